@@ -732,15 +732,16 @@ Answer GameService::friendAccept(const FormFields& f) {
         return fail(kResultUnknownAccount);
     const std::string& senderId = text(f, "SenderID");
     std::string messageId = str(integer(f, "MessageID"));
-    if (contains(receiver->friends, 0, senderId)) {
-        removeWhere(receiver->mail, kMailId, messageId);
-        return fail(4); // already friends
-    }
     const Json::Value* request = nullptr;
     for (const Json::Value& m : receiver->mail)
         if (m[kMailId].asString() == messageId && num(m[kMailKind]) == 1 &&
             m[kMailSenderId].asString() == senderId)
             request = &m;
+    if (contains(receiver->friends, 0, senderId)) {
+        if (request)
+            removeWhere(receiver->mail, kMailId, messageId);
+        return fail(4); // already friends
+    }
     if (!request)
         return fail(kResultAlreadyDone);
     Json::Value m = *request;
