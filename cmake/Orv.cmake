@@ -1,6 +1,9 @@
 # Shared build settings for the project's own targets.
 function(orv_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(ORV_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # Sources of a folder tree, excluding an optional list of file names.
