@@ -988,7 +988,8 @@ std::shared_ptr<FakeJvm::Object> FakeJvm::deref(jobject handle, const char* wher
 }
 
 static jobject handleOf(size_t index) {
-    return reinterpret_cast<jobject>((index + 1) * 16);
+    const uintptr_t raw = (index + 1) * 16; // handles are table indices, never addresses
+    return reinterpret_cast<jobject>(raw);  // NOLINT(performance-no-int-to-ptr)
 }
 
 size_t FakeJvm::allocSlot(std::shared_ptr<Object> obj, int kind) {
