@@ -91,7 +91,7 @@ TEST(SettingsStore, FileBackendPersistsAcrossARestart) {
     ASSERT_TRUE(Settings::getInstance()->flush());
 
     Settings::resetInstance();
-    Settings::getInstance()->setBackend(std::make_unique<eng::FileSettingsBackend>(path));
+    Settings::getInstance()->setBackend(std::make_unique<eng::FileSettingsBackend>()); // the default name
     EXPECT_EQ(Settings::getInstance()->getStringForKey("version"), "1.2.3");
     EXPECT_EQ(Settings::getInstance()->getStringForKey("quote"), "a\"b\\c\n\xe3\x81\x82");
     EXPECT_FALSE(Settings::getInstance()->getBoolForKey("BgSound", true));
