@@ -1,0 +1,934 @@
+#include "GameService.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace gamesrv {
+
+namespace {
+
+// Positions of the Account array.
+constexpr int kAcId = 0;
+constexpr int kAcNick = 2;
+constexpr int kAcGold = 3;
+constexpr int kAcStamina = 4;
+constexpr int kAcCardSlot = 5;
+constexpr int kAcVoz = 7;
+constexpr int kAcFriendPoint = 8;
+constexpr int kAcGoddess = 12;
+constexpr int kAcStaminaTime = 19;
+constexpr int kAcLevel = 20;
+constexpr int kAcState = 22;
+constexpr int kAccountSize = 43;
+// Positions of the character array.
+constexpr int kChId = 0;
+constexpr int kChLevel = 2;
+constexpr int kChTutorial = 9;
+constexpr int kChScenario = 13;
+constexpr int kCharacterSize = 16;
+// Positions of a card array.
+constexpr int kCardHandle = 0;
+constexpr int kCardData = 1;
+constexpr int kCardLevel = 5;
+constexpr int kCardExp = 6;
+constexpr int kCardSize = 11;
+// Positions of a mail entry.
+constexpr int kMailKind = 0;
+constexpr int kMailSenderName = 1;
+constexpr int kMailSenderId = 2;
+constexpr int kMailRead = 4;
+constexpr int kMailId = 6;
+constexpr int kMailGiftKind = 7;
+constexpr int kMailGiftValue = 8;
+constexpr int kMailSize = 17;
+constexpr int kFriendSize = 13;
+
+std::string str(std::int64_t v) {
+    return std::to_string(v);
+}
+
+std::int64_t num(const Json::Value& v) {
+    if (v.isString())
+        return std::strtoll(v.asCString(), nullptr, 10);
+    if (v.isIntegral())
+        return v.asInt64();
+    return 0;
+}
+
+const std::string& text(const FormFields& f, const char* name) {
+    static const std::string empty;
+    const std::string* v = f.find(name);
+    return v ? *v : empty;
+}
+
+std::int64_t integer(const FormFields& f, const char* name) {
+    return std::strtoll(text(f, name).c_str(), nullptr, 10);
+}
+
+std::int64_t at(const Json::Value& array, int index) {
+    return num(array[index]);
+}
+
+void put(Json::Value& array, int index, std::int64_t value) {
+    array[index] = str(value);
+}
+
+// Pads a positional array with "0" texts so every position the client reads exists.
+Json::Value padded(const Json::Value& seed, int size) {
+    Json::Value out = seed.isArray() ? seed : Json::Value(Json::arrayValue);
+    while (static_cast<int>(out.size()) < size)
+        out.append("0");
+    return out;
+}
+
+Answer fail(int code) {
+    return Answer{code, ""};
+}
+
+} // namespace
+
+GameService::GameService(GameFixtures fixtures, Settings settings, std::function<std::time_t()> now)
+    : fixtures_(std::move(fixtures)), settings_(std::move(settings)), now_(std::move(now)) {
+    for (const Json::Value& seed : fixtures_.accounts) {
+        Account a = makeAccount(seed);
+        std::string id = a.account[kAcId].asString();
+        nextAccount_ = std::max(nextAccount_, num(id) + 1);
+        nextCharacter_ = std::max(nextCharacter_, at(a.character, kChId) + 1);
+        accounts_[id] = std::move(a);
+    }
+    for (const auto& [id, a] : accounts_)
+        for (const auto& [handle, card] : a.cards)
+            nextHandle_ = std::max(nextHandle_, handle + 1);
+}
+
+GameService::Account GameService::makeAccount(const Json::Value& seed) {
+    Account a;
+    a.kakaoId = seed.get("KakaoID", "").asString();
+    a.account = padded(seed["Account"], kAccountSize);
+    a.character = padded(seed["Character"], kCharacterSize);
+    a.maxStamina = num(seed.get("MaxStamina", "0"));
+    for (const Json::Value& card : seed["Cards"]) {
+        Json::Value c = padded(card, kCardSize);
+        a.cards[at(c, kCardHandle)] = c;
+        a.cardBook.insert(at(c, kCardData));
+    }
+    const Json::Value& decks = seed["Decks"];
+    if (decks.isArray()) {
+        a.currentDeck = static_cast<int>(std::clamp<std::int64_t>(num(decks[0]), 1, 6));
+        for (const Json::Value& pair : decks[1]) {
+            std::int64_t slot = num(pair[1]);
+            if (slot >= 1 && slot <= 30)
+                a.slots[slot - 1] = num(pair[0]);
+        }
+    }
+    for (const Json::Value& e : seed["Friends"])
+        a.friends.append(padded(e, kFriendSize));
+    for (const Json::Value& e : seed["Mail"]) {
+        a.mail.append(padded(e, kMailSize));
+        nextMessage_ = std::max(nextMessage_, num(e[kMailId]) + 1);
+    }
+    for (const Json::Value& idx : seed["CardBook"])
+        a.cardBook.insert(num(idx));
+    return a;
+}
+
+GameService::Account* GameService::find(const std::string& accountId) {
+    auto it = accounts_.find(accountId);
+    return it == accounts_.end() ? nullptr : &it->second;
+}
+
+GameService::Account* GameService::find(const std::string& accountId, const std::string& characterId) {
+    Account* a = find(accountId);
+    if (!a || a->character[kChId].asString() != characterId)
+        return nullptr;
+    return a;
+}
+
+GameService::Account* GameService::findByKakao(const std::string& kakaoId) {
+    if (kakaoId.empty())
+        return nullptr;
+    for (auto& [id, a] : accounts_)
+        if (a.kakaoId == kakaoId)
+            return &a;
+    return nullptr;
+}
+
+std::int64_t GameService::addCard(Account& a, std::int64_t dataIdx, std::int64_t level) {
+    std::int64_t handle = nextHandle_++;
+    Json::Value card = padded(Json::Value(Json::arrayValue), kCardSize);
+    put(card, kCardHandle, handle);
+    put(card, kCardData, dataIdx);
+    put(card, kCardLevel, level);
+    put(card, 7, 100 + 10 * level);
+    put(card, 8, 50 + 5 * level);
+    put(card, 9, 20 + 2 * level);
+    put(card, 10, 1);
+    a.cards[handle] = card;
+    a.cardBook.insert(dataIdx);
+    return handle;
+}
+
+bool GameService::inAnyDeck(const Account& a, std::int64_t handle) const {
+    return std::find(a.slots.begin(), a.slots.end(), handle) != a.slots.end();
+}
+
+std::int64_t GameService::price(const char* name) const {
+    return num(fixtures_.shop["Prices"][name]);
+}
+
+std::string GameService::nowText() const {
+    std::time_t t = now_();
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+const Json::Value* GameService::fixedAnswer(const std::string& path) const {
+    auto it = fixtures_.answers.find(path);
+    return it == fixtures_.answers.end() ? nullptr : &it->second;
+}
+
+Json::Value GameService::snapshot(const std::string& accountId) const {
+    auto it = accounts_.find(accountId);
+    if (it == accounts_.end())
+        return Json::nullValue;
+    const Account& a = it->second;
+    Json::Value out;
+    out["Account"] = a.account;
+    out["Character"] = a.character;
+    out["CardCount"] = static_cast<Json::UInt64>(a.cards.size());
+    out["CurrentDeck"] = a.currentDeck;
+    out["Friends"] = a.friends;
+    out["Mail"] = a.mail;
+    out["Continues"] = static_cast<Json::Int64>(a.continues);
+    return out;
+}
+
+// ---- account ----
+
+Answer GameService::versionCheck(const FormFields&) {
+    Json::Value config = fixtures_.config;
+    if (!settings_.domain.empty())
+        config["Domain"] = settings_.domain;
+    if (!settings_.cdnAddress.empty())
+        config["CDN_ADDRESS"] = settings_.cdnAddress;
+    if (!settings_.tsType.empty())
+        config["TS_Type"] = settings_.tsType;
+    return {kResultOk, config};
+}
+
+Answer GameService::registerAccount(const FormFields& f) {
+    const std::string& kakao = text(f, "KakaoID");
+    if (kakao.empty() || text(f, "NickName").empty())
+        return fail(kResultInvalid);
+    if (findByKakao(kakao))
+        return fail(kResultAlreadyDone);
+    Account a = makeAccount(fixtures_.newAccount);
+    a.kakaoId = kakao;
+    std::string id = str(nextAccount_++);
+    std::string charId = str(nextCharacter_++);
+    a.account[kAcId] = id;
+    a.account[kAcNick] = text(f, "NickName");
+    a.character[kChId] = charId;
+    accounts_[id] = std::move(a);
+    Json::Value data(Json::arrayValue);
+    data.append(id);
+    data.append(charId);
+    return {kResultOk, data};
+}
+
+Answer GameService::fullLogin(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    Json::Value data = fixtures_.login;
+    data["Account"] = a->account;
+    return {kResultOk, data};
+}
+
+Answer GameService::shortLogin(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    Json::Value data(Json::arrayValue);
+    data.append(a->account);
+    return {kResultOk, data};
+}
+
+Answer GameService::nicknameChange(const FormFields& f) {
+    Account* a = findByKakao(text(f, "KakaoID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    if (text(f, "NickName").empty())
+        return fail(kResultInvalid);
+    a->account[kAcNick] = text(f, "NickName");
+    Json::Value data(Json::arrayValue);
+    data.append(a->account[kAcId]);
+    data.append(a->character[kChId]);
+    return {kResultOk, data};
+}
+
+Answer GameService::character(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    if (integer(f, "CharType") != 0)
+        return fail(kResultInvalid);
+    return {kResultOk, a->character};
+}
+
+Answer GameService::tutorialSkip(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    a->character[kChTutorial] = "1";
+    Json::Value& scenario = a->character[kChScenario];
+    if (!scenario.isArray())
+        scenario = Json::Value(Json::arrayValue);
+    while (scenario.size() < 4)
+        scenario.append("0");
+    if (num(scenario[0]) < 1)
+        scenario[0] = "1";
+    if (num(scenario[1]) < 1)
+        scenario[1] = "1";
+    return {kResultOk, ""};
+}
+
+Answer GameService::accountIdByKakaoId(const FormFields& f) {
+    Json::Value data(Json::arrayValue);
+    Account* a = findByKakao(text(f, "KakaoID"));
+    data.append(a ? a->account[kAcId] : Json::Value(""));
+    data.append(a ? a->character[kChId] : Json::Value(""));
+    return {kResultOk, data};
+}
+
+Answer GameService::quit(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    put(a->account, kAcState, 1);
+    return {kResultOk, ""};
+}
+
+Answer GameService::unquit(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    put(a->account, kAcState, 0);
+    return {kResultOk, ""};
+}
+
+Answer GameService::unregister(const FormFields& f) {
+    if (accounts_.erase(text(f, "AccountID")) == 0)
+        return fail(kResultUnknownAccount);
+    return {kResultOk, ""};
+}
+
+// ---- cards ----
+
+Answer GameService::cardList(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    Json::Value data(Json::arrayValue);
+    for (const auto& [handle, card] : a->cards)
+        data.append(card);
+    return {kResultOk, data};
+}
+
+Answer GameService::deckList(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    Json::Value pairs(Json::arrayValue);
+    for (int slot = 1; slot <= 30; ++slot) {
+        if (a->slots[slot - 1] == 0)
+            continue;
+        Json::Value pair(Json::arrayValue);
+        pair.append(str(a->slots[slot - 1]));
+        pair.append(str(slot));
+        pairs.append(pair);
+    }
+    Json::Value data(Json::arrayValue);
+    data.append(str(a->currentDeck));
+    data.append(pairs);
+    return {kResultOk, data};
+}
+
+Answer GameService::setDecks(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t deck = integer(f, "UseDeckNo");
+    if (deck < 1 || deck > 6)
+        return fail(kResultInvalid);
+    std::array<std::int64_t, 30> slots{};
+    for (int i = 1; i <= 30; ++i) {
+        std::string name = "CardID" + std::to_string(i);
+        const std::string* v = f.find(name);
+        if (!v)
+            continue;
+        std::int64_t handle = std::strtoll(v->c_str(), nullptr, 10);
+        if (handle != 0 && !a->cards.count(handle))
+            return fail(kResultInvalid);
+        slots[i - 1] = handle;
+    }
+    a->slots = slots;
+    a->currentDeck = static_cast<int>(deck);
+    return {kResultOk, ""};
+}
+
+namespace {
+
+// One draw from a pool of [data index, level] pairs, in turn.
+bool drawFromPool(const Json::Value& pool, std::size_t& cursor, std::int64_t& dataIdx, std::int64_t& level) {
+    if (!pool.isArray() || pool.empty())
+        return false;
+    const Json::Value& entry = pool[static_cast<Json::ArrayIndex>(cursor++ % pool.size())];
+    dataIdx = num(entry[0]);
+    level = std::max<std::int64_t>(1, num(entry[1]));
+    return true;
+}
+
+} // namespace
+
+Answer GameService::premiumSummon(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t cost = price("PremiumSummon");
+    if (at(a->account, kAcVoz) < cost)
+        return fail(kResultNotEnough);
+    std::int64_t idx = 0, level = 1;
+    if (!drawFromPool(fixtures_.shop["PremiumPool"], summonCursor_, idx, level))
+        return fail(kResultInvalid);
+    put(a->account, kAcVoz, at(a->account, kAcVoz) - cost);
+    std::int64_t handle = addCard(*a, idx, level);
+    Json::Value data(Json::arrayValue);
+    data.append(str(handle));
+    data.append(str(idx));
+    data.append(str(level));
+    data.append(a->account[kAcVoz]);
+    return {kResultOk, data};
+}
+
+Answer GameService::collaboSummon(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t cost = price("CollaboSummon");
+    if (at(a->account, kAcFriendPoint) < cost)
+        return fail(kResultNotEnough);
+    std::int64_t idx = 0, level = 1;
+    if (!drawFromPool(fixtures_.shop["CollaboPool"], collaboCursor_, idx, level))
+        return fail(kResultInvalid);
+    put(a->account, kAcFriendPoint, at(a->account, kAcFriendPoint) - cost);
+    std::int64_t handle = addCard(*a, idx, level);
+    Json::Value data(Json::arrayValue);
+    data.append(str(handle));
+    data.append(str(idx));
+    data.append(str(level));
+    data.append(a->account[kAcFriendPoint]);
+    return {kResultOk, data};
+}
+
+Answer GameService::evolution(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    auto it = a->cards.find(integer(f, "CardID"));
+    if (it == a->cards.end())
+        return fail(kResultInvalid);
+    const Json::Value& next = fixtures_.shop["Evolutions"][it->second[kCardData].asString()];
+    if (next.isNull())
+        return fail(kResultInvalid);
+    it->second[kCardData] = str(num(next));
+    it->second[kCardLevel] = "1";
+    it->second[kCardExp] = "0";
+    a->cardBook.insert(num(next));
+    Json::Value data(Json::arrayValue);
+    data.append(it->second);
+    return {kResultOk, data};
+}
+
+Answer GameService::reinforce(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t target = integer(f, "CardID");
+    auto it = a->cards.find(target);
+    if (it == a->cards.end())
+        return fail(kResultInvalid);
+    std::set<std::int64_t> materials;
+    for (const char* name : {"Material1", "Material2", "Material3", "Material4", "Material5"}) {
+        std::int64_t m = integer(f, name);
+        if (m == 0)
+            continue;
+        if (m == target || !a->cards.count(m) || inAnyDeck(*a, m) || !materials.insert(m).second)
+            return fail(kResultInvalid);
+    }
+    if (materials.empty())
+        return fail(kResultInvalid);
+    std::int64_t gold = price("ReinforcePerMaterial") * static_cast<std::int64_t>(materials.size());
+    if (at(a->account, kAcGold) < gold)
+        return fail(kResultNotEnough);
+    put(a->account, kAcGold, at(a->account, kAcGold) - gold);
+    for (std::int64_t m : materials)
+        a->cards.erase(m);
+    Json::Value& card = it->second;
+    std::int64_t exp = at(card, kCardExp) + 100 * static_cast<std::int64_t>(materials.size());
+    put(card, kCardExp, exp);
+    put(card, kCardLevel, 1 + exp / 100);
+    Json::Value data(Json::arrayValue);
+    data.append(card);
+    data.append(a->account[kAcGold]);
+    return {kResultOk, data};
+}
+
+Answer GameService::provideGoddess(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    if (at(a->account, kAcGoddess) != 0)
+        return fail(kResultAlreadyDone);
+    const Json::Value& set = fixtures_.shop["GoddessSets"][str(integer(f, "CardSetIndex"))];
+    if (!set.isArray() || set.empty())
+        return fail(kResultInvalid);
+    int slot = 0;
+    for (const Json::Value& idx : set) {
+        std::int64_t handle = addCard(*a, num(idx), 1);
+        if (slot < 5)
+            a->slots[slot++] = handle;
+    }
+    a->currentDeck = 1;
+    put(a->account, kAcGoddess, 1);
+    return {kResultOk, ""};
+}
+
+Answer GameService::sell(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::set<std::int64_t> sold;
+    for (int i = 1; i <= 10; ++i) {
+        std::string name = "SellCard" + std::to_string(i);
+        std::int64_t handle = integer(f, name.c_str());
+        if (handle == 0)
+            continue;
+        if (!a->cards.count(handle) || inAnyDeck(*a, handle) || !sold.insert(handle).second)
+            return fail(kResultInvalid);
+    }
+    if (sold.empty())
+        return fail(kResultInvalid);
+    std::int64_t gold = at(a->account, kAcGold);
+    for (std::int64_t handle : sold) {
+        gold += price("SellPerLevel") * std::max<std::int64_t>(1, at(a->cards[handle], kCardLevel));
+        a->cards.erase(handle);
+    }
+    put(a->account, kAcGold, gold);
+    Json::Value data(Json::arrayValue);
+    data.append(str(gold));
+    return {kResultOk, data};
+}
+
+Answer GameService::cardBook(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    Json::Value data(Json::arrayValue);
+    for (std::int64_t idx : a->cardBook)
+        data.append(str(idx));
+    return {kResultOk, data};
+}
+
+// ---- stage and battle ----
+
+Answer GameService::stageStart(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t sArea = integer(f, "SArea");
+    const Json::Value& stage = fixtures_.stages[str(sArea)];
+    const Json::Value& waves = stage["Waves"];
+    std::int64_t deck = integer(f, "UseDeckNo");
+    const std::string& helper = text(f, "SelectHelperID");
+    if (!stage.isObject() || !waves.isArray() || waves.empty() || deck < 1 || deck > 6 ||
+        (helper != "0" && !find(helper) && [&] {
+            for (const Json::Value& e : fixtures_.helpers)
+                if (e[0].asString() == helper)
+                    return false;
+            return true;
+        }()))
+        return fail(kResultInvalid);
+    std::int64_t cost = num(stage["Stamina"]);
+    std::int64_t stamina = at(a->account, kAcStamina);
+    if (stamina < cost)
+        return fail(kResultNotEnough);
+    if (stamina >= a->maxStamina && cost > 0)
+        a->account[kAcStaminaTime] = nowText();
+    stamina -= cost;
+    put(a->account, kAcStamina, stamina);
+    a->stageStarted = sArea;
+    a->continues = 0;
+
+    // The positional answer: n, then per-wave blocks of counts, layouts, position sets, monsters
+    // and drops, then the drop ranks and the stage values.
+    Json::Value d(Json::arrayValue);
+    d.append(str(waves.size()));
+    for (const Json::Value& w : waves)
+        d.append(str(w["Monsters"].size()));
+    for (const Json::Value& w : waves)
+        d.append(w["MapCCBIIndex"]);
+    for (const Json::Value& w : waves)
+        d.append(w["IdxPosIdx"]);
+    for (const Json::Value& w : waves)
+        d.append(w["Monsters"]);
+    for (const Json::Value& w : waves)
+        d.append(w["Drop"]);
+    Json::Value ranks(Json::arrayValue);
+    for (const Json::Value& w : waves)
+        ranks.append(w["DropRank"]);
+    d.append(ranks);
+    d.append(stage["SAreaIndex"]);
+    for (int i = 0; i < 3; ++i)
+        d.append(stage["Values"][i].isNull() ? Json::Value("0") : stage["Values"][i]);
+    d.append(str(stamina));
+    d.append(nowText());
+    return {kResultOk, d};
+}
+
+Answer GameService::battleEnd(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t sArea = integer(f, "SArea");
+    if (a->stageStarted != sArea)
+        return fail(kResultInvalid);
+    a->stageStarted = -1;
+    // The fixture's result: 0 gold, 3 experience gained, 7 rune count, 10 and 11 the runes' card
+    // indexes and levels, 13 friend points; the account gains what it reports.
+    const Json::Value& result = fixtures_.stages[str(sArea)]["EndResult"];
+    if (!result.isArray())
+        return {kResultOk, ""};
+    put(a->account, kAcGold, at(a->account, kAcGold) + at(result, 0));
+    put(a->character, 3, at(a->character, 3) + at(result, 3));
+    put(a->account, kAcFriendPoint, at(a->account, kAcFriendPoint) + at(result, 13));
+    std::int64_t runes = std::min<std::int64_t>(at(result, 7), 10);
+    for (Json::ArrayIndex i = 0; i < static_cast<Json::ArrayIndex>(std::max<std::int64_t>(runes, 0)); ++i)
+        addCard(*a, num(result[10][i]), std::max<std::int64_t>(1, num(result[11][i])));
+    return {kResultOk, result};
+}
+
+Answer GameService::battleContinue(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t wave = integer(f, "StageNum");
+    if (a->stageStarted < 0 || wave < 1)
+        return fail(kResultInvalid);
+    std::int64_t cost = price("Continue");
+    if (at(a->account, kAcVoz) < cost)
+        return fail(kResultNotEnough);
+    put(a->account, kAcVoz, at(a->account, kAcVoz) - cost);
+    ++a->continues;
+    Json::Value data(Json::arrayValue);
+    data.append(str(a->continues));
+    data.append(a->account[kAcVoz]);
+    return {kResultOk, data};
+}
+
+Answer GameService::continueCount(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    Json::Value data(Json::arrayValue);
+    data.append(str(a->continues));
+    return {kResultOk, data};
+}
+
+// ---- social ----
+
+namespace {
+
+Json::Value countedList(const Json::Value& entries) {
+    Json::Value data(Json::arrayValue);
+    data.append(str(entries.size()));
+    for (const Json::Value& e : entries)
+        data.append(e);
+    return data;
+}
+
+bool removeWhere(Json::Value& list, int position, const std::string& value) {
+    Json::Value kept(Json::arrayValue);
+    bool removed = false;
+    for (const Json::Value& e : list) {
+        if (e[position].asString() == value)
+            removed = true;
+        else
+            kept.append(e);
+    }
+    list = kept;
+    return removed;
+}
+
+bool contains(const Json::Value& list, int position, const std::string& value) {
+    for (const Json::Value& e : list)
+        if (e[position].asString() == value)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Answer GameService::friendList(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    return {kResultOk, countedList(a->friends)};
+}
+
+Answer GameService::friendRemove(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    const std::string& other = text(f, "FriendID");
+    if (!removeWhere(a->friends, 0, other))
+        return fail(kResultInvalid);
+    if (Account* b = find(other))
+        removeWhere(b->friends, 0, a->account[kAcId].asString());
+    return {kResultOk, ""};
+}
+
+namespace {
+
+// A friend entry of the list answers, made from the other player's account and leader card.
+Json::Value friendEntry(const Json::Value& account, const Json::Value& character, const Json::Value* leader,
+                        const std::string& lastLogin) {
+    Json::Value e(Json::arrayValue);
+    e.append(account[kAcId]);
+    e.append(account[kAcNick]);
+    e.append(character[kChLevel]);
+    e.append(leader ? (*leader)[kCardData] : Json::Value("1"));
+    e.append(leader ? (*leader)[kCardLevel] : Json::Value("1"));
+    e.append(leader ? (*leader)[10] : Json::Value("1"));
+    e.append(leader ? (*leader)[7] : Json::Value("1"));
+    e.append(leader ? (*leader)[8] : Json::Value("1"));
+    e.append(leader ? (*leader)[9] : Json::Value("1"));
+    e.append(lastLogin);
+    e.append("0");
+    e.append("0");
+    e.append("0000-00-00 00:00:00");
+    return e;
+}
+
+} // namespace
+
+Answer GameService::friendAccept(const FormFields& f) {
+    // The receiver accepts the request mail that the sender sent.
+    Account* receiver = find(text(f, "ReceiverID"));
+    if (!receiver)
+        return fail(kResultUnknownAccount);
+    const std::string& senderId = text(f, "SenderID");
+    std::string messageId = str(integer(f, "MessageID"));
+    const Json::Value* request = nullptr;
+    for (const Json::Value& m : receiver->mail)
+        if (m[kMailId].asString() == messageId && num(m[kMailKind]) == 1 &&
+            m[kMailSenderId].asString() == senderId)
+            request = &m;
+    if (contains(receiver->friends, 0, senderId)) {
+        if (request)
+            removeWhere(receiver->mail, kMailId, messageId);
+        return fail(4); // already friends
+    }
+    if (!request)
+        return fail(kResultAlreadyDone);
+    Json::Value m = *request;
+    removeWhere(receiver->mail, kMailId, messageId);
+    Account* sender = find(senderId);
+    if (sender) {
+        auto leaderIt = sender->cards.find(sender->slots[(sender->currentDeck - 1) * 5]);
+        const Json::Value* leader = leaderIt == sender->cards.end() ? nullptr : &leaderIt->second;
+        receiver->friends.append(friendEntry(sender->account, sender->character, leader, nowText()));
+        auto ownIt = receiver->cards.find(receiver->slots[(receiver->currentDeck - 1) * 5]);
+        const Json::Value* own = ownIt == receiver->cards.end() ? nullptr : &ownIt->second;
+        sender->friends.append(friendEntry(receiver->account, receiver->character, own, nowText()));
+    } else {
+        // A sender known only from the fixture mail: its entry comes from the request.
+        Json::Value e(Json::arrayValue);
+        for (int i : {kMailSenderId, kMailSenderName, 10, 11, 12, 13, 14, 15, 16})
+            e.append(m[i]);
+        e.append(nowText());
+        e.append("0");
+        e.append("0");
+        e.append("0000-00-00 00:00:00");
+        receiver->friends.append(e);
+    }
+    return {kResultOk, ""};
+}
+
+Answer GameService::helperList(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    Json::Value entries = a->friends;
+    for (const Json::Value& e : fixtures_.helpers)
+        if (!contains(entries, 0, e[0].asString()))
+            entries.append(padded(e, kFriendSize));
+    return {kResultOk, countedList(entries)};
+}
+
+Answer GameService::messageList(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    return {kResultOk, countedList(a->mail)};
+}
+
+Answer GameService::messageRemove(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    if (!removeWhere(a->mail, kMailId, str(integer(f, "MessageID"))))
+        return fail(4); // already removed
+    return {kResultOk, ""};
+}
+
+Answer GameService::messageRead(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::string id = str(integer(f, "MessageID"));
+    for (Json::Value& m : a->mail)
+        if (m[kMailId].asString() == id) {
+            m[kMailRead] = "1";
+            return {kResultOk, ""};
+        }
+    return fail(kResultInvalid);
+}
+
+Answer GameService::messageReceive(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::string id = str(integer(f, "MessageID"));
+    const Json::Value* mail = nullptr;
+    for (const Json::Value& m : a->mail)
+        if (m[kMailId].asString() == id)
+            mail = &m;
+    if (!mail)
+        return fail(kResultAlreadyDone);
+    Json::Value m = *mail;
+    removeWhere(a->mail, kMailId, id);
+    std::int64_t kind = num(m[kMailGiftKind]);
+    const std::string giftText = m[kMailGiftValue].asString();
+    std::int64_t value = std::strtoll(giftText.c_str(), nullptr, 10);
+    auto add = [&](int position) { put(a->account, position, at(a->account, position) + value); };
+    switch (kind) {
+    case 1:
+        add(kAcVoz);
+        break;
+    case 2:
+        add(kAcGold);
+        break;
+    case 3:
+    case 4:
+        add(kAcFriendPoint);
+        break;
+    case 7:
+        add(kAcCardSlot);
+        break;
+    case 8:
+        put(a->account, kAcStamina, std::min(a->maxStamina, at(a->account, kAcStamina) + value));
+        break;
+    case 5: {
+        // "index,level"
+        std::size_t comma = giftText.find(',');
+        std::int64_t level =
+            comma == std::string::npos ? 1 : std::strtoll(giftText.c_str() + comma + 1, nullptr, 10);
+        addCard(*a, value, std::max<std::int64_t>(1, level));
+        break;
+    }
+    default:
+        break;
+    }
+    Json::Value data(Json::arrayValue);
+    data.append(m[kMailGiftKind]);
+    data.append(m[kMailGiftValue]);
+    return {kResultOk, data};
+}
+
+Answer GameService::friendRequest(const FormFields& f) {
+    Account* sender = find(text(f, "SenderID"));
+    Account* receiver = find(text(f, "ReceiverID"));
+    if (!sender || !receiver || sender == receiver)
+        return fail(kResultUnknownAccount);
+    const std::string senderId = sender->account[kAcId].asString();
+    if (contains(receiver->friends, 0, senderId))
+        return fail(kResultAlreadyDone);
+    for (const Json::Value& m : receiver->mail)
+        if (num(m[kMailKind]) == 1 && m[kMailSenderId].asString() == senderId)
+            return fail(kResultAlreadyDone);
+    Json::Value m(Json::arrayValue);
+    m.append("1");
+    m.append(text(f, "SenderNickName"));
+    m.append(senderId);
+    m.append("");
+    m.append("0");
+    m.append(nowText());
+    m.append(str(nextMessage_++));
+    m.append("0");
+    m.append("0");
+    m.append("0");
+    for (const char* name : {"CharLevel", "CardIndex", "CardLevel", "SkillLevel", "HP", "Attack", "Heal"})
+        m.append(str(integer(f, name)));
+    receiver->mail.append(m);
+    return {kResultOk, ""};
+}
+
+// ---- money ----
+
+Answer GameService::restoreStamina(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t cost = price("RestoreStamina");
+    if (at(a->account, kAcVoz) < cost)
+        return fail(kResultNotEnough);
+    put(a->account, kAcVoz, at(a->account, kAcVoz) - cost);
+    put(a->account, kAcStamina, std::max(a->maxStamina, at(a->account, kAcStamina)));
+    return {kResultOk, ""};
+}
+
+Answer GameService::increaseCardSlot(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    std::int64_t cost = price("CardSlot");
+    if (at(a->account, kAcVoz) < cost)
+        return fail(kResultNotEnough);
+    put(a->account, kAcVoz, at(a->account, kAcVoz) - cost);
+    put(a->account, kAcCardSlot, at(a->account, kAcCardSlot) + price("CardSlotAdd"));
+    return {kResultOk, ""};
+}
+
+Answer GameService::purchase(const FormFields& f) {
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return fail(kResultUnknownAccount);
+    const std::string& info = text(f, "BillInfo");
+    const std::string& data = text(f, "Billdata");
+    if (integer(f, "PurchaseResultCode") != 1 || info.empty() || data.empty())
+        return fail(kResultInvalid);
+    const Json::Value& voz = fixtures_.shop["Products"][text(f, "ItemCode")];
+    if (voz.isNull())
+        return fail(kResultInvalid);
+    // A receipt is credited once.
+    if (!receipts_.insert(info + '\n' + data).second)
+        return fail(kResultAlreadyDone);
+    put(a->account, kAcVoz, at(a->account, kAcVoz) + num(voz));
+    return {kResultOk, ""};
+}
+
+} // namespace gamesrv

@@ -1,0 +1,138 @@
+// The stand-in game server: loopback HTTPS speaking the game protocol from fixture data.
+//   gameserver --cert FILE --key FILE --fixtures DIR (--signing-key KEY | --signing-key-file FILE)
+//              [--port N] [--lifetime SECONDS] [--cdn-address URL] [--ts-type TYPE]
+//              [--public-host HOST] [--max-skew SECONDS] [--no-stdin] [--quiet]
+// Prints the bound port on stdout, logs one line per request on stderr, and stops on SIGTERM,
+// SIGINT, the end of standard input (unless --no-stdin) or after the lifetime.
+#include "GameFixtures.h"
+#include "GameServerRouter.h"
+#include "GameService.h"
+#include "TlsListener.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int usage(const std::string& why) {
+    std::cerr
+        << "gameserver: " << why << "\n"
+        << "usage: gameserver --cert FILE --key FILE --fixtures DIR (--signing-key KEY | --signing-key-file "
+           "FILE) [--port N] [--lifetime S] [--cdn-address URL] [--ts-type T] [--public-host H] "
+           "[--max-skew S] [--no-stdin] [--quiet]\n";
+    return 2;
+}
+
+bool toInt(const std::string& text, long min, long max, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < min || v > max)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> opt;
+    bool watchStdin = true;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--no-stdin") {
+            watchStdin = false;
+        } else if (a == "--quiet") {
+            quiet = true;
+        } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
+            opt[a.substr(2)] = argv[++i];
+        } else {
+            return usage("unknown or incomplete option " + a);
+        }
+    }
+    static const char* known[] = {"cert",    "key",      "fixtures",    "signing-key", "signing-key-file",
+                                  "port",    "lifetime", "cdn-address", "ts-type",     "public-host",
+                                  "max-skew"};
+    for (const auto& [name, value] : opt) {
+        bool ok = false;
+        for (const char* k : known)
+            ok = ok || name == k;
+        if (!ok)
+            return usage("unknown option --" + name);
+    }
+    for (const char* required : {"cert", "key", "fixtures"})
+        if (!opt.count(required))
+            return usage(std::string("--") + required + " is required");
+
+    // The key comes from the deployment, never from the program.
+    std::string signingKey;
+    if (opt.count("signing-key")) {
+        signingKey = opt["signing-key"];
+    } else if (opt.count("signing-key-file")) {
+        std::ifstream in(opt["signing-key-file"]);
+        if (!in)
+            return usage("cannot read the signing key file");
+        std::getline(in, signingKey);
+    } else {
+        return usage("--signing-key or --signing-key-file is required");
+    }
+
+    long port = 0, lifetime = 0, skew = 300;
+    if (opt.count("port") && !toInt(opt["port"], 0, 65535, port))
+        return usage("bad --port");
+    if (opt.count("lifetime") && !toInt(opt["lifetime"], 0, 86400 * 7, lifetime))
+        return usage("bad --lifetime");
+    if (opt.count("max-skew") && !toInt(opt["max-skew"], 0, 1L << 40, skew))
+        return usage("bad --max-skew");
+
+    try {
+        gamesrv::GameFixtures fixtures = gamesrv::GameFixtures::load(opt["fixtures"]);
+        for (const std::string& path : gamesrv::GameServerRouter::endpointPaths())
+            fixtures.loadAnswer(opt["fixtures"], path);
+
+        gamesrv::TlsListener::Options listen;
+        listen.certFile = opt["cert"];
+        listen.keyFile = opt["key"];
+        listen.port = static_cast<unsigned short>(port);
+        listen.lifetimeSeconds = static_cast<int>(lifetime);
+        listen.watchStdin = watchStdin;
+
+        gamesrv::GameServerRouter::Options routing;
+        routing.signingKey = signingKey;
+        routing.maxClockSkewSeconds = skew;
+        listen.maxBodyBytes = routing.maxBodyBytes;
+
+        // The listener is bound before the service exists so that "Domain" can name the real port.
+        std::unique_ptr<gamesrv::GameService> service;
+        std::unique_ptr<gamesrv::GameServerRouter> router;
+        gamesrv::TlsListener listener(listen,
+                                      [&](const gamesrv::HttpRequest& r) { return router->handle(r); });
+        unsigned short bound = listener.open();
+
+        gamesrv::GameService::Settings settings;
+        std::string host = opt.count("public-host") ? opt["public-host"] : "127.0.0.1";
+        settings.domain = "https://" + host + ":" + std::to_string(bound) + routing.gameBasePath;
+        settings.cdnAddress = opt.count("cdn-address") ? opt["cdn-address"] : "";
+        if (!settings.cdnAddress.empty() && settings.cdnAddress.back() != '/')
+            settings.cdnAddress += '/';
+        settings.tsType = opt.count("ts-type") ? opt["ts-type"] : "";
+        auto now = [] { return std::time(nullptr); };
+        service = std::make_unique<gamesrv::GameService>(std::move(fixtures), settings, now);
+        router = std::make_unique<gamesrv::GameServerRouter>(routing, *service, now);
+        if (!quiet)
+            router->setLog([](const std::string& line) { std::cerr << "gameserver: " << line << std::endl; });
+
+        std::cout << bound << std::endl;
+        listener.run();
+    } catch (const std::exception& e) {
+        std::cerr << "gameserver: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
