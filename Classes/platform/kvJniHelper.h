@@ -1,32 +1,29 @@
 #pragma once
 
+#include "eng/jni/JniHelper.h"
+
 #include <jni.h>
 
 #include <string>
 
-// A resolved Java method: the thread's environment, a local reference to its class, its id.
-struct kvJniMethodInfo {
-    JNIEnv* env = nullptr;
-    jclass classID = nullptr;
-    jmethodID methodID = nullptr;
-};
+using kvJniMethodInfo = eng::JniMethodInfo;
 
-// The game's door to the Java VM handed over at library load: environment of the calling thread
-// and class and method lookups that swallow the lookup exceptions, so a missing class or method
-// only gives false.
+// The platform code's JNI steps over the engine's JNI helper: lookups that leave no exception
+// pending, and string and reference handling with the given environment.
 class kvJniHelper {
 public:
-    static void setJavaVM(JavaVM* vm);
-    static JavaVM* getJavaVM();
-
-    // The calling thread's environment, attaching the thread when needed; null without a VM.
-    static JNIEnv* getEnv();
+    static void setJavaVM(JavaVM* vm) { eng::JniHelper::setJavaVM(vm); }
+    static JavaVM* getJavaVM() { return eng::JniHelper::getJavaVM(); }
+    static JNIEnv* getEnv() { return eng::JniHelper::getEnv(); }
 
     static bool getStaticMethodInfo(kvJniMethodInfo& info, const char* className, const char* methodName,
-                                    const char* signature);
-    // The class and one of its instance methods (e.g. a constructor "<init>").
+                                    const char* signature) {
+        return eng::JniHelper::getStaticMethodInfo(info, className, methodName, signature);
+    }
     static bool getMethodInfo(kvJniMethodInfo& info, const char* className, const char* methodName,
-                              const char* signature);
+                              const char* signature) {
+        return eng::JniHelper::getMethodInfo(info, className, methodName, signature);
+    }
 
     // A null Java string gives an empty text.
     static std::string jstring2string(JNIEnv* env, jstring text);
