@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The data layer's only way to the file system: paths of the cache folder and the resource search
+// order, whole-file reads and writes. Kept in one place so it follows the engine's file utilities.
+class GameFiles {
+public:
+    // The cache folder, ending with "/".
+    static std::string cachePath();
+    // The name resolved through the resource search order; unchanged when no file is found.
+    static std::string fullPathForFilename(const std::string& name);
+    static bool isFileExist(const std::string& path);
+    static bool isDirectoryExist(const std::string& path);
+    static bool readFile(const std::string& path, std::vector<unsigned char>& out);
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // Creates one folder readable by this user only; an existing folder of ours counts as success.
+    static bool makePrivateDirectory(const std::string& path);
+
+    // Until the engine's file utilities are in place, the host and tests set the folders here.
+    static void setCachePath(const std::string& path);
+    static void setSearchPaths(const std::vector<std::string>& roots);
+};

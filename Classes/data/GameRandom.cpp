@@ -1,0 +1,7 @@
+#include "data/GameRandom.h"
+
+#include <cstdlib>
+
+long GameRandom::next() {
+    return ::lrand48();
+}

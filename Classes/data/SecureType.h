@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+// Key of a masked value: FNV-0 over the upper-cased radix-64 text of one generator draw.
+int SecureTypeKeyFromDraw(long draw);
+// Draws a fresh key from the generator.
+int SecureTypeNewKey();
+
+template <typename T> struct SecureOp {
+    static T mask(T value, T key) { return value ^ key; }
+    static T unmask(T masked, T key) { return masked ^ key; }
+};
+
+// An integer never held in memory as its plain value: {value XOR key, key}, a fresh key per store.
+template <typename T, typename Op = SecureOp<T>> class SecureType {
+public:
+    SecureType() { store(T{}); }
+    SecureType(T value) { store(value); } // NOLINT(google-explicit-constructor): used like the plain type
+    SecureType(const SecureType&) = default;
+    SecureType& operator=(const SecureType&) = default;
+
+    SecureType& operator=(T value) {
+        store(value);
+        return *this;
+    }
+    operator T() const { return get(); } // NOLINT(google-explicit-constructor)
+    T get() const { return Op::unmask(m_masked, m_key); }
+
+    SecureType& operator+=(T v) { return *this = static_cast<T>(get() + v); }
+    SecureType& operator-=(T v) { return *this = static_cast<T>(get() - v); }
+    SecureType& operator*=(T v) { return *this = static_cast<T>(get() * v); }
+    SecureType& operator/=(T v) { return *this = static_cast<T>(get() / v); }
+    SecureType& operator++() { return *this = static_cast<T>(get() + 1); }
+    SecureType& operator--() { return *this = static_cast<T>(get() - 1); }
+    T operator++(int) {
+        const T old = get();
+        *this = static_cast<T>(old + 1);
+        return old;
+    }
+    T operator--(int) {
+        const T old = get();
+        *this = static_cast<T>(old - 1);
+        return old;
+    }
+
+    // The stored pair, masked value first.
+    T maskedWord() const { return m_masked; }
+    T keyWord() const { return m_key; }
+
+private:
+    void store(T value) {
+        m_key = static_cast<T>(SecureTypeNewKey());
+        m_masked = Op::mask(value, m_key);
+    }
+
+    T m_masked;
+    T m_key;
+};
+
+template <typename T, typename Op> std::ostream& operator<<(std::ostream& os, const SecureType<T, Op>& v) {
+    return os << v.get();
+}
+
+using SecureInt = SecureType<int, SecureOp<int>>;

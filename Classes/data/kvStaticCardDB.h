@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/STATIC_CARDINFO.h"
+
+#include <string>
+
+// Reads card kinds from the game database; nothing is cached.
+class kvStaticCardDB {
+public:
+    static kvStaticCardDB* Instance();
+    // True when the card's rows and every skill row it names were found.
+    bool getCardInfo(int dataIndex, STATIC_CARDINFO& info);
+
+private:
+    kvStaticCardDB() = default;
+};
+
+STATIC_CARDINFO GetCardInfoByIndex(int dataIndex);
+// "NO_SELECT_CARD.png" for 0, else the card's icon file.
+std::string GetIconNameByIndex(int dataIndex);
+std::string GetElementLargeIconName(int attribute);
+std::string GetElementSmallIconName(int attribute);

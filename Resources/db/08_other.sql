@@ -1,0 +1,26 @@
+-- Tables that other parts of the game read; here they only need their key column.
+CREATE TABLE BattleData_Map (idx INTEGER);
+CREATE TABLE BattleData_Position (idx INTEGER);
+CREATE TABLE BattleData_Scenario (idx INTEGER);
+CREATE TABLE BattleData_Monster (idx INTEGER);
+CREATE TABLE BattleData_UserSkill (idx INTEGER);
+CREATE TABLE BattleData_MonsterSkill (idx INTEGER);
+CREATE TABLE Resource_rune (idx INTEGER);
+CREATE TABLE Resource_monster_type (idx INTEGER);
+CREATE TABLE Resource_skilleffect_type (idx INTEGER);
+CREATE TABLE Resource_battlecard_type (idx INTEGER);
+CREATE TABLE Voz_Item (idx INTEGER);
+CREATE TABLE Resource_Home_Person (idx INTEGER);
+CREATE TABLE Resource_damage_effect_type (idx INTEGER);
+CREATE TABLE Resource_battlerune (idx INTEGER);
+CREATE TABLE Resource_event_summon (idx INTEGER);
+CREATE TABLE Resource_scenario_info (idx INTEGER);
+CREATE TABLE Resource_tutorial_info (idx INTEGER);
+CREATE TABLE ChainMultiple (idx INTEGER);
+CREATE TABLE ChainExistTime (idx INTEGER);
+CREATE TABLE SizeSetIdxToPosIdx (idx INTEGER);
+CREATE TABLE Sort_Card_Info (idx INTEGER);
+CREATE TABLE Sort_Friend_Info (idx INTEGER);
+CREATE TABLE Special_invite_reward (idx INTEGER);
+CREATE TABLE Block_Nickname (idx INTEGER);
+CREATE TABLE Block_Nickname_Comb (idx INTEGER);

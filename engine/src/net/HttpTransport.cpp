@@ -1,0 +1,7 @@
+#include "eng/net/HttpTransport.h"
+
+namespace eng {
+
+HttpTransport::~HttpTransport() = default;
+
+} // namespace eng

@@ -1,0 +1,7 @@
+#include "eng/storage/SettingsBackend.h"
+
+namespace eng {
+
+SettingsBackend::~SettingsBackend() = default;
+
+} // namespace eng
