@@ -194,3 +194,17 @@ TEST_F(RouterFixture, AnAnswerFileWinsOverTheComputedAnswer) {
     EXPECT_EQ(service->snapshot("1001"), before);
     fs::remove_all(dir);
 }
+
+TEST_F(RouterFixture, FixtureDataOfTheWrongShapeFailsOnlyThatRequest) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gs_shape_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(kFixtures, dir, fs::copy_options::recursive);
+    std::ofstream(dir / "shop.json") << R"({"Prices": {}, "Evolutions": ["1", "5"]})";
+    restart(dir.string());
+    gamesrv::HttpResponse r = post("/card/evolution.php", "AccountID=1001&CardID=101");
+    EXPECT_EQ(r.status, 500);
+    EXPECT_EQ(result(parse(r.body)), "99");
+    EXPECT_EQ(result(call("/card/cardlist.php", "AccountID=1001")), "1");
+    fs::remove_all(dir);
+}

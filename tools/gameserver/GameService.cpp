@@ -843,8 +843,8 @@ Answer GameService::messageReceive(const FormFields& f) {
         put(a->account, kAcStamina, std::min(a->maxStamina, at(a->account, kAcStamina) + value));
         break;
     case 5: {
-        // "index,level"
-        std::size_t comma = giftText.find(',');
+        // "index.level" (the level part may be missing)
+        std::size_t comma = giftText.find_first_of(".,");
         std::int64_t level =
             comma == std::string::npos ? 1 : std::strtoll(giftText.c_str() + comma + 1, nullptr, 10);
         addCard(*a, value, std::max<std::int64_t>(1, level));
