@@ -81,6 +81,8 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
         args.insert(args.end(), {"--cdn-address", config.cdnAddress});
     if (!config.tsType.empty())
         args.insert(args.end(), {"--ts-type", config.tsType});
+    if (config.quiet)
+        args.push_back("--quiet");
     if (config.maxClockSkewSeconds >= 0)
         args.insert(args.end(), {"--max-skew", std::to_string(config.maxClockSkewSeconds)});
     std::vector<char*> argv;

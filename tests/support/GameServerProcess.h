@@ -16,6 +16,7 @@ struct GameServerConfig {
     long maxClockSkewSeconds = -1; // the server's default (300 s) when negative
     int lifetimeSeconds = 300;     // a bound in case a test never stops it
     std::string logFile;           // the request log goes here instead of stderr, when set
+    bool quiet = false;            // no request log at all (for benchmarks)
 };
 
 class GameServerProcess {
