@@ -133,8 +133,8 @@ TEST_F(RouterFixture, FriendRequestMailAndAcceptance) {
     EXPECT_EQ(result(call("/message/sendfriendrequest.php", request)), "5");
 
     Json::Value mail = call("/message/list.php", "AccountID=1001")["ResponseData"];
-    ASSERT_EQ(mail[0].asString(), "4");
-    const Json::Value& req = mail[4];
+    ASSERT_EQ(mail[0].asString(), "6");
+    const Json::Value& req = mail[6];
     EXPECT_EQ(req[0].asString(), "1");
     EXPECT_EQ(req[1].asString(), "F&r=1");
     EXPECT_EQ(req[2].asString(), "1002");
@@ -151,7 +151,7 @@ TEST_F(RouterFixture, FriendRequestMailAndAcceptance) {
     EXPECT_EQ(mine[1][3].asString(), "4"); // their leader card's data index
     ASSERT_EQ(theirs[0].asString(), "1");
     EXPECT_EQ(theirs[1][0].asString(), "1001");
-    EXPECT_EQ(call("/message/list.php", "AccountID=1001")["ResponseData"][0].asString(), "3");
+    EXPECT_EQ(call("/message/list.php", "AccountID=1001")["ResponseData"][0].asString(), "5");
 }
 
 TEST_F(RouterFixture, MailGiftIsGrantedOnceAndReceiptsCreditOnce) {
@@ -192,5 +192,19 @@ TEST_F(RouterFixture, AnAnswerFileWinsOverTheComputedAnswer) {
     Json::Value before = service->snapshot("1001");
     EXPECT_EQ(result(call("/card/premiumsummon.php", "AccountID=1001&CharacterID=2001")), "4");
     EXPECT_EQ(service->snapshot("1001"), before);
+    fs::remove_all(dir);
+}
+
+TEST_F(RouterFixture, FixtureDataOfTheWrongShapeFailsOnlyThatRequest) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gs_shape_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(kFixtures, dir, fs::copy_options::recursive);
+    std::ofstream(dir / "shop.json") << R"({"Prices": {}, "Evolutions": ["1", "5"]})";
+    restart(dir.string());
+    gamesrv::HttpResponse r = post("/card/evolution.php", "AccountID=1001&CardID=101");
+    EXPECT_EQ(r.status, 500);
+    EXPECT_EQ(result(parse(r.body)), "99");
+    EXPECT_EQ(result(call("/card/cardlist.php", "AccountID=1001")), "1");
     fs::remove_all(dir);
 }

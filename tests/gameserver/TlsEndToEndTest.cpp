@@ -73,6 +73,10 @@ TEST(GameServerTls, ServesSignedRequestsOverLoopbackTls) {
     config.keyFile = ca.serverKey;
     config.signingKey = kKey;
     config.cdnAddress = "https://127.0.0.1:9/content";
+    config.logFile = sandbox.root() + "server.log";
+    config.fixturesDir = GameServerProcess::fixturesWithAnswers(
+        sandbox.root() + "fixtures",
+        {{"/card/premiumsummon.php", R"({"ServerResult": "4", "ResponseData": ""})"}});
     GameServerProcess server(config);
 
     CurlHandle curl;
@@ -103,6 +107,10 @@ TEST(GameServerTls, ServesSignedRequestsOverLoopbackTls) {
     ASSERT_EQ(paid.code, CURLE_OK);
     EXPECT_EQ(paid.json["ServerResult"].asString(), "1");
 
+    Reply summon =
+        post(curl.h, base + "/card/premiumsummon.php", "AccountID=1001&CharacterID=2001", kKey, ca.caCert);
+    EXPECT_EQ(summon.json["ServerResult"].asString(), "4");
+
     Reply forged = post(curl.h, base + "/account/login.php",
                         "AccountID=1001&CharacterID=2001&ClientOS=2&DeviceModel=x", "guess", ca.caCert);
     ASSERT_EQ(forged.code, CURLE_OK);
@@ -120,6 +128,17 @@ TEST(GameServerTls, ServesSignedRequestsOverLoopbackTls) {
     CurlHandle late;
     Reply refused = post(late.h, base + "/account/login.php", "AccountID=1001", kKey, ca.caCert);
     EXPECT_EQ(refused.code, CURLE_COULDNT_CONNECT);
+
+    // One log line per request, with decoded fields; receipts and keys never appear.
+    std::string log = Sandbox::readFile(config.logFile);
+    EXPECT_NE(
+        log.find(
+            "POST /account/login.php AccountID=1001 CharacterID=2001 ClientOS=2 DeviceModel=Desk top -> 1"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("refused (403): bad Hash"), std::string::npos) << log;
+    EXPECT_EQ(log.find("rrrr"), std::string::npos);
+    EXPECT_EQ(log.find(kKey), std::string::npos);
 }
 
 TEST(GameServerTls, RefusesToStartWithoutItsSettings) {

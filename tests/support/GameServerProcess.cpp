@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -43,6 +45,22 @@ std::string readLine(int fd, std::chrono::milliseconds limit) {
 
 } // namespace
 
+std::string GameServerProcess::fixturesWithAnswers(const std::string& dir,
+                                                   const std::map<std::string, std::string>& answers) {
+    namespace fs = std::filesystem;
+    fs::remove_all(dir);
+    fs::copy(ORV_SOURCE_DIR "/tools/gameserver/fixtures", dir, fs::copy_options::recursive);
+    for (const auto& [path, answer] : answers) {
+        std::string name = path.substr(1);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".php") == 0)
+            name.replace(name.size() - 4, 4, ".json");
+        fs::path file = fs::path(dir) / "answers" / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << answer;
+    }
+    return dir;
+}
+
 std::string GameServerProcess::binaryPath() {
     return ORV_BINARY_DIR "/tools/gameserver/gameserver";
 }
@@ -63,6 +81,8 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
         args.insert(args.end(), {"--cdn-address", config.cdnAddress});
     if (!config.tsType.empty())
         args.insert(args.end(), {"--ts-type", config.tsType});
+    if (config.quiet)
+        args.push_back("--quiet");
     if (config.maxClockSkewSeconds >= 0)
         args.insert(args.end(), {"--max-skew", std::to_string(config.maxClockSkewSeconds)});
     std::vector<char*> argv;
@@ -82,6 +102,9 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (!config.logFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, config.logFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);

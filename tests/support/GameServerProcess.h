@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <sys/types.h>
 
@@ -14,6 +15,8 @@ struct GameServerConfig {
     std::string tsType;            // "TS_Type" of the configuration answer, when not empty
     long maxClockSkewSeconds = -1; // the server's default (300 s) when negative
     int lifetimeSeconds = 300;     // a bound in case a test never stops it
+    std::string logFile;           // the request log goes here instead of stderr, when set
+    bool quiet = false;            // no request log at all (for benchmarks)
 };
 
 class GameServerProcess {
@@ -34,6 +37,11 @@ public:
     bool running() const { return pid_ > 0; }
 
     static std::string binaryPath();
+
+    // Copies the shipped fixtures into dir and adds whole answers by endpoint path, e.g.
+    // {"/card/premiumsummon.php", R"({"ServerResult": "4", "ResponseData": ""})"}; returns dir.
+    static std::string fixturesWithAnswers(const std::string& dir,
+                                           const std::map<std::string, std::string>& answers);
 
 private:
     pid_t pid_ = -1;
