@@ -39,6 +39,8 @@ TEST(SettingsStore, ValuesAreTextAndReadingConverts) {
         {"", 0, 0, false},
         {"-7", -7, -7, false},
         {"+5", 5, 5, false},
+        {"+-5", 0, 0, false},
+        {"-", 0, 0, false},
         {"3.75", 3, 3.75, false},
         {"99999999999", INT_MAX, 99999999999.0, false},
         {"-99999999999", INT_MIN, -99999999999.0, false},

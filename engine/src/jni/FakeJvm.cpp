@@ -384,7 +384,8 @@ struct FakeJvmEnv {
         J().checkNoPending("FindClass");
         FakeJvm::Class* c = name ? J().findClass(name) : nullptr;
         if (!c) {
-            J().throwNew("java/lang/NoClassDefFoundError", name ? name : "(null)");
+            if (J().lookupsThrow_)
+                J().throwNew("java/lang/NoClassDefFoundError", name ? name : "(null)");
             return nullptr;
         }
         return static_cast<jclass>(J().addLocal(c->classObject));
@@ -421,8 +422,9 @@ struct FakeJvmEnv {
         FakeJvm::Class* c = J().classOf(clazz, where);
         FakeJvm::MethodRec* m = (name && sig) ? J().lookup(c, name, sig, isStatic) : nullptr;
         if (!m) {
-            J().throwNew("java/lang/NoSuchMethodError",
-                         c->name + "." + (name ? name : "(null)") + (sig ? sig : "(null)"));
+            if (J().lookupsThrow_)
+                J().throwNew("java/lang/NoSuchMethodError",
+                             c->name + "." + (name ? name : "(null)") + (sig ? sig : "(null)"));
             return nullptr;
         }
         return reinterpret_cast<jmethodID>(m);
@@ -715,6 +717,7 @@ void FakeJvm::clear() {
     removedClasses_.clear();
     knownMethods_.clear();
     modifiedUtf8_ = false;
+    lookupsThrow_ = false;
     attachedThreads_.assign(1, static_cast<unsigned long>(pthread_self()));
     for (const char* name :
          {"java/lang/Object", "java/lang/Class", "java/lang/String", "java/lang/Throwable"})

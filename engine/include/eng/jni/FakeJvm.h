@@ -101,6 +101,10 @@ public:
         FakeJvm& jvm_;
     };
 
+    // A failed FindClass, GetMethodID or GetStaticMethodID returns null and leaves nothing pending.
+    // With this on they also leave NoClassDefFoundError / NoSuchMethodError pending, as a VM does.
+    void setLookupsThrow(bool on) { lookupsThrow_ = on; }
+
     // Strict mode for strings: NewStringUTF accepts only modified UTF-8 (as a checking VM) and
     // GetStringUTFChars answers it. Off: plain UTF-8 both ways.
     void setModifiedUtf8(bool on) { modifiedUtf8_ = on; }
@@ -174,6 +178,7 @@ private:
     std::shared_ptr<Object> pending_;
     std::map<const char*, std::unique_ptr<std::string>> utfChars_;
     bool modifiedUtf8_ = false;
+    bool lookupsThrow_ = false;
     std::vector<unsigned long> attachedThreads_;
 };
 
