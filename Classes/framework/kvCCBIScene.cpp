@@ -5,11 +5,8 @@
 #include "eng/director/Director.h"
 #include "eng/layout/AnimationManager.h"
 
-namespace {
-// UI-TODO texture caches
-void removeUnusedTextures() {}
-void removeUnusedSpriteFrames() {}
-} // namespace
+#include "eng/texture/SpriteFrameCache.h"
+#include "eng/texture/TextureCache.h"
 
 kvCCBIScene::kvCCBIScene() {
     // Held by the scene too, so that popups placed late never meet a freed root.
@@ -74,16 +71,16 @@ void kvCCBIScene::purgeShort() {
     // The recorded layers go with the children.
     removeAllCCBI(false);
     removeAllChildrenWithCleanup(true);
-    removeUnusedTextures();
+    eng::TextureCache::getInstance()->removeUnusedTextures();
 }
 
 void kvCCBIScene::purgeFull() {
     removeAllCCBI(false);
     removeAllChildrenWithCleanup(true);
-    removeUnusedSpriteFrames();
+    eng::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     eng::Director::instance()->purgeCachedData();
     removeAllChildrenWithCleanup(true);
-    removeUnusedTextures();
+    eng::TextureCache::getInstance()->removeUnusedTextures();
 }
 
 void kvCCBIScene::onExit() {
