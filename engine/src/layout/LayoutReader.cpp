@@ -4,6 +4,7 @@
 #include "eng/base/Log.h"
 #include "eng/base/String.h"
 #include "eng/layout/AnimationManager.h"
+#include "eng/layout/LayoutNames.h"
 #include "eng/layout/LayoutProperties.h"
 #include "eng/layout/MemberAssigner.h"
 #include "eng/layout/NodeLoadedListener.h"
@@ -305,6 +306,7 @@ Node* LayoutReader::readNode(const Json::Value& json, Node* parent, bool isRoot,
 }
 
 void LayoutReader::bindMember(const std::string& memberName, const std::string& targetKind, Node* node) {
+    LayoutNames::set(node, memberName);
     Ref* target = targetFor(targetKind);
     if (!target) {
         diagnostics_.push_back(fileName_ + ": member \"" + memberName +
