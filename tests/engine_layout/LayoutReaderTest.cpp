@@ -174,7 +174,9 @@ TEST_F(LayoutReaderTest, CheckedCastOfTheRoot) {
     EXPECT_TRUE(log.texts("layout").empty());
     EXPECT_EQ(LayoutReader::castRoot<RecordingLayer>(root, "A.ccbi"), nullptr);
     EXPECT_EQ(LayoutReader::castRoot<LayerColor>(root, "A.ccbi"), nullptr);
-    EXPECT_EQ(log.texts("layout").size(), 2u);
+    ASSERT_EQ(log.texts("layout").size(), 2u);
+    EXPECT_NE(log.texts("layout")[0].find("A.ccbi: the root is a eng::Layer, not a "), std::string::npos)
+        << log.texts("layout")[0];
     EXPECT_EQ(LayoutReader::castRoot<Layer>(nullptr, "A.ccbi"), nullptr);
 }
 
