@@ -337,3 +337,22 @@ TEST_F(LayoutReaderTest, SharedLibraryHasTheKindsAndKeepsTheFirstRegistration) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutReaderTest, SequenceTracksCanNameNodesById) {
+    LayoutReader* reader = nullptr;
+    Node* root = read(doc(R"({"class": "Layer", "children": [{"class": "Node", "id": "hand", "tag": 1}]})",
+                          R"(, "sequences": [{"name": "S", "length": 1,
+                                "tracks": {"hand": {"position": [[0, [5, 6]], [1, [7, 8]]]}}}])"),
+                      &reader);
+    ASSERT_NE(root, nullptr);
+    reader->getAnimationManager()->runAnimationsForSequenceNamed("S");
+    EXPECT_EQ(root->getChildByTag(1)->getPosition(), Point(5, 6));
+
+    EXPECT_EQ(read(doc(R"({"class": "Layer"})", R"(, "sequences": [{"name": "S", "length": 1,
+                         "tracks": {"nobody": {"position": [[0, [5, 6]]]}}}])")),
+              nullptr);
+}
+
+} // namespace
