@@ -25,6 +25,7 @@ struct Answer {
     std::string body;
     std::string error;
     int frame;
+    std::thread::id thread;
 };
 
 int g_frame = 0;
@@ -39,7 +40,8 @@ public:
     void onResponse(HttpClient*, HttpResponse* res) {
         const auto* data = res->getResponseData();
         answers.push_back({res->getHttpRequest()->getTag(), res->isSucceed(), res->getResponseCode(),
-                           std::string(data->begin(), data->end()), res->getErrorBuffer(), g_frame});
+                           std::string(data->begin(), data->end()), res->getErrorBuffer(), g_frame,
+                           std::this_thread::get_id()});
         if (onAnswer)
             onAnswer(this);
     }
@@ -213,6 +215,8 @@ TEST_F(TlsFixture, TrustedCertificatePassesGetAndPost) {
     EXPECT_EQ(rx->answers[1].body, "{\"r\":1}");
     EXPECT_FALSE(rx->answers[2].ok);
     EXPECT_EQ(rx->answers[2].code, 500);
+    for (const auto& a : rx->answers)
+        EXPECT_EQ(a.thread, std::this_thread::get_id()); // the game thread, not the worker
     const auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), 3u);
     EXPECT_EQ(reqs[1].method, "POST");
