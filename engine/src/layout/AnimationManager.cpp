@@ -234,18 +234,18 @@ void AnimationManager::applyAtTime(float time, bool force) {
         Property property = e.track.property();
         if (!TimelineTrack::isDiscrete(property)) {
             applyValue(node, property, e.track.valueAt(time));
-            continue;
+        } else {
+            int key = e.track.keyIndexAt(time);
+            if (key == lastKey_[i] && !force)
+                continue;
+            lastKey_[i] = key;
+            if (key >= 0) {
+                applyValue(node, property, e.track.keys()[key].value);
+            } else if (const Base* base = baseOf(e.node, property); base && base->known) {
+                applyValue(node, property, base->value);
+            }
         }
-        int key = e.track.keyIndexAt(time);
-        if (key == lastKey_[i] && !force)
-            continue;
-        lastKey_[i] = key;
-        if (key >= 0) {
-            applyValue(node, property, e.track.keys()[key].value);
-        } else if (const Base* base = baseOf(e.node, property); base && base->known) {
-            applyValue(node, property, base->value);
-        }
-        // A run replaced inside a setter (a node that runs its own file's sequence) ends here.
+        // A setter that started another run of this manager ends this pass.
         if (running_ != seq)
             return;
     }

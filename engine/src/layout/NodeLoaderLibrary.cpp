@@ -1,5 +1,6 @@
 #include "eng/layout/NodeLoaderLibrary.h"
 
+#include "eng/base/Reset.h"
 #include "eng/layout/LayerColorLoader.h"
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/NodeLoader.h"
@@ -11,6 +12,11 @@ static NodeLoaderLibrary* g_shared = nullptr;
 
 NodeLoaderLibrary* NodeLoaderLibrary::shared() {
     if (!g_shared) {
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            addResetHook(&NodeLoaderLibrary::purgeShared);
+        }
         g_shared = new NodeLoaderLibrary();
         g_shared->registerDefaultLoaders();
     }
