@@ -247,11 +247,16 @@ TEST(Director, ResetAllReleasesScenesAndClearsTheEngine) {
     {
         AppHarness h;
         live = Ref::liveCount();
+        addResetHook(&countReset);
         director()->runWithScene(FadeTransition::create(0.5f, makeScene("B")));
         h.step(3);
+        director()->getScheduler()->setTimeScale(2);
         resetAll();
+        EXPECT_EQ(g_resets, 1) << "registered singletons join the reset";
         EXPECT_EQ(director()->getRunningScene(), nullptr);
+        EXPECT_EQ(director()->getScheduler()->getTimeScale(), 1.0f);
         EXPECT_EQ(Ref::liveCount(), live);
+        removeResetHook(&countReset);
     }
     EXPECT_EQ(Ref::liveCount(), live);
 }
