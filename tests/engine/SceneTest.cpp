@@ -198,6 +198,10 @@ TEST(Director, VirtualClockFrameTimesAndPoolDrain) {
 
 namespace {
 int g_purges = 0;
+int g_resets = 0;
+void countReset() {
+    ++g_resets;
+}
 void countPurge() {
     ++g_purges;
 }
