@@ -62,7 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Scheduler, OneShotScheduledInsideTheTimerPassCountsFromThatFrame) {
     AppHarness h;
-    struct Chain : Recorder {};
     RefPtr<Recorder> first(Recorder::create("first"));
     RefPtr<Recorder> second(Recorder::create("second"));
     // first fires at frame 6 and schedules second for 0.1 s later: frame 12, never in frame 6 itself.
