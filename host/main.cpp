@@ -31,19 +31,19 @@ extern "C" void eng_renderer_init(JNIEnv* env, jobject renderer, jint width, jin
 
 namespace {
 
-size_t g_audioMark = 0;
+// Prints what is heard as it happens (preloads and volume changes are left out).
+class HeardBackend : public eng::RecordingAudioBackend {
+public:
+    void record(const eng::AudioEvent& e) override {
+        eng::RecordingAudioBackend::record(e);
+        if (e.op != eng::AudioOp::PreloadEffect && e.op != eng::AudioOp::SetEffectsVolume &&
+            e.op != eng::AudioOp::SetMusicVolume)
+            eng::Log::emit("sound", describe(e));
+    }
+};
 
 void frame() {
     eng::Director::instance()->mainLoop();
-    auto& audio = eng::AudioEngine::recorder();
-    const auto& events = audio.events();
-    for (size_t i = g_audioMark; i < events.size(); ++i) {
-        const eng::AudioEvent& e = events[i];
-        if (e.op != eng::AudioOp::PreloadEffect && e.op != eng::AudioOp::SetEffectsVolume &&
-            e.op != eng::AudioOp::SetMusicVolume)
-            eng::Log::emit("sound", eng::RecordingAudioBackend::describe(e));
-    }
-    g_audioMark = events.size();
 }
 
 void frames(double seconds) {
@@ -59,8 +59,7 @@ void touchState() {
 // A tap at a design-box point, as the platform delivers it.
 void tap(const eng::Point& design) {
     eng::View* view = kvAppDelegate::sharedView();
-    eng::Point margin = eng::Director::instance()->getCenterMargin();
-    eng::Point pixel = view->designToPixel(eng::Point(design.x + margin.x, design.y + margin.y));
+    eng::Point pixel = view->designToPixel(design);
     int id = 1;
     float x = pixel.x, y = pixel.y;
     eng::Director::instance()->queueEvent([=] { view->handleTouchesBegin(1, &id, &x, &y); });
@@ -87,6 +86,8 @@ std::string argument(int argc, char** argv, const std::string& name, const std::
 int main(int argc, char** argv) {
     eng::Clock::useVirtual(eng::Clock::parseLocal("2014-03-01 09:00:00"));
     eng::Log::addSink([](const eng::Log::Record& r) { std::puts(eng::Log::format(r).c_str()); });
+    static HeardBackend heard;
+    eng::AudioEngine::setBackend(&heard);
 
     const int width = std::atoi(argument(argc, argv, "--width", "1080").c_str());
     const int height = std::atoi(argument(argc, argv, "--height", "2340").c_str());
