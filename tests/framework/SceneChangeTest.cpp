@@ -153,7 +153,7 @@ TEST_F(SceneChange, ExitPurgesFreeWhatTheScreenUsed) {
         int purges;
     } cases[] = {{SCENE_HOME, 0}, {SCENE_BATTLE, 0}, {SCENE_TITLE, 1}};
     for (const Case& c : cases) {
-        auto* scene = director()->getRunningScene();
+        eng::RefPtr<eng::Scene> scene(director()->getRunningScene());
         auto* sprite = eng::Sprite::create("CM_POPUP_BG.png");
         scene->addChild(sprite);
         fixture.harness.step(); // only the scene holds the sprite now
