@@ -40,6 +40,8 @@ kvCommonPopupLayer* kvCommonPopupLayer::create() {
 
 kvCommonPopupLayer::~kvCommonPopupLayer() {
     unregisterTouch();
+    // A popup that goes with its scene, not through the manager, must not stay the current one.
+    kvPopUpMgr::instance()->forget(this);
 }
 
 void kvCommonPopupLayer::editBoxEditingDidBegin(eng::EditBox*) {}

@@ -9,6 +9,7 @@
 #include "eng/input/TouchDispatcher.h"
 #include "eng/node/Layer.h"
 #include "eng/node/MenuItem.h"
+#include "eng/node/Scene.h"
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 #include "eng/ui/EditBox.h"
@@ -311,6 +312,25 @@ TEST_F(Popup, NicknameBoxOpensTheKeyboardOnlyForTouchesInsideIt) {
     mgr()->cleanupPopup();
     fixture.harness.tap(eng::Point(20, 20));
     EXPECT_EQ(behind->touches, 1);
+}
+
+TEST_F(Popup, APopupGoneWithItsSceneIsNoLongerCurrent) {
+    mgr()->showPopUp(POPUP_CONTENTS_OK);
+    ASSERT_TRUE(mgr()->isPopup());
+    fixture.harness.step();
+    current()->removeFromParentAndCleanup(true); // not through the manager
+    EXPECT_FALSE(mgr()->isPopup());
+    mgr()->showPopUp(POPUP_CONTENTS_OK);
+    EXPECT_TRUE(mgr()->isPopup());
+}
+
+TEST(PopupParent, NothingOpensOverASceneThatIsNotAGameScene) {
+    FrameworkFixture fixture;
+    eng::Director::instance()->runWithScene(eng::Scene::create());
+    fixture.harness.step();
+    kvPopUpMgr::instance()->showPopUp(POPUP_CONTENTS_OK);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    EXPECT_EQ(s_ShowPopup("c", "t", nullptr, nullptr, nullptr), nullptr);
 }
 
 TEST(PopupText, SubstrKeepsWholeCodePoints) {
