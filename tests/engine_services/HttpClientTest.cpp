@@ -25,6 +25,7 @@ struct Answer {
     std::string body;
     std::string error;
     int frame;
+    std::thread::id thread;
 };
 
 int g_frame = 0;
@@ -39,7 +40,8 @@ public:
     void onResponse(HttpClient*, HttpResponse* res) {
         const auto* data = res->getResponseData();
         answers.push_back({res->getHttpRequest()->getTag(), res->isSucceed(), res->getResponseCode(),
-                           std::string(data->begin(), data->end()), res->getErrorBuffer(), g_frame});
+                           std::string(data->begin(), data->end()), res->getErrorBuffer(), g_frame,
+                           std::this_thread::get_id()});
         if (onAnswer)
             onAnswer(this);
     }
@@ -213,6 +215,8 @@ TEST_F(TlsFixture, TrustedCertificatePassesGetAndPost) {
     EXPECT_EQ(rx->answers[1].body, "{\"r\":1}");
     EXPECT_FALSE(rx->answers[2].ok);
     EXPECT_EQ(rx->answers[2].code, 500);
+    for (const auto& a : rx->answers)
+        EXPECT_EQ(a.thread, std::this_thread::get_id()); // the game thread, not the worker
     const auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), 3u);
     EXPECT_EQ(reqs[1].method, "POST");
@@ -262,4 +266,25 @@ TEST_F(TlsFixture, ShutdownJoinsTheWorkerDuringATransfer) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
     frame();
     EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST_F(TlsFixture, OnlyHttpSchemesAreSpokenAndRefusalsFail) {
+    // A port that was just free: nothing listens there.
+    TlsTestServer probe(ca.serverCert, ca.serverKey);
+    ASSERT_TRUE(probe.start());
+    const std::string closed = "https://localhost:" + std::to_string(probe.port()) + "/x";
+    probe.stop();
+    Sandbox::writeFile(box.root() + "local.txt", "local file");
+    Receiver* rx = Receiver::create();
+    rx->retain();
+    HttpClient::getInstance()->send(get("file://" + box.root() + "local.txt", rx, "file"));
+    HttpClient::getInstance()->send(get(closed, rx, "closed"));
+    waitFor(rx, 2);
+    ASSERT_EQ(rx->answers.size(), 2u);
+    for (const auto& a : rx->answers) {
+        EXPECT_FALSE(a.ok) << a.tag;
+        EXPECT_EQ(a.code, 0) << a.tag;
+        EXPECT_EQ(a.body, "") << a.tag;
+    }
+    rx->release();
 }
