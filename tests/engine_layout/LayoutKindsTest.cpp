@@ -188,10 +188,10 @@ TEST_F(LayoutKindsTest, FrameTracksSwapTheImageAndOtherSequencesRestoreIt) {
         "timelines": {"S": {"frame": [[0.1, "ICON_B.png"], [0.2, {"frame": "f2.png", "sheet": "SHEET.plist"}]]}}})",
                       R"(, "sequences": [{"name": "S", "length": 0.3}, {"name": "T", "length": 0.1}])");
     ASSERT_NE(root, nullptr);
+    AnimationManager* manager = reader->getAnimationManager(); // the reader goes with the frame's pool
     scene->addChild(root);
     Director::instance()->mainLoop();
     auto* sprite = dynamic_cast<Sprite*>(root->getChildByTag(1));
-    AnimationManager* manager = reader->getAnimationManager();
     manager->runAnimationsForSequenceNamed("S");
     EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
     for (int i = 0; i < 6; ++i)
