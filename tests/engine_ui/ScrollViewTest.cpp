@@ -66,6 +66,7 @@ TEST_F(ScrollFixture, OffsetsAndInsetPoints) {
     EXPECT_EQ(view->getViewSize(), Size(300, 400));
     EXPECT_EQ(view->getContainer()->getContentSize(), Size(300, 1200));
     EXPECT_EQ(y(), -800);
+    EXPECT_EQ(ScrollView::create(Size(-1, 10)), nullptr);
 }
 
 TEST_F(ScrollFixture, DragMovesByTheTouchDeltaThenDecelerates) {

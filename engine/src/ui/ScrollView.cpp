@@ -38,12 +38,17 @@ ScrollView::~ScrollView() {
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* view = new ScrollView();
-    view->initWithViewSize(viewSize, container);
+    if (!view->initWithViewSize(viewSize, container)) {
+        view->release();
+        return nullptr;
+    }
     view->autorelease();
     return view;
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
+    if (viewSize.width < 0 || viewSize.height < 0)
+        return false;
     Layer::init();
     setTouchMode(TouchMode::OneByOne);
     if (!container) {

@@ -12,7 +12,10 @@ namespace eng {
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize) {
     auto* table = new TableView();
-    table->initWithViewSize(viewSize, nullptr);
+    if (!table->initWithViewSize(viewSize, nullptr)) {
+        table->release();
+        return nullptr;
+    }
     table->setDirection(Direction::Vertical);
     table->dataSource_ = dataSource;
     table->autorelease();

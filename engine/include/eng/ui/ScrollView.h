@@ -25,7 +25,7 @@ public:
     static constexpr float kMinDecelerationStep = 1.0f;
     static constexpr float kBounceDuration = 0.15f;
 
-    // With a new plain layer as the container when none is given.
+    // With a new plain layer as the container when none is given; null for a negative size.
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     ~ScrollView() override;
 

@@ -16,7 +16,7 @@ class TableViewDelegate;
 // row reports that row to the delegate.
 class TableView : public ScrollView {
 public:
-    // Neither the data source nor the delegate is retained.
+    // Neither the data source nor the delegate is retained; null for a negative size.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
     ~TableView() override;
 
