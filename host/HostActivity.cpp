@@ -12,7 +12,9 @@ namespace {
 constexpr const char* kActivity = "jp/zelt/orvanthe/orvanthe";
 constexpr const char* kVideo = "jp/zelt/orvanthe/qrzvideo";
 
-jvalue none() { return jvalue{}; }
+jvalue none() {
+    return jvalue{};
+}
 
 jvalue obj(jobject o) {
     jvalue v{};
@@ -73,7 +75,7 @@ void HostActivity::install(FakeJvm& jvm) {
     };
     jvm.defineStaticMethod(kActivity, "callback_getActivity", "()Ljava/lang/Object;", [this](FakeCall& c) {
         log.push_back("callback_getActivity");
-        return obj(nullActivity ? nullptr : c.env->NewLocalRef(activity_));
+        return obj(nullActivity ? nullptr : c.jvm.addLocal(c.jvm.deref(activity_, "callback_getActivity")));
     });
     jvm.defineStaticMethod(kActivity, "callback_test", "()V", logged("callback_test"));
     jvm.defineStaticMethod(kActivity, "callback_testReturnString", "()Ljava/lang/String;",
@@ -105,7 +107,8 @@ void HostActivity::install(FakeJvm& jvm) {
         videoPlaying = true;
         return none();
     });
-    jvm.defineStaticMethod(kActivity, "callback_showWebView", "(Ljava/lang/String;)V", logged("callback_showWebView"));
+    jvm.defineStaticMethod(kActivity, "callback_showWebView", "(Ljava/lang/String;)V",
+                           logged("callback_showWebView"));
     jvm.defineStaticMethod(kActivity, "callback_showWebView2", "(Ljava/lang/String;)V",
                            logged("callback_showWebView2"));
     jvm.defineStaticMethod(
@@ -164,32 +167,35 @@ void HostActivity::install(FakeJvm& jvm) {
         v.z = JNI_TRUE;
         return v;
     });
-    jvm.defineStaticMethod(kActivity, "callback_share", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           [this](FakeCall& c) {
-                               log.push_back("callback_share");
-                               shares.push_back({c.str(0).value_or(""), c.str(1).value_or(""), c.str(2).value_or("")});
-                               return none();
-                           });
+    jvm.defineStaticMethod(
+        kActivity, "callback_share", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        [this](FakeCall& c) {
+            log.push_back("callback_share");
+            shares.push_back({c.str(0).value_or(""), c.str(1).value_or(""), c.str(2).value_or("")});
+            return none();
+        });
     jvm.defineStaticMethod(kActivity, "callback_showAchievements", "()V", [this](FakeCall&) {
         log.push_back("callback_showAchievements");
         ++achievementScreens;
         return none();
     });
-    jvm.defineStaticMethod(kActivity, "callback_unlockAchievement", "(Ljava/lang/String;)V", [this](FakeCall& c) {
-        log.push_back("callback_unlockAchievement");
-        achievements.insert(c.str(0).value_or(""));
-        return none();
-    });
+    jvm.defineStaticMethod(kActivity, "callback_unlockAchievement", "(Ljava/lang/String;)V",
+                           [this](FakeCall& c) {
+                               log.push_back("callback_unlockAchievement");
+                               achievements.insert(c.str(0).value_or(""));
+                               return none();
+                           });
     jvm.defineStaticMethod(kActivity, "callback_open_url", "(Ljava/lang/String;)V", [this](FakeCall& c) {
         log.push_back("callback_open_url");
         openedUrls.push_back(c.str(0).value_or(""));
         return none();
     });
-    jvm.defineStaticMethod(kActivity, "callback_setAlarm", "(Ljava/lang/String;IIIIII)V", [this](FakeCall& c) {
-        log.push_back("callback_setAlarm");
-        alarms.push_back({c.str(0).value_or(""), c.i(1), c.i(2), c.i(3), c.i(4), c.i(5), c.i(6)});
-        return none();
-    });
+    jvm.defineStaticMethod(
+        kActivity, "callback_setAlarm", "(Ljava/lang/String;IIIIII)V", [this](FakeCall& c) {
+            log.push_back("callback_setAlarm");
+            alarms.push_back({c.str(0).value_or(""), c.i(1), c.i(2), c.i(3), c.i(4), c.i(5), c.i(6)});
+            return none();
+        });
     jvm.defineStaticMethod(kActivity, "callback_get_device_model", "()Ljava/lang/String;",
                            [this](FakeCall& c) { return obj(c.jvm.newString(deviceModel)); });
     jvm.defineStaticMethod(kActivity, "callback_getVersionName", "()Ljava/lang/String;",
@@ -199,25 +205,24 @@ void HostActivity::install(FakeJvm& jvm) {
         partytrackEvents.push_back(c.i(0));
         return none();
     });
-    jvm.defineStaticMethod(kActivity, "callback_partytrackPayment", "(Ljava/lang/String;FLjava/lang/String;I)V",
-                           [this](FakeCall& c) {
-                               log.push_back("callback_partytrackPayment");
-                               partytrackPayments.push_back(
-                                   {c.str(0).value_or(""), c.f(1), c.str(2).value_or(""), c.i(3)});
-                               return none();
-                           });
-    jvm.defineStaticMethod(kActivity, "callback_zeltInit",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           [this](FakeCall& c) {
-                               for (size_t i = 0; i < 4; ++i)
-                                   credentials_[i] = c.str(i).value_or("");
-                               const auto n = credentialLengths();
-                               log.push_back("callback_zeltInit(lengths " + std::to_string(n[0]) + "," +
-                                             std::to_string(n[1]) + "," + std::to_string(n[2]) + "," +
-                                             std::to_string(n[3]) + ")");
-                               serviceInitialised = true;
-                               return none();
-                           });
+    jvm.defineStaticMethod(
+        kActivity, "callback_partytrackPayment", "(Ljava/lang/String;FLjava/lang/String;I)V",
+        [this](FakeCall& c) {
+            log.push_back("callback_partytrackPayment");
+            partytrackPayments.push_back({c.str(0).value_or(""), c.f(1), c.str(2).value_or(""), c.i(3)});
+            return none();
+        });
+    jvm.defineStaticMethod(
+        kActivity, "callback_zeltInit",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", [this](FakeCall& c) {
+            for (size_t i = 0; i < 4; ++i)
+                credentials_[i] = c.str(i).value_or("");
+            const auto n = credentialLengths();
+            log.push_back("callback_zeltInit(lengths " + std::to_string(n[0]) + "," + std::to_string(n[1]) +
+                          "," + std::to_string(n[2]) + "," + std::to_string(n[3]) + ")");
+            serviceInitialised = true;
+            return none();
+        });
 }
 
 void HostActivity::endVideo() {
@@ -242,8 +247,8 @@ bool HostActivity::closeWebView(int tag) {
 void HostActivity::buySuccess(const char* code, const char* data, const char* info) {
     call("Java_jp_zelt_orvanthe_orvanthe_nativeBuySuccess", [&](void* fn, JNIEnv* env) {
         auto s = [env](const char* t) { return t ? env->NewStringUTF(t) : nullptr; };
-        reinterpret_cast<void (*)(JNIEnv*, jobject, jstring, jstring, jstring)>(fn)(env, activity_, s(code), s(data),
-                                                                                    s(info));
+        reinterpret_cast<void (*)(JNIEnv*, jobject, jstring, jstring, jstring)>(fn)(env, activity_, s(code),
+                                                                                    s(data), s(info));
     });
 }
 
@@ -269,9 +274,11 @@ bool HostActivity::isPopup() {
     return r == JNI_TRUE;
 }
 
-#define HOST_PLAIN_NATIVE(method, symbol)                                                                           \
-    void HostActivity::method() {                                                                                  \
-        call(symbol, [this](void* fn, JNIEnv* env) { reinterpret_cast<void (*)(JNIEnv*, jobject)>(fn)(env, activity_); }); \
+#define HOST_PLAIN_NATIVE(method, symbol)                                                                    \
+    void HostActivity::method() {                                                                            \
+        call(symbol, [this](void* fn, JNIEnv* env) {                                                         \
+            reinterpret_cast<void (*)(JNIEnv*, jobject)>(fn)(env, activity_);                                \
+        });                                                                                                  \
     }
 
 HOST_PLAIN_NATIVE(closePopup, "Java_jp_zelt_orvanthe_orvanthe_nativeClosePopup")

@@ -3,7 +3,9 @@
 namespace host {
 
 namespace {
-std::string text(const char* s) { return s ? s : ""; }
+std::string text(const char* s) {
+    return s ? s : "";
+}
 } // namespace
 
 HostAnalyticsSdk& HostAnalyticsSdk::instance() {
@@ -31,7 +33,8 @@ void HostAnalyticsSdk::setUserLevel(int level) {
     events_.push_back(e);
 }
 
-void HostAnalyticsSdk::trackPurchase(const char* product, const char* currency, double price, const char* campaign) {
+void HostAnalyticsSdk::trackPurchase(const char* product, const char* currency, double price,
+                                     const char* campaign) {
     Event e;
     e.op = "purchase";
     e.product = text(product);

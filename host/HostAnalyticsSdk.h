@@ -30,7 +30,8 @@ public:
     void setJavaVM(JavaVM* vm) override { vm_ = vm; }
     void setUserCohortVariable(int index, const char* value) override;
     void setUserLevel(int level) override;
-    void trackPurchase(const char* product, const char* currency, double price, const char* campaign) override;
+    void trackPurchase(const char* product, const char* currency, double price,
+                       const char* campaign) override;
     void trackEvent(const char* category, const char* name, const char* p1, const char* p2,
                     const std::vector<ValuePair>& values) override;
 

@@ -30,7 +30,9 @@ constexpr const char* kTransaction = "net/zelt/tessel/payment/depositbook/Transa
 #define PL "Lnet/zelt/tessel/payment/PaymentListener;"
 #define KL "Lnet/zelt/tessel/moderation/KeywordFilterListener;"
 
-jvalue none() { return jvalue{}; }
+jvalue none() {
+    return jvalue{};
+}
 jvalue obj(jobject o) {
     jvalue v{};
     v.l = o;
@@ -57,10 +59,14 @@ jvalue real(double d) {
     return v;
 }
 
-jstring str(JNIEnv* env, const std::string& s) { return env->NewStringUTF(s.c_str()); }
+jstring str(JNIEnv* env, const std::string& s) {
+    return env->NewStringUTF(s.c_str());
+}
 
 // The listener is the last argument of every request.
-jobject listenerOf(FakeCall& c) { return c.args.empty() ? nullptr : c.args.back().l; }
+jobject listenerOf(FakeCall& c) {
+    return c.args.empty() ? nullptr : c.args.back().l;
+}
 
 std::string newUuid() {
     std::random_device rd;
@@ -199,7 +205,9 @@ void HostTessel::setDeviceFolder(const std::string& folder) {
     std::ofstream(file) << uuid_ << "\n";
 }
 
-void HostTessel::script(const std::string& key, Outcome outcome) { script_[key].push_back(std::move(outcome)); }
+void HostTessel::script(const std::string& key, Outcome outcome) {
+    script_[key].push_back(std::move(outcome));
+}
 
 HostTessel::Outcome HostTessel::next(const std::string& key) {
     auto it = script_.find(key);
@@ -221,7 +229,8 @@ void HostTessel::onStep() {
     }
 }
 
-void HostTessel::answer(const std::string& key, jobject listener, std::function<void(JNIEnv*, jobject)> success) {
+void HostTessel::answer(const std::string& key, jobject listener,
+                        std::function<void(JNIEnv*, jobject)> success) {
     Outcome o = next(key);
     if (o.kind == Outcome::Never || !listener)
         return;
@@ -329,8 +338,10 @@ void HostTessel::defineValueClasses(FakeJvm& jvm) {
     });
     using Get = std::function<jvalue(FakeJvm&, const HostProduct&)>;
     const std::vector<std::tuple<const char*, const char*, Get>> getters = {
-        {"getId", "()Ljava/lang/String;", [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.id)); }},
-        {"getName", "()Ljava/lang/String;", [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.name)); }},
+        {"getId", "()Ljava/lang/String;",
+         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.id)); }},
+        {"getName", "()Ljava/lang/String;",
+         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.name)); }},
         {"getPrice", "()D", [](FakeJvm&, const HostProduct& p) { return real(p.price); }},
         {"getDescription", "()Ljava/lang/String;",
          [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.description)); }},
@@ -373,25 +384,29 @@ void HostTessel::defineValueClasses(FakeJvm& jvm) {
 
     jvm.defineClass(kOrder);
     jvm.defineMethod(kOrder, "<init>", "(Ljava/lang/String;Ljava/lang/String;Z)V", [](FakeCall& c) {
-        c.jvm.setNative(c.self, HostSubmittedOrder{c.str(0).value_or(""), c.str(1).value_or(""), c.z(2) == JNI_TRUE});
+        c.jvm.setNative(c.self,
+                        HostSubmittedOrder{c.str(0).value_or(""), c.str(1).value_or(""), c.z(2) == JNI_TRUE});
         return none();
     });
 
     jvm.defineClass(kMigrationResult);
     jvm.defineMethod(kMigrationResult, "<init>", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                      [](FakeCall& c) {
-                         c.jvm.setNative(c.self, std::vector<std::string>{c.str(0).value_or(""), c.str(1).value_or(""),
+                         c.jvm.setNative(c.self, std::vector<std::string>{c.str(0).value_or(""),
+                                                                          c.str(1).value_or(""),
                                                                           c.str(2).value_or("")});
                          return none();
                      });
 
     jvm.defineClass(kFixedTerm);
-    jvm.defineMethod(kFixedTerm, "getCharge", "()J",
-                     [](FakeCall& c) { return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->charge); });
+    jvm.defineMethod(kFixedTerm, "getCharge", "()J", [](FakeCall& c) {
+        return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->charge);
+    });
     jvm.defineMethod(kFixedTerm, "getFree", "()J",
                      [](FakeCall& c) { return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->free); });
-    jvm.defineMethod(kFixedTerm, "getTotalAmount", "()J",
-                     [](FakeCall& c) { return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->total); });
+    jvm.defineMethod(kFixedTerm, "getTotalAmount", "()J", [](FakeCall& c) {
+        return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->total);
+    });
     jvm.defineMethod(kFixedTerm, "getChargeExpirationDate", "()Ljava/lang/String;", [](FakeCall& c) {
         return obj(c.jvm.newString(c.jvm.native<HostFixedTermBalance>(c.self)->chargeExpirationDate));
     });
@@ -406,7 +421,8 @@ void HostTessel::defineValueClasses(FakeJvm& jvm) {
                      [tx](FakeCall& c) { return obj(c.jvm.newString(tx(c)->date)); });
     jvm.defineMethod(kTransaction, "getReason", "()Ljava/lang/String;",
                      [tx](FakeCall& c) { return obj(c.jvm.newString(tx(c)->reason)); });
-    jvm.defineMethod(kTransaction, "getCharge", "()J", [tx](FakeCall& c) { return longValue(tx(c)->charge); });
+    jvm.defineMethod(kTransaction, "getCharge", "()J",
+                     [tx](FakeCall& c) { return longValue(tx(c)->charge); });
     jvm.defineMethod(kTransaction, "getFree", "()J", [tx](FakeCall& c) { return longValue(tx(c)->free); });
     jvm.defineMethod(kTransaction, "getPrice", "()D", [tx](FakeCall& c) { return real(tx(c)->price); });
     jvm.defineMethod(kTransaction, "getChargeExpirationDate", "()Ljava/lang/String;",
@@ -440,17 +456,18 @@ void HostTessel::definePayment(FakeJvm& jvm) {
         });
         return none();
     });
-    jvm.defineMethod(kPayment, "registerXuid", "(Ljava/lang/String;Ljava/lang/String;" PL ")V", [this](FakeCall& c) {
-        requests_.push_back("payment.registerXuid");
-        answer("payment.registerXuid", listenerOf(c),
-               [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
-    });
+    jvm.defineMethod(kPayment, "registerXuid", "(Ljava/lang/String;Ljava/lang/String;" PL ")V",
+                     [this](FakeCall& c) {
+                         requests_.push_back("payment.registerXuid");
+                         answer("payment.registerXuid", listenerOf(c),
+                                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+                         return none();
+                     });
     jvm.defineMethod(kPayment, "verifyAge", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("payment.verifyAge");
         answer("payment.verifyAge", listenerOf(c), [this](JNIEnv* env, jobject l) {
-            callNative(env, l, "nativeOnSuccess", static_cast<jint>(config_.ageGroup), str(env, config_.ageDate),
-                       static_cast<jdouble>(config_.ageLimit));
+            callNative(env, l, "nativeOnSuccess", static_cast<jint>(config_.ageGroup),
+                       str(env, config_.ageDate), static_cast<jdouble>(config_.ageLimit));
         });
         return none();
     });
@@ -462,10 +479,12 @@ void HostTessel::definePayment(FakeJvm& jvm) {
     });
     jvm.defineMethod(kPayment, "liftLimit", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("payment.liftLimit");
-        answer("payment.liftLimit", listenerOf(c), [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+        answer("payment.liftLimit", listenerOf(c),
+               [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
         return none();
     });
-    jvm.defineMethod(kPayment, "isAuthorized", "()Z", [this](FakeCall&) { return boolean(paymentAuthorized_); });
+    jvm.defineMethod(kPayment, "isAuthorized", "()Z",
+                     [this](FakeCall&) { return boolean(paymentAuthorized_); });
     jvm.defineMethod(kPayment, "getUuid", "()Ljava/lang/String;",
                      [this](FakeCall& c) { return obj(c.jvm.newString(uuid_)); });
     jvm.defineMethod(kPayment, "resetAuthorization", "()V", [this](FakeCall&) {
@@ -482,23 +501,25 @@ void HostTessel::definePayment(FakeJvm& jvm) {
         });
         return none();
     });
-    jvm.defineMethod(kPayment, "registerMigrationPassword", "(Ljava/lang/String;" PL ")V", [this](FakeCall& c) {
-        requests_.push_back("payment.registerMigrationPassword");
-        migrationPassword_ = c.str(0).value_or("");
-        answer("payment.registerMigrationPassword", listenerOf(c),
-               [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
-    });
+    jvm.defineMethod(kPayment, "registerMigrationPassword", "(Ljava/lang/String;" PL ")V",
+                     [this](FakeCall& c) {
+                         requests_.push_back("payment.registerMigrationPassword");
+                         migrationPassword_ = c.str(0).value_or("");
+                         answer("payment.registerMigrationPassword", listenerOf(c),
+                                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+                         return none();
+                     });
     auto verify = [this](const char* key) {
         return [this, key](FakeCall& c) {
             requests_.push_back(key);
-            const bool matches = c.str(0).value_or("") == config_.migrationCode && !migrationPassword_.empty() &&
-                                 c.str(1).value_or("") == migrationPassword_;
+            const bool matches = c.str(0).value_or("") == config_.migrationCode &&
+                                 !migrationPassword_.empty() && c.str(1).value_or("") == migrationPassword_;
             if (!matches && (script_.count(key) == 0 || script_[key].empty()))
                 script(key, Outcome::failure(kWrongMigrationCode, "migration code or password is wrong"));
             answer(key, listenerOf(c), [this](JNIEnv* env, jobject l) {
-                callNative(env, l, "nativeOnSuccess", str(env, config_.migrationToken), str(env, config_.sourceUuid),
-                           str(env, config_.sourceXuid), config_.charge, config_.free, config_.total);
+                callNative(env, l, "nativeOnSuccess", str(env, config_.migrationToken),
+                           str(env, config_.sourceUuid), str(env, config_.sourceXuid), config_.charge,
+                           config_.free, config_.total);
             });
             return none();
         };
@@ -516,25 +537,26 @@ void HostTessel::definePayment(FakeJvm& jvm) {
             c.jvm.deleteLocalRef(n);
         return obj(array);
     });
-    jvm.defineMethod(kPayment, "registerMigrationUserAccount", "(Ljava/lang/String;Ljava/lang/String;" PL ")V",
-                     [this](FakeCall& c) {
+    jvm.defineMethod(kPayment, "registerMigrationUserAccount",
+                     "(Ljava/lang/String;Ljava/lang/String;" PL ")V", [this](FakeCall& c) {
                          requests_.push_back("payment.registerMigrationUserAccount");
                          answer("payment.registerMigrationUserAccount", listenerOf(c),
                                 [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
                          return none();
                      });
-    jvm.defineMethod(kPayment, "requestMigration",
-                     "(Lnet/zelt/tessel/payment/migration/MigrationVerifyResult;" PL ")V", [this](FakeCall& c) {
-                         const auto* values = c.l(0) ? c.jvm.native<std::vector<std::string>>(c.l(0)) : nullptr;
-                         requests_.push_back("payment.requestMigration(" +
-                                             (values && values->size() == 3 ? (*values)[0] + "," + (*values)[1] +
-                                                                                  "," + (*values)[2]
-                                                                            : std::string()) +
-                                             ")");
-                         answer("payment.requestMigration", listenerOf(c),
-                                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-                         return none();
-                     });
+    jvm.defineMethod(
+        kPayment, "requestMigration", "(Lnet/zelt/tessel/payment/migration/MigrationVerifyResult;" PL ")V",
+        [this](FakeCall& c) {
+            const auto* values = c.l(0) ? c.jvm.native<std::vector<std::string>>(c.l(0)) : nullptr;
+            requests_.push_back("payment.requestMigration(" +
+                                (values && values->size() == 3
+                                     ? (*values)[0] + "," + (*values)[1] + "," + (*values)[2]
+                                     : std::string()) +
+                                ")");
+            answer("payment.requestMigration", listenerOf(c),
+                   [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+            return none();
+        });
 }
 
 void HostTessel::defineShop(FakeJvm& jvm) {
@@ -555,28 +577,30 @@ void HostTessel::defineShop(FakeJvm& jvm) {
         });
         return none();
     });
-    jvm.defineMethod(kShop, "queryOrder",
-                     "(Lnet/zelt/tessel/payment/shop/Product;Lnet/zelt/tessel/payment/shop/OrderListener;)V",
-                     [this](FakeCall& c) {
-                         const HostProduct* p = c.l(0) ? c.jvm.native<HostProduct>(c.l(0)) : nullptr;
-                         const std::string productId = p ? p->id : std::string();
-                         requests_.push_back("shop.queryOrder");
-                         orderedProducts_.push_back(productId);
-                         const std::string purchaseId = "PURCHASE-" + std::to_string(nextPurchase_++);
-                         answer("shop.queryOrder", listenerOf(c), [purchaseId, productId](JNIEnv* env, jobject l) {
-                             callNative(env, l, "nativeOnSuccess", str(env, purchaseId), str(env, productId));
-                         });
-                         return none();
-                     });
+    jvm.defineMethod(
+        kShop, "queryOrder",
+        "(Lnet/zelt/tessel/payment/shop/Product;Lnet/zelt/tessel/payment/shop/OrderListener;)V",
+        [this](FakeCall& c) {
+            const HostProduct* p = c.l(0) ? c.jvm.native<HostProduct>(c.l(0)) : nullptr;
+            const std::string productId = p ? p->id : std::string();
+            requests_.push_back("shop.queryOrder");
+            orderedProducts_.push_back(productId);
+            const std::string purchaseId = "PURCHASE-" + std::to_string(nextPurchase_++);
+            answer("shop.queryOrder", listenerOf(c), [purchaseId, productId](JNIEnv* env, jobject l) {
+                callNative(env, l, "nativeOnSuccess", str(env, purchaseId), str(env, productId));
+            });
+            return none();
+        });
     jvm.defineMethod(kShop, "queryUnfinishedOrder", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.queryUnfinishedOrder");
-        if (!config_.unfinishedOrder && (script_.count("shop.queryUnfinishedOrder") == 0 ||
-                                         script_["shop.queryUnfinishedOrder"].empty()))
-            script("shop.queryUnfinishedOrder", Outcome::failure(config_.noUnfinishedOrderCode, "no unfinished order"));
+        if (!config_.unfinishedOrder &&
+            (script_.count("shop.queryUnfinishedOrder") == 0 || script_["shop.queryUnfinishedOrder"].empty()))
+            script("shop.queryUnfinishedOrder",
+                   Outcome::failure(config_.noUnfinishedOrderCode, "no unfinished order"));
         answer("shop.queryUnfinishedOrder", listenerOf(c), [this](JNIEnv* env, jobject l) {
             const HostUnfinishedOrder o = config_.unfinishedOrder.value_or(HostUnfinishedOrder{});
-            callNative(env, l, "nativeOnSuccess", str(env, o.purchaseId), str(env, o.productId), str(env, o.receipt),
-                       str(env, o.signature));
+            callNative(env, l, "nativeOnSuccess", str(env, o.purchaseId), str(env, o.productId),
+                       str(env, o.receipt), str(env, o.signature));
         });
         return none();
     });
@@ -584,7 +608,8 @@ void HostTessel::defineShop(FakeJvm& jvm) {
         requests_.push_back("shop.submit");
         if (const auto* o = c.l(0) ? c.jvm.native<HostSubmittedOrder>(c.l(0)) : nullptr)
             submitted_.push_back(*o);
-        answer("shop.submit", listenerOf(c), [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+        answer("shop.submit", listenerOf(c),
+               [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
         return none();
     });
     jvm.defineMethod(kShop, "restorePurchaseTransaction", "(" PL ")V", [this](FakeCall& c) {
@@ -602,8 +627,9 @@ void HostTessel::defineShop(FakeJvm& jvm) {
     });
     jvm.defineMethod(kShop, "queryCountry", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.queryCountry");
-        answer("shop.queryCountry", listenerOf(c),
-               [this](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess", str(env, config_.country)); });
+        answer("shop.queryCountry", listenerOf(c), [this](JNIEnv* env, jobject l) {
+            callNative(env, l, "nativeOnSuccess", str(env, config_.country));
+        });
         return none();
     });
 }
@@ -634,7 +660,8 @@ void HostTessel::defineDepositBook(FakeJvm& jvm) {
             for (const auto& b : config_.fixedTermBalances)
                 items.push_back(vm.newObject(kFixedTerm, b));
             callNative(env, l, "nativeOnSuccess", static_cast<jlong>(0), vm.newObjectArray(kFixedTerm, items),
-                       static_cast<jboolean>(config_.hasMore), static_cast<jint>(offset), static_cast<jint>(limit));
+                       static_cast<jboolean>(config_.hasMore), static_cast<jint>(offset),
+                       static_cast<jint>(limit));
         });
         return none();
     };
@@ -646,14 +673,16 @@ void HostTessel::defineDepositBook(FakeJvm& jvm) {
     });
     jvm.defineMethod(kBook, "queryHistory", "(II" PL ")V", [this](FakeCall& c) {
         const int offset = c.i(0), limit = c.i(1);
-        requests_.push_back("depositbook.queryHistory(" + std::to_string(offset) + "," + std::to_string(limit) + ")");
+        requests_.push_back("depositbook.queryHistory(" + std::to_string(offset) + "," +
+                            std::to_string(limit) + ")");
         answer("depositbook.queryHistory", listenerOf(c), [this, offset, limit](JNIEnv* env, jobject l) {
             auto& vm = FakeJvm::instance();
             std::vector<jobject> items;
             for (const auto& t : config_.transactions)
                 items.push_back(vm.newObject(kTransaction, t));
             callNative(env, l, "nativeOnSuccess", vm.newObjectArray(kTransaction, items),
-                       static_cast<jboolean>(config_.hasMore), static_cast<jint>(offset), static_cast<jint>(limit));
+                       static_cast<jboolean>(config_.hasMore), static_cast<jint>(offset),
+                       static_cast<jint>(limit));
         });
         return none();
     });
@@ -661,10 +690,11 @@ void HostTessel::defineDepositBook(FakeJvm& jvm) {
 
 void HostTessel::defineModeration(FakeJvm& jvm) {
     jvm.defineClass(kFilter);
-    jvm.defineStaticMethod(kFilter, "getInstance", "()Lnet/zelt/tessel/moderation/KeywordFilter;", [](FakeCall& c) {
-        static const int tag = 0;
-        return obj(c.jvm.newObject(kFilter, &tag));
-    });
+    jvm.defineStaticMethod(kFilter, "getInstance", "()Lnet/zelt/tessel/moderation/KeywordFilter;",
+                           [](FakeCall& c) {
+                               static const int tag = 0;
+                               return obj(c.jvm.newObject(kFilter, &tag));
+                           });
     jvm.defineMethod(kFilter, "authorize", "(Ljava/lang/String;" KL ")V", [this](FakeCall& c) {
         requests_.push_back("moderation.authorize");
         answer("moderation.authorize", listenerOf(c), [this](JNIEnv* env, jobject l) {
@@ -680,15 +710,17 @@ void HostTessel::defineModeration(FakeJvm& jvm) {
         });
         return none();
     });
-    jvm.defineMethod(kFilter, "registerXuid", "(Ljava/lang/String;Ljava/lang/String;" KL ")V", [this](FakeCall& c) {
-        requests_.push_back("moderation.registerXuid");
-        answer("moderation.registerXuid", listenerOf(c),
-               [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
-    });
+    jvm.defineMethod(kFilter, "registerXuid", "(Ljava/lang/String;Ljava/lang/String;" KL ")V",
+                     [this](FakeCall& c) {
+                         requests_.push_back("moderation.registerXuid");
+                         answer("moderation.registerXuid", listenerOf(c),
+                                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+                         return none();
+                     });
     jvm.defineMethod(kFilter, "sign", "(Ljava/lang/String;)Ljava/lang/String;",
                      [](FakeCall& c) { return obj(c.jvm.newString(sha256Hex(c.str(0).value_or("")))); });
-    jvm.defineMethod(kFilter, "isAuthorized", "()Z", [this](FakeCall&) { return boolean(filterAuthorized_); });
+    jvm.defineMethod(kFilter, "isAuthorized", "()Z",
+                     [this](FakeCall&) { return boolean(filterAuthorized_); });
     jvm.defineMethod(kFilter, "getUuid", "()Ljava/lang/String;",
                      [this](FakeCall& c) { return obj(c.jvm.newString(uuid_)); });
     jvm.defineMethod(kFilter, "resetAuthorization", "()V", [this](FakeCall&) {
@@ -706,7 +738,8 @@ void HostTessel::defineModeration(FakeJvm& jvm) {
                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
         return none();
     });
-    jvm.defineMethod(kFilter, "filter", "(Ljava/lang/String;Lnet/zelt/tessel/moderation/FilteringResultListener;)V",
+    jvm.defineMethod(kFilter, "filter",
+                     "(Ljava/lang/String;Lnet/zelt/tessel/moderation/FilteringResultListener;)V",
                      [this](FakeCall& c) {
                          requests_.push_back("moderation.filter");
                          const std::string text = c.str(0).value_or("");

@@ -72,9 +72,13 @@ public:
         std::function<void(JNIEnv*, jobject listener)> deliver;
 
         static Outcome success() { return {}; }
-        static Outcome failure(int code, std::string message) { return {Failure, code, std::move(message), {}}; }
+        static Outcome failure(int code, std::string message) {
+            return {Failure, code, std::move(message), {}};
+        }
         static Outcome never() { return {Never, 0, {}, {}}; }
-        static Outcome custom(std::function<void(JNIEnv*, jobject)> fn) { return {Custom, 0, {}, std::move(fn)}; }
+        static Outcome custom(std::function<void(JNIEnv*, jobject)> fn) {
+            return {Custom, 0, {}, std::move(fn)};
+        }
     };
 
     struct Config {
@@ -130,7 +134,8 @@ public:
     static std::string nativeName(const std::string& className, const std::string& method);
 
     // Calls the listener's native method, found by its exported name, with the given arguments.
-    template <class... A> static void callNative(JNIEnv* env, jobject listener, const char* method, A... args) {
+    template <class... A>
+    static void callNative(JNIEnv* env, jobject listener, const char* method, A... args) {
         auto& jvm = eng::FakeJvm::instance();
         const std::string symbol = nativeName(jvm.className(listener), method);
         void* fn = eng::FakeJvm::findNative(symbol);
