@@ -30,11 +30,16 @@ int run(const std::vector<std::string>& argv, const std::vector<std::string>& ex
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e)
-        envText.emplace_back(*e);
-    for (const auto& e : extraEnv)
-        envText.push_back(e);
+    // The extra variables replace inherited ones of the same name.
+    std::vector<std::string> envText = extraEnv;
+    for (char** e = environ; *e; ++e) {
+        const std::string var(*e);
+        bool replaced = false;
+        for (const auto& x : extraEnv)
+            replaced = replaced || var.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        if (!replaced)
+            envText.push_back(var);
+    }
     std::vector<char*> env;
     for (auto& e : envText)
         env.push_back(e.data());
