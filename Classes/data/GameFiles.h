@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-// The data layer's only way to the file system: paths of the cache folder and the resource search
-// order, whole-file reads and writes. Kept in one place so it follows the engine's file utilities.
+// The data layer's file access: the engine's file utilities, plus the private folder it creates.
 class GameFiles {
 public:
     // The cache folder, ending with "/".
@@ -17,8 +16,4 @@ public:
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
     // Creates one folder readable by this user only; an existing folder of ours counts as success.
     static bool makePrivateDirectory(const std::string& path);
-
-    // Until the engine's file utilities are in place, the host and tests set the folders here.
-    static void setCachePath(const std::string& path);
-    static void setSearchPaths(const std::vector<std::string>& roots);
 };

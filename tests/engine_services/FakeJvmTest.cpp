@@ -91,16 +91,27 @@ TEST_F(Probe, LookupBySignatureAndMissingClassOrMethod) {
                    {kCls, "add", "(I)I", true}, // an instance method looked up as static
                    {kCls, "big", "()J", false}, // and the other way round
                    {kCls, "nothing", "()V", false}};
-    for (const auto& c : missing) {
-        JniMethodInfo none;
-        const bool found = c.isStatic ? JniHelper::getStaticMethodInfo(none, c.cls, c.name, c.sig)
-                                      : JniHelper::getMethodInfo(none, c.cls, c.name, c.sig);
-        EXPECT_FALSE(found) << c.name << c.sig;
-        EXPECT_FALSE(env->ExceptionCheck()) << c.name << c.sig;
+    for (bool vmThrows : {false, true}) {
+        jvm.setLookupsThrow(vmThrows);
+        for (const auto& c : missing) {
+            JniMethodInfo none;
+            const bool found = c.isStatic ? JniHelper::getStaticMethodInfo(none, c.cls, c.name, c.sig)
+                                          : JniHelper::getMethodInfo(none, c.cls, c.name, c.sig);
+            EXPECT_FALSE(found) << c.name << c.sig;
+            EXPECT_FALSE(env->ExceptionCheck()) << c.name << c.sig;
+        }
     }
     EXPECT_EQ(jvm.localRefCount(), 0);
 
-    // The raw lookups leave the error pending, as a VM does.
+    // The raw lookups leave nothing pending, unless asked to behave as a VM does.
+    jvm.setLookupsThrow(false);
+    EXPECT_EQ(env->FindClass("jp/example/Nope"), nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+    jclass probe = env->FindClass(kCls);
+    EXPECT_EQ(env->GetMethodID(probe, "add", "(J)I"), nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(probe);
+    jvm.setLookupsThrow(true);
     EXPECT_EQ(env->FindClass("jp/example/Nope"), nullptr);
     EXPECT_EQ(jvm.pendingExceptionClass(), "java/lang/NoClassDefFoundError");
     jthrowable ex = env->ExceptionOccurred();

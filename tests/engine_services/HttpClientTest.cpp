@@ -267,3 +267,24 @@ TEST_F(TlsFixture, ShutdownJoinsTheWorkerDuringATransfer) {
     frame();
     EXPECT_EQ(Ref::liveCount(), before);
 }
+
+TEST_F(TlsFixture, OnlyHttpSchemesAreSpokenAndRefusalsFail) {
+    // A port that was just free: nothing listens there.
+    TlsTestServer probe(ca.serverCert, ca.serverKey);
+    ASSERT_TRUE(probe.start());
+    const std::string closed = "https://localhost:" + std::to_string(probe.port()) + "/x";
+    probe.stop();
+    Sandbox::writeFile(box.root() + "local.txt", "local file");
+    Receiver* rx = Receiver::create();
+    rx->retain();
+    HttpClient::getInstance()->send(get("file://" + box.root() + "local.txt", rx, "file"));
+    HttpClient::getInstance()->send(get(closed, rx, "closed"));
+    waitFor(rx, 2);
+    ASSERT_EQ(rx->answers.size(), 2u);
+    for (const auto& a : rx->answers) {
+        EXPECT_FALSE(a.ok) << a.tag;
+        EXPECT_EQ(a.code, 0) << a.tag;
+        EXPECT_EQ(a.body, "") << a.tag;
+    }
+    rx->release();
+}

@@ -39,6 +39,8 @@ TEST(SettingsStore, ValuesAreTextAndReadingConverts) {
         {"", 0, 0, false},
         {"-7", -7, -7, false},
         {"+5", 5, 5, false},
+        {"+-5", 0, 0, false},
+        {"-", 0, 0, false},
         {"3.75", 3, 3.75, false},
         {"99999999999", INT_MAX, 99999999999.0, false},
         {"-99999999999", INT_MIN, -99999999999.0, false},
@@ -91,7 +93,7 @@ TEST(SettingsStore, FileBackendPersistsAcrossARestart) {
     ASSERT_TRUE(Settings::getInstance()->flush());
 
     Settings::resetInstance();
-    Settings::getInstance()->setBackend(std::make_unique<eng::FileSettingsBackend>(path));
+    Settings::getInstance()->setBackend(std::make_unique<eng::FileSettingsBackend>()); // the default name
     EXPECT_EQ(Settings::getInstance()->getStringForKey("version"), "1.2.3");
     EXPECT_EQ(Settings::getInstance()->getStringForKey("quote"), "a\"b\\c\n\xe3\x81\x82");
     EXPECT_FALSE(Settings::getInstance()->getBoolForKey("BgSound", true));

@@ -76,7 +76,8 @@ TEST(GameFixtures, UnreadableFixturesNameTheFile) {
     const Case cases[] = {{"accounts.json", nullptr},
                           {"stages.json", "{\"11\": "},
                           {"config.json", "[]"},
-                          {"answers/account/post_reward.json", "{\"ResponseData\": 1}"}};
+                          {"answers/account/post_reward.json", "{\"ResponseData\": 1}"},
+                          {"answers/account/schedule_areaevent.json", "{\"ServerResult\": {}}"}};
     for (const Case& c : cases) {
         fs::path file = dir / c.file;
         std::string saved;

@@ -67,9 +67,9 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
         {"/card/carddeck_multi.php", a, "1",
          [](const Json::Value& d) { return d[0] == "1" && d[1].size() == 7; }},
         {"/card/ondeck_multi.php", deckBody(), "1", none},
-        {"/card/premiumsummon.php", ac, "1", [](const Json::Value& d) { return d[1] == "6" && d[2] == "1"; }},
-        {"/card/collabopoint_summon.php", ac, "1", [](const Json::Value& d) { return d[1] == "9"; }},
-        {"/card/evolution.php", a + "&CardID=101", "1", [](const Json::Value& d) { return d[0][1] == "2"; }},
+        {"/card/premiumsummon.php", ac, "1", [](const Json::Value& d) { return d[1] == "3" && d[2] == "1"; }},
+        {"/card/collabopoint_summon.php", ac, "1", [](const Json::Value& d) { return d[1] == "2"; }},
+        {"/card/evolution.php", a + "&CardID=101", "1", [](const Json::Value& d) { return d[0][1] == "5"; }},
         {"/card/reinforce.php",
          a + "&CardID=101&Material1=108&Material2=0&Material3=0&Material4=0&Material5=0", "1",
          [](const Json::Value& d) { return d[0][0] == "101" && d[0][6] == "500"; }},
@@ -79,12 +79,13 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
              "SellCard8=0"
              "&SellCard9=0&SellCard10=0",
          "1", [](const Json::Value& d) { return d.size() == 1 && d[0] == "5100"; }},
-        {"/card/cardindexlist.php", a, "1", size(8)},
-        {"/stage/stage_new.php", ac + "&SArea=11&SelectHelperID=0&UseDeckNo=1", "1", size(5 * 1 + 8)},
+        {"/card/cardindexlist.php", a, "1", size(5)},
+        {"/stage/stage_new.php", ac + "&SArea=1101&SelectHelperID=0&UseDeckNo=1", "1", size(5 * 1 + 8)},
         {"/battle/end.php",
-         ac + "&SArea=11&HP=[\"1\"]&TURN=[\"1\"]&CONTINUE=[\"0\"]&COMBO=[\"-1\"]&CHAIN=[\"-1\"]&CHAIN_ATTR=["
-              "\"-1\"]"
-              "&DAMAGE=[\"0\"]&DAMAGE_ATTR=[\"0\"]",
+         ac +
+             "&SArea=1101&HP=[\"1\"]&TURN=[\"1\"]&CONTINUE=[\"0\"]&COMBO=[\"-1\"]&CHAIN=[\"-1\"]&CHAIN_ATTR=["
+             "\"-1\"]"
+             "&DAMAGE=[\"0\"]&DAMAGE_ATTR=[\"0\"]",
          "6", none},
         {"/battle/continue.php", ac + "&StageNum=1", "6", none},
         {"/battle/continue_count.php", ac, "1",
@@ -94,17 +95,18 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
         {"/friend/acceptfriendrequest.php", "SenderID=1003&ReceiverID=1001&MessageID=9003", "1", none},
         {"/friend/helperlist.php", ac + "&CharacterLevel=10", "1",
          [](const Json::Value& d) { return d[0] == "3" && d.size() == 4; }},
-        {"/message/list.php", a, "1", [](const Json::Value& d) { return d[0] == "3" && d[1].size() == 17; }},
+        {"/message/list.php", a, "1",
+         [](const Json::Value& d) { return d[0] == "5" && d.size() == 6 && d[1].size() == 17; }},
         {"/message/remove.php", a + "&MessageID=9002", "1", none},
         {"/message/read.php", a + "&MessageID=9002", "1", none},
         {"/message/read_and_receive.php", a + "&MessageID=9001", "1",
          [](const Json::Value& d) { return d[0] == "1" && d[1] == "10"; }},
         {"/message/sendfriendrequest.php",
-         "SenderID=1002&ReceiverID=1001&SenderNickName=Friend&CharLevel=8&CardIndex=9&CardLevel=4&SkillLevel="
+         "SenderID=1002&ReceiverID=1001&SenderNickName=Friend&CharLevel=3&CardIndex=4&CardLevel=4&SkillLevel="
          "1&HP=300"
          "&Attack=160&Heal=60",
          "5", none},
-        {"/account/post_reward.php", a + "&SArea=11", "1", size(2)},
+        {"/account/post_reward.php", a + "&SArea=1101", "1", size(2)},
         {"/account/restore_stamina.php", ac, "1", none},
         {"/money/increase_card_slot.php", a, "1", none},
         {"/Purchase_aos.php", a + "&BillInfo=r1&Billdata=s1&ItemCode=voz_10&PurchaseResultCode=1", "1", none},
@@ -153,7 +155,7 @@ TEST_F(RouterFixture, UnknownAccountsAndBadValuesFailWithoutChangingState) {
          "AccountID=1001&CardID=101&Material1=101&Material2=0&Material3=0&Material4=0&Material5=0", "6"},
         {"/stage/stage_new.php", "AccountID=1001&CharacterID=2001&SArea=999&SelectHelperID=0&UseDeckNo=1",
          "6"},
-        {"/stage/stage_new.php", "AccountID=1001&CharacterID=2001&SArea=11&SelectHelperID=777&UseDeckNo=1",
+        {"/stage/stage_new.php", "AccountID=1001&CharacterID=2001&SArea=1101&SelectHelperID=777&UseDeckNo=1",
          "6"},
         {"/message/remove.php", "AccountID=1001&MessageID=1", "4"},
         {"/message/read_and_receive.php", "AccountID=1001&MessageID=1", "5"},

@@ -47,7 +47,7 @@ TEST_F(RouterFixture, NewPlayerRegistersGetsStarterCardsAndLogsIn) {
     for (Json::ArrayIndex i = 0; i < 3; ++i) {
         EXPECT_EQ(decks[1][i][0], cards[i][0]);
         EXPECT_EQ(decks[1][i][1].asString(), std::to_string(i + 1));
-        EXPECT_EQ(cards[i][1].asString(), std::to_string(4 + i));
+        EXPECT_EQ(cards[i][1].asString(), std::to_string(2 + i));
     }
 
     Json::Value login = call("/account/login.php", ac + "&ClientOS=2&DeviceModel=Pixel")["ResponseData"];
@@ -69,7 +69,7 @@ TEST_F(RouterFixture, NewPlayerRegistersGetsStarterCardsAndLogsIn) {
 TEST_F(RouterFixture, StageStartContinueAndEndMoveTheAccount) {
     const std::string ac = "AccountID=1001&CharacterID=2001";
     Json::Value stage =
-        call("/stage/stage_new.php", ac + "&SArea=12&SelectHelperID=3001&UseDeckNo=1")["ResponseData"];
+        call("/stage/stage_new.php", ac + "&SArea=1102&SelectHelperID=3001&UseDeckNo=1")["ResponseData"];
     const Json::ArrayIndex n = 3;
     ASSERT_EQ(stage.size(), 5 * n + 8);
     EXPECT_EQ(stage[0].asString(), "3");
@@ -78,11 +78,11 @@ TEST_F(RouterFixture, StageStartContinueAndEndMoveTheAccount) {
     EXPECT_EQ(stage[3 * n + 1 + 2][0][5].asString(), "70000");
     EXPECT_EQ(stage[4 * n + 1 + 1][2].asString(), "5");
     EXPECT_EQ(stage[5 * n + 1].size(), n);
-    EXPECT_EQ(stage[5 * n + 2].asString(), "12");
-    EXPECT_EQ(stage[5 * n + 6].asString(), "15"); // stamina 20 - 5
+    EXPECT_EQ(stage[5 * n + 2].asString(), "1102");
+    EXPECT_EQ(stage[5 * n + 6].asString(), "19"); // stamina 25 - 6
     EXPECT_EQ(stage[5 * n + 7].asString().size(), 19u);
     Json::Value account = service->snapshot("1001")["Account"];
-    EXPECT_EQ(account[4].asString(), "15");
+    EXPECT_EQ(account[4].asString(), "19");
     EXPECT_EQ(account[19], stage[5 * n + 7]); // regeneration starts when stamina leaves full
 
     Json::Value cont = call("/battle/continue.php", ac + "&StageNum=2")["ResponseData"];
@@ -90,27 +90,28 @@ TEST_F(RouterFixture, StageStartContinueAndEndMoveTheAccount) {
     EXPECT_EQ(cont[1].asString(), "95");
     EXPECT_EQ(call("/battle/continue_count.php", ac)["ResponseData"][0].asString(), "1");
 
-    EXPECT_EQ(result(call("/battle/end.php", ac + "&SArea=11" + battleLog())), "6"); // not the stage started
-    Json::Value end = call("/battle/end.php", ac + "&SArea=12" + battleLog());
+    EXPECT_EQ(result(call("/battle/end.php", ac + "&SArea=1101" + battleLog())),
+              "6"); // not the stage started
+    Json::Value end = call("/battle/end.php", ac + "&SArea=1102" + battleLog());
     ASSERT_EQ(result(end), "1");
     EXPECT_EQ(end["ResponseData"][0].asString(), "300");
     account = service->snapshot("1001")["Account"];
     EXPECT_EQ(account[3].asString(), "5300");
     EXPECT_EQ(account[8].asString(), "310");
-    EXPECT_EQ(result(call("/battle/end.php", ac + "&SArea=12" + battleLog())), "6"); // reported once
+    EXPECT_EQ(result(call("/battle/end.php", ac + "&SArea=1102" + battleLog())), "6"); // reported once
 
     // A rune dropped in the battle joins the cards.
-    ASSERT_EQ(result(call("/stage/stage_new.php", ac + "&SArea=11&SelectHelperID=0&UseDeckNo=1")), "1");
-    ASSERT_EQ(result(call("/battle/end.php", ac + "&SArea=11" + battleLog())), "1");
+    ASSERT_EQ(result(call("/stage/stage_new.php", ac + "&SArea=1101&SelectHelperID=0&UseDeckNo=1")), "1");
+    ASSERT_EQ(result(call("/battle/end.php", ac + "&SArea=1101" + battleLog())), "1");
     Json::Value cards = call("/card/cardlist.php", "AccountID=1001")["ResponseData"];
     ASSERT_EQ(cards.size(), 9u);
-    EXPECT_EQ(cards[8][1].asString(), "6");
-    EXPECT_EQ(call("/card/cardindexlist.php", "AccountID=1001")["ResponseData"].size(), 8u);
+    EXPECT_EQ(cards[8][1].asString(), "2");
+    EXPECT_EQ(call("/card/cardindexlist.php", "AccountID=1001")["ResponseData"].size(), 5u);
 }
 
 TEST_F(RouterFixture, StageStartNeedsStaminaAndRestoreRefillsIt) {
     const std::string ac = "AccountID=1001&CharacterID=2001";
-    const std::string start = ac + "&SArea=12&SelectHelperID=0&UseDeckNo=1";
+    const std::string start = ac + "&SArea=1102&SelectHelperID=0&UseDeckNo=1";
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(result(call("/stage/stage_new.php", start)), "1") << i;
     Json::Value before = service->snapshot("1001");
@@ -118,7 +119,7 @@ TEST_F(RouterFixture, StageStartNeedsStaminaAndRestoreRefillsIt) {
     EXPECT_EQ(service->snapshot("1001"), before);
     ASSERT_EQ(result(call("/account/restore_stamina.php", ac)), "1");
     Json::Value account = service->snapshot("1001")["Account"];
-    EXPECT_EQ(account[4].asString(), "20");
+    EXPECT_EQ(account[4].asString(), "25");
     EXPECT_EQ(account[7].asString(), "95");
 }
 
@@ -127,17 +128,17 @@ TEST_F(RouterFixture, FriendRequestMailAndAcceptance) {
     EXPECT_EQ(call("/friend/list.php", "AccountID=1002")["ResponseData"][0].asString(), "0");
     const std::string request =
         "SenderID=1002&ReceiverID=1001&SenderNickName=" + gamesrv::FormFields::encodeComponent("F&r=1") +
-        "&CharLevel=8&CardIndex=9&CardLevel=4&SkillLevel=1&HP=300&Attack=160&Heal=60";
+        "&CharLevel=3&CardIndex=4&CardLevel=2&SkillLevel=1&HP=300&Attack=160&Heal=60";
     ASSERT_EQ(result(call("/message/sendfriendrequest.php", request)), "1");
     EXPECT_EQ(result(call("/message/sendfriendrequest.php", request)), "5");
 
     Json::Value mail = call("/message/list.php", "AccountID=1001")["ResponseData"];
-    ASSERT_EQ(mail[0].asString(), "4");
-    const Json::Value& req = mail[4];
+    ASSERT_EQ(mail[0].asString(), "6");
+    const Json::Value& req = mail[6];
     EXPECT_EQ(req[0].asString(), "1");
     EXPECT_EQ(req[1].asString(), "F&r=1");
     EXPECT_EQ(req[2].asString(), "1002");
-    EXPECT_EQ(req[11].asString(), "9");
+    EXPECT_EQ(req[11].asString(), "4");
     EXPECT_EQ(req.size(), 17u);
 
     const std::string accept = "SenderID=1002&ReceiverID=1001&MessageID=" + req[6].asString();
@@ -147,10 +148,10 @@ TEST_F(RouterFixture, FriendRequestMailAndAcceptance) {
     Json::Value theirs = call("/friend/list.php", "AccountID=1002")["ResponseData"];
     ASSERT_EQ(mine[0].asString(), "1");
     EXPECT_EQ(mine[1][0].asString(), "1002");
-    EXPECT_EQ(mine[1][3].asString(), "9"); // their leader card's data index
+    EXPECT_EQ(mine[1][3].asString(), "4"); // their leader card's data index
     ASSERT_EQ(theirs[0].asString(), "1");
     EXPECT_EQ(theirs[1][0].asString(), "1001");
-    EXPECT_EQ(call("/message/list.php", "AccountID=1001")["ResponseData"][0].asString(), "3");
+    EXPECT_EQ(call("/message/list.php", "AccountID=1001")["ResponseData"][0].asString(), "5");
 }
 
 TEST_F(RouterFixture, MailGiftIsGrantedOnceAndReceiptsCreditOnce) {
@@ -191,5 +192,19 @@ TEST_F(RouterFixture, AnAnswerFileWinsOverTheComputedAnswer) {
     Json::Value before = service->snapshot("1001");
     EXPECT_EQ(result(call("/card/premiumsummon.php", "AccountID=1001&CharacterID=2001")), "4");
     EXPECT_EQ(service->snapshot("1001"), before);
+    fs::remove_all(dir);
+}
+
+TEST_F(RouterFixture, FixtureDataOfTheWrongShapeFailsOnlyThatRequest) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gs_shape_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(kFixtures, dir, fs::copy_options::recursive);
+    std::ofstream(dir / "shop.json") << R"({"Prices": {}, "Evolutions": ["1", "5"]})";
+    restart(dir.string());
+    gamesrv::HttpResponse r = post("/card/evolution.php", "AccountID=1001&CardID=101");
+    EXPECT_EQ(r.status, 500);
+    EXPECT_EQ(result(parse(r.body)), "99");
+    EXPECT_EQ(result(call("/card/cardlist.php", "AccountID=1001")), "1");
     fs::remove_all(dir);
 }

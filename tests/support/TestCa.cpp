@@ -1,6 +1,7 @@
 #include "support/TestCa.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -86,6 +87,7 @@ void writeKey(const std::string& path, EVP_PKEY* key) {
 TestCaFiles createTestCa(const std::string& dirIn) {
     TestCaFiles files;
     files.dir = dirIn.empty() || dirIn.back() == '/' ? dirIn : dirIn + "/";
+    std::filesystem::create_directories(files.dir);
     files.caCert = files.dir + "ca.pem";
     files.serverCert = files.dir + "server.pem";
     files.serverKey = files.dir + "server-key.pem";

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr size_t kMaxHeader = 64 * 1024;
-constexpr size_t kMaxBody = 1024 * 1024;
+constexpr size_t kMaxHeader = size_t{64} * 1024;
+constexpr size_t kMaxBody = size_t{1024} * 1024;
 
 const char* reason(int status) {
     switch (status) {

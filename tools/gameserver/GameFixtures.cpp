@@ -52,8 +52,9 @@ void GameFixtures::loadAnswer(const std::string& dir, const std::string& path) {
     if (!std::filesystem::is_regular_file(file, ec))
         return;
     Json::Value answer = readJson(file, Json::objectValue);
-    if (!answer.isMember("ServerResult"))
-        throw Error("answer fixture " + file.string() + " has no \"ServerResult\"");
+    const Json::Value& result = answer["ServerResult"];
+    if (!result.isString() && !result.isIntegral())
+        throw Error("answer fixture " + file.string() + " has no \"ServerResult\" code");
     answers[path] = answer;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 
 namespace gamesrv {
 
@@ -341,7 +342,14 @@ HttpResponse GameServerRouter::handle(const HttpRequest& request) {
         body = jsonText(*fixed);
         answer.result = std::atoi((*fixed)["ServerResult"].asString().c_str());
     } else if (endpoint->run) {
-        answer = (service_.*(endpoint->run))(*form);
+        try {
+            answer = (service_.*(endpoint->run))(*form);
+        } catch (const std::exception& e) {
+            // Fixture data of an unexpected shape: a failed request, never a dead server.
+            if (log_)
+                log_(request.method + " " + endpoint->path + " failed: " + e.what());
+            return HttpResponse{500, envelope(kResultRejected, "")};
+        }
         body = envelope(answer.result, answer.data);
     } else {
         body = envelope(kResultOk, "");

@@ -554,13 +554,11 @@ Answer GameService::stageStart(const FormFields& f) {
     const Json::Value& waves = stage["Waves"];
     std::int64_t deck = integer(f, "UseDeckNo");
     const std::string& helper = text(f, "SelectHelperID");
-    if (!stage.isObject() || !waves.isArray() || waves.empty() || deck < 1 || deck > 6 ||
-        (helper != "0" && !find(helper) && [&] {
-            for (const Json::Value& e : fixtures_.helpers)
-                if (e[0].asString() == helper)
-                    return false;
-            return true;
-        }()))
+    // The helper is "0" (none), another account or one of the fixture helpers.
+    bool helperKnown = helper == "0" || find(helper) != nullptr;
+    for (const Json::Value& e : fixtures_.helpers)
+        helperKnown = helperKnown || e[0].asString() == helper;
+    if (!stage.isObject() || !waves.isArray() || waves.empty() || deck < 1 || deck > 6 || !helperKnown)
         return fail(kResultInvalid);
     std::int64_t cost = num(stage["Stamina"]);
     std::int64_t stamina = at(a->account, kAcStamina);
@@ -843,8 +841,8 @@ Answer GameService::messageReceive(const FormFields& f) {
         put(a->account, kAcStamina, std::min(a->maxStamina, at(a->account, kAcStamina) + value));
         break;
     case 5: {
-        // "index,level"
-        std::size_t comma = giftText.find(',');
+        // "index.level" (the level part may be missing)
+        std::size_t comma = giftText.find_first_of(".,");
         std::int64_t level =
             comma == std::string::npos ? 1 : std::strtoll(giftText.c_str() + comma + 1, nullptr, 10);
         addCard(*a, value, std::max<std::int64_t>(1, level));

@@ -111,7 +111,7 @@ private:
     std::int64_t price(const char* name) const;
     std::string nowText() const;
 
-    GameFixtures fixtures_;
+    const GameFixtures fixtures_; // read only: a lookup of a missing key must not add it
     Settings settings_;
     std::function<std::time_t()> now_;
     std::map<std::string, Account> accounts_;

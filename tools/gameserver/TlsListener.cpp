@@ -44,6 +44,31 @@ private:
         parser_->header_limit(16 * 1024);
         parser_->body_limit(maxBody_ + 1024);
         beast::get_lowest_layer(stream_).expires_after(kIoTimeout);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                    if (ec)
+                                        return self->close();
+                                    self->readBody();
+                                });
+    }
+
+    // Clients that send large bodies wait for "100 Continue" before sending them.
+    void readBody() {
+        if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+            auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                              parser_->get().version());
+            http::async_write(stream_, *interim,
+                              [self = shared_from_this(), interim](beast::error_code ec, std::size_t) {
+                                  if (ec)
+                                      return self->close();
+                                  self->finishRead();
+                              });
+            return;
+        }
+        finishRead();
+    }
+
+    void finishRead() {
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
                              if (ec)

@@ -354,7 +354,7 @@ bool parseSignature(const std::string& sig, std::vector<char>& args, char& ret) 
     return type(true, ret) && i == sig.size();
 }
 
-std::vector<jvalue> readArgs(const FakeJvm::MethodRec* m, va_list ap);
+std::vector<jvalue> readArgs(const std::vector<char>& kinds, va_list ap);
 
 jvalue zero() {
     jvalue v;
@@ -376,16 +376,16 @@ void FakeJvm::fatal(const std::string& message) {
 
 // ---------------------------------------------------------------------------------------------
 // The JNI functions the game uses.
-namespace {
 
-struct Env {
+struct FakeJvmEnv {
     static jint JNICALL GetVersion(JNIEnv*) { return JNI_VERSION_1_6; }
 
     static jclass JNICALL FindClass(JNIEnv*, const char* name) {
         J().checkNoPending("FindClass");
         FakeJvm::Class* c = name ? J().findClass(name) : nullptr;
         if (!c) {
-            J().throwNew("java/lang/NoClassDefFoundError", name ? name : "(null)");
+            if (J().lookupsThrow_)
+                J().throwNew("java/lang/NoClassDefFoundError", name ? name : "(null)");
             return nullptr;
         }
         return static_cast<jclass>(J().addLocal(c->classObject));
@@ -422,8 +422,9 @@ struct Env {
         FakeJvm::Class* c = J().classOf(clazz, where);
         FakeJvm::MethodRec* m = (name && sig) ? J().lookup(c, name, sig, isStatic) : nullptr;
         if (!m) {
-            J().throwNew("java/lang/NoSuchMethodError",
-                         c->name + "." + (name ? name : "(null)") + (sig ? sig : "(null)"));
+            if (J().lookupsThrow_)
+                J().throwNew("java/lang/NoSuchMethodError",
+                             c->name + "." + (name ? name : "(null)") + (sig ? sig : "(null)"));
             return nullptr;
         }
         return reinterpret_cast<jmethodID>(m);
@@ -445,7 +446,7 @@ struct Env {
 
     static jvalue callV(const char* where, jobject obj, jmethodID id, va_list ap, char kind) {
         FakeJvm::MethodRec* m = J().methodOf(id, where);
-        return J().invoke(where, obj, m, readArgs(m, ap), kind);
+        return J().invoke(where, obj, m, readArgs(m->args, ap), kind);
     }
     static jvalue callA(const char* where, jobject obj, jmethodID id, const jvalue* a, char kind) {
         FakeJvm::MethodRec* m = J().methodOf(id, where);
@@ -456,13 +457,13 @@ struct Env {
         va_list ap;
         va_start(ap, id);
         FakeJvm::MethodRec* m = J().methodOf(id, "NewObject");
-        auto args = readArgs(m, ap);
+        auto args = readArgs(m->args, ap);
         va_end(ap);
         return J().construct("NewObject", c, m, args);
     }
     static jobject JNICALL NewObjectV(JNIEnv*, jclass c, jmethodID id, va_list ap) {
         FakeJvm::MethodRec* m = J().methodOf(id, "NewObjectV");
-        return J().construct("NewObjectV", c, m, readArgs(m, ap));
+        return J().construct("NewObjectV", c, m, readArgs(m->args, ap));
     }
     static jobject JNICALL NewObjectA(JNIEnv*, jclass c, jmethodID id, const jvalue* a) {
         FakeJvm::MethodRec* m = J().methodOf(id, "NewObjectA");
@@ -522,36 +523,38 @@ struct Env {
     }
 };
 
+namespace {
+
 // Call<Type>Method, ...V, ...A and the static forms, for one result type.
 #define ENG_FAKE_CALLS(Name, T, kind, field)                                                                 \
     T JNICALL Call##Name##Method(JNIEnv*, jobject o, jmethodID id, ...) {                                    \
         va_list ap;                                                                                          \
         va_start(ap, id);                                                                                    \
-        jvalue r = Env::callV("Call" #Name "Method", o, id, ap, kind);                                       \
+        jvalue r = FakeJvmEnv::callV("Call" #Name "Method", o, id, ap, kind);                                \
         va_end(ap);                                                                                          \
         return field;                                                                                        \
     }                                                                                                        \
     T JNICALL Call##Name##MethodV(JNIEnv*, jobject o, jmethodID id, va_list ap) {                            \
-        jvalue r = Env::callV("Call" #Name "MethodV", o, id, ap, kind);                                      \
+        jvalue r = FakeJvmEnv::callV("Call" #Name "MethodV", o, id, ap, kind);                               \
         return field;                                                                                        \
     }                                                                                                        \
     T JNICALL Call##Name##MethodA(JNIEnv*, jobject o, jmethodID id, const jvalue* a) {                       \
-        jvalue r = Env::callA("Call" #Name "MethodA", o, id, a, kind);                                       \
+        jvalue r = FakeJvmEnv::callA("Call" #Name "MethodA", o, id, a, kind);                                \
         return field;                                                                                        \
     }                                                                                                        \
     T JNICALL CallStatic##Name##Method(JNIEnv*, jclass c, jmethodID id, ...) {                               \
         va_list ap;                                                                                          \
         va_start(ap, id);                                                                                    \
-        jvalue r = Env::callV("CallStatic" #Name "Method", c, id, ap, kind);                                 \
+        jvalue r = FakeJvmEnv::callV("CallStatic" #Name "Method", c, id, ap, kind);                          \
         va_end(ap);                                                                                          \
         return field;                                                                                        \
     }                                                                                                        \
     T JNICALL CallStatic##Name##MethodV(JNIEnv*, jclass c, jmethodID id, va_list ap) {                       \
-        jvalue r = Env::callV("CallStatic" #Name "MethodV", c, id, ap, kind);                                \
+        jvalue r = FakeJvmEnv::callV("CallStatic" #Name "MethodV", c, id, ap, kind);                         \
         return field;                                                                                        \
     }                                                                                                        \
     T JNICALL CallStatic##Name##MethodA(JNIEnv*, jclass c, jmethodID id, const jvalue* a) {                  \
-        jvalue r = Env::callA("CallStatic" #Name "MethodA", c, id, a, kind);                                 \
+        jvalue r = FakeJvmEnv::callA("CallStatic" #Name "MethodA", c, id, a, kind);                          \
         return field;                                                                                        \
     }
 
@@ -564,7 +567,9 @@ ENG_FAKE_CALLS(Double, jdouble, 'D', r.d)
 ENG_FAKE_CALLS(Void, void, 'V', (void)r)
 #undef ENG_FAKE_CALLS
 
-struct Vm {
+} // namespace
+
+struct FakeJvmVm {
     static bool versionKnown(jint v) {
         return v == JNI_VERSION_1_1 || v == JNI_VERSION_1_2 || v == JNI_VERSION_1_4 || v == JNI_VERSION_1_6 ||
                v == JNI_VERSION_1_8;
@@ -592,10 +597,12 @@ struct Vm {
     }
 };
 
-std::vector<jvalue> readArgs(const FakeJvm::MethodRec* m, va_list ap) {
+namespace {
+
+std::vector<jvalue> readArgs(const std::vector<char>& kinds, va_list ap) {
     std::vector<jvalue> out;
-    out.reserve(m->args.size());
-    for (char k : m->args) {
+    out.reserve(kinds.size());
+    for (char k : kinds) {
         jvalue v = zero();
         switch (k) {
         case 'Z':
@@ -644,27 +651,27 @@ FakeJvm::FakeJvm() {
     const auto traps = trapTable(std::make_index_sequence<kSlots>());
     std::memcpy(static_cast<void*>(&table_), traps.data(), sizeof table_);
     table_.reserved0 = table_.reserved1 = table_.reserved2 = table_.reserved3 = nullptr;
-    table_.GetVersion = &Env::GetVersion;
-    table_.FindClass = &Env::FindClass;
-    table_.ExceptionOccurred = &Env::ExceptionOccurred;
-    table_.ExceptionDescribe = &Env::ExceptionDescribe;
-    table_.ExceptionClear = &Env::ExceptionClear;
-    table_.ExceptionCheck = &Env::ExceptionCheck;
-    table_.NewGlobalRef = &Env::NewGlobalRef;
-    table_.DeleteGlobalRef = &Env::DeleteGlobalRef;
-    table_.DeleteLocalRef = &Env::DeleteLocalRef;
-    table_.GetObjectClass = &Env::GetObjectClass;
-    table_.GetMethodID = &Env::GetMethodID;
-    table_.GetStaticMethodID = &Env::GetStaticMethodID;
-    table_.NewObject = &Env::NewObject;
-    table_.NewObjectV = &Env::NewObjectV;
-    table_.NewObjectA = &Env::NewObjectA;
-    table_.NewStringUTF = &Env::NewStringUTF;
-    table_.GetStringUTFChars = &Env::GetStringUTFChars;
-    table_.ReleaseStringUTFChars = &Env::ReleaseStringUTFChars;
-    table_.GetStringUTFLength = &Env::GetStringUTFLength;
-    table_.GetArrayLength = &Env::GetArrayLength;
-    table_.GetObjectArrayElement = &Env::GetObjectArrayElement;
+    table_.GetVersion = &FakeJvmEnv::GetVersion;
+    table_.FindClass = &FakeJvmEnv::FindClass;
+    table_.ExceptionOccurred = &FakeJvmEnv::ExceptionOccurred;
+    table_.ExceptionDescribe = &FakeJvmEnv::ExceptionDescribe;
+    table_.ExceptionClear = &FakeJvmEnv::ExceptionClear;
+    table_.ExceptionCheck = &FakeJvmEnv::ExceptionCheck;
+    table_.NewGlobalRef = &FakeJvmEnv::NewGlobalRef;
+    table_.DeleteGlobalRef = &FakeJvmEnv::DeleteGlobalRef;
+    table_.DeleteLocalRef = &FakeJvmEnv::DeleteLocalRef;
+    table_.GetObjectClass = &FakeJvmEnv::GetObjectClass;
+    table_.GetMethodID = &FakeJvmEnv::GetMethodID;
+    table_.GetStaticMethodID = &FakeJvmEnv::GetStaticMethodID;
+    table_.NewObject = &FakeJvmEnv::NewObject;
+    table_.NewObjectV = &FakeJvmEnv::NewObjectV;
+    table_.NewObjectA = &FakeJvmEnv::NewObjectA;
+    table_.NewStringUTF = &FakeJvmEnv::NewStringUTF;
+    table_.GetStringUTFChars = &FakeJvmEnv::GetStringUTFChars;
+    table_.ReleaseStringUTFChars = &FakeJvmEnv::ReleaseStringUTFChars;
+    table_.GetStringUTFLength = &FakeJvmEnv::GetStringUTFLength;
+    table_.GetArrayLength = &FakeJvmEnv::GetArrayLength;
+    table_.GetObjectArrayElement = &FakeJvmEnv::GetObjectArrayElement;
 #define ENG_FAKE_SET(Name)                                                                                   \
     table_.Call##Name##Method = &Call##Name##Method;                                                         \
     table_.Call##Name##MethodV = &Call##Name##MethodV;                                                       \
@@ -684,9 +691,9 @@ FakeJvm::FakeJvm() {
 
     invoke_.reserved0 = invoke_.reserved1 = invoke_.reserved2 = nullptr;
     invoke_.DestroyJavaVM = &destroyJavaVMTrap;
-    invoke_.AttachCurrentThread = &Vm::AttachCurrentThread;
-    invoke_.DetachCurrentThread = &Vm::DetachCurrentThread;
-    invoke_.GetEnv = &Vm::GetEnv;
+    invoke_.AttachCurrentThread = &FakeJvmVm::AttachCurrentThread;
+    invoke_.DetachCurrentThread = &FakeJvmVm::DetachCurrentThread;
+    invoke_.GetEnv = &FakeJvmVm::GetEnv;
     invoke_.AttachCurrentThreadAsDaemon = &attachDaemonTrap;
     vm_.functions = &invoke_;
 
@@ -710,6 +717,7 @@ void FakeJvm::clear() {
     removedClasses_.clear();
     knownMethods_.clear();
     modifiedUtf8_ = false;
+    lookupsThrow_ = false;
     attachedThreads_.assign(1, static_cast<unsigned long>(pthread_self()));
     for (const char* name :
          {"java/lang/Object", "java/lang/Class", "java/lang/String", "java/lang/Throwable"})
@@ -821,8 +829,8 @@ FakeJvm::Class* FakeJvm::classOf(jobject clazz, const char* where) {
     return o->classValue;
 }
 
-static bool isSubclass(FakeJvm& jvm, FakeJvm::Class* c, FakeJvm::Class* of) {
-    for (; c; c = c->superName.empty() ? nullptr : jvm.findClass(c->superName))
+bool FakeJvm::isSubclass(Class* c, Class* of) const {
+    for (; c; c = c->superName.empty() ? nullptr : findClass(c->superName))
         if (c == of || c->name == of->name)
             return true;
     return false;
@@ -849,13 +857,13 @@ jvalue FakeJvm::invoke(const char* where, jobject target, MethodRec* m, const st
     if (m->ret != kind)
         fatal(std::string(where) + " on " + what + ", which returns " + m->ret);
     if (staticCall) {
-        if (!isSubclass(*this, classOf(target, where), m->owner))
+        if (!isSubclass(classOf(target, where), m->owner))
             fatal(std::string(where) + ": class does not hold " + what);
     } else {
         auto o = deref(target, where);
         if (!o)
             fatal(std::string(where) + " on a null object: " + what);
-        if (!isSubclass(*this, o->cls, m->owner))
+        if (!isSubclass(o->cls, m->owner))
             fatal(std::string(where) + ": object of class " + o->cls->name + " for " + what);
     }
     frames_.emplace_back();
@@ -988,14 +996,15 @@ std::shared_ptr<FakeJvm::Object> FakeJvm::deref(jobject handle, const char* wher
 }
 
 static jobject handleOf(size_t index) {
-    return reinterpret_cast<jobject>((index + 1) * 16);
+    const uintptr_t raw = (index + 1) * 16; // handles are table indices, never addresses
+    return reinterpret_cast<jobject>(raw);  // NOLINT(performance-no-int-to-ptr)
 }
 
 size_t FakeJvm::allocSlot(std::shared_ptr<Object> obj, int kind) {
     size_t index;
     if (freeSlots_.size() > kReuseAfter) {
         index = freeSlots_.front();
-        freeSlots_.erase(freeSlots_.begin());
+        freeSlots_.pop_front();
     } else {
         index = slots_.size();
         slots_.emplace_back();

@@ -86,7 +86,7 @@ void HttpClient::send(HttpRequest* request) {
     Ref* target = request->getTarget();
     if (target)
         target->retain();
-    pending_[t.ticket] = Pending{request, target};
+    pending_[t.ticket] = Pending{request, target, request->getSelector()};
     getTransport()->start(std::move(t));
 }
 
@@ -107,9 +107,8 @@ void HttpClient::dispatchResponses() {
         if (r.completed && !ok && error.empty())
             error = "HTTP status " + std::to_string(r.status);
         auto* response = new HttpResponse(p.request, ok, r.status, std::move(r.body), std::move(error));
-        SEL_HttpResponse selector = p.request->getSelector();
-        if (p.target && selector)
-            (p.target->*selector)(this, response);
+        if (p.target && p.selector)
+            (p.target->*p.selector)(this, response);
         response->release();
         if (p.target)
             p.target->release();

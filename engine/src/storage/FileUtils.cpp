@@ -165,7 +165,8 @@ std::string FileUtils::resolve(const std::string& name) const {
     }
     for (const auto& dir : searchPaths_) {
         for (const auto& res : resolutions_) {
-            std::string candidate = dir + res + name;
+            std::string candidate = dir;
+            candidate.append(res).append(name);
             if (isRegularFile(candidate)) {
                 found_[name] = candidate;
                 return candidate;
@@ -197,7 +198,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
         return false;
     for (const auto& dir : searchPaths_)
         for (const auto& res : resolutions_)
-            if (isDir(dir + res + path))
+            if (isDir(std::string(dir).append(res).append(path)))
                 return true;
     return false;
 }

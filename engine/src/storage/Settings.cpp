@@ -46,7 +46,7 @@ void Settings::setBackend(std::unique_ptr<SettingsBackend> backend) {
 int Settings::parseInteger(const std::string& text) {
     const char* p = text.c_str();
     const char* end = p + text.size();
-    if (p != end && *p == '+')
+    if (end - p > 1 && *p == '+' && p[1] >= '0' && p[1] <= '9')
         ++p;
     long long v = 0;
     auto res = std::from_chars(p, end, v);
@@ -64,7 +64,7 @@ int Settings::parseInteger(const std::string& text) {
 double Settings::parseReal(const std::string& text) {
     const char* p = text.c_str();
     const char* end = p + text.size();
-    if (p != end && *p == '+')
+    if (end - p > 1 && *p == '+' && p[1] >= '0' && p[1] <= '9')
         ++p;
     double v = 0;
     auto res = std::from_chars(p, end, v);

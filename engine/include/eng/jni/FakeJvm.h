@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <any>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +101,10 @@ public:
         FakeJvm& jvm_;
     };
 
+    // A failed FindClass, GetMethodID or GetStaticMethodID returns null and leaves nothing pending.
+    // With this on they also leave NoClassDefFoundError / NoSuchMethodError pending, as a VM does.
+    void setLookupsThrow(bool on) { lookupsThrow_ = on; }
+
     // Strict mode for strings: NewStringUTF accepts only modified UTF-8 (as a checking VM) and
     // GetStringUTFChars answers it. Off: plain UTF-8 both ways.
     void setModifiedUtf8(bool on) { modifiedUtf8_ = on; }
@@ -108,15 +113,19 @@ public:
     // A native callback exported by the program, found by name as a VM would (null if absent).
     static void* findNative(const std::string& symbol);
 
+    // Prints the message and aborts, as a checking VM does on misuse.
+    [[noreturn]] static void fatal(const std::string& message);
+
     // A reference table larger than this is an overflow, as on the device.
     static constexpr int kMaxLocalRefs = 512;
 
+private:
+    friend struct FakeJvmEnv;
+    friend struct FakeJvmVm;
     struct Object;
     struct Class;
     struct MethodRec;
 
-    // The implementation's hooks (used by the function tables).
-    [[noreturn]] static void fatal(const std::string& message);
     std::shared_ptr<Object> deref(jobject handle, const char* where);
     jobject addLocal(std::shared_ptr<Object> obj);
     void deleteGlobalRef(jobject obj);
@@ -139,7 +148,7 @@ public:
     void detach();
     std::shared_ptr<Object> makeObject(Class* cls);
 
-private:
+    bool isSubclass(Class* c, Class* of) const;
     FakeJvm();
     void clear();
     std::any* nativeSlot(jobject obj);
@@ -161,7 +170,7 @@ private:
     std::map<std::string, std::unique_ptr<Class>> classes_;
     std::vector<std::unique_ptr<Class>> removedClasses_; // kept: references to them stay valid
     std::vector<Slot> slots_;
-    std::vector<size_t> freeSlots_;
+    std::deque<size_t> freeSlots_;
     std::vector<std::vector<std::pair<size_t, unsigned>>> frames_; // local slots and their generation
     std::set<const MethodRec*> knownMethods_;
     int liveLocals_ = 0;
@@ -169,6 +178,7 @@ private:
     std::shared_ptr<Object> pending_;
     std::map<const char*, std::unique_ptr<std::string>> utfChars_;
     bool modifiedUtf8_ = false;
+    bool lookupsThrow_ = false;
     std::vector<unsigned long> attachedThreads_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eng/base/Selectors.h"
 #include "eng/net/HttpTransport.h"
 
 #include <cstdint>
@@ -49,6 +50,7 @@ private:
     struct Pending {
         HttpRequest* request; // retained
         Ref* target;          // retained when set
+        SEL_HttpResponse selector;
     };
     std::unique_ptr<HttpTransport> transport_;
     std::map<std::uint64_t, Pending> pending_;

@@ -7,7 +7,8 @@ namespace eng {
 // Stores the values as one JSON object of texts in a file, replaced atomically on every save.
 class FileSettingsBackend : public SettingsBackend {
 public:
-    explicit FileSettingsBackend(std::string path) : path_(std::move(path)) {}
+    // A relative path is taken inside the file utilities' writable folder as it is now.
+    explicit FileSettingsBackend(const std::string& path = "settings.json");
 
     // A missing file is an empty store. An unreadable one is moved aside to path + ".corrupt"
     // (so that the next save does not destroy it) and the store starts empty.

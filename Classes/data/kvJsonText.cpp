@@ -1,0 +1,65 @@
+#include "data/kvJsonText.h"
+
+#include "framework/JsonInteger.h"
+
+#include <json/value.h>
+#include <string>
+
+namespace {
+
+bool textForm(const Json::Value* value, std::string& text) {
+    if (value == nullptr) {
+        return false;
+    }
+    switch (value->type()) {
+    case Json::stringValue:
+        text = value->asString();
+        return true;
+    case Json::nullValue:
+        text.clear();
+        return true;
+    case Json::booleanValue:
+        text = value->asBool() ? "true" : "false";
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void kvJsonText::JSONStringToInt(const Json::Value* value, int* target) {
+    std::string text;
+    if (target != nullptr && textForm(value, text)) {
+        *target = TextToLong32(text);
+    }
+}
+
+void kvJsonText::JSONStringToShort(const Json::Value* value, short* target) {
+    std::string text;
+    if (target != nullptr && textForm(value, text)) {
+        *target =
+            static_cast<short>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(TextToLong32(text))));
+    }
+}
+
+void kvJsonText::JSONStringToLong(const Json::Value* value, std::int32_t* target) {
+    std::string text;
+    if (target != nullptr && textForm(value, text)) {
+        *target = TextToLong32(text);
+    }
+}
+
+void kvJsonText::JSONStringToUInt32(const Json::Value* value, std::uint32_t* target) {
+    std::string text;
+    if (target != nullptr && textForm(value, text)) {
+        *target = static_cast<std::uint32_t>(TextToLong32(text));
+    }
+}
+
+void kvJsonText::JSONStringToULong(const Json::Value* value, std::uint32_t* target) {
+    std::string text;
+    if (target != nullptr && textForm(value, text)) {
+        *target = TextToULong32(text);
+    }
+}

@@ -1,0 +1,49 @@
+#include "framework/RemoveDirectory.h"
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(RemoveDirectoryTest, RemovesATreeButNeverFollowsLinks) {
+    Sandbox box;
+    const std::string outside = box.root() + "outside/";
+    const std::string story = box.root() + "story/";
+    Sandbox::writeFile(outside + "keep.txt", "precious");
+    Sandbox::writeFile(outside + "deep/keep2.txt", "precious too");
+    Sandbox::writeFile(story + "a.ccbi", "a");
+    Sandbox::writeFile(story + "sub/b.png", "b");
+    Sandbox::writeFile(story + "sub/deeper/c.png", "c");
+    fs::create_directory_symlink(outside, story + "link_dir");
+    fs::create_directory_symlink(outside, story + "sub/link_dir2");
+    fs::create_symlink(outside + "keep.txt", story + "link_file");
+
+    EXPECT_EQ(remove_directory(story.substr(0, story.size() - 1)), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(story)));
+    EXPECT_EQ(Sandbox::readFile(outside + "keep.txt"), "precious");
+    EXPECT_EQ(Sandbox::readFile(outside + "deep/keep2.txt"), "precious too");
+
+    // A link given as the folder itself is not followed either.
+    const std::string link = box.root() + "link_to_outside";
+    fs::create_directory_symlink(outside, link);
+    EXPECT_EQ(remove_directory(link), -1);
+    EXPECT_EQ(Sandbox::readFile(outside + "keep.txt"), "precious");
+    EXPECT_EQ(remove_directory(box.root() + "missing"), -1);
+}
+
+TEST(RemoveDirectoryTest, StopsAtTheFirstFailure) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    Sandbox box;
+    const std::string dir = box.root() + "locked/";
+    Sandbox::writeFile(dir + "inner/file.txt", "x");
+    ::chmod((dir + "inner").c_str(), 0500); // its entries cannot be unlinked
+    EXPECT_NE(remove_directory(dir), 0);
+    EXPECT_TRUE(fs::exists(dir + "inner/file.txt"));
+    ::chmod((dir + "inner").c_str(), 0700);
+}
