@@ -75,7 +75,7 @@ void HostActivity::install(FakeJvm& jvm) {
     };
     jvm.defineStaticMethod(kActivity, "callback_getActivity", "()Ljava/lang/Object;", [this](FakeCall& c) {
         log.push_back("callback_getActivity");
-        return obj(nullActivity ? nullptr : c.jvm.addLocal(c.jvm.deref(activity_, "callback_getActivity")));
+        return obj(nullActivity ? nullptr : c.jvm.newObject(kActivity));
     });
     jvm.defineStaticMethod(kActivity, "callback_test", "()V", logged("callback_test"));
     jvm.defineStaticMethod(kActivity, "callback_testReturnString", "()Ljava/lang/String;",

@@ -11,6 +11,7 @@ namespace host {
 int HostPlatform::boot() {
     eng::FakeJvm::reset();
     auto& jvm = eng::FakeJvm::instance();
+    jvm.setLookupsThrow(true); // failed lookups raise as on the device
     HostAnalyticsSdk::instance().install();
     HostActivity::instance().install(jvm);
     HostTessel::instance().install(jvm);

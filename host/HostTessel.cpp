@@ -256,7 +256,7 @@ void HostTessel::answer(const std::string& key, jobject listener,
         case Outcome::Never:
             break;
         }
-        vm.deleteGlobalRef(global);
+        env->DeleteGlobalRef(global);
     });
 }
 

@@ -20,12 +20,8 @@ protected:
     }
 };
 
-std::string local(std::time_t t) {
-    char buf[32];
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
+std::string local(const kvDateTime& t) {
+    return t.c_str();
 }
 
 } // namespace

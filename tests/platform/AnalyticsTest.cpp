@@ -22,7 +22,7 @@ protected:
         quest.stage = 12;
         quest.clearedBefore = true;
         quest.newestStage = false;
-        quest.startTime = eng::Clock::wallSeconds();
+        quest.startTime.setNow();
         quest.turns = 4;
         quest.maxCombo = 6;
         kvFiveRocks::setSources(

@@ -1,5 +1,6 @@
 #include "PlatformFixture.h"
 
+#include "framework/kvDateTime.h"
 #include "support/Sandbox.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ TEST_F(PlatformTest, WrappersPassTheirArgumentsAndLeakNoReferences) {
     partytrackEvent(7);
     partytrackPayment("voz_100", 120.0f, "JPY", 1);
     deleteFolder("/nowhere");
-    registerLocalNotification("open!", eng::Clock::parseLocal("2015-01-05 09:30:00"));
+    const kvDateTime when("2015-01-05 09:30:00");
+    registerLocalNotification("open!", &when);
     EXPECT_EQ(getCurrentClientVersion(), "1.0.0");
     EXPECT_EQ(GetDeviceModel(), "DESKTOP");
     EXPECT_EQ(getFreeDiskspace(), 8LL * 1024 * 1024 * 1024);
