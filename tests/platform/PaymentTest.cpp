@@ -249,3 +249,38 @@ TEST_F(PaymentTest, UuidIsStablePerDeviceFolder) {
     tessel.setDeviceFolder(box.writable() + "other");
     EXPECT_NE(payment->uuid(), first);
 }
+
+TEST_F(PaymentTest, AnAnswerInsideTheCallReachesItsOwnRequest) {
+    payment->authorize("one", success("first"), failure("first"));
+    // A Java side that answers before returning.
+    const char* sig = "(Ljava/lang/String;Lnet/zelt/tessel/payment/PaymentListener;)V";
+    jvm.removeMethod("net/zelt/tessel/payment/Payment", "authorize", sig);
+    jvm.defineMethod("net/zelt/tessel/payment/Payment", "authorize", sig, [](eng::FakeCall& c) {
+        HostTessel::callNative(c.env, c.args.back().l, "nativeOnSuccess");
+        return jvalue{};
+    });
+    payment->authorize("two", success("second"), failure("second"));
+    EXPECT_EQ(answers, std::vector<std::string>{"second"});
+}
+
+TEST_F(PaymentTest, RequestsAndAnswersLeaveNoReferencesBehind) {
+    tessel.config().products = {product("a", 1)};
+    tessel.config().transactions = {{1, "d", "r", 1, 2, 3.0, "c", "f", "p"}};
+    const int locals = jvm.localRefCount();
+    const int globals = jvm.globalRefCount();
+    payment->queryProductList(nullptr, failure());
+    frame();
+    payment->queryOrder("a", nullptr, nullptr, failure());
+    payment->submit(tessel::Order("a", "P"), nullptr, failure());
+    payment->queryTransactionHistory(0, 20, nullptr, failure());
+    payment->requestMigration(tessel::MigrationVerifyResult("t", "u", "x", {}), nullptr, failure());
+    std::string out;
+    payment->sign("text", out);
+    payment->uuid();
+    payment->getGoogleAccountNames();
+    frames(2);
+    EXPECT_EQ(jvm.localRefCount(), locals);
+    EXPECT_EQ(jvm.globalRefCount(), globals);
+    EXPECT_EQ(jvm.utfCharsOutstanding(), 0);
+    EXPECT_TRUE(answers.empty());
+}
