@@ -5,21 +5,10 @@
 #include "framework/kvSoundNode.h"
 
 #include "eng/layout/LayerLoader.h"
-#include "eng/layout/NodeLoaderLibrary.h"
-#include "eng/node/MenuItemImage.h"
-
-#if __has_include("eng/layout/SpriteLoader.h")
-#include "eng/layout/SpriteLoader.h"
-#define KV_SPRITE_LOADER eng::SpriteLoader
-#else
-#define KV_SPRITE_LOADER eng::NodeLoader
-#endif
-#if __has_include("eng/layout/MenuItemImageLoader.h")
 #include "eng/layout/MenuItemImageLoader.h"
-#define KV_MENU_ITEM_IMAGE_LOADER eng::MenuItemImageLoader
-#else
-#define KV_MENU_ITEM_IMAGE_LOADER eng::NodeLoader
-#endif
+#include "eng/layout/MenuLoader.h"
+#include "eng/layout/NodeLoaderLibrary.h"
+#include "eng/layout/SpriteLoader.h"
 
 #include <type_traits>
 
@@ -70,7 +59,7 @@ template <class T> eng::NodeLoader* make() {
 // Class, loader base, view size (paged lists only).
 #define KV_GAME_LOADERS(X)                                                                                   \
     X(kvMenuBarLayer, eng::LayerLoader, ())                                                                  \
-    X(kvMenu, eng::LayerLoader, ())                                                                          \
+    X(kvMenu, eng::MenuLoader, ())                                                                           \
     X(kvLogoLayer, eng::LayerLoader, ())                                                                     \
     X(kvSceneLogoLayer, eng::LayerLoader, ())                                                                \
     X(kvTitleLayer, eng::LayerLoader, ())                                                                    \
@@ -113,7 +102,7 @@ template <class T> eng::NodeLoader* make() {
     X(kvMonsterLayer, eng::LayerLoader, ())                                                                  \
     X(kvResultLayer, eng::LayerLoader, ())                                                                   \
     X(kvPuzzleGaugeLayer, eng::LayerLoader, ())                                                              \
-    X(kvGaugeSprite, KV_SPRITE_LOADER, ())                                                                   \
+    X(kvGaugeSprite, eng::SpriteLoader, ())                                                                  \
     X(kvActiveSkillLayer, eng::LayerLoader, ())                                                              \
     X(kvBattleGUILayer, eng::LayerLoader, ())                                                                \
     X(kvPuzzleTimeHpGaugeLayer, eng::LayerLoader, ())                                                        \
@@ -174,7 +163,7 @@ template <class T> eng::NodeLoader* make() {
     X(kvHelpLayer, eng::LayerLoader, ())                                                                     \
     X(kvCreditLayer, eng::LayerLoader, ())                                                                   \
     X(kvListButtonLayer, eng::LayerLoader, ())                                                               \
-    X(kvListBtnMenu, eng::LayerLoader, ())                                                                   \
+    X(kvListBtnMenu, eng::MenuLoader, ())                                                                    \
     X(kvDramaSceneLayer, eng::LayerLoader, ())                                                               \
     X(kvSmallCardFrame, eng::LayerLoader, ())                                                                \
     X(kvBigCardFrame, eng::LayerLoader, ())                                                                  \
@@ -194,14 +183,13 @@ namespace {
 KV_GAME_LOADERS(KV_DEFINE_LOADER)
 
 // Plain image buttons of the layouts are the engine's own image menu item.
-class kvMenuItemImageLoader : public KV_MENU_ITEM_IMAGE_LOADER {
+class kvMenuItemImageLoader : public eng::MenuItemImageLoader {
 public:
     static kvMenuItemImageLoader* loader() {
         auto* l = new kvMenuItemImageLoader();
         l->autorelease();
         return l;
     }
-    eng::Node* createNode(eng::Node*, eng::LayoutReader*) override { return eng::MenuItemImage::create(); }
 };
 
 const kvLoaderRegistry::Row kRows[] = {

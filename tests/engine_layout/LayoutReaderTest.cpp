@@ -174,7 +174,9 @@ TEST_F(LayoutReaderTest, CheckedCastOfTheRoot) {
     EXPECT_TRUE(log.texts("layout").empty());
     EXPECT_EQ(LayoutReader::castRoot<RecordingLayer>(root, "A.ccbi"), nullptr);
     EXPECT_EQ(LayoutReader::castRoot<LayerColor>(root, "A.ccbi"), nullptr);
-    EXPECT_EQ(log.texts("layout").size(), 2u);
+    ASSERT_EQ(log.texts("layout").size(), 2u);
+    EXPECT_NE(log.texts("layout")[0].find("A.ccbi: the root is a eng::Layer, not a "), std::string::npos)
+        << log.texts("layout")[0];
     EXPECT_EQ(LayoutReader::castRoot<Layer>(nullptr, "A.ccbi"), nullptr);
 }
 
@@ -332,6 +334,25 @@ TEST_F(LayoutReaderTest, SharedLibraryHasTheKindsAndKeepsTheFirstRegistration) {
     EXPECT_EQ(shared->getLoader("HomeLayer"), nullptr);
     EXPECT_FALSE(shared->registerLoader("Layer", first));
     NodeLoaderLibrary::purgeShared();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutReaderTest, SequenceTracksCanNameNodesById) {
+    LayoutReader* reader = nullptr;
+    Node* root = read(doc(R"({"class": "Layer", "children": [{"class": "Node", "id": "hand", "tag": 1}]})",
+                          R"(, "sequences": [{"name": "S", "length": 1,
+                                "tracks": {"hand": {"position": [[0, [5, 6]], [1, [7, 8]]]}}}])"),
+                      &reader);
+    ASSERT_NE(root, nullptr);
+    reader->getAnimationManager()->runAnimationsForSequenceNamed("S");
+    EXPECT_EQ(root->getChildByTag(1)->getPosition(), Point(5, 6));
+
+    EXPECT_EQ(read(doc(R"({"class": "Layer"})", R"(, "sequences": [{"name": "S", "length": 1,
+                         "tracks": {"nobody": {"position": [[0, [5, 6]]]}}}])")),
+              nullptr);
 }
 
 } // namespace

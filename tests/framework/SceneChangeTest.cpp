@@ -8,6 +8,7 @@
 #include "eng/input/TouchDispatcher.h"
 #include "eng/node/Sprite.h"
 #include "eng/texture/Texture2D.h"
+#include "eng/texture/TextureCache.h"
 
 #include "FrameworkFixture.h"
 
@@ -135,6 +136,36 @@ TEST_F(SceneChange, EveryNamedIdBuildsAScene) {
     EXPECT_EQ(named, 36);
     EXPECT_NE(dynamic_cast<kvBattleScene*>(mgr->createScene(SCENE_BATTLE, nullptr)), nullptr);
     EXPECT_NE(dynamic_cast<kvUpdateScene*>(mgr->createScene(SCENE_STORY_UPDATE, nullptr)), nullptr);
+}
+
+int g_purges = 0;
+void countPurge() {
+    ++g_purges;
+}
+
+// The short exit purge drops the textures nothing holds; the battle's full one also purges the
+// director's cached data.
+TEST_F(SceneChange, ExitPurgesFreeWhatTheScreenUsed) {
+    kvSceneChangeMgr* mgr = start();
+    director()->addPurgeHook(countPurge);
+    struct Case {
+        int to;
+        int purges;
+    } cases[] = {{SCENE_HOME, 0}, {SCENE_BATTLE, 0}, {SCENE_TITLE, 1}};
+    for (const Case& c : cases) {
+        auto* scene = director()->getRunningScene();
+        auto* sprite = eng::Sprite::create("CM_POPUP_BG.png");
+        scene->addChild(sprite);
+        fixture.harness.step(); // only the scene holds the sprite now
+        ASSERT_NE(eng::TextureCache::getInstance()->textureForKey("CM_POPUP_BG.png"), nullptr);
+        int before = g_purges;
+        mgr->changeScene(c.to, nullptr, false, 0.2f, false);
+        fixture.harness.step(2);
+        EXPECT_EQ(scene->getChildrenCount(), 0u) << c.to;
+        EXPECT_EQ(eng::TextureCache::getInstance()->textureForKey("CM_POPUP_BG.png"), nullptr) << c.to;
+        EXPECT_EQ(g_purges - before, c.purges) << c.to; // the scene left was the battle
+    }
+    director()->removePurgeHook(countPurge);
 }
 
 struct Letterbox {

@@ -3,7 +3,9 @@
 #include "eng/base/Array.h"
 #include "eng/base/Log.h"
 #include "eng/base/String.h"
+#include "eng/base/TypeName.h"
 #include "eng/layout/AnimationManager.h"
+#include "eng/layout/LayoutNames.h"
 #include "eng/layout/LayoutProperties.h"
 #include "eng/layout/MemberAssigner.h"
 #include "eng/layout/NodeLoadedListener.h"
@@ -80,8 +82,16 @@ void LayoutReader::report(const std::string& message) {
         failed_ = true;
 }
 
-void LayoutReader::reportWrongRootClass(Node* root, const std::string& fileName) {
-    Log::emit("layout", fileName + ": the root node is not of the class the caller expects");
+void LayoutReader::note(const std::string& message) {
+    std::string text = fileName_ + ": " + message;
+    diagnostics_.push_back(text);
+    Log::emit("layout", text);
+}
+
+void LayoutReader::reportWrongRootClass(Node* root, const std::string& fileName,
+                                        const std::type_info& expected) {
+    Log::emit("layout",
+              fileName + ": the root is a " + typeName(*root) + ", not a " + demangledTypeName(expected));
 }
 
 Node* LayoutReader::readNodeGraphFromFile(const std::string& fileName, Ref* owner) {
@@ -305,10 +315,10 @@ Node* LayoutReader::readNode(const Json::Value& json, Node* parent, bool isRoot,
 }
 
 void LayoutReader::bindMember(const std::string& memberName, const std::string& targetKind, Node* node) {
+    LayoutNames::set(node, memberName);
     Ref* target = targetFor(targetKind);
     if (!target) {
-        diagnostics_.push_back(fileName_ + ": member \"" + memberName +
-                               "\" names the owner, and there is none");
+        note("member \"" + memberName + "\" names the owner, and there is none");
         return;
     }
     bool bound = false;

@@ -6,6 +6,7 @@
 #include <json/value.h>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -58,6 +59,8 @@ public:
     const std::vector<std::string>& getDiagnostics() const { return diagnostics_; }
     // Records a problem of the file being read; in strict mode it fails the read.
     void report(const std::string& message);
+    // Records something worth knowing that never fails the read (a missing image).
+    void note(const std::string& message);
 
     // The menu-item callback for a selector name: the target is the root ("root") or the owner
     // ("owner"); its own resolver is asked first, then the reader's. False when nothing resolves.
@@ -72,7 +75,7 @@ public:
             return nullptr;
         T* cast = dynamic_cast<T*>(root);
         if (!cast)
-            reportWrongRootClass(root, fileName);
+            reportWrongRootClass(root, fileName, typeid(T));
         return cast;
     }
 
@@ -90,7 +93,7 @@ private:
                    const std::string& where, const Json::Value& tracks);
     Ref* targetFor(const std::string& targetKind);
     void substitute(Json::Value& value) const;
-    static void reportWrongRootClass(Node* root, const std::string& fileName);
+    static void reportWrongRootClass(Node* root, const std::string& fileName, const std::type_info& expected);
 
     NodeLoaderLibrary* library_ = nullptr;
     MemberAssigner* memberAssigner_ = nullptr;
