@@ -1,5 +1,7 @@
 #include "HostActivity.h"
 
+#include "eng/storage/FileUtils.h"
+
 #include <filesystem>
 
 namespace host {
@@ -31,8 +33,10 @@ template <class F> void call(const std::string& symbol, F&& invoke) {
     invoke(fn, jvm.env());
 }
 
-// True when path lies inside root (both made absolute and normal).
+// True when path lies inside root (both made absolute and normal); never for an empty root.
 bool inside(const std::filesystem::path& path, const std::filesystem::path& root) {
+    if (root.empty())
+        return false;
     std::error_code ec;
     const auto p = std::filesystem::weakly_canonical(path, ec);
     if (ec)
@@ -149,7 +153,12 @@ void HostActivity::install(FakeJvm& jvm) {
         bool allowed = !folder.empty();
         if (allowed) {
             allowed = false;
-            for (const auto& root : deletableRoots_)
+            std::vector<std::string> roots = deletableRoots_;
+            if (roots.empty()) {
+                auto* files = eng::FileUtils::getInstance();
+                roots = {files->getWritablePath(), files->getCachePath()};
+            }
+            for (const auto& root : roots)
                 allowed = allowed || inside(folder, root);
         }
         if (!allowed) {

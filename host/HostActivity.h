@@ -44,7 +44,8 @@ public:
 
     // Defines the classes in the VM and clears state and configuration.
     void install(eng::FakeJvm& jvm);
-    // Folders inside which callback_deleteFiles may delete.
+    // Folders inside which callback_deleteFiles may delete; by default the file utilities'
+    // writable and cache folders at the time of the call.
     void setDeletableRoots(std::vector<std::string> roots) { deletableRoots_ = std::move(roots); }
 
     // Configuration.

@@ -189,7 +189,7 @@ TEST_F(PlatformTest, PurchaseCallbacksHandTheReceiptOn) {
 
 TEST_F(PlatformTest, DeleteFilesOnlyInsideTheSandbox) {
     Sandbox box;
-    activity.setDeletableRoots({box.writable(), box.cache()});
+    box.installFileUtils();
     Sandbox::writeFile(box.cache() + "DATA/a.bin", "x");
     Sandbox::writeFile(box.root() + "outside/b.bin", "y");
     deleteFolder(box.cache() + "DATA");
