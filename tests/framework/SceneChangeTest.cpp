@@ -113,6 +113,22 @@ TEST_F(SceneChange, TitleIsBuiltAgainWhenItIsCurrent) {
     EXPECT_NE(dynamic_cast<kvTitleScene*>(director()->getRunningScene()), nullptr);
 }
 
+TEST_F(SceneChange, FirstSceneFromAGameSceneIsAnOrdinaryChange) {
+    kvSceneChangeMgr* mgr = start();
+    eng::Scene* logo = director()->getRunningScene();
+    mgr->startFirstScene(); // current already: refused
+    fixture.harness.advance(0.3);
+    EXPECT_EQ(director()->getRunningScene(), logo);
+    mgr->changeScene(SCENE_HOME, nullptr, false, 0.2f, false);
+    fixture.harness.step();
+    mgr->startFirstScene();
+    EXPECT_EQ(mgr->getCurrentSceneType(), SCENE_LOGO);
+    fixture.harness.step();
+    EXPECT_NE(dynamic_cast<eng::TransitionScene*>(director()->getRunningScene()), nullptr);
+    fixture.harness.advance(0.25);
+    EXPECT_NE(dynamic_cast<kvSceneLogoScene*>(director()->getRunningScene()), nullptr);
+}
+
 TEST_F(SceneChange, UpdateScenesCarryTheirRecord) {
     kvSceneChangeMgr* mgr = start();
     auto* story =
