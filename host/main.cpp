@@ -97,10 +97,12 @@ int main(int argc, char** argv) {
     kvDeploymentConfig::setFilePath(
         argument(argc, argv, "--deployment", resources + kvDeploymentConfig::kDefaultFileName));
 
-    // A fresh device folder each run, holding the shipped database like an installed package.
-    std::filesystem::remove_all(device);
+    // The device folder holds the shipped database like an installed package; the game's cached
+    // copy from an earlier run is dropped so that every run starts the same way.
     std::filesystem::create_directories(device);
-    std::filesystem::copy_file(ORV_BINARY_DIR "/Resources/gamedata.sqlite", device + "gamedata.sqlite");
+    std::filesystem::copy_file(ORV_BINARY_DIR "/Resources/gamedata.sqlite", device + "/gamedata.sqlite",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(device + "/DATA");
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setWritablePath(device);
     files->setPackageRoot(resources);
