@@ -22,6 +22,10 @@ const char* BoardSound::file(Effect effect) {
     return "";
 }
 
-unsigned int BoardSound::play(Effect effect) { return eng::AudioEngine::getInstance()->playEffect(file(effect)); }
+unsigned int BoardSound::play(Effect effect) {
+    return eng::AudioEngine::getInstance()->playEffect(file(effect));
+}
 
-void BoardSound::stop(unsigned int soundId) { eng::AudioEngine::getInstance()->stopEffect(soundId); }
+void BoardSound::stop(unsigned int soundId) {
+    eng::AudioEngine::getInstance()->stopEffect(soundId);
+}

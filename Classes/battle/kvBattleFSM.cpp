@@ -10,11 +10,15 @@ kvBattleFSM* kvBattleFSM::sharedInstance() {
     return g_fsm;
 }
 
-void kvBattleFSM::EnableCreateInstance() { DeleteInstance(); }
+void kvBattleFSM::EnableCreateInstance() {
+    DeleteInstance();
+}
 
 void kvBattleFSM::DeleteInstance() {
     delete g_fsm;
     g_fsm = nullptr;
 }
 
-void kvBattleFSM::changeTransition(int event) { transitions_.push_back(event); }
+void kvBattleFSM::changeTransition(int event) {
+    transitions_.push_back(event);
+}

@@ -27,11 +27,13 @@ kvBattleLayer::kvBattleLayer() {
 void kvBattleLayer::InitializeBlockExistTime() {
     chainExistTimes_.clear();
     auto* db = kvSqlite3Mgr::sharedInstance();
-    const int k = std::max(0, static_cast<int>(std::strtol(db->getConfigTable("CHAIN_EXIST_TIME_TABLE_MAXINDEX").c_str(),
-                                                           nullptr, 10)));
+    const int k =
+        std::max(0, static_cast<int>(std::strtol(
+                        db->getConfigTable("CHAIN_EXIST_TIME_TABLE_MAXINDEX").c_str(), nullptr, 10)));
     const int r = std::max(0, db->getRowCount("ChainExistTime"));
     for (int i = 0; i < std::min(k, r); ++i)
-        chainExistTimes_.push_back(std::strtof(db->getRowTableData("ChainExistTime", i, "existtime").c_str(), nullptr));
+        chainExistTimes_.push_back(
+            std::strtof(db->getRowTableData("ChainExistTime", i, "existtime").c_str(), nullptr));
 }
 
 float kvBattleLayer::GetModifiedExplTimeWithBuff(int chain) const {
@@ -60,6 +62,10 @@ void kvBattleLayer::ShowChainCount(int attribute, int chain, const eng::Point&) 
 
 void kvBattleLayer::SetAttackTarget(const eng::Point&) {}
 
-void kvBattleLayer::ShowTimebar(bool shown) { timeBarShown_ = shown; }
+void kvBattleLayer::ShowTimebar(bool shown) {
+    timeBarShown_ = shown;
+}
 
-void kvBattleLayer::timeAlert() { ++timeAlerts_; }
+void kvBattleLayer::timeAlert() {
+    ++timeAlerts_;
+}

@@ -21,9 +21,15 @@ int g_movingBlocks = 0;
 constexpr float kDropSecondsPerPoint = 0.0008f;
 } // namespace
 
-int kvBlock::movingBlockCount() { return g_movingBlocks; }
-void kvBlock::initializeMovingBlockCount() { g_movingBlocks = 0; }
-void kvBlock::increaseMovingBlock() { ++g_movingBlocks; }
+int kvBlock::movingBlockCount() {
+    return g_movingBlocks;
+}
+void kvBlock::initializeMovingBlockCount() {
+    g_movingBlocks = 0;
+}
+void kvBlock::increaseMovingBlock() {
+    ++g_movingBlocks;
+}
 void kvBlock::decreaseMovingBlock() {
     if (g_movingBlocks > 0)
         --g_movingBlocks;
@@ -155,10 +161,11 @@ bool kvBlock::burningBlock(float) {
     const auto turns = static_cast<unsigned int>(t / 0.2f);
     if (turns > 0)
         together.push_back(eng::Repeat::create(
-            eng::Sequence::create({eng::RotateTo::create(0.1f, 180.0f), eng::RotateTo::create(0.1f, 360.0f)}), turns));
+            eng::Sequence::create({eng::RotateTo::create(0.1f, 180.0f), eng::RotateTo::create(0.1f, 360.0f)}),
+            turns));
     together.push_back(eng::FadeTo::create(t, 150));
-    burnOverlay_->runAction(
-        eng::Sequence::create({eng::Spawn::create(together), eng::CallFunc::create([this] { booooooooomb(); })}));
+    burnOverlay_->runAction(eng::Sequence::create(
+        {eng::Spawn::create(together), eng::CallFunc::create([this] { booooooooomb(); })}));
     eng::Node* shine = kvBlockEffectSprite::getBurningSprite(
         kind(), [](eng::Node* n) { n->removeFromParent(); }, t * 1.5f);
     shine->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -234,9 +241,9 @@ float kvBlock::dropBlockSpriteType2(float delay) {
     stopDrop();
     stopMove(true);
     increaseMovingBlock();
-    dropAction_ = sprite_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(delay), eng::EaseBounceOut::create(eng::MoveTo::create(t, h)),
-                               eng::CallFunc::create([this] { blockDropDoneWithEffect(); })}));
+    dropAction_ = sprite_->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(delay), eng::EaseBounceOut::create(eng::MoveTo::create(t, h)),
+         eng::CallFunc::create([this] { blockDropDoneWithEffect(); })}));
     dropAction_->retain();
     return t;
 }
@@ -300,7 +307,8 @@ void kvBlock::ChangeBlockImg(eng::Node* holder, const eng::Size& blockSize, int 
         k = static_cast<int>(BoardRandom::shared().nextBlock() % 5) + 1;
     const int old = kind();
     data().kind = k;
-    setSprite(holder, blockSize, sprite_ ? sprite_->getPosition() : home(), sprite_ ? sprite_->isVisible() : true);
+    setSprite(holder, blockSize, sprite_ ? sprite_->getPosition() : home(),
+              sprite_ ? sprite_->isVisible() : true);
     char name[32];
     std::snprintf(name, sizeof name, reset ? "ANI_RESET%d%d" : "ANI_TO%d%d", old, k);
     lastTimeline_ = name;

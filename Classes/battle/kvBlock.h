@@ -80,10 +80,10 @@ private:
     kvPuzzleRules* rules_;
     int id_;
     kvBlockProtocol* protocol_;
-    eng::Sprite* sprite_ = nullptr;        // retained
-    eng::Sprite* burnOverlay_ = nullptr;   // child of the sprite
-    eng::Action* dropAction_ = nullptr;    // retained
-    eng::Action* moveAction_ = nullptr;    // retained
+    eng::Sprite* sprite_ = nullptr;      // retained
+    eng::Sprite* burnOverlay_ = nullptr; // child of the sprite
+    eng::Action* dropAction_ = nullptr;  // retained
+    eng::Action* moveAction_ = nullptr;  // retained
     float baseScale_ = 1.0f;
     int chainType_ = 0;
     std::string lastTimeline_;

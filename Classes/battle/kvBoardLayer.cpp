@@ -26,7 +26,9 @@ kvBoardLayer::kvBoardLayer() {
     kvBlockEffectSprite::loadEffectTexture();
 }
 
-kvBoardLayer::~kvBoardLayer() { kvBlockEffectSprite::releaseEffectTexture(); }
+kvBoardLayer::~kvBoardLayer() {
+    kvBlockEffectSprite::releaseEffectTexture();
+}
 
 void kvBoardLayer::initializeBoard(eng::Node* templateHolder) {
     puzzleGame_ = kvPuzzleGame::sharedInstance();
@@ -109,4 +111,6 @@ void kvBoardLayer::touchEnded(eng::Touch* touch) {
         kvBattleCardMgr::sharedInstance()->Touch(touch, false);
 }
 
-void kvBoardLayer::touchCancelled(eng::Touch*) { releaseHeld(); }
+void kvBoardLayer::touchCancelled(eng::Touch*) {
+    releaseHeld();
+}

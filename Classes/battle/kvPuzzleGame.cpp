@@ -43,7 +43,9 @@ kvPuzzleGame* kvPuzzleGame::sharedInstance() {
     return g_game;
 }
 
-void kvPuzzleGame::EnableCreateInstance() { DeleteInstance(); }
+void kvPuzzleGame::EnableCreateInstance() {
+    DeleteInstance();
+}
 
 void kvPuzzleGame::DeleteInstance() {
     if (g_game)
@@ -53,7 +55,8 @@ void kvPuzzleGame::DeleteInstance() {
 
 kvPuzzleGame::kvPuzzleGame() {
     turnStartMatch_ =
-        std::strtol(kvSqlite3Mgr::sharedInstance()->getConfigTable("TURNSTART_BLOCKMATCH_ON").c_str(), nullptr, 10) == 1;
+        std::strtol(kvSqlite3Mgr::sharedInstance()->getConfigTable("TURNSTART_BLOCKMATCH_ON").c_str(),
+                    nullptr, 10) == 1;
 }
 
 kvPuzzleGame::~kvPuzzleGame() {
@@ -90,7 +93,9 @@ void kvPuzzleGame::setTimebar(eng::ProgressBar* bar) {
 }
 
 kvPuzzleRules::ScoreFactor kvPuzzleGame::factor() const {
-    return [](int length, int chain) { return BattleFormulaUtil::sharedInstance()->CalCuBlockScoreFactor(length, chain); };
+    return [](int length, int chain) {
+        return BattleFormulaUtil::sharedInstance()->CalCuBlockScoreFactor(length, chain);
+    };
 }
 
 void kvPuzzleGame::initializeBoard(const eng::Size& blockSize, const eng::Size& cellSize, int, int) {
@@ -119,7 +124,9 @@ kvBlock* kvPuzzleGame::block(int id) const {
     return id < 0 || id >= kvPuzzleRules::kBlocks ? nullptr : blocks_[static_cast<std::size_t>(id)];
 }
 
-kvBlock* kvPuzzleGame::BLOCK(int column, int row) const { return block(rules_.at(column, row)); }
+kvBlock* kvPuzzleGame::BLOCK(int column, int row) const {
+    return block(rules_.at(column, row));
+}
 
 kvBlock* kvPuzzleGame::getBlockWithPosition(float x, float y) const {
     if (x < 0 || y < 0)
@@ -139,7 +146,9 @@ void kvPuzzleGame::playMatchSound() {
 }
 
 void kvPuzzleGame::showChainEffect(const kvPuzzleRules::Run& run) {
-    auto in = [&run](int id) { return id != kvPuzzleRules::kNone && std::find(run.begin(), run.end(), id) != run.end(); };
+    auto in = [&run](int id) {
+        return id != kvPuzzleRules::kNone && std::find(run.begin(), run.end(), id) != run.end();
+    };
     for (int id : run) {
         const auto& d = rules_.block(id);
         const bool across = in(rules_.at(d.column - 1, d.row)) || in(rules_.at(d.column + 1, d.row));
@@ -293,7 +302,8 @@ void kvPuzzleGame::ChangeBlockImg(const std::array<int, kvPuzzleRules::kBlocks>&
             if (kvBlock* b = BLOCK(c, r)) {
                 b->data().kind = kinds[static_cast<std::size_t>(c * kvPuzzleRules::kRows + r)];
                 if (b->sprite())
-                    b->setSprite(blockImageNode_, blockSize_, b->sprite()->getPosition(), b->sprite()->isVisible());
+                    b->setSprite(blockImageNode_, blockSize_, b->sprite()->getPosition(),
+                                 b->sprite()->isVisible());
             }
 }
 
@@ -316,9 +326,12 @@ void kvPuzzleGame::BeginDisplayActionBlocks() {
     }
 }
 
-void kvPuzzleGame::EndDisplayActionBlocks() { rings_.clear(); }
+void kvPuzzleGame::EndDisplayActionBlocks() {
+    rings_.clear();
+}
 
-void kvPuzzleGame::runRings(const std::vector<int>& order, float wait, void (kvPuzzleGame::*step)(int), bool check) {
+void kvPuzzleGame::runRings(const std::vector<int>& order, float wait, void (kvPuzzleGame::*step)(int),
+                            bool check) {
     eng::Node* node = animationNode();
     BeginDisplayActionBlocks();
     if (!node) {
@@ -343,17 +356,18 @@ void kvPuzzleGame::runRings(const std::vector<int>& order, float wait, void (kvP
 }
 
 void kvPuzzleGame::SetVisibleDisplayActionBlocks(bool check) {
-    runRings({0, 1, 2, 3, 4, 5}, configFloat("BLOCK_CHANGE_DELAY"), &kvPuzzleGame::SetVisibleDisplayActionBlock,
-             check);
+    runRings({0, 1, 2, 3, 4, 5}, configFloat("BLOCK_CHANGE_DELAY"),
+             &kvPuzzleGame::SetVisibleDisplayActionBlock, check);
 }
 
 void kvPuzzleGame::SetGrayDisplayActionBlocks() {
-    runRings({5, 4, 3, 2, 1, 0}, configFloat("BLOCK_CHANGE_DELAY_G"), &kvPuzzleGame::SetGrayDisplayActionBlock, false);
+    runRings({5, 4, 3, 2, 1, 0}, configFloat("BLOCK_CHANGE_DELAY_G"),
+             &kvPuzzleGame::SetGrayDisplayActionBlock, false);
 }
 
 void kvPuzzleGame::UnSetGrayDisplayActionBlocks() {
-    runRings({0, 1, 2, 3, 4, 5}, configFloat("BLOCK_CHANGE_DELAY_G"), &kvPuzzleGame::UnSetGrayDisplayActionBlock,
-             false);
+    runRings({0, 1, 2, 3, 4, 5}, configFloat("BLOCK_CHANGE_DELAY_G"),
+             &kvPuzzleGame::UnSetGrayDisplayActionBlock, false);
 }
 
 void kvPuzzleGame::SetVisibleDisplayActionBlock(int ring) {
@@ -366,8 +380,8 @@ void kvPuzzleGame::SetVisibleDisplayActionBlock(int ring) {
         s->setVisible(true);
         s->setOpacity(0);
         s->runAction(eng::Spawn::create(
-            {eng::FadeIn::create(0.4f),
-             eng::Sequence::create({eng::RotateTo::create(0.2f, 180.0f), eng::RotateTo::create(0.2f, 360.0f)})}));
+            {eng::FadeIn::create(0.4f), eng::Sequence::create({eng::RotateTo::create(0.2f, 180.0f),
+                                                               eng::RotateTo::create(0.2f, 360.0f)})}));
     }
 }
 
@@ -439,8 +453,8 @@ void kvPuzzleGame::ExpandPuzzleTime(float x) {
             {eng::DelayTime::create(r - 4.0f), eng::CallFunc::create([this] { timeAlert(); })}));
     else
         timeAlert();
-    timeBar_->runAction(
-        eng::Sequence::create({eng::ProgressFromTo::create(r, q, 0.0f), eng::CallFunc::create([this] { timeOut(); })}));
+    timeBar_->runAction(eng::Sequence::create(
+        {eng::ProgressFromTo::create(r, q, 0.0f), eng::CallFunc::create([this] { timeOut(); })}));
 }
 
 void kvPuzzleGame::timeAlert(float) {

@@ -8,7 +8,9 @@
 namespace {
 constexpr int kFirstFillDraws = 22;
 
-bool contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 } // namespace
 
 kvPuzzleRules::kvPuzzleRules(BoardRandom* random) : random_(random ? random : &BoardRandom::shared()) {}

@@ -10,8 +10,12 @@ namespace {
 BattleFormulaUtil* g_instance = nullptr;
 
 // A value that is not a number reads as 0.
-float configFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
-int configInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+float configFloat(const std::string& text) {
+    return std::strtof(text.c_str(), nullptr);
+}
+int configInt(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
 } // namespace
 
 BattleFormulaUtil* BattleFormulaUtil::sharedInstance() {
@@ -20,7 +24,9 @@ BattleFormulaUtil* BattleFormulaUtil::sharedInstance() {
     return g_instance;
 }
 
-void BattleFormulaUtil::EnableCreateInstance() { DeleteInstance(); }
+void BattleFormulaUtil::EnableCreateInstance() {
+    DeleteInstance();
+}
 
 void BattleFormulaUtil::DeleteInstance() {
     delete g_instance;

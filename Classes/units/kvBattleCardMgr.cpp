@@ -2,7 +2,9 @@
 
 namespace {
 kvBattleCardMgr* g_mgr = nullptr;
-bool attributeInRange(int a) { return a >= 1 && a <= 5; }
+bool attributeInRange(int a) {
+    return a >= 1 && a <= 5;
+}
 } // namespace
 
 kvBattleCardMgr* kvBattleCardMgr::sharedInstance() {
@@ -11,7 +13,9 @@ kvBattleCardMgr* kvBattleCardMgr::sharedInstance() {
     return g_mgr;
 }
 
-void kvBattleCardMgr::EnableCreateInstance() { DeleteInstance(); }
+void kvBattleCardMgr::EnableCreateInstance() {
+    DeleteInstance();
+}
 
 void kvBattleCardMgr::DeleteInstance() {
     delete g_mgr;
@@ -30,7 +34,9 @@ void kvBattleCardMgr::ShowChainCount(int attribute, int chain) {
         chains_[static_cast<std::size_t>(attribute)] = chain;
 }
 
-bool kvBattleCardMgr::Touch(eng::Touch*, bool) { return false; }
+bool kvBattleCardMgr::Touch(eng::Touch*, bool) {
+    return false;
+}
 
 float kvBattleCardMgr::number(int attribute) const {
     return attributeInRange(attribute) ? numbers_[static_cast<std::size_t>(attribute)] : 0.0f;

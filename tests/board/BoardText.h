@@ -12,7 +12,9 @@ inline std::array<int, kvPuzzleRules::kBlocks> boardKinds(const std::vector<std:
     for (int r = 0; r < kvPuzzleRules::kRows; ++r)
         for (int c = 0; c < kvPuzzleRules::kColumns; ++c)
             kinds[static_cast<std::size_t>(c * kvPuzzleRules::kRows + r)] =
-                rowsTopDown[static_cast<std::size_t>(kvPuzzleRules::kRows - 1 - r)][static_cast<std::size_t>(c)] - '0';
+                rowsTopDown[static_cast<std::size_t>(kvPuzzleRules::kRows - 1 - r)]
+                           [static_cast<std::size_t>(c)] -
+                '0';
     return kinds;
 }
 

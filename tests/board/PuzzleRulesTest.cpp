@@ -11,7 +11,9 @@ namespace {
 using Rules = kvPuzzleRules;
 
 // A factor that shows which length and chain the last block of a run was given.
-float probeFactor(int length, int chain) { return static_cast<float>(length * 100 + chain); }
+float probeFactor(int length, int chain) {
+    return static_cast<float>(length * 100 + chain);
+}
 
 struct RulesTest : ::testing::Test {
     void SetUp() override { BoardRandom::shared().reset(); }
@@ -70,11 +72,7 @@ TEST(Rand48Test, MatchesTheCLibrary) {
 }
 
 TEST_F(RulesTest, RefusedSwapsChangeNothing) {
-    load({"1234512",
-          "2345123",
-          "3451234",
-          "4512345",
-          "5123451"});
+    load({"1234512", "2345123", "3451234", "4512345", "5123451"});
     const auto before = rules.kinds();
     struct Case {
         int ac, ar, bc, br;
@@ -107,11 +105,32 @@ TEST_F(RulesTest, SwapRunsCountCombos) {
         std::vector<int> lengths;
         const char* what;
     } cases[] = {
-        {{"3434343", "4343434", "2214343", "1123434", "3434343"}, 2, 2, 2, 1, 2, 2, {3, 3},
+        {{"3434343", "4343434", "2214343", "1123434", "3434343"},
+         2,
+         2,
+         2,
+         1,
+         2,
+         2,
+         {3, 3},
          "one run through each swapped block"},
-        {{"3434343", "4343434", "3434343", "2111434", "3434343"}, 1, 1, 2, 1, 1, 1, {3},
+        {{"3434343", "4343434", "3434343", "2111434", "3434343"},
+         1,
+         1,
+         2,
+         1,
+         1,
+         1,
+         {3},
          "run through both swapped blocks"},
-        {{"3434343", "4343434", "3414343", "1121134", "3434343"}, 2, 1, 2, 2, 1, 1, {5},
+        {{"3434343", "4343434", "3414343", "1121134", "3434343"},
+         2,
+         1,
+         2,
+         2,
+         1,
+         1,
+         {5},
          "run of five without burning"},
     };
     for (const Case& c : cases) {
@@ -141,11 +160,7 @@ TEST_F(RulesTest, SwapRunsCountCombos) {
 
 TEST_F(RulesTest, SwapIntoBurningGroupMakesChains) {
     // Bottom row: three 1s burning at columns 0-2; a 1 above column 3 can drop into column 3.
-    load({"3434343",
-          "4343434",
-          "3434343",
-          "4341434",
-          "1112343"});
+    load({"3434343", "4343434", "3434343", "4341434", "1112343"});
     const std::vector<int> group = {id(0, 0), id(1, 0), id(2, 0)};
     for (int x : group) {
         rules.block(x).state = Rules::Burning;
@@ -179,11 +194,7 @@ TEST_F(RulesTest, SwapIntoBurningGroupMakesChains) {
 TEST_F(RulesTest, HorizontalBurningBlockNeedsItsKindInBetween) {
     // Row 0: 1 1 2 [1 burning] ... t at column 0: the burning block at column 3 is taken only when
     // columns 1 .. 1 hold kind 1 (the cell next to the far end is not looked at).
-    load({"3434343",
-          "4343434",
-          "3434343",
-          "4343434",
-          "1121343"});
+    load({"3434343", "4343434", "3434343", "4343434", "1121343"});
     rules.block(id(3, 0)).state = Rules::Burning;
     // The sequence 1,1 then 2 breaks, so no run either way; make column 2 a 1 too.
     rules.block(id(2, 0)).kind = 1;
@@ -196,11 +207,7 @@ TEST_F(RulesTest, HorizontalBurningBlockNeedsItsKindInBetween) {
 }
 
 TEST_F(RulesTest, FallingBlocksJoinBurningGroupSilently) {
-    load({"3434343",
-          "4343434",
-          "3434343",
-          "4341434",
-          "1112343"});
+    load({"3434343", "4343434", "3434343", "4341434", "1112343"});
     const std::vector<int> group = {id(0, 0), id(1, 0), id(2, 0)};
     for (int x : group) {
         rules.block(x).state = Rules::Burning;
@@ -220,11 +227,7 @@ TEST_F(RulesTest, FallingBlocksJoinBurningGroupSilently) {
     EXPECT_EQ(rules.block(last).scoreFactor, probeFactor(4, rules.block(last).chain));
 
     // A plain run of three formed by falling blocks is one combo.
-    load({"3434343",
-          "4343434",
-          "3434343",
-          "4343434",
-          "1112343"});
+    load({"3434343", "4343434", "3434343", "4343434", "1112343"});
     rules.setCombo(1);
     const auto plain = rules.findSettleRun(id(1, 0));
     EXPECT_FALSE(plain.hasBurning);
@@ -232,11 +235,7 @@ TEST_F(RulesTest, FallingBlocksJoinBurningGroupSilently) {
 }
 
 TEST_F(RulesTest, StateBreaksRuns) {
-    load({"3434343",
-          "4343434",
-          "3434343",
-          "4343434",
-          "1112343"});
+    load({"3434343", "4343434", "3434343", "4343434", "1112343"});
     for (int state : {Rules::Dropping, Rules::Exploding, Rules::Destroyed}) {
         rules.block(id(1, 0)).state = state;
         EXPECT_TRUE(rules.getMatchBloks(0, 0).empty()) << state;
@@ -251,11 +250,7 @@ TEST_F(RulesTest, StateBreaksRuns) {
 }
 
 TEST_F(RulesTest, CountsAndColourChanges) {
-    load({"1111111",
-          "2222222",
-          "3333333",
-          "4444444",
-          "5555555"});
+    load({"1111111", "2222222", "3333333", "4444444", "5555555"});
     EXPECT_EQ(rules.getBlockCount(64), 35);
     EXPECT_EQ(rules.getBlockCount(1 << 3), 7);
     EXPECT_EQ(rules.getBlockCount((1 << 1) | (1 << 5)), 14);
@@ -279,11 +274,7 @@ TEST_F(RulesTest, CountsAndColourChanges) {
 }
 
 TEST_F(RulesTest, ReshuffleNeverKeepsAKind) {
-    load({"1234512",
-          "2345123",
-          "3451234",
-          "4512345",
-          "5123451"});
+    load({"1234512", "2345123", "3451234", "4512345", "5123451"});
     BoardRandom::shared().setDealSeed([] { return 3L; });
     BoardRandom::shared().reseedForDeal();
     rules.block(id(0, 0)).state = Rules::Burning;
@@ -301,11 +292,7 @@ TEST_F(RulesTest, ReshuffleNeverKeepsAKind) {
 }
 
 TEST_F(RulesTest, RefillStacksUpTheColumn) {
-    load({"1234512",
-          "2345123",
-          "3451234",
-          "4512345",
-          "5123451"});
+    load({"1234512", "2345123", "3451234", "4512345", "5123451"});
     BoardRandom::shared().seedTwisters(5, 6);
     const int x = id(2, 1), y = id(2, 3);
     rules.removeFromColumn(x);
