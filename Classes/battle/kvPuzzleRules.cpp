@@ -218,6 +218,61 @@ kvPuzzleRules::Run kvPuzzleRules::getMatchBloks(int n, int a) const {
     return result;
 }
 
+bool kvPuzzleRules::hasMatch(int n, int a) const {
+    const int t = at(n, a);
+    if (t == kNone)
+        return false;
+    const int kind = block(t).kind;
+    const Block& tb = block(t);
+    // t's four neighbours by its own cell, as the neighbour test takes them.
+    const int around[4] = {at(tb.column, tb.row + 1), at(tb.column, tb.row - 1), at(tb.column - 1, tb.row),
+                           at(tb.column + 1, tb.row)};
+    auto isNeighbour = [&around](int id) {
+        return id != kNone && (around[0] == id || around[1] == id || around[2] == id || around[3] == id);
+    };
+    // A pass keeps its result when a sequence of 3 or more holds a neighbour; merging never empties it.
+    std::array<int, kColumns> seq{};
+    int len = 0;
+    bool kept = false;
+    auto close = [&] {
+        if (len >= 3)
+            for (int i = 0; i < len; ++i)
+                kept = kept || isNeighbour(seq[static_cast<std::size_t>(i)]);
+        len = 0;
+    };
+    for (int id : columns_[static_cast<std::size_t>(n)]) {
+        if (eligible(id, kind) && len < kColumns)
+            seq[static_cast<std::size_t>(len++)] = id;
+        else
+            close();
+    }
+    close();
+    if (kept)
+        return true;
+    for (int i = 0; i < kColumns; ++i) {
+        const int id = at(i, a);
+        if (id == kNone || !eligible(id, kind)) {
+            close();
+            continue;
+        }
+        if (i != n && block(id).state == Burning) {
+            bool between = true;
+            for (int c = std::min(i, n) + 1; c <= std::max(i, n) - 2; ++c) {
+                const int x = at(c, a);
+                if (x == kNone || block(x).kind != kind) {
+                    between = false;
+                    break;
+                }
+            }
+            if (!between)
+                continue;
+        }
+        seq[static_cast<std::size_t>(len++)] = id;
+    }
+    close();
+    return kept;
+}
+
 bool kvPuzzleRules::swapInSameColumn(int a, int b) {
     Block& A = block(a);
     Block& B = block(b);
@@ -352,8 +407,7 @@ bool kvPuzzleRules::trySwapPair(int a, int b) {
     } else {
         swapAcross(a, b);
     }
-    const bool run = !getMatchBloks(block(a).column, block(a).row).empty() ||
-                     !getMatchBloks(block(b).column, block(b).row).empty();
+    const bool run = hasMatch(block(a).column, block(a).row) || hasMatch(block(b).column, block(b).row);
     if (sameColumn)
         swapInSameColumn(a, b);
     else

@@ -79,6 +79,8 @@ public:
     // The run through a cell (getMatchBloks); empty when none or outside the grid.
     Run getMatchBloks(int column, int row) const;
     bool checkNearSameIdBlock(int id, const Run& list) const;
+    // Whether getMatchBloks would answer a run, without building it (the dead-board search).
+    bool hasMatch(int column, int row) const;
 
     // --- swaps ---
     // Exchanges two blocks of one column whose rows differ by at most 1; false otherwise.

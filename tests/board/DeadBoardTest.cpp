@@ -52,3 +52,33 @@ TEST(DeadBoardTest, HandBuiltDeadAndNearDeadBoards) {
 }
 
 } // namespace
+
+namespace {
+
+// The allocation-free run test of the dead-board search answers as the full run search does, also
+// with blocks in every state and burning groups on the board.
+TEST(DeadBoardTest, QuickRunTestAgreesWithTheRunSearch) {
+    kvPuzzleRules rules;
+    Rand48 random(4242);
+    for (int board = 0; board < 2000; ++board) {
+        std::array<int, kvPuzzleRules::kBlocks> kinds{};
+        for (auto& k : kinds)
+            k = static_cast<int>(random.next() % 3) + 1;
+        rules.setKinds(kinds);
+        std::vector<int> burning;
+        for (int id = 0; id < kvPuzzleRules::kBlocks; ++id) {
+            const long s = random.next() % 10;
+            rules.block(id).state = s < 6 ? 0 : static_cast<int>(s - 5);
+            if (rules.block(id).state == kvPuzzleRules::Burning)
+                burning.push_back(id);
+        }
+        for (int id : burning)
+            rules.block(id).group = burning;
+        for (int c = 0; c < kvPuzzleRules::kColumns; ++c)
+            for (int r = 0; r < kvPuzzleRules::kRows; ++r)
+                ASSERT_EQ(rules.hasMatch(c, r), !rules.getMatchBloks(c, r).empty())
+                    << boardText(kinds) << c << r;
+    }
+}
+
+} // namespace
