@@ -107,7 +107,10 @@ bool ImageInfo::manifestEntry(const std::string& name, std::string& key, int& wi
         prefixes.emplace_back();
     for (const auto& prefix : prefixes) {
         for (const auto& resolution : fu->getSearchResolutionsOrder()) {
-            auto it = sizes.find(prefix + resolution + name);
+            std::string candidate = prefix;
+            candidate += resolution;
+            candidate += name;
+            auto it = sizes.find(candidate);
             if (it != sizes.end()) {
                 key = it->first;
                 width = it->second.first;
