@@ -14,6 +14,10 @@ float configFloat(const char* key) {
 
 kvBattleLayer* kvBattleLayer::create() {
     auto* layer = new kvBattleLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
     layer->autorelease();
     return layer;
 }

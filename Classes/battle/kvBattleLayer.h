@@ -1,13 +1,13 @@
 #pragma once
 
 #include "eng/base/Geometry.h"
-#include "eng/node/Layer.h"
+#include "framework/kvCCBLayer.h"
 
 #include <vector>
 
 // The battle screen's main layer, as far as the board uses it: the combo and chain displays, the grey
 // cover, the time bar flag and the block and puzzle times with their buffs and leader factors.
-class kvBattleLayer : public eng::Layer {
+class kvBattleLayer : public kvCCBLayer {
 public:
     static kvBattleLayer* create();
 

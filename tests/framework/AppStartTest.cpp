@@ -1,3 +1,4 @@
+#include "battle/kvBattleLayer.h"
 #include "framework/kvAppDelegate.h"
 #include "framework/kvLayoutStubs.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -184,8 +185,7 @@ TEST(AppLowMemory, SavesARunningBattleOnlyOnce) {
     app->applicationDidReceiveMemoryWarning(); // no battle layer yet
     EXPECT_TRUE(saved.empty());
 
-    eng::RefPtr<kvBattleLayer> layer(new kvBattleLayer());
-    layer->release();
+    eng::RefPtr<kvBattleLayer> layer(kvBattleLayer::create());
     battle->load(layer.get());
     currentStage = 0;
     app->applicationDidReceiveMemoryWarning(); // no stage
