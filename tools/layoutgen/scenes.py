@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the stand-in layouts (JSON under the ".ccbi" names) and their contracts for the scenes of
+the catalogue whose screens land later, and the update screens' layouts, into Resources/data/.
+Run from the repository root after editing the tables."""
+import json
+import os
+
+OUT = os.path.join("Resources", "data")
+LENGTH = 0.2
+
+# file -> (root class, timelines)
+PLAIN = {
+    "SCENE_TITLE_AOS.ccbi": ("kvTitleLayer", ["TITLE_START_FIRST", "TITLE_START"]),
+    "SCENE_QUEST.ccbi": ("MoveAreaLayer", []),
+    "SCENE_QUEST_TUTO.ccbi": ("MoveAreaLayer", []),
+    "MAP.ccbi": ("LargeAreaLayer", []),
+    "SCENE_CARD.ccbi": ("SCENE_CARD_BGLAYER", []),
+    "SCENE_CARD_TUTO.ccbi": ("SCENE_CARD_BGLAYER", []),
+    "SCENE_SHOP.ccbi": ("SCENE_SHOP_LAYER", []),
+    "SCENE_FRIEND.ccbi": ("SCENE_FRIEND_LAYER", []),
+    "SCENE_CARD_ORGA.ccbi": ("ORGA_LAYER", []),
+    "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
+    "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),
+    "SCENE_CARD_CONS.ccbi": ("SCENE_CARD_CONS_LAYER", []),
+    "SCENE_CARD_RECONS.ccbi": ("SCENE_CARD_RECONS_LAYER", []),
+    "SCENE_CARD_SELL.ccbi": ("SCENE_CARD_SELL_LAYER", []),
+    "COMMON_CARD_LIST.ccbi": ("COMMON_CARD_LIST_LAYER", []),
+    "SCENE_CARD_BOOK.ccbi": ("SCENE_CARD_BOOK_LAYER", []),
+    "SCENE_ETC.ccbi": ("SCENE_ETC_BGLAYER", []),
+    "SCENE_ETC_NOTICE_VIEW.ccbi": ("kvNoticeLayer", []),
+    "SCENE_ETC_OPTION.ccbi": ("SCENE_ETC_OPTION_LAYER", []),
+    "SCENE_SUMMON.ccbi": ("SCENE_SUMMON_LAYER", []),
+    "SCENE_SUMMON_TUTO.ccbi": ("SCENE_SUMMON_LAYER", []),
+    "SCENE_SUM_PREMIUM.ccbi": ("SCENE_SUM_PREMIUM_LAYER", []),
+    "SCENE_SUM_PRESULT.ccbi": ("SCENE_SUM_PRESULT_LAYER", []),
+    "SCENE_SUM_PRESULT_TUTO.ccbi": ("SCENE_SUM_PRESULT_LAYER", []),
+    "SCENE_SUM_FPOINT.ccbi": ("SCENE_SUM_FP_LAYER", []),
+    "SCENE_SUM_FRESULT.ccbi": ("SCENE_SUM_FRESULT_LAYER", []),
+    "SCENE_SCENARIO.ccbi": ("SCENE_SCENARIO_LAYER", []),
+    "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
+    "SCENE_BATTLE_MAIN.ccbi": ("kvBattleLayer", []),
+    "SCENE_BATTLE_RESULT.ccbi": ("kvResultLayer", []),
+    "SCENE_GODDESS.ccbi": ("SCENE_GODDESS_LAYER", []),
+    "SCENE_TUTORIAL.ccbi": ("SCENE_TUTORIAL_LAYER", []),
+    "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
+    "SCENE_CARD_ORGA_TUTO.ccbi": ("ORGA_TUTO_LAYER", []),
+    "SCENE_CARD_CONS_TUTO.ccbi": ("TUTO_CARD_CONS_LAYER", []),
+    "SCENE_CARD_EVOL_TUTO.ccbi": ("TUTO_CARD_EVOL_LAYER", []),
+    "SCENE_TUTORIAL_REVIEW.ccbi": ("SCENE_TUTORIAL_REVIEW_LAYER", []),
+    "COM_MAIN_MENU.ccbi": ("kvMenuBarLayer", []),
+    "COM_TUTO_MENU.ccbi": ("kvTutoMenuBarLayer", []),
+}
+for step in range(1, 6):
+    PLAIN["SCENE_TUTO_BATTLE_%d.ccbi" % step] = ("kvTutoBattleLayer", [])
+
+UPDATE_SEQUENCES = ["OPEN", "ANI_LOADING", "ANI_LOADING_SN", "CLOSE", "CLOSE_SN"]
+
+
+def plain(root, timelines):
+    layout = {"layout": 1,
+              "root": {"class": root, "size": [640, 1136],
+                       "children": [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]},
+              "sequences": [{"name": n, "length": LENGTH} for n in timelines], "autoplay": None}
+    contract = {"root": root, "members": {}, "selectors": [],
+                "sequences": [{"name": n, "flowCritical": False} for n in timelines], "sizes": {}}
+    return layout, contract
+
+
+def label(member, y):
+    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": 24,
+            "dimensions": [480, 0], "position": [320, y]}
+
+
+def update(root, story):
+    children = [{"class": "Sprite", "member": "GRA_BG_SCHA",
+                 "image": "STORY_R_TITLE_1.png" if story else "CM_BG.png", "position": [320, 568]}]
+    members = {"GRA_BG_SCHA": "Sprite"}
+    texts = ["TXT_CHAPTER_NUM_SCHA", "TXT_CHAPTER_NAME_SCHA"] if story else ["LAB_UPDATE_SDU"]
+    texts += ["TXT_RECENT_FILENUM_SDU", "TXT_MAX_FILENUM_SDU", "TXT_UPDATE_FILENAME_SDU"]
+    for i, member in enumerate(texts):
+        children.append(label(member, 800 - 60 * i))
+        members[member] = "Label"
+    children.append({"class": "kvGaugeSprite", "member": "SLD_UPDATE_FILE_SDU", "image": "CM_GAUGE.png",
+                     "position": [320, 400]})
+    members["SLD_UPDATE_FILE_SDU"] = "Sprite"
+    layout = {"layout": 1,
+              "root": {"class": root, "size": [640, 1136],
+                       "timelines": {"OPEN": {"opacity": [[0, 0], [LENGTH, 255]]},
+                                     "CLOSE": {"opacity": [[0, 255], [LENGTH, 0]]},
+                                     "CLOSE_SN": {"opacity": [[0, 255], [LENGTH, 0]]}},
+                       "children": children},
+              "sequences": [{"name": n, "length": LENGTH} for n in UPDATE_SEQUENCES],
+              "autoplay": "OPEN"}
+    contract = {"root": root, "members": members, "selectors": [],
+                "sequences": [{"name": n, "flowCritical": n != "ANI_LOADING" and n != "ANI_LOADING_SN"}
+                              for n in UPDATE_SEQUENCES],
+                "sizes": {}, "autoplay": "OPEN"}
+    return layout, contract
+
+
+def write(name, pair):
+    layout, contract = pair
+    with open(os.path.join(OUT, name), "w") as f:
+        json.dump(layout, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(OUT, name + ".contract"), "w") as f:
+        json.dump(contract, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, (root, timelines) in PLAIN.items():
+        write(name, plain(root, timelines))
+    write("SCENE_DATA_UPDATE.ccbi", update("SCENE_DATA_UPDATE_LAYER", False))
+    write("SCENE_CHAPTER.ccbi", update("SCENE_CHAPTER", True))
+
+
+if __name__ == "__main__":
+    main()
