@@ -133,7 +133,6 @@ class kvVozSellLayer : public kvTableView {};
     X(kvBigCardFrame, eng::Layer)                                                                            \
     X(kvTableViewBtnLayer, kvListButtonLayer)                                                                \
     X(kvGoddessSelectLayer, kvCCBLayer)                                                                      \
-    X(kvUpdateLayer, kvCCBLayer)                                                                             \
     X(kvTutorialSceneLayer, kvCCBLayer)                                                                      \
     X(kvTutorialTitleLayer, kvCCBLayer)                                                                      \
     X(kvTutorialBattleLayer, kvCCBLayer)                                                                     \

@@ -2,6 +2,7 @@
 
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBoardLayer.h"
+#include "data/kvUpdateLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvLayoutStubs.h"
 #include "framework/kvSoundNode.h"

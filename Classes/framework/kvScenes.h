@@ -1,98 +1,40 @@
 #pragma once
 
-// Stand-ins for the scene classes whose screens are built later: each is a kvCCBIScene with the
-// own data its screen keeps. A screen's own class replaces its row here when it lands.
+// Every scene class of the catalogue, for the scene switcher.
 
-#include "framework/kvCCBIScene.h"
-
-class kvCCBLayer;
-class kvBattleLayer;
-class kvUpdateLayer;
-
-// Scenes without own data.
-#define KV_PLAIN_SCENES(X)                                                                                   \
-    X(kvTitleScene)                                                                                          \
-    X(kvMoveAreaScene)                                                                                       \
-    X(kvTeamMenuScene)                                                                                       \
-    X(kvFriendListScene)                                                                                     \
-    X(kvOrganizeScene)                                                                                       \
-    X(kvEvolutionScene)                                                                                      \
-    X(kvEvolResultScene)                                                                                     \
-    X(kvConsScene)                                                                                           \
-    X(kvConsResultScene)                                                                                     \
-    X(kvSellScene)                                                                                           \
-    X(kvCardBookScene)                                                                                       \
-    X(kvETCScene)                                                                                            \
-    X(kvNoticeScene)                                                                                         \
-    X(kvOptionScene)                                                                                         \
-    X(kvSummonMainScene)                                                                                     \
-    X(kvPremiumSummonScene)                                                                                  \
-    X(kvSummonResultScene)                                                                                   \
-    X(kvFPSummonScene)                                                                                       \
-    X(kvFPSummonResultScene)                                                                                 \
-    X(kvDramaScene)                                                                                          \
-    X(kvScenarioReviewScene)                                                                                 \
-    X(kvResultScene)                                                                                         \
-    X(kvGoddessSelectScene)                                                                                  \
-    X(kvTutorialScene)                                                                                       \
-    X(kvTutorialTitleScene)                                                                                  \
-    X(kvTutorialBattleScene)                                                                                 \
-    X(kvTutorialOrganizeScene)                                                                               \
-    X(kvTutorialConsScene)                                                                                   \
-    X(kvTutorialEvolutionScene)                                                                              \
-    X(kvTutorialReviewScene)
-
-#define KV_DECLARE_PLAIN_SCENE(Name)                                                                         \
-    class Name : public kvCCBIScene {};
-KV_PLAIN_SCENES(KV_DECLARE_PLAIN_SCENE)
-#undef KV_DECLARE_PLAIN_SCENE
-
-// The start-up scene; until its screen lands it shows the logo layout only.
-class kvSceneLogoScene : public kvCCBIScene {
-public:
-    void initScene(void* param) override;
-};
-
-// Scenes that keep a pointer to their main layer.
-class kvHomeScene : public kvCCBIScene {
-public:
-    void initScene(void* param) override;
-    kvCCBLayer* getLayer() const { return layer_; }
-
-protected:
-    kvCCBLayer* layer_ = nullptr;
-};
-
-class kvItemShopScene : public kvCCBIScene {
-public:
-    kvCCBLayer* getLayer() const { return layer_; }
-
-protected:
-    kvCCBLayer* layer_ = nullptr;
-};
-
-// The battle: its exit runs the full purge.
-class kvBattleScene : public kvCCBIScene {
-public:
-    void onExit() override;
-    kvBattleLayer* getBattleLayer() const { return battleLayer_; }
-
-protected:
-    kvBattleLayer* battleLayer_ = nullptr;
-};
-
-// The resource update and the story download before a stage.
-class kvUpdateScene : public kvCCBIScene {
-public:
-    ~kvUpdateScene() override { updateLayer_ = nullptr; }
-
-    bool storyUpdate = false;
-    int storyNumber = 0;
-    int largeAreaIndex = 0;
-    int stageIndex = 0;
-
-protected:
-    kvUpdateLayer* updateLayer_ = nullptr;
-};
-
-class kvStoryUpdateScene : public kvUpdateScene {};
+#include "framework/kvBattleScene.h"
+#include "framework/kvCardBookScene.h"
+#include "framework/kvConsResultScene.h"
+#include "framework/kvConsScene.h"
+#include "framework/kvDramaScene.h"
+#include "framework/kvETCScene.h"
+#include "framework/kvEvolResultScene.h"
+#include "framework/kvEvolutionScene.h"
+#include "framework/kvFPSummonResultScene.h"
+#include "framework/kvFPSummonScene.h"
+#include "framework/kvFriendListScene.h"
+#include "framework/kvGoddessSelectScene.h"
+#include "framework/kvHomeScene.h"
+#include "framework/kvItemShopScene.h"
+#include "framework/kvMoveAreaScene.h"
+#include "framework/kvNoticeScene.h"
+#include "framework/kvOptionScene.h"
+#include "framework/kvOrganizeScene.h"
+#include "framework/kvPremiumSummonScene.h"
+#include "framework/kvResultScene.h"
+#include "framework/kvScenarioReviewScene.h"
+#include "framework/kvSceneLogoScene.h"
+#include "framework/kvSellScene.h"
+#include "framework/kvStoryUpdateScene.h"
+#include "framework/kvSummonMainScene.h"
+#include "framework/kvSummonResultScene.h"
+#include "framework/kvTeamMenuScene.h"
+#include "framework/kvTitleScene.h"
+#include "framework/kvTutorialBattleScene.h"
+#include "framework/kvTutorialConsScene.h"
+#include "framework/kvTutorialEvolutionScene.h"
+#include "framework/kvTutorialOrganizeScene.h"
+#include "framework/kvTutorialReviewScene.h"
+#include "framework/kvTutorialScene.h"
+#include "framework/kvTutorialTitleScene.h"
+#include "framework/kvUpdateScene.h"

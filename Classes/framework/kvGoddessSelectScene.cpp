@@ -1,0 +1,7 @@
+#include "framework/kvGoddessSelectScene.h"
+
+#include "framework/kvSceneLoads.h"
+
+void kvGoddessSelectScene::initScene(void*) {
+    kvSceneLoads::load(this, "SCENE_GODDESS_LAYER", "SCENE_GODDESS.ccbi");
+}

@@ -1,0 +1,33 @@
+#include "framework/kvMoveAreaScene.h"
+
+#include "data/kvPlayerStateLink.h"
+#include "framework/RemoveDirectory.h"
+#include "framework/kvSceneLoads.h"
+
+#include "eng/storage/FileUtils.h"
+#include "eng/ui/ScrollView.h"
+
+int kvMoveAreaScene::s_TargetAreaIndex = -1;
+
+void kvMoveAreaScene::initScene(void*) {
+    const char* file = kvPlayerStateLink::isTutorialNum(-3) ? "SCENE_QUEST_TUTO.ccbi" : "SCENE_QUEST.ccbi";
+    kvSceneLoads::load(this, "MoveAreaLayer", file);
+    kvSceneLoads::loadMenuBarByTutorial(this);
+    eng::ScrollView* view = eng::ScrollView::create(eng::Size(640, 1136));
+    view->setAnchorPoint(eng::Point(0, 0));
+    view->setContentSize(eng::Size(1800, 2074));
+    view->setPosition(eng::Point(0, 0));
+    getRootLayer()->addChild(view);
+    setPendingParent(view->getContainer() ? view->getContainer() : view);
+    kvSceneLoads::load(this, "LargeAreaLayer", "MAP.ccbi");
+    s_TargetAreaIndex = -1;
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::string story = files->getCachePath() + "story/";
+    if (files->isDirectoryExist(story))
+        remove_directory(story);
+}
+
+void kvMoveAreaScene::onExit() {
+    purgeFull();
+    eng::Scene::onExit();
+}

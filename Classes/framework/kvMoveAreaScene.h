@@ -1,0 +1,14 @@
+#pragma once
+
+#include "framework/kvCCBIScene.h"
+
+// The quest map: the quest layer, the menu bar and the map in a scroll view; the stories fetched
+// for the last stage are dropped here.
+class kvMoveAreaScene : public kvCCBIScene {
+public:
+    void initScene(void* param) override;
+    void onExit() override;
+
+    static void setTargetScene(int largeAreaIndex) { s_TargetAreaIndex = largeAreaIndex; }
+    static int s_TargetAreaIndex;
+};
