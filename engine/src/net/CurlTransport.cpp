@@ -64,6 +64,9 @@ void CurlTransport::shutdown() {
 }
 
 void CurlTransport::run() {
+    // One handle for the worker's life: its connection cache keeps the TLS connection to a server
+    // open from one transfer to the next.
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
     for (;;) {
         HttpTransfer t;
         {
@@ -74,7 +77,7 @@ void CurlTransport::run() {
             t = std::move(queue_.front());
             queue_.pop_front();
         }
-        HttpResult r = perform(t);
+        HttpResult r = perform(t, handle.get());
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_)
             return;
@@ -82,15 +85,16 @@ void CurlTransport::run() {
     }
 }
 
-HttpResult CurlTransport::perform(const HttpTransfer& t) {
+HttpResult CurlTransport::perform(const HttpTransfer& t, void* handle) {
     HttpResult r;
     r.ticket = t.ticket;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
+    if (!handle) {
         r.error = "cannot start a transfer";
         return r;
     }
-    CURL* h = curl.get();
+    CURL* h = handle;
+    // Every option back to its default; live connections stay in the handle's cache.
+    curl_easy_reset(h);
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_URL, t.url.c_str());
@@ -102,6 +106,7 @@ HttpResult CurlTransport::perform(const HttpTransfer& t) {
         curl_easy_setopt(h, CURLOPT_CAINFO, t.caFile.c_str());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, t.connectTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, t.readTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &r.body);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);

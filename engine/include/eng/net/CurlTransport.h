@@ -24,7 +24,8 @@ public:
 
 private:
     void run();
-    HttpResult perform(const HttpTransfer& t);
+    // handle: the worker's libcurl easy handle.
+    HttpResult perform(const HttpTransfer& t, void* handle);
 
     std::mutex mutex_;
     std::condition_variable wake_;
