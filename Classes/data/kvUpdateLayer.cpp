@@ -58,6 +58,32 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Writes through a temporary file in the same folder and renames it over the target, so that the
+// old file stays whole until the new one is complete. Only the database is flushed to the disk
+// before the rename: the game cannot start without it, while any other file is simply fetched again.
+bool installFile(const std::string& path, const char* bytes, size_t length) {
+    const bool flush = extensionOf(path) == "sqlite";
+    std::string tmp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < length;) {
+        const ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    if (ok && flush)
+        ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(tmp.c_str());
+    return false;
+}
+
 void changeTo(int scene, void* param = nullptr) {
     kvSceneChangeMgr::instance()->changeScene(scene, param, true, kSceneFade, false);
 }
@@ -362,8 +388,7 @@ bool kvUpdateLayer::uncompressPakFile(const std::string& path) {
         kvPakFile::CONTENT_INFO info;
         pak->GetContentInfo(i, info);
         const std::string target = getWriteFileName(info.name);
-        const std::string content(reinterpret_cast<const char*>(bytes.get()), length);
-        if (!eng::FileUtils::getInstance()->writeFileAtomically(target, content))
+        if (!installFile(target, reinterpret_cast<const char*>(bytes.get()), length))
             return false;
     }
     pak.reset();
@@ -444,7 +469,11 @@ void kvUpdateLayer::updateStart(float) {
 void kvUpdateLayer::downloadNext() {
     if (fileIndex_ < 0 || fileIndex_ >= fileCount_)
         return;
-    const auto& entry = downloadList_[static_cast<size_t>(fileIndex_)];
+    sendRequest(fileIndex_);
+}
+
+void kvUpdateLayer::sendRequest(int index) {
+    const auto& entry = downloadList_[static_cast<size_t>(index)];
     auto* request = new eng::HttpRequest();
     request->setUrl(downloadBase_ + entry.first);
     request->setRequestType(eng::HttpRequest::Type::Get);
@@ -458,8 +487,6 @@ void kvUpdateLayer::downloadNext() {
 
 std::string kvUpdateLayer::refuseAnswer(const std::string& name, const std::string& checksum,
                                         eng::HttpResponse* response) {
-    if (!response->isSucceed() || response->getResponseCode() != 200)
-        return "transfer";
     const std::vector<char>& body = response->responseData();
     if (str2md5(body.data(), body.size()) != checksum)
         return "checksum";
@@ -478,13 +505,23 @@ std::string kvUpdateLayer::refuseAnswer(const std::string& name, const std::stri
 }
 
 void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) {
-    if (fileIndex_ < 0 || !response || !response->getHttpRequest())
+    if (fileIndex_ < 0 || fileIndex_ >= fileCount_ || !response || !response->getHttpRequest())
         return;
     const std::string& tag = response->getHttpRequest()->getTag();
-    const size_t slash = tag.find('/');
-    const std::string name = tag.substr(0, slash);
-    std::string checksum = slash == std::string::npos ? std::string() : tag.substr(slash + 1);
-    checksum = checksum.substr(0, checksum.find('/'));
+    const auto& entry = downloadList_[static_cast<size_t>(fileIndex_)];
+    // Only the answer for the entry at the cursor counts; one sent ahead of a refused file is stale.
+    if (tag != entry.first + "/" + entry.second)
+        return;
+    const std::string name = entry.first;
+    const std::string checksum = entry.second;
+    if (!response->isSucceed() || response->getResponseCode() != 200) {
+        error_occured(label("LAB_NETWORK_FAIL_TITLE"), label("LAB_ERROR_TO_REQUEST"),
+                      eng_callfunc_selector(kvUpdateLayer::downloadNext));
+        return;
+    }
+    // The next transfer runs while this file is checked and written.
+    if (fileIndex_ + 1 < fileCount_)
+        sendRequest(fileIndex_ + 1);
 
     const std::string refused = refuseAnswer(name, checksum, response);
     if (refused == "pak") {
@@ -497,17 +534,12 @@ void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) 
                       eng_callfunc_selector(kvUpdateLayer::downloadNext));
         return;
     }
-
     fileIndex_ += 1;
     progress_ += progressStep_;
-    // The next transfer runs while this file is written.
-    if (fileIndex_ < fileCount_)
-        downloadNext();
 
     const std::string path = getWriteFileName(name);
     const std::vector<char>& body = response->responseData();
-    if (path.empty() ||
-        !eng::FileUtils::getInstance()->writeFileAtomically(path, std::string(body.begin(), body.end()))) {
+    if (path.empty() || !installFile(path, body.data(), body.size())) {
         stopWithLimitPopup();
         return;
     }
@@ -518,7 +550,7 @@ void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) 
         }
         pakRecord_.ProcessComplete(name);
     }
-    const int percent = fileCount_ > 0 ? fileIndex_ * 100 / fileCount_ : 100;
+    const int percent = fileIndex_ * 100 / fileCount_;
     setText(UPDATE_TEXT_PERCENT, std::to_string(percent) + "%");
     setText(UPDATE_TEXT_STATUS, name);
     showGauge(static_cast<float>(percent));

@@ -96,6 +96,7 @@ private:
     std::string localPath(const std::string& name) const;
     void showGauge(float percent);
     void stopWithLimitPopup();
+    void sendRequest(int index);
     // Why a fetched answer is refused, or "" when it may be installed.
     std::string refuseAnswer(const std::string& name, const std::string& checksum,
                              eng::HttpResponse* response);
