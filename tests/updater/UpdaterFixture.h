@@ -3,6 +3,7 @@
 #include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUpdateLayer.h"
+#include "framework/MD5.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
