@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -28,8 +29,18 @@ protected:
         kvPlayerStateLink::reset();
         mgr = kvSceneChangeMgr::instance();
     }
-    ~SceneCatalogue() override { kvPlayerStateLink::reset(); }
-    kvCCBIScene* build(int id, void* param = nullptr) { return mgr->createScene(id, param); }
+    ~SceneCatalogue() override {
+        // Never shown, so their timelines are stopped here, as a scene's exit would.
+        for (kvCCBIScene* scene : built)
+            scene->cleanup();
+        kvPlayerStateLink::reset();
+    }
+    kvCCBIScene* build(int id, void* param = nullptr) {
+        kvCCBIScene* scene = mgr->createScene(id, param);
+        if (scene)
+            built.push_back(scene);
+        return scene;
+    }
     static bool loaded(kvCCBIScene* scene, const char* file) {
         return scene->getCCBILayer(file, 0) != nullptr;
     }
@@ -37,6 +48,7 @@ protected:
     FrameworkFixture fixture;
     eng::PoolScope pool;
     kvSceneChangeMgr* mgr = nullptr;
+    std::vector<kvCCBIScene*> built;
 };
 
 struct Row {
