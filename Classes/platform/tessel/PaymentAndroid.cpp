@@ -4,15 +4,17 @@
 #include "platform/tessel/ShopAndroid.h"
 #include "platform/tessel/TSJniHelper.h"
 #include "platform/tessel/TSListenerSlots.h"
+#include "platform/tessel/TSService.h"
 
 namespace tessel {
 
 namespace {
 
-constexpr const char* kPaymentClass = "net/zelt/tessel/payment/Payment";
-constexpr const char* kGetInstance = "()Lnet/zelt/tessel/payment/Payment;";
 #define TS_PAYMENT_LISTENER "Lnet/zelt/tessel/payment/PaymentListener;"
 #define TS_PAYMENT_BRIDGE "net/zelt/tessel/payment/enginebridge/"
+
+constexpr TSService kPayment("net/zelt/tessel/payment/Payment", "()Lnet/zelt/tessel/payment/Payment;",
+                             TS_PAYMENT_LISTENER, TS_PAYMENT_BRIDGE);
 
 // Callback slots of the payment package's listener classes.
 using AuthorizeListener = TSListenerSlots<struct AuthorizeTag, SuccessCallback>;
@@ -34,52 +36,25 @@ using VerifyMigrationUserAccountListener =
 using RequestMigrationListener = TSListenerSlots<struct RequestMigrationTag, SuccessCallback>;
 
 TSRequest paymentRequest(const char* method, const char* signature, const char* listener) {
-    return TSRequest(kPaymentClass, kGetInstance, method, signature, listener);
-}
-
-std::string callText(const char* method) {
-    TSRequest r(kPaymentClass, kGetInstance, method, "()Ljava/lang/String;", nullptr);
-    if (!r.ok())
-        return {};
-    auto s = static_cast<jstring>(r.env()->CallObjectMethod(r.singleton(), r.method()));
-    r.own(s);
-    if (r.threw())
-        return {};
-    return kvJniHelper::jstring2string(r.env(), s);
+    return kPayment.request(method, signature, listener);
 }
 
 } // namespace
 
 std::string PaymentAndroid::appId() {
-    return callText("getAppId");
+    return kPayment.text("getAppId");
 }
 
 void PaymentAndroid::authorize(const std::string& text, SuccessCallback success, FailureCallback failure) {
-    TSRequest r = paymentRequest("authorize", "(Ljava/lang/String;" TS_PAYMENT_LISTENER ")V",
-                                 TS_PAYMENT_BRIDGE "AuthorizeListener");
-    sendRequest<AuthorizeListener>(r, std::move(success), failure,
-                                   [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-                                       env->CallVoidMethod(obj, m, r.str(text), listener);
-                                   });
+    kPayment.authorize<AuthorizeListener>(text, std::move(success), failure);
 }
 
 void PaymentAndroid::queryXuid(ResultCallback<Xuid> success, FailureCallback failure, int kind) {
-    TSRequest r =
-        paymentRequest("queryXuid", "(I" TS_PAYMENT_LISTENER ")V", TS_PAYMENT_BRIDGE "QueryXuidListener");
-    sendRequest<QueryXuidListener>(r, std::move(success), failure,
-                                   [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-                                       env->CallVoidMethod(obj, m, static_cast<jint>(kind), listener);
-                                   });
+    kPayment.queryXuid<QueryXuidListener>(std::move(success), failure, kind);
 }
 
 void PaymentAndroid::registerXuid(const Xuid& xuid, SuccessCallback success, FailureCallback failure) {
-    TSRequest r =
-        paymentRequest("registerXuid", "(Ljava/lang/String;Ljava/lang/String;" TS_PAYMENT_LISTENER ")V",
-                       TS_PAYMENT_BRIDGE "RegisterXuidListener");
-    sendRequest<RegisterXuidListener>(
-        r, std::move(success), failure, [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-            env->CallVoidMethod(obj, m, r.str(xuid.xuid()), r.str(xuid.xappid()), listener);
-        });
+    kPayment.registerXuid<RegisterXuidListener>(xuid, std::move(success), failure);
 }
 
 void PaymentAndroid::verifyAge(ResultCallback<AgeVerification> success, FailureCallback failure) {
@@ -111,21 +86,15 @@ void PaymentAndroid::liftLimit(SuccessCallback success, FailureCallback failure)
 }
 
 bool PaymentAndroid::isAuthorized() {
-    TSRequest r(kPaymentClass, kGetInstance, "isAuthorized", "()Z", nullptr);
-    if (!r.ok())
-        return false;
-    const jboolean v = r.env()->CallBooleanMethod(r.singleton(), r.method());
-    return !r.threw() && v == JNI_TRUE;
+    return kPayment.isAuthorized();
 }
 
 std::string PaymentAndroid::uuid() {
-    return callText("getUuid");
+    return kPayment.text("getUuid");
 }
 
 void PaymentAndroid::resetAuthorization() {
-    TSRequest r(kPaymentClass, kGetInstance, "resetAuthorization", "()V", nullptr);
-    if (r.ok())
-        r.env()->CallVoidMethod(r.singleton(), r.method());
+    kPayment.call("resetAuthorization");
 }
 
 void PaymentAndroid::queryBalance(int type, ResultCallback<Balance> success, FailureCallback failure) {
@@ -185,14 +154,7 @@ void PaymentAndroid::confirmPurchaseTransaction(ResultCallback<bool> success, Fa
 }
 
 void PaymentAndroid::sign(const std::string& in, std::string& out) {
-    TSRequest r(kPaymentClass, kGetInstance, "sign", "(Ljava/lang/String;)Ljava/lang/String;", nullptr);
-    if (!r.ok())
-        return;
-    auto s = static_cast<jstring>(r.env()->CallObjectMethod(r.singleton(), r.method(), r.str(in)));
-    r.own(s);
-    if (r.threw())
-        return;
-    out = kvJniHelper::jstring2string(r.env(), s);
+    kPayment.sign(in, out);
 }
 
 void PaymentAndroid::requestMigrationCode(int kind, ResultCallback<std::string> success,
@@ -228,7 +190,7 @@ void PaymentAndroid::verifyMigrationCode(const std::string& a, const std::string
 }
 
 std::vector<std::string> PaymentAndroid::getGoogleAccountNames() {
-    TSRequest r(kPaymentClass, kGetInstance, "getGoogleAccountNames", "()[Ljava/lang/String;", nullptr);
+    TSRequest r = paymentRequest("getGoogleAccountNames", "()[Ljava/lang/String;", nullptr);
     if (!r.ok())
         return {};
     auto array = static_cast<jobjectArray>(r.env()->CallObjectMethod(r.singleton(), r.method()));
