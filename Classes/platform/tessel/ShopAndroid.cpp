@@ -152,11 +152,8 @@ void ShopAndroid::queryCountry(ResultCallback<std::string> success, FailureCallb
 
 namespace {
 
-// One Java product through its getters; false when any part is missing.
-bool readProduct(JNIEnv* env, jobject element, std::vector<Product>& out) {
-    TSObjectReader r(env, element);
-    if (!r.ok())
-        return false;
+// One Java product through its getters (the reader marks a missing part).
+Product readProduct(TSObjectReader& r) {
     Product::Builder b;
     b.setIdentifier(r.text("getId"))
         .setName(r.text("getName"))
@@ -182,10 +179,7 @@ bool readProduct(JNIEnv* env, jobject element, std::vector<Product>& out) {
         .setLimitedDatetime(r.text("getLimitedDatetime"))
         .setLimitedCount(r.integer("getLimitedCount"))
         .setJson(r.text("toString"));
-    if (!r.ok())
-        return false;
-    out.push_back(b.build());
-    return true;
+    return b.build();
 }
 
 } // namespace
@@ -213,15 +207,9 @@ extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_shop_enginebridge_QueryProductListListener_nativeOnSuccess(
     JNIEnv* env, jobject, jint welcome, jobjectArray products) {
     std::vector<Product> list;
-    const jsize n = products ? env->GetArrayLength(products) : 0;
-    for (jsize i = 0; i < n; ++i) {
-        jobject element = env->GetObjectArrayElement(products, i);
-        const bool read = element && readProduct(env, element, list);
-        kvJniHelper::deleteLocal(env, element);
-        if (!read) {
-            deliverUnreadable<QueryProductListListener>();
-            return;
-        }
+    if (!TSObjectReader::readArray(env, products, list, readProduct)) {
+        deliverUnreadable<QueryProductListListener>();
+        return;
     }
     deliverValue<QueryProductListListener>(ProductList(std::move(list), welcome));
 }
