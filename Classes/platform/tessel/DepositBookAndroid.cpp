@@ -76,11 +76,7 @@ void DepositBookAndroid::queryTransactionHistory(int offset, int limit,
 using namespace tessel;
 
 #define TS_BOOK_FAILURE(Listener)                                                                            \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_depositbook_enginebridge_##Listener##_nativeOnFailure(                  \
-            JNIEnv* env, jobject, jint code, jstring message) {                                              \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+    TS_NATIVE_FAILURE(net_zelt_tessel_payment_depositbook_enginebridge, Listener)
 
 TS_BOOK_FAILURE(QueryBalanceListener)
 TS_BOOK_FAILURE(QueryBalanceListListener)

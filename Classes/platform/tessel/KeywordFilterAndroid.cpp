@@ -104,17 +104,9 @@ void KeywordFilterAndroid::filter(const std::string& text, CompletionCallback co
 
 using namespace tessel;
 
-#define TS_FILTER_FAILURE(Listener)                                                                          \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_moderation_enginebridge_##Listener##_nativeOnFailure(                           \
-            JNIEnv* env, jobject, jint code, jstring message) {                                              \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+#define TS_FILTER_FAILURE(Listener) TS_NATIVE_FAILURE(net_zelt_tessel_moderation_enginebridge, Listener)
 #define TS_FILTER_EMPTY_SUCCESS(Listener)                                                                    \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_moderation_enginebridge_##Listener##_nativeOnSuccess(JNIEnv*, jobject) {        \
-        deliverSuccess<Listener>();                                                                          \
-    }
+    TS_NATIVE_EMPTY_SUCCESS(net_zelt_tessel_moderation_enginebridge, Listener)
 
 TS_FILTER_EMPTY_SUCCESS(AuthorizeListener)
 TS_FILTER_FAILURE(AuthorizeListener)

@@ -269,17 +269,9 @@ void PaymentAndroid::queryCountry(ResultCallback<std::string> success, FailureCa
 
 using namespace tessel;
 
-#define TS_PAYMENT_FAILURE(Listener)                                                                         \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_enginebridge_##Listener##_nativeOnFailure(JNIEnv* env, jobject,         \
-                                                                               jint code, jstring message) { \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+#define TS_PAYMENT_FAILURE(Listener) TS_NATIVE_FAILURE(net_zelt_tessel_payment_enginebridge, Listener)
 #define TS_PAYMENT_EMPTY_SUCCESS(Listener)                                                                   \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_enginebridge_##Listener##_nativeOnSuccess(JNIEnv*, jobject) {           \
-        deliverSuccess<Listener>();                                                                          \
-    }
+    TS_NATIVE_EMPTY_SUCCESS(net_zelt_tessel_payment_enginebridge, Listener)
 
 TS_PAYMENT_EMPTY_SUCCESS(AuthorizeListener)
 TS_PAYMENT_FAILURE(AuthorizeListener)

@@ -188,12 +188,7 @@ Product readProduct(TSObjectReader& r) {
 
 using namespace tessel;
 
-#define TS_SHOP_FAILURE(Listener)                                                                            \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_shop_enginebridge_##Listener##_nativeOnFailure(                         \
-            JNIEnv* env, jobject, jint code, jstring message) {                                              \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+#define TS_SHOP_FAILURE(Listener) TS_NATIVE_FAILURE(net_zelt_tessel_payment_shop_enginebridge, Listener)
 
 TS_SHOP_FAILURE(QueryProductListListener)
 TS_SHOP_FAILURE(QueryOrderListener)

@@ -118,3 +118,15 @@ template <class Slots> void deliverUnreadable() {
 }
 
 } // namespace tessel
+
+// The native halves of a listener class with no success value: Package is its bridge package in
+// JNI form (dots as underscores), Listener its slots, named as the class.
+#define TS_NATIVE_FAILURE(Package, Listener)                                                                 \
+    extern "C" JNIEXPORT void JNICALL Java_##Package##_##Listener##_nativeOnFailure(                         \
+        JNIEnv* env, jobject, jint code, jstring message) {                                                  \
+        tessel::deliverFailure<Listener>(env, code, message);                                                \
+    }
+#define TS_NATIVE_EMPTY_SUCCESS(Package, Listener)                                                           \
+    extern "C" JNIEXPORT void JNICALL Java_##Package##_##Listener##_nativeOnSuccess(JNIEnv*, jobject) {      \
+        tessel::deliverSuccess<Listener>();                                                                  \
+    }
