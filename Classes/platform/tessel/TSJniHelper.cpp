@@ -76,16 +76,7 @@ bool TSJniHelper::getInstanceMethodInfo(kvJniMethodInfo& info, jobject obj, cons
         kvJniHelper::clearException(env);
         return false;
     }
-    jmethodID id = env->GetMethodID(cls, methodName, signature);
-    if (!id) {
-        kvJniHelper::clearException(env);
-        env->DeleteLocalRef(cls);
-        return false;
-    }
-    info.env = env;
-    info.classID = cls;
-    info.methodID = id;
-    return true;
+    return kvJniHelper::getMethodInfoOf(info, env, cls, methodName, signature, false);
 }
 
 jobject TSJniHelper::newListener(JNIEnv* env, const char* className) {
