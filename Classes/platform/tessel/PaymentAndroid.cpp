@@ -35,6 +35,15 @@ using VerifyMigrationUserAccountListener =
     TSListenerSlots<struct VerifyMigrationUserAccountTag, ResultCallback<MigrationVerifyResult>>;
 using RequestMigrationListener = TSListenerSlots<struct RequestMigrationTag, SuccessCallback>;
 
+// Both migration checks answer with the source account's token, ids and balance.
+template <class Result>
+Result migrationResult(JNIEnv* env, jstring token, jstring sourceUuid, jstring sourceXuid, jlong charge,
+                       jlong free, jlong total) {
+    return Result(kvJniHelper::jstring2string(env, token), kvJniHelper::jstring2string(env, sourceUuid),
+                  kvJniHelper::jstring2string(env, sourceXuid),
+                  Balance(TSJniHelper::low32(charge), TSJniHelper::low32(free), TSJniHelper::low32(total)));
+}
+
 TSRequest paymentRequest(const char* method, const char* signature, const char* listener) {
     return kPayment.request(method, signature, listener);
 }
@@ -314,18 +323,14 @@ extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_enginebridge_VerifyMigrationCodeListener_nativeOnSuccess(
     JNIEnv* env, jobject, jstring token, jstring sourceUuid, jstring sourceXuid, jlong charge, jlong free,
     jlong total) {
-    deliverValue<VerifyMigrationCodeListener>(MigrationCodeVerifyResult(
-        kvJniHelper::jstring2string(env, token), kvJniHelper::jstring2string(env, sourceUuid),
-        kvJniHelper::jstring2string(env, sourceXuid),
-        Balance(TSJniHelper::low32(charge), TSJniHelper::low32(free), TSJniHelper::low32(total))));
+    deliverValue<VerifyMigrationCodeListener>(
+        migrationResult<MigrationCodeVerifyResult>(env, token, sourceUuid, sourceXuid, charge, free, total));
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_enginebridge_VerifyMigrationUserAccountListener_nativeOnSuccess(
     JNIEnv* env, jobject, jstring token, jstring sourceUuid, jstring sourceXuid, jlong charge, jlong free,
     jlong total) {
-    deliverValue<VerifyMigrationUserAccountListener>(MigrationVerifyResult(
-        kvJniHelper::jstring2string(env, token), kvJniHelper::jstring2string(env, sourceUuid),
-        kvJniHelper::jstring2string(env, sourceXuid),
-        Balance(TSJniHelper::low32(charge), TSJniHelper::low32(free), TSJniHelper::low32(total))));
+    deliverValue<VerifyMigrationUserAccountListener>(
+        migrationResult<MigrationVerifyResult>(env, token, sourceUuid, sourceXuid, charge, free, total));
 }
