@@ -246,18 +246,11 @@ void PaymentAndroid::requestMigration(const MigrationVerifyResult& result, Succe
                        "(Lnet/zelt/tessel/payment/migration/MigrationVerifyResult;" TS_PAYMENT_LISTENER ")V",
                        TS_PAYMENT_BRIDGE "RequestMigrationListener");
     jobject javaResult = nullptr;
-    if (r.ok()) {
-        kvJniMethodInfo ctor;
-        if (kvJniHelper::getMethodInfo(ctor, "net/zelt/tessel/payment/migration/MigrationVerifyResult",
-                                       "<init>",
-                                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")) {
-            r.own(ctor.classID);
-            javaResult = r.env()->NewObject(ctor.classID, ctor.methodID, r.str(result.migrationToken()),
-                                            r.str(result.sourceUUID()), r.str(result.sourceXUID()));
-            r.threw();
-            r.own(javaResult);
-        }
-    }
+    if (r.ok())
+        javaResult = r.newObject("net/zelt/tessel/payment/migration/MigrationVerifyResult",
+                                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                                 r.str(result.migrationToken()), r.str(result.sourceUUID()),
+                                 r.str(result.sourceXUID()));
     if (r.ok() && !javaResult) {
         TSJniHelper::failLater(failure);
         return;

@@ -61,20 +61,11 @@ void ShopAndroid::queryOrder(const Product& product, ResultCallback<Order> succe
         TS_SHOP_BRIDGE "QueryOrderListener");
     jobject javaProduct = nullptr;
     if (r.ok()) {
-        kvJniMethodInfo json, productCtor;
-        if (kvJniHelper::getMethodInfo(json, "org/json/JSONObject", "<init>", "(Ljava/lang/String;)V")) {
-            r.own(json.classID);
-            jobject jsonObject = r.env()->NewObject(json.classID, json.methodID, r.str(product.json()));
-            r.threw();
-            r.own(jsonObject);
-            if (jsonObject && kvJniHelper::getMethodInfo(productCtor, "net/zelt/tessel/payment/shop/Product",
-                                                         "<init>", "(Lorg/json/JSONObject;)V")) {
-                r.own(productCtor.classID);
-                javaProduct = r.env()->NewObject(productCtor.classID, productCtor.methodID, jsonObject);
-                r.threw();
-                r.own(javaProduct);
-            }
-        }
+        jobject jsonObject =
+            r.newObject("org/json/JSONObject", "(Ljava/lang/String;)V", r.str(product.json()));
+        if (jsonObject)
+            javaProduct =
+                r.newObject("net/zelt/tessel/payment/shop/Product", "(Lorg/json/JSONObject;)V", jsonObject);
     }
     if (r.ok() && !javaProduct) {
         TSJniHelper::failLater(failure);
@@ -101,18 +92,11 @@ void ShopAndroid::submit(const Order& order, SuccessCallback success, FailureCal
     TSRequest r = shopRequest("submit", "(Lnet/zelt/tessel/payment/shop/Order;" TS_SHOP_LISTENER ")V",
                               TS_SHOP_BRIDGE "SubmitListener");
     jobject javaOrder = nullptr;
-    if (r.ok()) {
-        kvJniMethodInfo ctor;
-        if (kvJniHelper::getMethodInfo(ctor, "net/zelt/tessel/payment/shop/Order", "<init>",
-                                       "(Ljava/lang/String;Ljava/lang/String;Z)V")) {
-            r.own(ctor.classID);
-            // The purchase identifier goes first; receipt and signature are not passed.
-            javaOrder = r.env()->NewObject(ctor.classID, ctor.methodID, r.str(order.purchaseIdentifier()),
-                                           r.str(order.productIdentifier()), JNI_FALSE);
-            r.threw();
-            r.own(javaOrder);
-        }
-    }
+    // The purchase identifier goes first; receipt and signature are not passed.
+    if (r.ok())
+        javaOrder = r.newObject("net/zelt/tessel/payment/shop/Order",
+                                "(Ljava/lang/String;Ljava/lang/String;Z)V", r.str(order.purchaseIdentifier()),
+                                r.str(order.productIdentifier()), static_cast<jboolean>(JNI_FALSE));
     if (r.ok() && !javaOrder) {
         TSJniHelper::failLater(failure);
         return;
