@@ -22,6 +22,7 @@ bool kvUserCardMgr::updateDeckData() {
     if (!data.isArray())
         return true;
     kvCharStatus* hero = kvCharStatus::Instance();
+    const int previousDeck = hero->getCurrentDeckIndex();
     const Json::Value& pairs = data.size() > 1 ? data[1] : Json::Value::nullSingleton();
     if (pairs.isArray()) {
         for (const Json::Value& pair : pairs) {
@@ -40,7 +41,7 @@ bool kvUserCardMgr::updateDeckData() {
     int deck = 0;
     if (data.size() > 0)
         kvJsonText::JSONStringToInt(&data[0], &deck);
-    if (deck >= 1 && deck <= 6)
-        hero->changeDeck(deck - 1);
+    // A current deck the record cannot hold leaves the one in use before the answer.
+    hero->changeDeck(deck >= 1 && deck <= 6 ? deck - 1 : previousDeck);
     return true;
 }
