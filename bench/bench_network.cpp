@@ -1,9 +1,10 @@
 // One signed request to the stand-in game server through kvNetworkMgr, measured beside the same
 // request made with bare libcurl and the same options (the floor), both over loopback TLS with a
 // fresh connection each. The "ratio" counter is the median of ours over the median of the floor.
+#include "HostPlatform.h"
+#include "HostTessel.h"
 #include "RequestSignature.h"
 #include "data/kvNetworkMgr.h"
-#include "data/kvPlatformCalls.h"
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
 #include "support/GameServerProcess.h"
@@ -28,16 +29,6 @@ constexpr const char* kKey = "bench-signing-key";
 constexpr const char* kPath = "/card/cardlist.php";
 constexpr const char* kBody = "AccountID=1001";
 
-class BenchPlatform : public kvPlatformCalls::Backend {
-public:
-    std::string sign(const std::string& text) override { return gamesrv::RequestSignature::digest(text); }
-    std::string uuid() override { return "bench-device"; }
-    std::string deviceModel() override { return "bench"; }
-    void zeltInit(const std::vector<std::string>&) override {}
-    void unlockAchievement(const std::string&) override {}
-    void partytrackEvent(int) override {}
-};
-
 struct BenchSetup {
     BenchSetup() {
         ca = createTestCa(sandbox.root() + "ca");
@@ -51,7 +42,8 @@ struct BenchSetup {
         settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
         settings->setStringForKey(kvUserStatus::kGameServerBaseKey, server->gameBase());
         settings->setStringForKey("CredentialSet_ORIGIN_2", kKey);
-        kvPlatformCalls::setBackend(std::make_unique<BenchPlatform>());
+        host::HostPlatform::boot();
+        host::HostTessel::instance().setDeviceFolder(sandbox.writable());
         kvUserStatus::DeleteInstance();
         Json::Value config2;
         config2["Domain"] = server->gameBase();
@@ -100,7 +92,7 @@ bool bareRequest(const std::string& url, const std::string& caFile) {
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, ("TimeStamp:" + stamp).c_str());
     headers = curl_slist_append(headers, ("Hash:" + hash).c_str());
-    headers = curl_slist_append(headers, "Uuid:bench-device");
+    headers = curl_slist_append(headers, ("Uuid:" + host::HostTessel::instance().uuid()).c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     const CURLcode code = curl_easy_perform(h);
     long status = 0;

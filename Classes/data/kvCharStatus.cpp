@@ -3,10 +3,10 @@
 #include "data/kvJsonText.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
-#include "data/kvPlatformCalls.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
+#include "platform/kvJavaBridge.h"
 
 #include <json/value.h>
 
@@ -145,7 +145,7 @@ bool kvCharStatus::isTutorial() const {
         return true;
     if (!partytrackReported) {
         partytrackReported = true;
-        kvPlatformCalls::partytrackEvent(37689);
+        partytrackEvent(37689);
     }
     return false;
 }
@@ -163,7 +163,7 @@ int kvCharStatus::getTutoAnimNum() const {
 
 void kvCharStatus::setTutorialComplete() {
     m_tutorialComplete = true;
-    kvPlatformCalls::unlockAchievement("achievement_tutorial_complete");
+    unlockAchievement("achievement_tutorial_complete");
 }
 
 void kvCharStatus::SetSkipTutorial() {

@@ -1,10 +1,10 @@
 #include "data/kvNetworkMgr.h"
 
-#include "data/kvPlatformCalls.h"
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
 #include "framework/JsonInteger.h"
+#include "platform/tessel/Payment.h"
 
 #include <curl/curl.h>
 #include <json/reader.h>
@@ -113,12 +113,14 @@ bool kvNetworkMgr::RequestToServer(const std::string& path, const std::string& b
 
     const std::string timeStamp = std::to_string(static_cast<long long>(eng::Clock::wallSeconds()));
     std::string signingText = body + "&SecretKey=" + user->getSigningKey() + "&TimeStamp=" + timeStamp;
-    const std::string hash = kvPlatformCalls::sign(signingText);
+    tessel::Payment* payment = tessel::Payment::getInstance();
+    std::string hash;
+    payment->sign(signingText, hash);
     wipe(signingText);
 
     CurlSlist headers;
     if (!headers.append("TimeStamp:" + timeStamp) || !headers.append("Hash:" + hash) ||
-        !headers.append("Uuid:" + kvPlatformCalls::uuid()))
+        !headers.append("Uuid:" + payment->uuid()))
         return false;
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
 

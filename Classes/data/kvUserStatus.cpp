@@ -3,11 +3,11 @@
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvJsonText.h"
-#include "data/kvPlatformCalls.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "data/kvUserCardMgr.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
+#include "platform/kvJavaBridge.h"
 
 #include <ctime>
 #include <memory>
@@ -98,7 +98,7 @@ void kvUserStatus::processGameConfig(const Json::Value& data) {
         m_signingKey = set[1];
         if (!m_credentialsHandedOver) {
             m_credentialsHandedOver = true;
-            kvPlatformCalls::zeltInit(set);
+            zeltInit(set[0], set[1], set[2], set[3]);
         }
     }
 }

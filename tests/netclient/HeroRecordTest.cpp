@@ -134,7 +134,7 @@ TEST(NetClientHero, TutorialPredicatesFollowTheTutorialNumber) {
         EXPECT_FALSE(hero->isTutorialNum(n + 1));
     }
     // Reported once per process however often the tutorial is over.
-    EXPECT_EQ(env.platform->partytrackEvents, std::vector<int>{37689});
+    EXPECT_EQ(env.activity.partytrackEvents, std::vector<int>{37689});
 }
 
 TEST(NetClientHero, NewRecordAndDeckOperations) {
@@ -168,7 +168,7 @@ TEST(NetClientHero, NewRecordAndDeckOperations) {
 
     hero->setTutorialComplete();
     EXPECT_TRUE(hero->isTutorialComplete());
-    EXPECT_EQ(env.platform->achievements, std::vector<std::string>{"achievement_tutorial_complete"});
+    EXPECT_EQ(env.activity.achievements, std::set<std::string>{"achievement_tutorial_complete"});
     kvCharStatus* other = kvCharStatus::getChar(HEROTYPE_ZIVEDU);
     EXPECT_NE(other, hero);
     eng::Settings::getInstance()->setBoolForKey("SkipTutorial", false);

@@ -1,6 +1,6 @@
 #include "NetClientEnv.h"
 
-#include "RequestSignature.h"
+#include "HostPlatform.h"
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
@@ -11,18 +11,12 @@
 
 #include <gtest/gtest.h>
 
-std::string RecordingPlatform::sign(const std::string& text) {
-    signedTexts.push_back(text);
-    return gamesrv::RequestSignature::digest(text);
-}
-
 NetClientEnv::NetClientEnv() {
     eng::Clock::useSystem();
     eng::Settings::resetInstance();
     ca = createTestCa(box.root() + "ca");
-    auto recording = std::make_unique<RecordingPlatform>();
-    platform = recording.get();
-    kvPlatformCalls::setBackend(std::move(recording));
+    EXPECT_EQ(host::HostPlatform::boot(), JNI_VERSION_1_6);
+    tessel.setDeviceFolder(box.writable());
     eng::Settings* settings = eng::Settings::getInstance();
     settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
     for (const char* type : {"ORIGIN", "QA", "DEV"})
@@ -40,7 +34,6 @@ NetClientEnv::NetClientEnv() {
 
 NetClientEnv::~NetClientEnv() {
     server.reset();
-    kvPlatformCalls::setBackend(nullptr);
     kvUserStatus::DeleteInstance();
     kvCharStatus::DeleteAll();
     eng::Settings::resetInstance();

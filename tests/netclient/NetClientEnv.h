@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/kvPlatformCalls.h"
+#include "HostActivity.h"
+#include "HostTessel.h"
 #include "support/GameDataSandbox.h"
 #include "support/GameServerProcess.h"
 #include "support/TestCa.h"
@@ -10,25 +11,8 @@
 #include <string>
 #include <vector>
 
-// The platform side as the tests play it: the stand-in server's signature (SHA-256 hex), a fixed
-// device id and model, and a record of every call.
-class RecordingPlatform : public kvPlatformCalls::Backend {
-public:
-    std::string sign(const std::string& text) override;
-    std::string uuid() override { return "test-device-0001"; }
-    std::string deviceModel() override { return "Desk top"; }
-    void zeltInit(const std::vector<std::string>& credentials) override { zeltInits.push_back(credentials); }
-    void unlockAchievement(const std::string& name) override { achievements.push_back(name); }
-    void partytrackEvent(int event) override { partytrackEvents.push_back(event); }
-
-    std::vector<std::string> signedTexts;
-    std::vector<std::vector<std::string>> zeltInits;
-    std::vector<std::string> achievements;
-    std::vector<int> partytrackEvents;
-};
-
 // A client pointed at a fresh stand-in server over TLS: fresh settings, game data, singletons,
-// test CA and platform calls.
+// test CA, and the desktop platform (whose "sign" is the stand-in server's SHA-256 hex).
 class NetClientEnv {
 public:
     static constexpr const char* kKey = "netclient-signing-key-0001";
@@ -48,6 +32,7 @@ public:
 
     GameDataSandbox box;
     TestCaFiles ca;
-    RecordingPlatform* platform = nullptr;
+    host::HostActivity& activity = host::HostActivity::instance();
+    host::HostTessel& tessel = host::HostTessel::instance();
     std::unique_ptr<GameServerProcess> server;
 };

@@ -25,6 +25,14 @@ std::time_t localTime(int year, int month, int day, int hour, int minute) {
     return std::mktime(&tm);
 }
 
+// How often the credentials were handed to the service library.
+int zeltInits(NetClientEnv& env) {
+    int n = 0;
+    for (const std::string& line : env.activity.log)
+        n += line.rfind("callback_zeltInit", 0) == 0 ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 TEST(NetClientPlayerState, ConfigurationNamesBasesKeyAndCredentials) {
@@ -40,10 +48,9 @@ TEST(NetClientPlayerState, ConfigurationNamesBasesKeyAndCredentials) {
     EXPECT_EQ(config.couponFlag, 1);
     EXPECT_EQ(config.guestLoginFlag, 0);
     EXPECT_EQ(config.purchaseBase, server.purchaseBase());
-    ASSERT_EQ(env.platform->zeltInits.size(), 1u);
-    EXPECT_EQ(env.platform->zeltInits[0],
-              (std::vector<std::string>{"ORIGIN-credential-1", NetClientEnv::kKey, "ORIGIN-credential-3",
-                                        "ORIGIN-credential-4"}));
+    ASSERT_TRUE(env.activity.serviceInitialised);
+    EXPECT_EQ(env.activity.credentialLengths(), (std::array<std::size_t, 4>{19, 26, 19, 19}));
+    EXPECT_EQ(zeltInits(env), 1);
     // Later requests are signed with the chosen key and accepted.
     ASSERT_TRUE(kvNetworkSender::Instance()->SendGetCardList("1001"));
 
@@ -62,7 +69,7 @@ TEST(NetClientPlayerState, ConfigurationNamesBasesKeyAndCredentials) {
     EXPECT_EQ(user->getSigningKey(), NetClientEnv::kKey);
     // Credentials are handed over once only.
     user->processGameConfig(answer);
-    EXPECT_EQ(env.platform->zeltInits.size(), 1u);
+    EXPECT_EQ(zeltInits(env), 1);
 }
 
 TEST(NetClientPlayerState, StaminaIsCappedAndStartsRegeneratingBelowTheMaximum) {

@@ -124,10 +124,9 @@ TEST(NetClientTransport, SignsTheBodyAndSendsTheThreeHeaders) {
     ASSERT_EQ(ours[0].rfind("TimeStamp:", 0), 0u);
     EXPECT_GE(std::atoll(stamp.c_str()), before);
     EXPECT_LE(std::atoll(stamp.c_str()), after);
-    ASSERT_EQ(env.platform->signedTexts.size(), 1u);
-    EXPECT_EQ(env.platform->signedTexts[0], r.body + "&SecretKey=&TimeStamp=" + stamp);
-    EXPECT_EQ(ours[1], "Hash:" + env.platform->sign(r.body + "&SecretKey=&TimeStamp=" + stamp));
-    EXPECT_EQ(ours[2], "Uuid:test-device-0001");
+    EXPECT_EQ(ours[1], "Hash:" + host::HostTessel::sha256Hex(r.body + "&SecretKey=&TimeStamp=" + stamp));
+    EXPECT_EQ(ours[2], "Uuid:" + env.tessel.uuid());
+    EXPECT_FALSE(env.tessel.uuid().empty());
 }
 
 TEST(NetClientTransport, HostileFieldValuesArriveIntact) {
@@ -186,10 +185,11 @@ TEST(NetClientTransport, OnlyVerifiedHttpsIsSpoken) {
     EXPECT_TRUE(kvNetworkMgr::Instance()->lastTransferFailed());
 
     // A base of another scheme is never contacted.
-    env.pointAt("http://127.0.0.1:" + std::to_string(env.server->port()) + "/Vostrel", "");
-    env.platform->signedTexts.clear();
+    CannedServer canned(env);
+    env.pointAt("http://localhost:" + std::to_string(canned.server.port()) + "/V", "");
     EXPECT_EQ(skipTutorial().thrown, 33);
-    EXPECT_TRUE(env.platform->signedTexts.empty());
+    EXPECT_TRUE(canned.server.requests().empty());
+    EXPECT_EQ(canned.server.handshakeFailures(), 0);
     // The purchase base is empty until a setting names it.
     EXPECT_THROW(kvNetworkSender::Instance()->SendSendReceipt_AOS("1001", "i", "d", "voz_10"), kvException);
 }
@@ -210,7 +210,4 @@ TEST(NetClientTransport, TheSigningKeyStaysOutOfTheKeptRequest) {
     ASSERT_TRUE(kvNetworkSender::Instance()->SendGetCardList("1001"));
     EXPECT_EQ(kvNetworkMgr::Instance()->getLastBody(), "AccountID=1001");
     EXPECT_EQ(kvNetworkMgr::Instance()->getResponseText().find(NetClientEnv::kKey), std::string::npos);
-    EXPECT_EQ(env.platform->signedTexts.back().rfind(
-                  std::string("AccountID=1001&SecretKey=") + NetClientEnv::kKey, 0),
-              0u);
 }
