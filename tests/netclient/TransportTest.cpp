@@ -152,6 +152,15 @@ TEST(NetClientTransport, HostileFieldValuesArriveIntact) {
     EXPECT_EQ(*receipt->find("BillInfo"), "{\"o\":1}");
     EXPECT_EQ(*receipt->find("Billdata"), "c2ln+/==");
     EXPECT_EQ(*receipt->find("PurchaseResultCode"), "1");
+
+    // The stand-in reads the same fields: a new account under that very nickname.
+    env.startServer();
+    env.configure();
+    ASSERT_TRUE(kvNetworkSender::Instance()->SendRegister("dev-h", nick, "dev-h", model));
+    EXPECT_NE(env.serverLog().find("POST /account/register.php KakaoID=dev-h NickName=a&AccountID=1 "
+                                   "PlayerKey=<redacted> DeviceModel=x=y %41 "),
+              std::string::npos)
+        << env.serverLog();
 }
 
 TEST(NetClientTransport, TransferFailuresThrow33AndQuietOperationsAnswerFalse) {
