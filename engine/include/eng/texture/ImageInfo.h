@@ -1,0 +1,35 @@
+#pragma once
+
+#include "eng/base/Geometry.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace eng {
+
+// Where image sizes come from without decoding pixels: the IHDR chunk of a PNG file found through the
+// search paths, else the manifest "images.json" in the resource root ({"name.png": [w, h], ...}), which
+// lets tests run without binary art. An image found in neither is missing.
+class ImageInfo {
+public:
+    struct Found {
+        std::string key; // the resolved path of a file, or the manifest name
+        int pixelsWide = 0;
+        int pixelsHigh = 0;
+    };
+
+    // False when the image is missing (or the name may not be looked up).
+    static bool find(const std::string& name, Found& out);
+    // Width and height from the first bytes of a PNG; false when they are not a PNG header.
+    static bool readPngSize(const unsigned char* bytes, size_t length, int& width, int& height);
+    // Manifest entry of a name; false when it has none.
+    static bool manifestSize(const std::string& name, int& width, int& height);
+    // The manifest is read again at the next lookup.
+    static void purgeManifest();
+
+private:
+    static const std::map<std::string, std::pair<int, int>>& manifest();
+};
+
+} // namespace eng

@@ -1,0 +1,188 @@
+#include "eng/layout/LayoutProperties.h"
+
+#include "eng/layout/LayoutReader.h"
+
+#include <cmath>
+
+namespace eng {
+
+const Json::Value& LayoutProperties::raw(const char* key) {
+    used_.insert(key);
+    static const Json::Value null;
+    return node_.isMember(key) ? node_[key] : null;
+}
+
+void LayoutProperties::report(const std::string& message) const {
+    std::string where =
+        node_.isMember("class") && node_["class"].isString() ? node_["class"].asString() : "?";
+    if (node_.isMember("member") && node_["member"].isString())
+        where += " \"" + node_["member"].asString() + "\"";
+    if (reader_)
+        reader_->report(where + ": " + message);
+}
+
+bool LayoutProperties::getString(const char* key, std::string& out) {
+    const Json::Value& v = raw(key);
+    if (v.isNull())
+        return false;
+    if (!v.isString()) {
+        report(std::string("\"") + key + "\" must be a string");
+        return false;
+    }
+    out = v.asString();
+    return true;
+}
+
+bool LayoutProperties::getInt(const char* key, int& out) {
+    const Json::Value& v = raw(key);
+    if (v.isNull())
+        return false;
+    if (!v.isInt()) {
+        report(std::string("\"") + key + "\" must be an integer");
+        return false;
+    }
+    out = v.asInt();
+    return true;
+}
+
+bool LayoutProperties::getFloat(const char* key, float& out) {
+    const Json::Value& v = raw(key);
+    if (v.isNull())
+        return false;
+    if (!v.isNumeric() || v.isBool() || !std::isfinite(v.asDouble())) {
+        report(std::string("\"") + key + "\" must be a number");
+        return false;
+    }
+    out = v.asFloat();
+    return true;
+}
+
+bool LayoutProperties::getBool(const char* key, bool& out) {
+    const Json::Value& v = raw(key);
+    if (v.isNull())
+        return false;
+    if (!v.isBool()) {
+        report(std::string("\"") + key + "\" must be true or false");
+        return false;
+    }
+    out = v.asBool();
+    return true;
+}
+
+bool LayoutProperties::numbers(const char* key, int count, float* out, const char* shape) {
+    const Json::Value& v = raw(key);
+    if (v.isNull())
+        return false;
+    bool ok = v.isArray() && v.size() == static_cast<unsigned>(count);
+    for (int i = 0; ok && i < count; ++i)
+        ok = v[i].isNumeric() && !v[i].isBool() && std::isfinite(v[i].asDouble());
+    if (!ok) {
+        report(std::string("\"") + key + "\" must be " + shape);
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = v[i].asFloat();
+    return true;
+}
+
+bool LayoutProperties::getPoint(const char* key, Point& out) {
+    float v[2];
+    if (!numbers(key, 2, v, "[x, y]"))
+        return false;
+    out = Point(v[0], v[1]);
+    return true;
+}
+
+bool LayoutProperties::getSize(const char* key, Size& out) {
+    float v[2];
+    if (!numbers(key, 2, v, "[width, height]"))
+        return false;
+    if (v[0] < 0 || v[1] < 0) {
+        report(std::string("\"") + key + "\" must not be negative");
+        return false;
+    }
+    out = Size(v[0], v[1]);
+    return true;
+}
+
+bool LayoutProperties::getRect(const char* key, Rect& out) {
+    float v[4];
+    if (!numbers(key, 4, v, "[x, y, width, height]"))
+        return false;
+    out = Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+static bool isByte(float v) {
+    return v >= 0 && v <= 255;
+}
+
+bool LayoutProperties::getColor3(const char* key, Color3B& out) {
+    float v[3];
+    if (!numbers(key, 3, v, "[r, g, b]"))
+        return false;
+    if (!isByte(v[0]) || !isByte(v[1]) || !isByte(v[2])) {
+        report(std::string("\"") + key + "\" components must be 0..255");
+        return false;
+    }
+    out = Color3B(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                  static_cast<std::uint8_t>(v[2]));
+    return true;
+}
+
+bool LayoutProperties::getColor4(const char* key, Color4B& out) {
+    float v[4];
+    if (!numbers(key, 4, v, "[r, g, b, a]"))
+        return false;
+    if (!isByte(v[0]) || !isByte(v[1]) || !isByte(v[2]) || !isByte(v[3])) {
+        report(std::string("\"") + key + "\" components must be 0..255");
+        return false;
+    }
+    out = Color4B(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                  static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
+    return true;
+}
+
+bool LayoutProperties::getScale(const char* key, float& sx, float& sy) {
+    const Json::Value& v = raw(key);
+    if (v.isNull())
+        return false;
+    if (v.isNumeric() && !v.isBool()) {
+        sx = sy = v.asFloat();
+        return true;
+    }
+    float xy[2];
+    if (!numbers(key, 2, xy, "a number or [sx, sy]"))
+        return false;
+    sx = xy[0];
+    sy = xy[1];
+    return true;
+}
+
+bool LayoutProperties::getEnum(const char* key, std::initializer_list<const char*> words, std::string& out) {
+    std::string value;
+    if (!getString(key, value))
+        return false;
+    for (const char* word : words) {
+        if (value == word) {
+            out = value;
+            return true;
+        }
+    }
+    std::string list;
+    for (const char* word : words)
+        list += std::string(list.empty() ? "" : ", ") + "\"" + word + "\"";
+    report(std::string("\"") + key + "\" must be one of " + list + ", not \"" + value + "\"");
+    return false;
+}
+
+std::set<std::string> LayoutProperties::unusedKeys() const {
+    std::set<std::string> out;
+    for (const auto& name : node_.getMemberNames()) {
+        if (!used_.count(name))
+            out.insert(name);
+    }
+    return out;
+}
+
+} // namespace eng

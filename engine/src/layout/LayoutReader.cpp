@@ -1,0 +1,497 @@
+#include "eng/layout/LayoutReader.h"
+
+#include "eng/base/Array.h"
+#include "eng/base/Log.h"
+#include "eng/base/String.h"
+#include "eng/base/TypeName.h"
+#include "eng/layout/AnimationManager.h"
+#include "eng/layout/LayoutNames.h"
+#include "eng/layout/LayoutProperties.h"
+#include "eng/layout/MemberAssigner.h"
+#include "eng/layout/NodeLoadedListener.h"
+#include "eng/layout/NodeLoader.h"
+#include "eng/layout/NodeLoaderLibrary.h"
+#include "eng/layout/SelectorResolver.h"
+#include "eng/node/Node.h"
+#include "eng/storage/FileUtils.h"
+
+#include <json/reader.h>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace eng {
+
+struct LayoutReader::TrackSource {
+    Node* node;
+    std::string where;
+    Json::Value timelines; // sequence name -> property -> keys
+};
+
+static bool g_strict = false;
+
+void LayoutReader::setStrict(bool strict) {
+    g_strict = strict;
+}
+bool LayoutReader::isStrict() {
+    return g_strict;
+}
+
+LayoutReader* LayoutReader::create(NodeLoaderLibrary* library, MemberAssigner* memberAssigner,
+                                   SelectorResolver* selectorResolver,
+                                   NodeLoadedListener* nodeLoadedListener) {
+    auto* reader = new LayoutReader();
+    reader->library_ = library;
+    if (library)
+        library->retain();
+    reader->memberAssigner_ = memberAssigner;
+    reader->selectorResolver_ = selectorResolver;
+    reader->nodeLoadedListener_ = nodeLoadedListener;
+    reader->autorelease();
+    return reader;
+}
+
+LayoutReader::~LayoutReader() {
+    if (animationManager_)
+        animationManager_->release();
+    if (library_)
+        library_->release();
+}
+
+void LayoutReader::setSubstitution(const Array* list) {
+    hasSubstitution_ = false;
+    if (!list || list->count() < 2)
+        return;
+    auto* from = dynamic_cast<String*>(list->objectAtIndex(0));
+    auto* to = dynamic_cast<String*>(list->objectAtIndex(1));
+    if (from && to)
+        setSubstitution(from->getString(), to->getString());
+}
+
+void LayoutReader::setSubstitution(const std::string& from, const std::string& to) {
+    hasSubstitution_ = true;
+    substituteFrom_ = from;
+    substituteTo_ = to;
+}
+
+void LayoutReader::report(const std::string& message) {
+    std::string text = fileName_ + ": " + message;
+    diagnostics_.push_back(text);
+    Log::emit("layout", text);
+    if (g_strict)
+        failed_ = true;
+}
+
+void LayoutReader::note(const std::string& message) {
+    std::string text = fileName_ + ": " + message;
+    diagnostics_.push_back(text);
+    Log::emit("layout", text);
+}
+
+void LayoutReader::reportWrongRootClass(Node* root, const std::string& fileName,
+                                        const std::type_info& expected) {
+    Log::emit("layout",
+              fileName + ": the root is a " + typeName(*root) + ", not a " + demangledTypeName(expected));
+}
+
+Node* LayoutReader::readNodeGraphFromFile(const std::string& fileName, Ref* owner) {
+    std::vector<unsigned char> data;
+    if (!FileUtils::getInstance()->getFileData(fileName, data)) {
+        fileName_ = fileName;
+        diagnostics_.clear();
+        report("cannot be found or read");
+        return nullptr;
+    }
+    return readNodeGraphFromString(std::string(data.begin(), data.end()), owner, fileName);
+}
+
+Node* LayoutReader::readNodeGraphFromString(const std::string& text, Ref* owner, const std::string& name) {
+    fileName_ = name;
+    owner_ = owner;
+    root_ = nullptr;
+    failed_ = false;
+    diagnostics_.clear();
+    sequenceNames_.clear();
+    trackSources_.clear();
+    ids_.clear();
+
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+    Json::Value document;
+    std::string errors;
+    if (!parser->parse(text.data(), text.data() + text.size(), &document, &errors)) {
+        bool strict = g_strict;
+        g_strict = true; // a file that is not JSON is never read
+        report("not a layout file: " + errors);
+        g_strict = strict;
+        return nullptr;
+    }
+    if (hasSubstitution_)
+        substitute(document);
+    Node* root = readDocument(document);
+    root_ = nullptr;
+    owner_ = nullptr;
+    return root;
+}
+
+void LayoutReader::substitute(Json::Value& value) const {
+    if (value.isString()) {
+        if (value.asString() == substituteFrom_)
+            value = substituteTo_;
+    } else if (value.isArray() || value.isObject()) {
+        for (auto& item : value)
+            substitute(item);
+    }
+}
+
+Node* LayoutReader::readDocument(const Json::Value& document) {
+    bool fatal = false;
+    if (!document.isObject()) {
+        fatal = true;
+    } else if (!document.isMember("layout") || !document["layout"].isInt() ||
+               document["layout"].asInt() != 1) {
+        fatal = true;
+    } else if (!document.isMember("root") || !document["root"].isObject()) {
+        fatal = true;
+    }
+    if (fatal) {
+        bool strict = g_strict;
+        g_strict = true;
+        report("not a layout file (needs \"layout\": 1 and a \"root\" node)");
+        g_strict = strict;
+        return nullptr;
+    }
+    for (const auto& key : document.getMemberNames()) {
+        if (key != "layout" && key != "root" && key != "sequences" && key != "autoplay")
+            report("unknown key \"" + key + "\" at the top level");
+    }
+    readSequences(document);
+
+    int z = 0;
+    Node* root = readNode(document["root"], nullptr, true, z);
+    if (!root || failed_)
+        return nullptr;
+    buildAnimationManager(document);
+    if (failed_)
+        return nullptr;
+    return root;
+}
+
+void LayoutReader::readSequences(const Json::Value& document) {
+    if (!document.isMember("sequences"))
+        return;
+    const Json::Value& list = document["sequences"];
+    if (!list.isArray()) {
+        report("\"sequences\" must be an array");
+        return;
+    }
+    for (const auto& seq : list) {
+        if (!seq.isObject() || !seq["name"].isString() || seq["name"].asString().empty()) {
+            report("a sequence needs a \"name\"");
+            continue;
+        }
+        std::string name = seq["name"].asString();
+        for (const auto& key : seq.getMemberNames()) {
+            if (key != "name" && key != "length" && key != "chain" && key != "tracks")
+                report("sequence \"" + name + "\": unknown key \"" + key + "\"");
+        }
+        bool duplicate = false;
+        for (const auto& known : sequenceNames_)
+            duplicate = duplicate || known == name;
+        if (duplicate) {
+            report("sequence \"" + name + "\" is defined twice");
+            continue;
+        }
+        if (!seq["length"].isNumeric() || seq["length"].isBool() || !(seq["length"].asDouble() >= 0)) {
+            report("sequence \"" + name + "\" needs a \"length\" of 0 or more seconds");
+            continue;
+        }
+        if (seq.isMember("chain") && !seq["chain"].isNull() && !seq["chain"].isString())
+            report("sequence \"" + name + "\": \"chain\" must be a sequence name or null");
+        if (seq.isMember("tracks") && !seq["tracks"].isObject())
+            report("sequence \"" + name + "\": \"tracks\" must be an object of node ids");
+        sequenceNames_.push_back(name);
+    }
+}
+
+Ref* LayoutReader::targetFor(const std::string& targetKind) {
+    return targetKind == "owner" ? owner_ : root_;
+}
+
+Node* LayoutReader::readNode(const Json::Value& json, Node* parent, bool isRoot, int& zOrder) {
+    if (!json.isObject()) {
+        report("a node must be an object");
+        return nullptr;
+    }
+    if (!json["class"].isString() || json["class"].asString().empty()) {
+        report("a node needs a \"class\"");
+        return nullptr;
+    }
+    const std::string className = json["class"].asString();
+    std::string loaderName = className;
+    if (isRoot && !rootLoaderName_.empty()) {
+        loaderName = rootLoaderName_;
+        if (g_strict && className != rootLoaderName_)
+            report("the root class \"" + className + "\" differs from the root loader name \"" +
+                   rootLoaderName_ + "\"");
+    }
+    NodeLoader* loader = library_ ? library_->getLoader(loaderName) : nullptr;
+    if (!loader) {
+        report("no loader for class \"" + loaderName + "\"; the node and its children are left out");
+        return nullptr;
+    }
+    Node* node = loader->createNode(parent, this);
+    if (!node) {
+        report("class \"" + loaderName + "\" could not be built");
+        return nullptr;
+    }
+    if (isRoot)
+        root_ = node;
+
+    LayoutProperties props(json, this);
+    for (const char* key : {"class", "id", "member", "memberTarget", "custom", "timelines", "children"})
+        props.markUsed(key);
+    zOrder = 0;
+    props.getInt("z", zOrder);
+    loader->parseProperties(node, parent, props, this);
+    for (const auto& key : props.unusedKeys())
+        props.report("unknown key \"" + key + "\"");
+
+    if (json.isMember("member")) {
+        std::string target = "root";
+        if (json.isMember("memberTarget")) {
+            if (json["memberTarget"].isString() &&
+                (json["memberTarget"].asString() == "root" || json["memberTarget"].asString() == "owner"))
+                target = json["memberTarget"].asString();
+            else
+                props.report("\"memberTarget\" must be \"root\" or \"owner\"");
+        }
+        if (json["member"].isString())
+            bindMember(json["member"].asString(), target, node);
+        else
+            props.report("\"member\" must be a string");
+    }
+
+    if (json.isMember("custom"))
+        readCustom(json["custom"], node, loader, props);
+
+    if (json.isMember("children")) {
+        const Json::Value& children = json["children"];
+        if (!children.isArray()) {
+            props.report("\"children\" must be an array");
+        } else {
+            unsigned int count = 0;
+            for (const auto& childJson : children) {
+                int childZ = 0;
+                Node* child = readNode(childJson, node, false, childZ);
+                if (child)
+                    loader->addChildNode(node, child, childZ, count++);
+            }
+        }
+    }
+
+    if (auto* listener = dynamic_cast<NodeLoadedListener*>(node))
+        listener->onNodeLoaded(node, loader);
+    if (nodeLoadedListener_)
+        nodeLoadedListener_->onNodeLoaded(node, loader);
+
+    std::string where = className;
+    if (json["member"].isString())
+        where += " \"" + json["member"].asString() + "\"";
+    if (json.isMember("id")) {
+        if (!json["id"].isString() || json["id"].asString().empty())
+            props.report("\"id\" must be a string");
+        else if (!ids_.emplace(json["id"].asString(), node).second)
+            props.report("id \"" + json["id"].asString() + "\" is used twice");
+    }
+    if (json.isMember("timelines")) {
+        if (json["timelines"].isObject())
+            trackSources_.push_back(TrackSource{node, where, json["timelines"]});
+        else
+            props.report("\"timelines\" must be an object of sequence names");
+    }
+    return node;
+}
+
+void LayoutReader::bindMember(const std::string& memberName, const std::string& targetKind, Node* node) {
+    LayoutNames::set(node, memberName);
+    Ref* target = targetFor(targetKind);
+    if (!target) {
+        note("member \"" + memberName + "\" names the owner, and there is none");
+        return;
+    }
+    bool bound = false;
+    if (auto* assigner = dynamic_cast<MemberAssigner*>(target))
+        bound = assigner->onAssignMember(target, memberName.c_str(), node);
+    if (!bound && memberAssigner_)
+        memberAssigner_->onAssignMember(target, memberName.c_str(), node);
+}
+
+bool LayoutReader::resolveMenuItemSelector(const std::string& targetKind, const std::string& name,
+                                           Ref*& target, SEL_MenuHandler& selector) {
+    target = targetFor(targetKind);
+    selector = nullptr;
+    if (!target)
+        return false;
+    if (auto* resolver = dynamic_cast<SelectorResolver*>(target))
+        selector = resolver->onResolveMenuItemSelector(target, name.c_str());
+    if (!selector && selectorResolver_)
+        selector = selectorResolver_->onResolveMenuItemSelector(target, name.c_str());
+    return selector != nullptr;
+}
+
+bool LayoutReader::resolveControlSelector(const std::string& targetKind, const std::string& name,
+                                          Ref*& target, SEL_Control& selector) {
+    target = targetFor(targetKind);
+    selector = nullptr;
+    if (!target)
+        return false;
+    if (auto* resolver = dynamic_cast<SelectorResolver*>(target))
+        selector = resolver->onResolveControlSelector(target, name.c_str());
+    if (!selector && selectorResolver_)
+        selector = selectorResolver_->onResolveControlSelector(target, name.c_str());
+    return selector != nullptr;
+}
+
+void LayoutReader::readCustom(const Json::Value& custom, Node* node, NodeLoader* loader,
+                              const LayoutProperties& props) {
+    if (!custom.isObject()) {
+        props.report("\"custom\" must be an object");
+        return;
+    }
+    for (const auto& name : custom.getMemberNames()) {
+        const Json::Value& v = custom[name];
+        if (v.isString())
+            loader->onHandlePropString(node, name.c_str(), v.asCString());
+        else if (v.isBool())
+            loader->onHandlePropCheck(node, name.c_str(), v.asBool());
+        else if ((v.type() == Json::intValue || v.type() == Json::uintValue) && v.isInt())
+            loader->onHandlePropInteger(node, name.c_str(), v.asInt());
+        else
+            props.report("custom property \"" + name + "\" must be a string, an integer or a boolean");
+    }
+}
+
+void LayoutReader::addTracks(AnimationManager* manager, const std::string& sequence, Node* node,
+                             const std::string& where, const Json::Value& tracks) {
+    if (!tracks.isObject()) {
+        report(where + ": the tracks of \"" + sequence + "\" must be an object of properties");
+        return;
+    }
+    for (const auto& propertyName : tracks.getMemberNames()) {
+        auto property = TimelineTrack::propertyFromName(propertyName);
+        if (!property) {
+            report(where + ": unknown timeline property \"" + propertyName + "\"");
+            continue;
+        }
+        const Json::Value& keys = tracks[propertyName];
+        std::string context = where + ", \"" + sequence + "\" " + propertyName;
+        if (!keys.isArray() || keys.empty()) {
+            report(context + ": a track is a non-empty array of [time, value, easing?] keys");
+            continue;
+        }
+        TimelineTrack track(*property);
+        bool ok = true;
+        for (const auto& k : keys) {
+            if (!k.isArray() || k.size() < 2 || k.size() > 3 || !k[0].isNumeric() || k[0].isBool() ||
+                !(k[0].asDouble() >= 0)) {
+                report(context +
+                       ": a key is [time, value] or [time, value, easing] with a time of 0 or more");
+                ok = false;
+                break;
+            }
+            TimelineTrack::Key key;
+            key.time = k[0].asFloat();
+            std::string error;
+            if (!TimelineTrack::parseValue(*property, k[1], key.value, error)) {
+                report(context + ": " + error);
+                ok = false;
+                break;
+            }
+            if (k.size() == 3) {
+                auto easing = k[2].isString() ? TimelineEasing::fromName(k[2].asString()) : std::nullopt;
+                if (!easing)
+                    report(context + ": unknown easing " + k[2].toStyledString().substr(0, 40));
+                else
+                    key.easing = *easing;
+            }
+            if (key.time > manager->getSequenceDuration(sequence) + 1e-6f)
+                report(context + ": a key lies past the end of the sequence");
+            if (!track.addKey(key)) {
+                report(context + ": keys must come in increasing time");
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            manager->addTrack(sequence, node, track);
+    }
+}
+
+void LayoutReader::buildAnimationManager(const Json::Value& document) {
+    AnimationManager* manager = AnimationManager::create(root_);
+    std::map<std::string, std::string> chains;
+    if (document["sequences"].isArray()) {
+        for (const auto& seq : document["sequences"]) {
+            if (!seq.isObject() || !seq["name"].isString())
+                continue;
+            std::string chain = seq["chain"].isString() ? seq["chain"].asString() : "";
+            if (seq["length"].isNumeric() &&
+                manager->addSequence(seq["name"].asString(), seq["length"].asFloat(), chain))
+                chains[seq["name"].asString()] = chain;
+        }
+    }
+    for (const auto& [name, chain] : chains) {
+        if (!chain.empty() && !manager->hasSequence(chain))
+            report("sequence \"" + name + "\" chains to the unknown sequence \"" + chain + "\"");
+    }
+
+    for (const TrackSource& source : trackSources_) {
+        for (const auto& sequence : source.timelines.getMemberNames()) {
+            if (!manager->hasSequence(sequence)) {
+                report(source.where + ": timeline of the unknown sequence \"" + sequence + "\"");
+                continue;
+            }
+            addTracks(manager, sequence, source.node, source.where, source.timelines[sequence]);
+        }
+    }
+    if (document["sequences"].isArray()) {
+        for (const auto& seq : document["sequences"]) {
+            if (!seq.isObject() || !seq["name"].isString() || !seq["tracks"].isObject() ||
+                !manager->hasSequence(seq["name"].asString()))
+                continue;
+            for (const auto& id : seq["tracks"].getMemberNames()) {
+                auto it = ids_.find(id);
+                if (it == ids_.end()) {
+                    report("sequence \"" + seq["name"].asString() + "\" has tracks for the unknown id \"" +
+                           id + "\"");
+                    continue;
+                }
+                addTracks(manager, seq["name"].asString(), it->second, "id \"" + id + "\"",
+                          seq["tracks"][id]);
+            }
+        }
+    }
+
+    std::string autoplay;
+    if (document.isMember("autoplay") && !document["autoplay"].isNull()) {
+        if (!document["autoplay"].isString() || !manager->hasSequence(document["autoplay"].asString()))
+            report("\"autoplay\" must name a sequence of the file");
+        else
+            autoplay = document["autoplay"].asString();
+    }
+    if (failed_)
+        return;
+
+    manager->recordBaseValues();
+    root_->setUserObject(manager);
+    if (animationManager_)
+        animationManager_->release();
+    animationManager_ = manager;
+    animationManager_->retain();
+    if (!autoplay.empty())
+        manager->runAnimationsForSequenceNamed(autoplay);
+}
+
+} // namespace eng

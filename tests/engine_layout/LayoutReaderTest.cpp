@@ -1,0 +1,358 @@
+#include "LayoutTestNodes.h"
+#include "support/Sandbox.h"
+
+#include "eng/base/Array.h"
+#include "eng/base/AutoreleasePool.h"
+#include "eng/base/Log.h"
+#include "eng/base/String.h"
+#include "eng/layout/AnimationManager.h"
+#include "eng/layout/LayoutReader.h"
+#include "eng/layout/NodeLoaderLibrary.h"
+#include "eng/node/Layer.h"
+#include "eng/node/LayerColor.h"
+#include "eng/storage/FileUtils.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+class LayoutReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events().clear();
+        LayoutReader::setStrict(true);
+        library = NodeLoaderLibrary::create();
+        library->registerLoader("RootLayer", RecordingLayerLoader::loader("root"));
+        library->registerLoader("InnerLayer", RecordingLayerLoader::loader("inner"));
+        library->registerLoader("CustomNode", CustomPropsLoader::loader());
+        library->registerLoader("PagedList", PagedListLoader::loader());
+    }
+    void TearDown() override { LayoutReader::setStrict(false); }
+
+    Node* read(const std::string& text, LayoutReader** out = nullptr) {
+        LayoutReader* reader = LayoutReader::create(library, &hooks, &hooks, &hooks);
+        if (out)
+            *out = reader;
+        return reader->readNodeGraphFromString(text);
+    }
+
+    PoolScope pool;
+    NodeLoaderLibrary* library = nullptr;
+    ReaderHooks hooks;
+};
+
+std::string doc(const std::string& root, const std::string& rest = "") {
+    return R"({"layout": 1, "root": )" + root + rest + "}";
+}
+
+TEST_F(LayoutReaderTest, BindingCallbacksFollowTheReadingOrder) {
+    // Root with a plain member, then a nested custom layer whose own child is a member of the root.
+    Node* root = read(doc(R"({"class": "RootLayer", "position": [1, 2], "children": [
+        {"class": "Node", "member": "plain", "tag": 7, "custom": {}},
+        {"class": "InnerLayer", "member": "inner", "position": [3, 4], "children": [
+            {"class": "Node", "member": "deep", "tag": 8}]}]})"));
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> expected = {
+        "root created",       "root position",  "root member plain",   "reader loaded tag7",
+        "inner created",      "inner position", "root member inner",   "root member deep",
+        "reader loaded tag8", "inner loaded",   "reader loaded inner", "root loaded",
+        "reader loaded root",
+    };
+    EXPECT_EQ(events(), expected);
+    auto* layer = dynamic_cast<RecordingLayer*>(root);
+    EXPECT_EQ(layer->bound, (std::vector<std::string>{"plain", "inner", "deep"}));
+}
+
+TEST_F(LayoutReaderTest, TheReadersAssignerIsAskedWhenTheTargetDeclines) {
+    LayoutReader* reader = LayoutReader::create(library, &hooks, &hooks, nullptr);
+    Node* root = reader->readNodeGraphFromString(
+        doc(R"({"class": "RootLayer", "children": [{"class": "Node", "member": "m"}]})"));
+    ASSERT_NE(root, nullptr);
+    // The root claims the member: the reader's assigner is not asked.
+    EXPECT_EQ(std::count(events().begin(), events().end(), "reader member m"), 0);
+
+    library->registerLoader("Decliner", RecordingLayerLoader::loader("decliner"));
+    events().clear();
+    ASSERT_NE(reader->readNodeGraphFromString(
+                  doc(R"({"class": "Decliner", "children": [{"class": "Node", "member": "m"}]})")),
+              nullptr);
+    EXPECT_EQ(std::vector<std::string>(events().begin() + 1, events().begin() + 3),
+              (std::vector<std::string>{"decliner member m", "reader member m"}));
+
+    events().clear();
+    Node* plain = reader->readNodeGraphFromString(doc(R"({"class": "Layer", "children": [
+        {"class": "Node", "member": "m"}]})"));
+    ASSERT_NE(plain, nullptr);
+    // A plain layer has no assigner of its own.
+    EXPECT_EQ(events(), (std::vector<std::string>{"reader member m"}));
+}
+
+TEST_F(LayoutReaderTest, MemberTargetOwnerBindsToTheOwner) {
+    RecordingLayer* owner = RecordingLayer::create("owner");
+    events().clear();
+    LayoutReader* reader = LayoutReader::create(library);
+    Node* root = reader->readNodeGraphFromString(doc(R"({"class": "RootLayer", "children": [
+            {"class": "Node", "member": "mine", "memberTarget": "owner"},
+            {"class": "Node", "member": "theirs"}]})"),
+                                                 owner);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(owner->bound, (std::vector<std::string>{"mine"}));
+    EXPECT_EQ(dynamic_cast<RecordingLayer*>(root)->bound, (std::vector<std::string>{"theirs"}));
+}
+
+TEST_F(LayoutReaderTest, SubstitutionListReplacesEveryEqualStringValue) {
+    struct Case {
+        std::vector<std::string> list;
+        std::string expectedMember;
+    };
+    const Case cases[] = {
+        {{}, "OLD"},
+        {{"OLD"}, "OLD"},
+        {{"OLD", "NEW"}, "NEW"},
+        {{"OLD", "NEW", "OLD", "OTHER"}, "NEW"},
+        {{"OLDER", "NEW"}, "OLD"}, // whole strings only
+    };
+    for (const Case& c : cases) {
+        events().clear();
+        Array* list = Array::create();
+        for (const auto& s : c.list)
+            list->addObject(String::create(s));
+        LayoutReader* reader = LayoutReader::create(library);
+        reader->setSubstitution(list);
+        Node* root = reader->readNodeGraphFromString(
+            doc(R"({"class": "RootLayer", "children": [{"class": "Node", "member": "OLD"}]})"));
+        ASSERT_NE(root, nullptr) << c.list.size();
+        EXPECT_EQ(dynamic_cast<RecordingLayer*>(root)->bound, std::vector<std::string>{c.expectedMember})
+            << "list of " << c.list.size();
+    }
+
+    // Class and sequence names are substituted as well; keys are not.
+    LayoutReader* reader = LayoutReader::create(library);
+    reader->setSubstitution("Placeholder", "RootLayer");
+    Node* root = reader->readNodeGraphFromString(
+        doc(R"({"class": "Placeholder"})", R"(, "sequences": [{"name": "Placeholder", "length": 0}])"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<RecordingLayer*>(root), nullptr);
+    EXPECT_TRUE(reader->getAnimationManager()->hasSequence("RootLayer"));
+}
+
+TEST_F(LayoutReaderTest, RootLoaderNameOverridesTheFileClass) {
+    LayoutReader::setStrict(false);
+    LayoutReader* reader = LayoutReader::create(library);
+    reader->setRootLoaderName("RootLayer");
+    Node* root = reader->readNodeGraphFromString(doc(R"({"class": "Layer"})"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<RecordingLayer*>(root), nullptr);
+
+    // An unknown name yields no node, whatever the file says.
+    LayoutReader* unknown = LayoutReader::create(library);
+    unknown->setRootLoaderName("NOT_REGISTERED");
+    EXPECT_EQ(unknown->readNodeGraphFromString(doc(R"({"class": "RootLayer"})")), nullptr);
+
+    // Lookups are exact.
+    LayoutReader* lower = LayoutReader::create(library);
+    lower->setRootLoaderName("rootlayer");
+    EXPECT_EQ(lower->readNodeGraphFromString(doc(R"({"class": "RootLayer"})")), nullptr);
+
+    // Strict mode reports a file whose root class differs from the name it is read under.
+    LayoutReader::setStrict(true);
+    LayoutReader* strict = LayoutReader::create(library);
+    strict->setRootLoaderName("RootLayer");
+    EXPECT_EQ(strict->readNodeGraphFromString(doc(R"({"class": "Layer"})")), nullptr);
+    ASSERT_FALSE(strict->getDiagnostics().empty());
+    EXPECT_NE(strict->getDiagnostics()[0].find("differs from the root loader name"), std::string::npos);
+}
+
+TEST_F(LayoutReaderTest, CheckedCastOfTheRoot) {
+    Log::Capture log;
+    Node* root = read(doc(R"({"class": "Layer"})"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(LayoutReader::castRoot<Layer>(root, "A.ccbi"), root);
+    EXPECT_TRUE(log.texts("layout").empty());
+    EXPECT_EQ(LayoutReader::castRoot<RecordingLayer>(root, "A.ccbi"), nullptr);
+    EXPECT_EQ(LayoutReader::castRoot<LayerColor>(root, "A.ccbi"), nullptr);
+    ASSERT_EQ(log.texts("layout").size(), 2u);
+    EXPECT_NE(log.texts("layout")[0].find("A.ccbi: the root is a eng::Layer, not a "), std::string::npos)
+        << log.texts("layout")[0];
+    EXPECT_EQ(LayoutReader::castRoot<Layer>(nullptr, "A.ccbi"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, CustomPropertiesReachTheTypedHooks) {
+    Node* root = read(doc(R"({"class": "Layer", "children": [{"class": "CustomNode",
+        "custom": {"name": "sounds/SE_OK.wav", "loop": 1, "bgm": true, "LOOP": false}}]})"));
+    ASSERT_NE(root, nullptr);
+    // Hooks see the names as written (the loader compares without case if it wants to).
+    std::vector<std::string> hooks(events().begin(), events().end() - 2); // minus the two loaded calls
+    std::sort(hooks.begin(), hooks.end());
+    EXPECT_EQ(hooks, (std::vector<std::string>{"check LOOP=false", "check bgm=true", "integer loop=1",
+                                               "string name=sounds/SE_OK.wav"}));
+
+    // Other value types are an error in strict mode and ignored otherwise.
+    const std::string bad = doc(R"({"class": "CustomNode", "custom": {"loop": 1.5, "name": "x"}})");
+    EXPECT_EQ(read(bad), nullptr);
+    LayoutReader::setStrict(false);
+    events().clear();
+    EXPECT_NE(read(bad), nullptr);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "string name=x"), 1);
+}
+
+TEST_F(LayoutReaderTest, PagedListKeepsItsViewSizeUnlessTheFileGivesASize) {
+    Node* root = read(doc(R"({"class": "Layer", "children": [
+        {"class": "PagedList", "member": "a"},
+        {"class": "PagedList", "member": "b", "size": [10, 20]}]})"));
+    ASSERT_NE(root, nullptr);
+    auto* a = dynamic_cast<PagedList*>(root->getChildren()[0]);
+    auto* b = dynamic_cast<PagedList*>(root->getChildren()[1]);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getContentSize(), Size(400, 600));
+    // A file size goes through the overridden setter into the container.
+    EXPECT_EQ(b->getContentSize(), Size(400, 600));
+    EXPECT_EQ(b->container->getContentSize(), Size(10, 20));
+}
+
+TEST_F(LayoutReaderTest, CommonPropertiesAreSet) {
+    Node* root = read(doc(R"({"class": "Layer", "children": [
+        {"class": "Node", "tag": 3, "z": 2, "position": [10, 20], "anchor": [0.5, 1], "ignoreAnchor": true,
+         "size": [30, 40], "scale": [2, 3], "rotation": 45, "visible": false, "opacity": 128,
+         "color": [1, 2, 3]},
+        {"class": "LayerColor", "tag": 4, "fill": [10, 20, 30, 40], "scale": 0.5}]})"));
+    ASSERT_NE(root, nullptr);
+    Node* n = root->getChildByTag(3);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->getZOrder(), 2);
+    EXPECT_EQ(n->getPosition(), Point(10, 20));
+    EXPECT_EQ(n->getAnchorPoint(), Point(0.5f, 1));
+    EXPECT_TRUE(n->isIgnoreAnchorPointForPosition());
+    EXPECT_EQ(n->getContentSize(), Size(30, 40));
+    EXPECT_EQ(n->getScaleX(), 2);
+    EXPECT_EQ(n->getScaleY(), 3);
+    EXPECT_EQ(n->getRotation(), 45);
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(n->getOpacity(), 128);
+    EXPECT_EQ(n->getColor(), Color3B(1, 2, 3));
+    Node* color = root->getChildByTag(4);
+    ASSERT_NE(dynamic_cast<LayerColor*>(color), nullptr);
+    EXPECT_EQ(color->getColor(), Color3B(10, 20, 30));
+    EXPECT_EQ(color->getOpacity(), 40);
+    EXPECT_EQ(color->getScaleY(), 0.5f);
+}
+
+TEST_F(LayoutReaderTest, StrictModeRejectsWhatItDoesNotKnow) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"layout": 1, "root": {"class": "Layer", "colour": [1, 2, 3]}})", "unknown key \"colour\""},
+        {R"({"layout": 1, "root": {"class": "Layer", "children": [{"class": "Sprit"}]}})",
+         "no loader for class \"Sprit\""},
+        {R"({"layout": 1, "root": {"class": "Layer", "timelines": {"A": {"opacity": [[0, 1, "wobble"]]}}},
+            "sequences": [{"name": "A", "length": 1}]})",
+         "unknown easing"},
+        {R"({"layout": 1, "root": {"class": "Layer", "timelines": {"A": {"skew": [[0, 1]]}}},
+            "sequences": [{"name": "A", "length": 1}]})",
+         "unknown timeline property \"skew\""},
+        {R"({"layout": 1, "root": {"class": "Layer", "timelines": {"B": {"opacity": [[0, 1]]}}},
+            "sequences": [{"name": "A", "length": 1}]})",
+         "unknown sequence \"B\""},
+        {R"({"layout": 1, "root": {"class": "Layer", "position": "here"}})", "\"position\" must be [x, y]"},
+        {R"({"layout": 1, "root": {"class": "Layer"}, "autoplay": "NOPE"})", "\"autoplay\" must name"},
+        {R"({"layout": 1, "root": {"class": "Layer"}, "sequences": [{"name": "A", "length": 1, "chain": "Z"}]})",
+         "unknown sequence \"Z\""},
+        {R"({"layout": 1, "root": {"class": "Layer"}, "extra": 1})", "unknown key \"extra\""},
+    };
+    for (const Case& c : cases) {
+        LayoutReader* reader = nullptr;
+        EXPECT_EQ(read(c.text, &reader), nullptr) << c.text;
+        std::string all;
+        for (const auto& d : reader->getDiagnostics())
+            all += d + "\n";
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+    }
+}
+
+TEST_F(LayoutReaderTest, LenientModeSkipsWhatItDoesNotKnow) {
+    LayoutReader::setStrict(false);
+    LayoutReader* reader = nullptr;
+    Node* root = read(doc(R"({"class": "Layer", "colour": 1, "children": [{"class": "Sprit"},
+        {"class": "Node", "tag": 5, "children": [{"class": "Node", "tag": 6}]}]})"),
+                      &reader);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_NE(root->getChildByTag(5), nullptr);
+    EXPECT_EQ(reader->getDiagnostics().size(), 2u);
+}
+
+TEST_F(LayoutReaderTest, BrokenFilesYieldNothing) {
+    LayoutReader::setStrict(false);
+    const char* cases[] = {
+        "",
+        "{",
+        R"({"layout": 1, "root": {"class": "Layer"})",
+        R"({"layout": 2, "root": {"class": "Layer"}})",
+        R"({"root": {"class": "Layer"}})",
+        R"({"layout": 1})",
+        R"({"layout": 1, "root": []})",
+        R"({"layout": 1, "root": {"class": "Layer"}, "root": {"class": "Node"}})",
+        R"([1, 2])",
+        R"({"layout": 1, "root": {"tag": 1}})",
+    };
+    for (const char* text : cases)
+        EXPECT_EQ(read(text), nullptr) << text;
+}
+
+TEST_F(LayoutReaderTest, ReadsThroughTheSearchPathsAndAttachesTheManager) {
+    Sandbox sandbox;
+    sandbox.installFileUtils();
+    Sandbox::writeFile(
+        sandbox.writable() + "story/A.ccbi",
+        doc(R"({"class": "RootLayer"})", R"(, "sequences": [{"name": "OPEN", "length": 0.2}])"));
+    FileUtils::getInstance()->setSearchPaths({sandbox.writable() + "story/", sandbox.writable()});
+    LayoutReader* reader = LayoutReader::create(library);
+    Node* root = reader->readNodeGraphFromFile("A.ccbi");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(reader->getAnimationManager(), nullptr);
+    EXPECT_EQ(root->getUserObject(), reader->getAnimationManager());
+    EXPECT_EQ(reader->getAnimationManager()->getRootNode(), root);
+    EXPECT_FLOAT_EQ(reader->getAnimationManager()->getSequenceDuration("OPEN"), 0.2f);
+
+    EXPECT_EQ(reader->readNodeGraphFromFile("MISSING.ccbi"), nullptr);
+    EXPECT_EQ(reader->readNodeGraphFromFile("../A.ccbi"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, SharedLibraryHasTheKindsAndKeepsTheFirstRegistration) {
+    NodeLoaderLibrary* shared = NodeLoaderLibrary::shared();
+    for (const char* kind : {"Node", "Layer", "Scene", "LayerColor"})
+        EXPECT_NE(shared->getLoader(kind), nullptr) << kind;
+    NodeLoader* first = RecordingLayerLoader::loader("first");
+    EXPECT_TRUE(shared->registerLoader("homeLayer", first));
+    EXPECT_FALSE(shared->registerLoader("homeLayer", RecordingLayerLoader::loader("second")));
+    EXPECT_EQ(shared->getLoader("homeLayer"), first);
+    EXPECT_EQ(shared->getLoader("HomeLayer"), nullptr);
+    EXPECT_FALSE(shared->registerLoader("Layer", first));
+    NodeLoaderLibrary::purgeShared();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutReaderTest, SequenceTracksCanNameNodesById) {
+    LayoutReader* reader = nullptr;
+    Node* root = read(doc(R"({"class": "Layer", "children": [{"class": "Node", "id": "hand", "tag": 1}]})",
+                          R"(, "sequences": [{"name": "S", "length": 1,
+                                "tracks": {"hand": {"position": [[0, [5, 6]], [1, [7, 8]]]}}}])"),
+                      &reader);
+    ASSERT_NE(root, nullptr);
+    reader->getAnimationManager()->runAnimationsForSequenceNamed("S");
+    EXPECT_EQ(root->getChildByTag(1)->getPosition(), Point(5, 6));
+
+    EXPECT_EQ(read(doc(R"({"class": "Layer"})", R"(, "sequences": [{"name": "S", "length": 1,
+                         "tracks": {"nobody": {"position": [[0, [5, 6]]]}}}])")),
+              nullptr);
+}
+
+} // namespace
