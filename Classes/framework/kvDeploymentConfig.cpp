@@ -1,0 +1,104 @@
+#include "framework/kvDeploymentConfig.h"
+
+#include "eng/storage/FileUtils.h"
+
+#include <json/json.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+std::string& filePath() {
+    static std::string path;
+    return path;
+}
+
+bool readSet(const Json::Value& sets, const char* name, kvDeploymentConfig::CredentialSet& out) {
+    const Json::Value& list = sets[name];
+    if (!list.isArray() || list.size() != 4)
+        return false;
+    for (Json::ArrayIndex i = 0; i < 4; ++i) {
+        if (!list[i].isString())
+            return false;
+        out.values[i] = list[i].asString();
+    }
+    return true;
+}
+} // namespace
+
+kvDeploymentConfig* kvDeploymentConfig::instance() {
+    static kvDeploymentConfig config;
+    return &config;
+}
+
+void kvDeploymentConfig::setFilePath(const std::string& path) {
+    filePath() = path;
+}
+
+const std::string& kvDeploymentConfig::getFilePath() {
+    if (filePath().empty())
+        filePath() = eng::FileUtils::getInstance()->getPackageRoot() + kDefaultFileName;
+    return filePath();
+}
+
+void kvDeploymentConfig::clear() {
+    loaded_ = false;
+    serverBase_.clear();
+    origin_ = qa_ = dev_ = CredentialSet{};
+    pairs_ = {};
+}
+
+bool kvDeploymentConfig::load() {
+    clear();
+    std::vector<unsigned char> bytes;
+    if (!eng::FileUtils::getInstance()->getFileData(getFilePath(), bytes))
+        return false;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    const char* begin = reinterpret_cast<const char*>(bytes.data());
+    if (!reader->parse(begin, begin + bytes.size(), &root, nullptr) || !root.isObject())
+        return false;
+    const Json::Value& base = root["serverBase"];
+    const Json::Value& sets = root["credentialSets"];
+    const Json::Value& pairs = root["servicePairs"];
+    if (!base.isString() || !sets.isObject() || !pairs.isArray() || pairs.size() != 2) {
+        clear();
+        return false;
+    }
+    CredentialSet origin, qa, dev;
+    if (!readSet(sets, "ORIGIN", origin) || !readSet(sets, "QA", qa) || !readSet(sets, "DEV", dev))
+        return false;
+    std::array<ServicePair, 2> read;
+    for (Json::ArrayIndex i = 0; i < 2; ++i) {
+        const Json::Value& p = pairs[i];
+        if (!p.isObject() || !p["id"].isString() || !p["key"].isString())
+            return false;
+        read[i] = ServicePair{p["id"].asString(), p["key"].asString()};
+    }
+    serverBase_ = base.asString();
+    origin_ = origin;
+    qa_ = qa;
+    dev_ = dev;
+    pairs_ = read;
+    loaded_ = true;
+    return true;
+}
+
+const kvDeploymentConfig::CredentialSet* kvDeploymentConfig::getCredentialSet(const std::string& name) const {
+    if (!loaded_)
+        return nullptr;
+    if (name == "ORIGIN")
+        return &origin_;
+    if (name == "QA")
+        return &qa_;
+    if (name == "DEV")
+        return &dev_;
+    return nullptr;
+}
+
+const kvDeploymentConfig::ServicePair* kvDeploymentConfig::getServicePair(int index) const {
+    if (!loaded_ || index < 0 || index > 1)
+        return nullptr;
+    return &pairs_[static_cast<size_t>(index)];
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// Addresses and credentials of the deployment, read once at start from a JSON file that the host
+// names (default: "deployment.json" in the package root). The values are secrets: they are never
+// logged, shown or written to the settings store.
+class kvDeploymentConfig {
+public:
+    struct CredentialSet {
+        std::array<std::string, 4> values; // the second one is the request-signing key
+    };
+    struct ServicePair {
+        std::string id;
+        std::string key;
+    };
+
+    static kvDeploymentConfig* instance();
+
+    // Where the file is read from; the host calls this before the library starts.
+    static void setFilePath(const std::string& path);
+    static const std::string& getFilePath();
+    static constexpr const char* kDefaultFileName = "deployment.json";
+
+    // Reads the file; a missing or malformed file leaves every value empty and returns false.
+    bool load();
+    bool isLoaded() const { return loaded_; }
+
+    const std::string& getServerBase() const { return serverBase_; }
+    // "ORIGIN", "QA" or "DEV"; null for any other name.
+    const CredentialSet* getCredentialSet(const std::string& name) const;
+    // 0 or 1; null otherwise.
+    const ServicePair* getServicePair(int index) const;
+
+private:
+    kvDeploymentConfig() = default;
+    void clear();
+
+    bool loaded_ = false;
+    std::string serverBase_;
+    CredentialSet origin_, qa_, dev_;
+    std::array<ServicePair, 2> pairs_;
+};

@@ -1,0 +1,153 @@
+#pragma once
+
+// Stand-ins for the layout classes whose screens are built later. Each row is a class built by
+// the loader registry with its base; a screen's own class replaces its row when it lands.
+
+#include "framework/kvCCBLayer.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvMenu.h"
+
+#include "eng/base/Geometry.h"
+#include "eng/node/Menu.h"
+#include "eng/node/Node.h"
+#include "eng/node/Sprite.h"
+
+// The paged list base: built with the view size of its list.
+class kvTableView : public kvCCBLayer {
+public:
+    virtual bool initWithViewSize(const eng::Size& size);
+    const eng::Size& getViewSize() const { return viewSize_; }
+
+private:
+    eng::Size viewSize_;
+};
+
+class kvListButtonLayer : public kvCCBLayer {};
+class kvVozSellLayer : public kvTableView {};
+
+// Class, base.
+#define KV_LAYOUT_STUBS(X)                                                                                   \
+    X(kvMenuBarLayer, kvCCBLayer)                                                                            \
+    X(kvLogoLayer, kvCCBLayer)                                                                               \
+    X(kvSceneLogoLayer, kvCCBLayer)                                                                          \
+    X(kvTitleLayer, kvCCBLayer)                                                                              \
+    X(kvCharSelectLayer, kvCCBLayer)                                                                         \
+    X(kvHomeLayer, kvCCBLayer)                                                                               \
+    X(kvNewNoticeLayer, kvCommonPopupLayer)                                                                  \
+    X(kvFPointInfoLayer, kvCommonPopupLayer)                                                                 \
+    X(kvAttendRewardLayer, kvCommonPopupLayer)                                                               \
+    X(kvWebviewPopupLayer, kvCommonPopupLayer)                                                               \
+    X(kvInquiryPopupLayer, kvCommonPopupLayer)                                                               \
+    X(kvAgreeTermsLayer, kvCommonPopupLayer)                                                                 \
+    X(kvMaintenanceLayer, kvCommonPopupLayer)                                                                \
+    X(kvTransferInfoLayer, kvCommonPopupLayer)                                                               \
+    X(kvTransferSetupLayer, kvCommonPopupLayer)                                                              \
+    X(kvTransferAdviceLayer, kvCommonPopupLayer)                                                             \
+    X(kvTransferInputLayer, kvCommonPopupLayer)                                                              \
+    X(kvTransferOutputLayer, kvCommonPopupLayer)                                                             \
+    X(kvNonageCheckLayer, kvCommonPopupLayer)                                                                \
+    X(kvNonageInputLayer, kvCommonPopupLayer)                                                                \
+    X(kvFriendRequestLayer, kvCommonPopupLayer)                                                              \
+    X(kvPostLayer, kvCommonPopupLayer)                                                                       \
+    X(kvPostFirstLayer, kvCommonPopupLayer)                                                                  \
+    X(kvClientUpdatePopupLayer, kvCommonPopupLayer)                                                          \
+    X(kvTeamMenuLayer, kvCCBLayer)                                                                           \
+    X(kvMoveAreaLayer, kvCCBLayer)                                                                           \
+    X(kvLargeAreaLayer, kvCCBLayer)                                                                          \
+    X(kvSmallAreaLayer, kvTableView)                                                                         \
+    X(kvSmallAreaBtn, kvListButtonLayer)                                                                     \
+    X(kvSareaRewardLayer, kvCommonPopupLayer)                                                                \
+    X(kvFriendSelectLayer, kvTableView)                                                                      \
+    X(kvFriendSelectBtn, kvListButtonLayer)                                                                  \
+    X(kvLargeAreaBtnLayer, kvCCBLayer)                                                                       \
+    X(kvLargeAreaEventLayer, kvCCBLayer)                                                                     \
+    X(kvCardBookLayer, kvCCBLayer)                                                                           \
+    X(kvCardBookIcon, kvCCBLayer)                                                                            \
+    X(kvBattleLayer, kvCCBLayer)                                                                             \
+    X(kvBoardLayer, eng::Layer)                                                                              \
+    X(kvMonsterGaugeLayer, kvCCBLayer)                                                                       \
+    X(kvPuzzleFieldLayer, eng::Layer)                                                                        \
+    X(kvMonsterLayer, kvCCBLayer)                                                                            \
+    X(kvResultLayer, kvCCBLayer)                                                                             \
+    X(kvPuzzleGaugeLayer, eng::Layer)                                                                        \
+    X(kvGaugeSprite, eng::Sprite)                                                                            \
+    X(kvActiveSkillLayer, kvCCBLayer)                                                                        \
+    X(kvBattleGUILayer, kvCCBLayer)                                                                          \
+    X(kvPuzzleTimeHpGaugeLayer, kvCCBLayer)                                                                  \
+    X(kvComboLayer, kvCCBLayer)                                                                              \
+    X(kvBattleStageInfoLayer, kvCCBLayer)                                                                    \
+    X(kvCardSkillToolTip, eng::Layer)                                                                        \
+    X(kvLevelUpLayer, kvCCBLayer)                                                                            \
+    X(kvRuneLayer, kvCCBLayer)                                                                               \
+    X(kvBattleCardLayer, kvCCBLayer)                                                                         \
+    X(kvChainLayer, kvCCBLayer)                                                                              \
+    X(kvSkillDebuffIconLayer, kvCCBLayer)                                                                    \
+    X(kvFirstClearLayer, kvCCBLayer)                                                                         \
+    X(kvBlockLayer, kvCCBLayer)                                                                              \
+    X(kvChainEffectLayer, kvCCBLayer)                                                                        \
+    X(kvBattleMenuLayer, kvCommonPopupLayer)                                                                 \
+    X(kvBattleGameOverLayer, kvCommonPopupLayer)                                                             \
+    X(kvPopupUseSkillLayer, kvCommonPopupLayer)                                                              \
+    X(kvBattleGameOverLinkLayer, kvCCBLayer)                                                                 \
+    X(kvOrganizeView, kvCCBLayer)                                                                            \
+    X(kvCardInfoView, kvCCBLayer)                                                                            \
+    X(kvCardDetailLayer, kvCommonPopupLayer)                                                                 \
+    X(kvCardFullPopupLayer, kvCommonPopupLayer)                                                              \
+    X(kvSortDropMenuLayer, kvCommonPopupLayer)                                                               \
+    X(kvEvolutionView, kvCCBLayer)                                                                           \
+    X(kvEvolResultView, kvCCBLayer)                                                                          \
+    X(kvConsView, kvCCBLayer)                                                                                \
+    X(kvConsResultView, kvCCBLayer)                                                                          \
+    X(kvSellView, kvCCBLayer)                                                                                \
+    X(kvMailDetailPopupLayer, kvCommonPopupLayer)                                                            \
+    X(kvFriendListLayer, kvCCBLayer)                                                                         \
+    X(kvFriendLayer, kvTableView)                                                                            \
+    X(kvFriendBtn, kvListButtonLayer)                                                                        \
+    X(kvMailLayer, kvTableView)                                                                              \
+    X(kvMailBtn, kvListButtonLayer)                                                                          \
+    X(kvSummonMainLayer, kvCCBLayer)                                                                         \
+    X(kvPremiumSummonLayer, kvCCBLayer)                                                                      \
+    X(kvSummonResultLayer, kvCCBLayer)                                                                       \
+    X(kvFPSummonLayer, kvCCBLayer)                                                                           \
+    X(kvFPSummonResultLayer, kvCCBLayer)                                                                     \
+    X(kvETCLayer, kvCCBLayer)                                                                                \
+    X(kvNoticeLayer, kvCCBLayer)                                                                             \
+    X(kvItemShopLayer, kvCCBLayer)                                                                           \
+    X(kvVozBtn, kvListButtonLayer)                                                                           \
+    X(kvCommonViewLayer, kvCCBLayer)                                                                         \
+    X(kvBattleShopPopupLayer, kvCCBLayer)                                                                    \
+    X(kvVozSellPopupLayer, kvVozSellLayer)                                                                   \
+    X(kvBattleVozBtn, kvListButtonLayer)                                                                     \
+    X(kvTutorialReviewLayer, kvCCBLayer)                                                                     \
+    X(kvTutorialLayer, kvTableView)                                                                          \
+    X(kvTutorialBtn, kvListButtonLayer)                                                                      \
+    X(kvScenarioReviewLayer, kvCCBLayer)                                                                     \
+    X(kvScenarioLayer, kvTableView)                                                                          \
+    X(kvScenarioBtn, kvListButtonLayer)                                                                      \
+    X(kvOptionLayer, kvCCBLayer)                                                                             \
+    X(kvCardCollectionLayer, kvCCBLayer)                                                                     \
+    X(kvStoryLayer, kvCCBLayer)                                                                              \
+    X(kvHelpLayer, kvCCBLayer)                                                                               \
+    X(kvCreditLayer, kvCCBLayer)                                                                             \
+    X(kvListBtnMenu, eng::Menu)                                                                              \
+    X(kvDramaSceneLayer, kvCCBLayer)                                                                         \
+    X(kvSmallCardFrame, eng::Layer)                                                                          \
+    X(kvBigCardFrame, eng::Layer)                                                                            \
+    X(kvTableViewBtnLayer, kvListButtonLayer)                                                                \
+    X(kvGoddessSelectLayer, kvCCBLayer)                                                                      \
+    X(kvUpdateLayer, kvCCBLayer)                                                                             \
+    X(kvTutorialSceneLayer, kvCCBLayer)                                                                      \
+    X(kvTutorialTitleLayer, kvCCBLayer)                                                                      \
+    X(kvTutorialBattleLayer, kvCCBLayer)                                                                     \
+    X(kvTutoMenuBarLayer, kvCCBLayer)                                                                        \
+    X(kvTutorialOrganizeView, kvCCBLayer)                                                                    \
+    X(kvTutorialConsView, kvCCBLayer)                                                                        \
+    X(kvTutorialEvolutionView, kvCCBLayer)
+
+#define KV_DECLARE_LAYOUT_STUB(Name, Base)                                                                   \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        using Base::init;                                                                                    \
+    };
+KV_LAYOUT_STUBS(KV_DECLARE_LAYOUT_STUB)
+#undef KV_DECLARE_LAYOUT_STUB

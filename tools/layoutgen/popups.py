@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes the schematic popup and stand-in scene layouts (JSON under the ".ccbi" names) and
+their contracts into Resources/layouts/. Run from the repository root after editing the tables."""
+import json
+import os
+
+OUT = os.path.join("Resources", "data")
+
+# file -> (root class, kind, extra sequences); kind: "ok", "yesno" or "nickname"
+POPUPS = {
+    "POPUP_CONTENTS_OK.ccbi": ("kvCommonPopupLayer", "ok", []),
+    "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
+    "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
+    "POPUP_CARD_DETAIL.ccbi": ("POPUP_CARD_DETAIL_LAYER", "yesno", ["OPEN_LOCK", "ZOOMIN", "ZOOMOUT"]),
+    "POPUP_CARD_DROPMENU.ccbi": ("POPUP_CARD_DROPMENU_LAYER", "yesno", []),
+    "POPUP_FULL_CARDSLOT.ccbi": ("POPUP_CARD_FULL_LAYER", "yesno", []),
+    "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
+    "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
+    "POPUP_MAIL_DETAIL.ccbi": ("POPUP_MAIL_DETAIL_LAYER", "yesno", []),
+    "POPUP_BATTLE_MENU.ccbi": ("POPUP_BATTLE_MENU_LAYER", "yesno", []),
+    "POPUP_GAMEOVER.ccbi": ("POPUP_GAMEOVER_LAYER", "yesno", []),
+    "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
+    "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
+    "POPUP_INVITE_REWARD.ccbi": ("POPUP_INVITE_REWARD_LAYER", "ok", []),
+    "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),
+    "POPUP_EVENT_BANNER.ccbi": ("POPUP_EVENT_BANNER_LAYER", "ok", []),
+    "POPUP_SAREA_REWARD.ccbi": ("POPUP_SAREA_REWARD_LAYER", "ok", []),
+    "POPUP_WEB_VIEW.ccbi": ("POPUP_WEB_VIEW_LAYER", "ok", []),
+    "POPUP_VOZ_ITEMS.ccbi": ("POPUP_VOZ_ITEMS_LAYER", "ok", []),
+    "POPUP_INQUIRY.ccbi": ("POPUP_INQUIRY_LAYER", "yesno", []),
+    "POPUP_TERMS.ccbi": ("POPUP_TERMS_LAYER", "yesno", []),
+    "POPUP_MAINTENANCE_OK.ccbi": ("POPUP_MAINTENANCE_OK_LAYER", "ok", []),
+    "POPUP_TRANSFER_INFO.ccbi": ("POPUP_TRANSFER_INFO_LAYER", "yesno", []),
+    "POPUP_TRANSFER_SETUP.ccbi": ("POPUP_TRANSFER_SETUP_LAYER", "yesno", []),
+    "POPUP_TRANSFER_ADVICE.ccbi": ("POPUP_TRANSFER_ADVICE_LAYER", "yesno", []),
+    "POPUP_TRANSFER_INPUT.ccbi": ("POPUP_TRANSFER_INPUT_LAYER", "yesno", []),
+    "POPUP_TRANSFER_OUTPUT.ccbi": ("POPUP_TRANSFER_OUTPUT_LAYER", "ok", []),
+    "POPUP_NONAGE_CHECK.ccbi": ("POPUP_NONAGE_CHECK_LAYER", "yesno", []),
+    "POPUP_NONAGE_INPUT.ccbi": ("POPUP_NONAGEINPUT_LAYER", "yesno", []),
+    "POPUP_NONAGE_GUIDE.ccbi": ("kvCommonPopupLayer", "ok", []),
+    "POPUP_FRIEND_REQUEST.ccbi": ("POPUP_FRIEND_REQUEST_LAYER", "yesno", []),
+    "POPUP_POSTING.ccbi": ("POPUP_POSTING_LAYER", "yesno", []),
+    "POPUP_POSTING_FIRST.ccbi": ("POPUP_POSTING_FIRST_LAYER", "yesno", []),
+    "POPUP_ERROR_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
+    "POPUP_CLIENT_UPDATE.ccbi": ("POPUP_CLIENT_UPDATE_LAYER", "yesno", []),
+}
+
+OPEN_LENGTH = 0.2
+
+
+def label(member, y, size):
+    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
+            "dimensions": [480, 0], "position": [320, y]}
+
+
+def button(member, selector, x):
+    return {"class": "kvMenuButtonItem", "member": member, "selector": selector,
+            "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
+            "disabled": "CM_BTN_L_OFF.png", "position": [x, 420]}
+
+
+def caption(member, text, x):
+    return {"class": "StrokeLabel", "member": member, "text": text, "font": "Bold", "fontSize": 26,
+            "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [x, 420]}
+
+
+def popup(root, kind, extra):
+    yes_x = 320 if kind == "ok" else 200
+    items = [button("BTN_YES_POPUP", "OK_POPUP" if kind == "ok" else "YES_POPUP", yes_x)]
+    children = [
+        {"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
+        label("TXT_TITLE_POPUP", 720, 28),
+        label("TXT_CONTENTS_POPUP", 580, 24),
+    ]
+    members = {"TXT_TITLE_POPUP": "Label", "TXT_CONTENTS_POPUP": "Label",
+               "BTN_YES_POPUP": "MenuItemImage", "LAB_YES_POPUP": "StrokeLabel"}
+    selectors = [items[0]["selector"]]
+    if kind != "ok":
+        items.append(button("BTN_NO_POPUP", "NO_POPUP", 440))
+        members.update({"BTN_NO_POPUP": "MenuItemImage", "LAB_NO_POPUP": "StrokeLabel"})
+        selectors.append("NO_POPUP")
+    children.append({"class": "kvMenu", "children": items})
+    children.append(caption("LAB_YES_POPUP", "OK" if kind == "ok" else "YES", yes_x))
+    if kind != "ok":
+        children.append(caption("LAB_NO_POPUP", "NO", 440))
+    sizes = {}
+    if kind == "nickname":
+        children.append({"class": "Node", "member": "TXT_INPUT_NICKNAME_SNIC", "size": [400, 60],
+                         "position": [120, 480]})
+        members["TXT_INPUT_NICKNAME_SNIC"] = "Node"
+        sizes["TXT_INPUT_NICKNAME_SNIC"] = [400, 60]
+    sequences = [{"name": "OPEN", "length": OPEN_LENGTH}] + \
+        [{"name": n, "length": OPEN_LENGTH} for n in extra]
+    layout = {
+        "layout": 1,
+        "root": {"class": root, "size": [640, 1136],
+                 "timelines": {"OPEN": {"opacity": [[0, 0], [OPEN_LENGTH, 255]]}},
+                 "children": children},
+        "sequences": sequences,
+        "autoplay": None,
+    }
+    contract = {"root": root, "members": members, "selectors": selectors,
+                "sequences": [{"name": s["name"], "flowCritical": s["name"] == "OPEN"}
+                              for s in sequences],
+                "sizes": sizes}
+    return layout, contract
+
+
+# Stand-in scene layouts for the scenes the framework runs before their screens land.
+SCENES = {
+    "SCENE_LOGO.ccbi": "SCENE_LOGO_LAYER",
+    "SCENE_HOME.ccbi": "homeLayer",
+}
+
+
+def scene(root):
+    layout = {"layout": 1,
+              "root": {"class": root, "size": [640, 1136],
+                       "children": [{"class": "Sprite", "image": "CM_BG.png",
+                                     "position": [320, 568]}]},
+              "sequences": [], "autoplay": None}
+    contract = {"root": root, "members": {}, "selectors": [], "sequences": [], "sizes": {}}
+    return layout, contract
+
+
+def write(name, pair):
+    layout, contract = pair
+    with open(os.path.join(OUT, name), "w") as f:
+        json.dump(layout, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(OUT, name + ".contract"), "w") as f:
+        json.dump(contract, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, (root, kind, extra) in POPUPS.items():
+        write(name, popup(root, kind, extra))
+    for name, root in SCENES.items():
+        write(name, scene(root))
+
+
+if __name__ == "__main__":
+    main()
