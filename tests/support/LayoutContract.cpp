@@ -5,10 +5,16 @@
 #include "eng/layout/LayoutNames.h"
 #include "eng/layout/LayoutReader.h"
 #include "eng/layout/NodeLoaderLibrary.h"
+#include "eng/node/BitmapLabel.h"
 #include "eng/node/Layer.h"
 #include "eng/node/LayerColor.h"
+#include "eng/node/Menu.h"
+#include "eng/node/MenuItemImage.h"
+#include "eng/node/NineSliceSprite.h"
 #include "eng/node/Node.h"
 #include "eng/node/Scene.h"
+#include "eng/node/Sprite.h"
+#include "eng/node/StrokeLabel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +52,13 @@ bool isOfKind(Node* node, const std::string& kind) {
         {"Layer", [](Node* n) { return dynamic_cast<Layer*>(n) != nullptr; }},
         {"LayerColor", [](Node* n) { return dynamic_cast<LayerColor*>(n) != nullptr; }},
         {"Scene", [](Node* n) { return dynamic_cast<Scene*>(n) != nullptr; }},
+        {"Sprite", [](Node* n) { return dynamic_cast<Sprite*>(n) != nullptr; }},
+        {"NineSliceSprite", [](Node* n) { return dynamic_cast<NineSliceSprite*>(n) != nullptr; }},
+        {"Label", [](Node* n) { return dynamic_cast<TextLabel*>(n) != nullptr; }},
+        {"StrokeLabel", [](Node* n) { return dynamic_cast<StrokeLabel*>(n) != nullptr; }},
+        {"BitmapLabel", [](Node* n) { return dynamic_cast<BitmapLabel*>(n) != nullptr; }},
+        {"Menu", [](Node* n) { return dynamic_cast<Menu*>(n) != nullptr; }},
+        {"MenuItemImage", [](Node* n) { return dynamic_cast<MenuItemImage*>(n) != nullptr; }},
     };
     auto it = kinds.find(kind);
     return it != kinds.end() && it->second(node);

@@ -3,7 +3,10 @@
 #include "TimelineAction.h"
 #include "eng/base/Log.h"
 #include "eng/layout/AnimationManagerDelegate.h"
+#include "eng/layout/SpriteLoader.h"
 #include "eng/node/Node.h"
+#include "eng/node/Sprite.h"
+#include "eng/texture/SpriteFrame.h"
 #include "eng/time/Duration.h"
 
 #include <algorithm>
@@ -107,15 +110,22 @@ bool AnimationManager::addTrack(const std::string& sequence, Node* node, const T
     int index = nodeIndex(node);
     it->entries.push_back(Entry{index, track});
     if (!baseOf(index, track.property()))
-        bases_.push_back(Base{index, track.property(), Value{}, false});
+        bases_.push_back(Base{index, track.property(), Value{}, false, {}});
     return true;
 }
 
 void AnimationManager::recordBaseValues() {
     for (Base& base : bases_) {
         Node* node = nodes_[base.node];
-        if (!node || base.property == Property::Frame)
+        if (!node)
             continue;
+        if (base.property == Property::Frame) {
+            auto* sprite = dynamic_cast<Sprite*>(node);
+            SpriteFrame* frame = sprite ? sprite->displayFrame() : nullptr;
+            base.frame = frame;
+            base.known = frame != nullptr;
+            continue;
+        }
         base.value = readValue(node, base.property);
         base.known = true;
     }
@@ -199,7 +209,7 @@ void AnimationManager::run(const std::string& name, float tween, bool reverse) {
             return e.node == base.node && e.track.property() == base.property;
         });
         if (!animatedHere)
-            applyValue(node, base.property, base.value);
+            applyBase(node, base);
     }
 
     running_ = seq;
@@ -242,7 +252,7 @@ void AnimationManager::applyAtTime(float time, bool force) {
             if (key >= 0) {
                 applyValue(node, property, e.track.keys()[key].value);
             } else if (const Base* base = baseOf(e.node, property); base && base->known) {
-                applyValue(node, property, base->value);
+                applyBase(node, *base);
             }
         }
         // A setter that started another run of this manager ends this pass.
@@ -388,7 +398,19 @@ void AnimationManager::applyValue(Node* node, Property property, const Value& v)
         node->setVisible(v.flag);
         break;
     case Property::Frame:
+        if (auto* sprite = dynamic_cast<Sprite*>(node);
+            sprite && !SpriteLoader::showImage(sprite, v.image, v.sheet))
+            Log::emit("layout", "timeline frame \"" + v.image + "\" is missing");
         break;
+    }
+}
+
+void AnimationManager::applyBase(Node* node, const Base& base) {
+    if (base.property != Property::Frame) {
+        applyValue(node, base.property, base.value);
+    } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        if (auto* frame = dynamic_cast<SpriteFrame*>(base.frame.get()))
+            sprite->setDisplayFrame(frame);
     }
 }
 

@@ -1,10 +1,17 @@
 #include "eng/layout/NodeLoaderLibrary.h"
 
 #include "eng/base/Reset.h"
+#include "eng/layout/BitmapLabelLoader.h"
 #include "eng/layout/LayerColorLoader.h"
 #include "eng/layout/LayerLoader.h"
+#include "eng/layout/MenuItemImageLoader.h"
+#include "eng/layout/MenuLoader.h"
+#include "eng/layout/NineSliceSpriteLoader.h"
 #include "eng/layout/NodeLoader.h"
 #include "eng/layout/SceneLoader.h"
+#include "eng/layout/SpriteLoader.h"
+#include "eng/layout/StrokeLabelLoader.h"
+#include "eng/layout/TextLabelLoader.h"
 
 namespace eng {
 
@@ -75,6 +82,13 @@ void NodeLoaderLibrary::registerDefaultLoaders() {
     registerLoader("Layer", LayerLoader::loader());
     registerLoader("Scene", SceneLoader::loader());
     registerLoader("LayerColor", LayerColorLoader::loader());
+    registerLoader("Sprite", SpriteLoader::loader());
+    registerLoader("NineSliceSprite", NineSliceSpriteLoader::loader());
+    registerLoader("Label", TextLabelLoader::loader());
+    registerLoader("BitmapLabel", BitmapLabelLoader::loader());
+    registerLoader("StrokeLabel", StrokeLabelLoader::loader());
+    registerLoader("Menu", MenuLoader::loader());
+    registerLoader("MenuItemImage", MenuItemImageLoader::loader());
 }
 
 } // namespace eng

@@ -76,6 +76,7 @@ private:
         Property property;
         Value value;
         bool known = false;
+        RefPtr<Ref> frame; // frame tracks: the sprite frame shown after reading
     };
 
     explicit AnimationManager(Node* root);
@@ -91,6 +92,7 @@ private:
 
     Value readValue(Node* node, Property property) const;
     void applyValue(Node* node, Property property, const Value& value);
+    void applyBase(Node* node, const Base& base);
     const Base* baseOf(int node, Property property) const;
 
     Node* root_;
