@@ -1,10 +1,14 @@
 #include "framework/kvLoaderRegistry.h"
 
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvCommonViewLayer.h"
 #include "framework/kvLayoutStubs.h"
+#include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
+#include "framework/kvTableViewBtnLayer.h"
 
 #include "eng/layout/LayerLoader.h"
+#include "eng/layout/MenuLoader.h"
 #include "eng/layout/NodeLoaderLibrary.h"
 #include "eng/node/MenuItemImage.h"
 
@@ -70,7 +74,7 @@ template <class T> eng::NodeLoader* make() {
 // Class, loader base, view size (paged lists only).
 #define KV_GAME_LOADERS(X)                                                                                   \
     X(kvMenuBarLayer, eng::LayerLoader, ())                                                                  \
-    X(kvMenu, eng::LayerLoader, ())                                                                          \
+    X(kvMenu, eng::MenuLoader, ())                                                                           \
     X(kvLogoLayer, eng::LayerLoader, ())                                                                     \
     X(kvSceneLogoLayer, eng::LayerLoader, ())                                                                \
     X(kvTitleLayer, eng::LayerLoader, ())                                                                    \
@@ -174,7 +178,7 @@ template <class T> eng::NodeLoader* make() {
     X(kvHelpLayer, eng::LayerLoader, ())                                                                     \
     X(kvCreditLayer, eng::LayerLoader, ())                                                                   \
     X(kvListButtonLayer, eng::LayerLoader, ())                                                               \
-    X(kvListBtnMenu, eng::LayerLoader, ())                                                                   \
+    X(kvListBtnMenu, eng::MenuLoader, ())                                                                    \
     X(kvDramaSceneLayer, eng::LayerLoader, ())                                                               \
     X(kvSmallCardFrame, eng::LayerLoader, ())                                                                \
     X(kvBigCardFrame, eng::LayerLoader, ())                                                                  \
