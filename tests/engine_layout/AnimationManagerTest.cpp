@@ -327,3 +327,22 @@ TEST_F(AnimationManagerTest, DestroyedNodesAndRootsAreForgotten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnimationManagerTest, ADestroyedDelegateOrCallbackTargetIsNotCalled) {
+    load();
+    RecordingLayer* other = RecordingLayer::create("other");
+    other->retain();
+    manager->setDelegate(other);
+    manager->setCompletedCallback(other, eng_callfunc_selector(RecordingLayer::onFinished));
+    manager->runAnimationsForSequenceNamed("FADE");
+    step(5);
+    other->release(); // the pool of the frame it was made in has drained: this destroys it
+    EXPECT_EQ(manager->getDelegate(), nullptr);
+    events().clear();
+    step(20);
+    EXPECT_TRUE(events().empty());
+}
+
+} // namespace

@@ -11,7 +11,13 @@ namespace {
 
 const std::string kData = std::string(ORV_SOURCE_DIR) + "/tests/engine_layout/data/";
 
-TEST(LayoutContractTest, AMatchingLayoutPasses) {
+class LayoutContractTest : public ::testing::Test {
+protected:
+    void SetUp() override { NodeLoaderLibrary::purgeShared(); }
+    void TearDown() override { NodeLoaderLibrary::purgeShared(); }
+};
+
+TEST_F(LayoutContractTest, AMatchingLayoutPasses) {
     NodeLoaderLibrary* library = NodeLoaderLibrary::shared();
     library->registerLoader("RootLayer", RecordingLayerLoader::loader("root"));
     EXPECT_EQ(
@@ -19,7 +25,7 @@ TEST(LayoutContractTest, AMatchingLayoutPasses) {
         std::vector<std::string>{});
 }
 
-TEST(LayoutContractTest, EveryMissingOrWrongItemIsReported) {
+TEST_F(LayoutContractTest, EveryMissingOrWrongItemIsReported) {
     NodeLoaderLibrary* library = NodeLoaderLibrary::shared();
     library->registerLoader("RootLayer", RecordingLayerLoader::loader("root"));
     auto failures =
@@ -36,7 +42,7 @@ TEST(LayoutContractTest, EveryMissingOrWrongItemIsReported) {
     EXPECT_EQ(failures, expected);
 }
 
-TEST(LayoutContractTest, ARootWithoutItsLoaderFails) {
+TEST_F(LayoutContractTest, ARootWithoutItsLoaderFails) {
     auto failures = LayoutContract::check(kData + "SAMPLE_POPUP.ccbi", kData + "SAMPLE_POPUP.ccbi.contract",
                                           NodeLoaderLibrary::shared());
     ASSERT_FALSE(failures.empty());

@@ -20,6 +20,7 @@
 #include "eng/texture/SpriteFrameCache.h"
 #include "eng/texture/TextureCache.h"
 #include "eng/time/Clock.h"
+#include "eng/ui/ScrollView.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -181,6 +182,32 @@ TEST_F(LayoutKindsTest, NineSliceSpritesTakeBorderWidths) {
     EXPECT_EQ(none->getTexture(), nullptr);
 }
 
+TEST_F(LayoutKindsTest, ScrollViewsTakeTheirFirstChildAsContainer) {
+    Node* root = read(R"({"class": "ScrollView", "tag": 1, "member": "SCV_NOTICE", "viewSize": [600, 400],
+         "size": [600, 1200], "direction": "vertical", "bounce": false, "clip": true, "children": [
+           {"class": "Layer", "tag": 2},
+           {"class": "Node", "tag": 3}]},
+        {"class": "ScrollView", "tag": 4, "viewSize": [100, 100], "children": [
+           {"class": "Layer", "tag": 5, "size": [100, 300]}]})");
+    ASSERT_NE(root, nullptr);
+    auto* view = dynamic_cast<ScrollView*>(root->getChildByTag(1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getViewSize(), Size(600, 400));
+    ASSERT_NE(view->getContainer(), nullptr);
+    EXPECT_EQ(view->getContainer()->getTag(), 2);
+    EXPECT_EQ(view->getContentSize(), Size(600, 1200));
+    EXPECT_EQ(view->getContainer()->getChildByTag(3)->getTag(), 3);
+    EXPECT_EQ(view->getDirection(), ScrollView::Direction::Vertical);
+    EXPECT_FALSE(view->isBounceable());
+    EXPECT_TRUE(view->isClippingToBounds());
+
+    // A container with a size of its own keeps it.
+    auto* other = dynamic_cast<ScrollView*>(root->getChildByTag(4));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getContainer()->getTag(), 5);
+    EXPECT_EQ(other->getContentSize(), Size(100, 300));
+}
+
 TEST_F(LayoutKindsTest, FrameTracksSwapTheImageAndOtherSequencesRestoreIt) {
     Scene* scene = Scene::create();
     Director::instance()->runWithScene(scene);
@@ -188,10 +215,10 @@ TEST_F(LayoutKindsTest, FrameTracksSwapTheImageAndOtherSequencesRestoreIt) {
         "timelines": {"S": {"frame": [[0.1, "ICON_B.png"], [0.2, {"frame": "f2.png", "sheet": "SHEET.plist"}]]}}})",
                       R"(, "sequences": [{"name": "S", "length": 0.3}, {"name": "T", "length": 0.1}])");
     ASSERT_NE(root, nullptr);
+    AnimationManager* manager = reader->getAnimationManager(); // the reader goes with the frame's pool
     scene->addChild(root);
     Director::instance()->mainLoop();
     auto* sprite = dynamic_cast<Sprite*>(root->getChildByTag(1));
-    AnimationManager* manager = reader->getAnimationManager();
     manager->runAnimationsForSequenceNamed("S");
     EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
     for (int i = 0; i < 6; ++i)

@@ -164,7 +164,7 @@ TEST_F(MenuFixture, MenuRemovedInsideItsOwnActivation) {
     rec->onPress = [this] { holder->removeFromParentAndCleanup(true); };
     h.tap(Point(100, 100));
     EXPECT_EQ(rec->presses.size(), 1u);
-    EXPECT_EQ(holder->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 1u); // only the backdrop is left
     // The popup-like holder, its menu and both items are gone after the frame; later taps reach the
     // layer behind.
     EXPECT_LT(Ref::liveCount(), before - 3);

@@ -45,6 +45,7 @@ TEST(TextMetrics, ContentSizesFollowTheModel) {
         {"a fixed height wins", "abc", 20, {100, 300}, {100, 300}, {}},
         {"exact fit stays on one line", "aaa", 20, {33, 0}, {33, 25}, {"aaa"}},
         {"newlines still break when wrapping", "a\nb", 20, {100, 0}, {100, 50}, {"a", "b"}},
+        {"a negative size measures nothing", "abc", -5, {}, {0, 0}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "eng/node/Scene.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/StrokeLabel.h"
+#include "eng/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,7 @@ bool isOfKind(Node* node, const std::string& kind) {
         {"BitmapLabel", [](Node* n) { return dynamic_cast<BitmapLabel*>(n) != nullptr; }},
         {"Menu", [](Node* n) { return dynamic_cast<Menu*>(n) != nullptr; }},
         {"MenuItemImage", [](Node* n) { return dynamic_cast<MenuItemImage*>(n) != nullptr; }},
+        {"ScrollView", [](Node* n) { return dynamic_cast<ScrollView*>(n) != nullptr; }},
     };
     auto it = kinds.find(kind);
     return it != kinds.end() && it->second(node);

@@ -1,6 +1,7 @@
 #include "eng/action/ActionInterval.h"
 
 #include "eng/node/Node.h"
+#include "eng/time/Duration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,8 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(std::int64_t dtNanos) {
     started_ = true;
     elapsed_ += std::max<std::int64_t>(dtNanos, 0);
+    if (elapsed_ < duration_ && elapsed_ + kTimeSlackNanos >= duration_)
+        elapsed_ = duration_;
     updateTime(std::min(elapsed_, duration_));
 }
 
@@ -102,8 +105,8 @@ void Sequence::updateTime(std::int64_t elapsed) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        if (elapsed < end) {
-            a->updateTime(elapsed - start);
+        if (elapsed + kTimeSlackNanos < end) {
+            a->updateTime(std::max<std::int64_t>(elapsed - start, 0));
             return;
         }
         a->updateTime(a->getDurationNanos());
@@ -170,7 +173,7 @@ void Spawn::updateTime(std::int64_t elapsed) {
         a->updateTime(std::min(elapsed, a->getDurationNanos()));
         if (!target_)
             return;
-        if (elapsed >= a->getDurationNanos()) {
+        if (elapsed + kTimeSlackNanos >= a->getDurationNanos()) {
             finished_[i] = true;
             a->stop();
         }
@@ -215,7 +218,8 @@ void Repeat::update(float t) {
 
 void Repeat::updateTime(std::int64_t elapsed) {
     const std::int64_t d = inner_->getDurationNanos();
-    while (completed_ < times_ && elapsed >= d * static_cast<std::int64_t>(completed_ + 1)) {
+    while (completed_ < times_ &&
+           elapsed + kTimeSlackNanos >= d * static_cast<std::int64_t>(completed_ + 1)) {
         inner_->updateTime(d);
         if (!target_)
             return;
@@ -225,7 +229,7 @@ void Repeat::updateTime(std::int64_t elapsed) {
             inner_->startWithTarget(target_);
     }
     if (completed_ < times_)
-        inner_->updateTime(elapsed - d * static_cast<std::int64_t>(completed_));
+        inner_->updateTime(std::max<std::int64_t>(elapsed - d * static_cast<std::int64_t>(completed_), 0));
 }
 
 // --- RepeatForever ------------------------------------------------------------------------------------
@@ -268,13 +272,13 @@ void RepeatForever::step(std::int64_t dtNanos) {
         innerElapsed_ = 0;
         return;
     }
-    while (innerElapsed_ >= d) {
+    while (innerElapsed_ + kTimeSlackNanos >= d) {
         inner_->updateTime(d);
         if (!target_)
             return;
         inner_->stop();
         inner_->startWithTarget(target_);
-        innerElapsed_ -= d;
+        innerElapsed_ = std::max<std::int64_t>(innerElapsed_ - d, 0);
     }
     inner_->updateTime(innerElapsed_);
 }

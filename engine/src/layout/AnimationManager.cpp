@@ -160,9 +160,18 @@ float AnimationManager::getSequenceDuration(const std::string& name) const {
     return s ? s->length : 0;
 }
 
+void AnimationManager::setDelegate(AnimationManagerDelegate* delegate) {
+    delegate_ = delegate;
+    delegateObject_ = dynamic_cast<const Ref*>(delegate);
+    if (delegateObject_)
+        watch(delegateObject_);
+}
+
 void AnimationManager::setCompletedCallback(Ref* target, SEL_CallFunc callback) {
     callbackTarget_ = target;
     callback_ = target ? callback : nullptr;
+    if (target)
+        watch(target);
 }
 
 void AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {
@@ -329,6 +338,14 @@ void AnimationManager::complete() {
 }
 
 void AnimationManager::forget(const Ref* object) {
+    if (delegateObject_ && object == delegateObject_) {
+        delegate_ = nullptr;
+        delegateObject_ = nullptr;
+    }
+    if (object == callbackTarget_) {
+        callbackTarget_ = nullptr;
+        callback_ = nullptr;
+    }
     if (object == root_) {
         root_ = nullptr;
         // The root's actions died with it.

@@ -82,6 +82,11 @@ void LayoutReader::report(const std::string& message) {
         failed_ = true;
 }
 
+void LayoutReader::fail(const std::string& message) {
+    note(message);
+    failed_ = true;
+}
+
 void LayoutReader::note(const std::string& message) {
     std::string text = fileName_ + ": " + message;
     diagnostics_.push_back(text);
@@ -99,7 +104,7 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& fileName, Ref* owne
     if (!FileUtils::getInstance()->getFileData(fileName, data)) {
         fileName_ = fileName;
         diagnostics_.clear();
-        report("cannot be found or read");
+        note("cannot be found or read");
         return nullptr;
     }
     return readNodeGraphFromString(std::string(data.begin(), data.end()), owner, fileName);
@@ -121,10 +126,7 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& text, Ref* owner,
     Json::Value document;
     std::string errors;
     if (!parser->parse(text.data(), text.data() + text.size(), &document, &errors)) {
-        bool strict = g_strict;
-        g_strict = true; // a file that is not JSON is never read
-        report("not a layout file: " + errors);
-        g_strict = strict;
+        fail("not a layout file: " + errors);
         return nullptr;
     }
     if (hasSubstitution_)
@@ -156,10 +158,7 @@ Node* LayoutReader::readDocument(const Json::Value& document) {
         fatal = true;
     }
     if (fatal) {
-        bool strict = g_strict;
-        g_strict = true;
-        report("not a layout file (needs \"layout\": 1 and a \"root\" node)");
-        g_strict = strict;
+        fail("not a layout file (needs \"layout\": 1 and a \"root\" node)");
         return nullptr;
     }
     for (const auto& key : document.getMemberNames()) {

@@ -9,6 +9,7 @@
 #include "eng/layout/NineSliceSpriteLoader.h"
 #include "eng/layout/NodeLoader.h"
 #include "eng/layout/SceneLoader.h"
+#include "eng/layout/ScrollViewLoader.h"
 #include "eng/layout/SpriteLoader.h"
 #include "eng/layout/StrokeLabelLoader.h"
 #include "eng/layout/TextLabelLoader.h"
@@ -89,6 +90,7 @@ void NodeLoaderLibrary::registerDefaultLoaders() {
     registerLoader("StrokeLabel", StrokeLabelLoader::loader());
     registerLoader("Menu", MenuLoader::loader());
     registerLoader("MenuItemImage", MenuItemImageLoader::loader());
+    registerLoader("ScrollView", ScrollViewLoader::loader());
 }
 
 } // namespace eng

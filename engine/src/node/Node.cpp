@@ -49,15 +49,22 @@ Node::~Node() {
 // --- tree ---------------------------------------------------------------------------------------------
 
 void Node::addChild(Node* child) {
-    addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag);
+    if (child)
+        insertChild(child, child->zOrder_, nullptr);
 }
 
 void Node::addChild(Node* child, int zOrder) {
-    addChild(child, zOrder, child ? child->tag_ : kInvalidTag);
+    if (child)
+        insertChild(child, zOrder, nullptr);
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child == this)
+    if (child)
+        insertChild(child, zOrder, &tag);
+}
+
+void Node::insertChild(Node* child, int zOrder, const int* tag) {
+    if (child == this)
         return;
     if (child->parent_) {
         Log::emit("engine", "addChild: the child already has a parent; ignored");
@@ -67,7 +74,9 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->parent_ = this;
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = ++g_arrival;
-    child->setTag(tag);
+    // Only an explicit tag goes through the (virtual) setter.
+    if (tag)
+        child->setTag(*tag);
     children_.push_back(child);
     reorderDirty_ = true;
     if (dynamic_cast<RGBAProtocol*>(child)) {

@@ -2,6 +2,7 @@
 
 #include "eng/base/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -12,8 +13,9 @@ bool isSpace(char32_t cp) {
     return cp == U' ' || cp == U'\t';
 }
 
+// A negative size measures like size 0.
 double toPoints(long units, float fontSize) {
-    return static_cast<double>(fontSize) * units / 20.0;
+    return static_cast<double>(std::max(fontSize, 0.0f)) * units / 20.0;
 }
 
 } // namespace
@@ -33,7 +35,7 @@ double TextMetrics::advance(char32_t codePoint, float fontSize) {
 }
 
 float TextMetrics::lineHeight(float fontSize) {
-    return std::ceil(1.25f * fontSize);
+    return std::ceil(1.25f * std::max(fontSize, 0.0f));
 }
 
 double TextMetrics::lineWidth(const std::string& text, float fontSize) {

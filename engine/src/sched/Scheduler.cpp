@@ -141,9 +141,11 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 }
 
 std::int64_t Scheduler::advanceTime(std::int64_t dtNanos) {
-    const double scaled = static_cast<double>(dtNanos) * static_cast<double>(timeScale_);
-    lastDelta_ = static_cast<std::int64_t>(std::llround(scaled));
-    now_ += lastDelta_;
+    // Accumulated unrounded, so that a scale such as 1.5 does not drift by a rounding each frame.
+    scaledAccum_ += static_cast<double>(dtNanos) * static_cast<double>(timeScale_);
+    const auto next = static_cast<std::int64_t>(std::llround(scaledAccum_));
+    lastDelta_ = next - now_;
+    now_ = next;
     return lastDelta_;
 }
 
@@ -159,7 +161,7 @@ void Scheduler::update() {
         if (it == targets_.end() || it->second.paused)
             continue;
         const std::int64_t tnow = targetNow(it->second);
-        if (tnow < t.due)
+        if (tnow + kTimeSlackNanos < t.due)
             continue;
         const float dt = secondsFromNanos(tnow - t.last);
         t.last = tnow;
@@ -187,6 +189,7 @@ void Scheduler::compact() {
 void Scheduler::reset() {
     unscheduleAll();
     now_ = 0;
+    scaledAccum_ = 0;
     lastDelta_ = 0;
     timeScale_ = 1.0f;
 }

@@ -46,10 +46,11 @@ public:
     float getSequenceDuration(const std::string& name) const;
     const std::vector<std::string>& getSequenceNames() const { return sequenceNames_; }
 
-    // Not retained.
-    void setDelegate(AnimationManagerDelegate* delegate) { delegate_ = delegate; }
+    // Not retained; a delegate that is an engine object is forgotten when it is destroyed.
+    void setDelegate(AnimationManagerDelegate* delegate);
     AnimationManagerDelegate* getDelegate() const { return delegate_; }
-    // Called once, right after the delegate, at the next reported end (target not retained).
+    // Called once, right after the delegate, at the next reported end (target not retained, forgotten
+    // when destroyed).
     void setCompletedCallback(Ref* target, SEL_CallFunc callback);
     Node* getRootNode() const { return root_; }
 
@@ -101,6 +102,7 @@ private:
     std::vector<std::string> sequenceNames_;
     std::vector<Base> bases_;
     AnimationManagerDelegate* delegate_ = nullptr;
+    const Ref* delegateObject_ = nullptr; // the delegate as an engine object, when it is one
     Ref* callbackTarget_ = nullptr;
     SEL_CallFunc callback_ = nullptr;
 

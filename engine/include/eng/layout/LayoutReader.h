@@ -92,6 +92,8 @@ private:
     void addTracks(AnimationManager* manager, const std::string& sequence, Node* node,
                    const std::string& where, const Json::Value& tracks);
     Ref* targetFor(const std::string& targetKind);
+    // A problem that fails the read in every mode.
+    void fail(const std::string& message);
     void substitute(Json::Value& value) const;
     static void reportWrongRootClass(Node* root, const std::string& fileName, const std::type_info& expected);
 

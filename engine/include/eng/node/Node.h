@@ -150,6 +150,7 @@ protected:
     std::vector<Node*> children_;
 
 private:
+    void insertChild(Node* child, int zOrder, const int* tag);
     void detachChild(Node* child, bool cleanup);
     std::uint8_t parentCascadedOpacityFor() const;
     Color3B parentCascadedColorFor() const;

@@ -86,6 +86,7 @@ private:
     std::vector<Timer> timers_;
     std::unordered_map<const Ref*, TargetState> targets_;
     std::int64_t now_ = 0;
+    double scaledAccum_ = 0;
     std::int64_t lastDelta_ = 0;
     float timeScale_ = 1.0f;
     bool inPass_ = false;
