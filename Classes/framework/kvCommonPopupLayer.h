@@ -4,6 +4,7 @@
 
 #if __has_include("eng/ui/EditBox.h")
 #include "eng/ui/EditBox.h"
+#include "eng/ui/EditBoxDelegate.h"
 #define KV_HAS_EDIT_BOX 1
 #else
 // Until the engine's edit box lands: the delegate interface the popup answers.
