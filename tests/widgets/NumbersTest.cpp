@@ -143,6 +143,27 @@ TEST_F(Numbers, DelayedResetShowsThePendingValue) {
     EXPECT_EQ(digitAt(n, 6), 3);
 }
 
+TEST_F(Numbers, FadesColourAndAnchorReachTheShownDigits) {
+    PopNumber* n = damage(42);
+    n->SetColor(eng::Color3B(255, 0, 0));
+    n->setAnchorPoint(eng::Point(0, 0));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(n->getDigit(i)->getColor(), eng::Color3B(255, 0, 0));
+        EXPECT_EQ(n->getDigit(i)->getAnchorPoint(), eng::Point(0, 0));
+    }
+    n->FadeIn(0.1f, 0.2f); // shown digits start from 0; hidden ones stay hidden
+    EXPECT_EQ(n->getDigit(7)->getOpacity(), 0);
+    fixture.harness.advance(0.4);
+    EXPECT_TRUE(shown(n, 6));
+    EXPECT_TRUE(shown(n, 7));
+    EXPECT_FALSE(shown(n, 5));
+    n->FadeOut(0.1f, 0.2f);
+    fixture.harness.advance(0.05);
+    EXPECT_TRUE(shown(n, 7));
+    fixture.harness.advance(0.4);
+    EXPECT_EQ(n->getDigit(7)->getOpacity(), 0);
+}
+
 TEST_F(Numbers, GaugeFromALayoutDrawsOnlyItsBar) {
     Sandbox::writeFile(fixture.sandbox.writable() + "GAUGE_TEST.ccbi",
                        R"({"layout": 1, "root": {"class": "Layer",

@@ -2,6 +2,8 @@
 #include "framework/kvSortDropMenuLayer.h"
 #include "platform/kvJavaBridge.h"
 
+#include "eng/audio/AudioEngine.h"
+#include "eng/audio/RecordingAudioBackend.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
 
@@ -57,6 +59,7 @@ TEST_F(SortMenu, ChoosingIndexThreeDeliversItsIdAfterTheDelay) {
         EXPECT_EQ(popup->getLabel(i)->getString(), keys(9)[static_cast<size_t>(i)].second);
     }
 
+    size_t mark = eng::AudioEngine::recorder().mark();
     fixture.harness.tapNode(popup->getButton(3));
     EXPECT_TRUE(isProgressShown());
     EXPECT_TRUE(receiver->ids.empty());
@@ -64,6 +67,8 @@ TEST_F(SortMenu, ChoosingIndexThreeDeliversItsIdAfterTheDelay) {
     EXPECT_TRUE(receiver->ids.empty());
     fixture.harness.advance(0.1);
     EXPECT_EQ(receiver->ids, std::vector<int>({4}));
+    EXPECT_EQ(eng::AudioEngine::recorder().effectsPlayed(mark),
+              std::vector<std::string>({"sounds/SE_OK.wav"}));
     EXPECT_FALSE(receiver->popupOpenAtCall); // closed before the call
     EXPECT_TRUE(receiver->progressAtCall);
     EXPECT_FALSE(isProgressShown());
@@ -89,9 +94,11 @@ TEST_F(SortMenu, MissingChoicesAndTheGreyedOneAreDisabledAndCloseCallsNothing) {
     EXPECT_TRUE(kvPopUpMgr::instance()->isPopup());
     EXPECT_FALSE(isProgressShown());
 
+    size_t mark = eng::AudioEngine::recorder().mark();
     fixture.harness.tap(eng::Point(320, 360)); // the close button
     fixture.harness.advance(0.2);
     EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    EXPECT_TRUE(eng::AudioEngine::recorder().effectsPlayed(mark).empty());
     EXPECT_TRUE(receiver->ids.empty());
     EXPECT_EQ(kvSortDropMenuLayer::getDropMenuDisableItem(), -1);
 

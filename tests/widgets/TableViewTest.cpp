@@ -199,4 +199,36 @@ TEST_F(TableView, ViewRectFollowsNegativeScales) {
     EXPECT_FLOAT_EQ(rect.origin.x, L::kListX);
 }
 
+// Records the clip rectangle in force while it is drawn.
+class ClipProbe : public eng::Node {
+public:
+    static ClipProbe* create() {
+        auto* probe = new ClipProbe();
+        probe->autorelease();
+        return probe;
+    }
+    void draw() override {
+        active = eng::Director::instance()->isScissorActive();
+        clip = eng::Director::instance()->getScissorRect();
+    }
+    bool active = false;
+    eng::Rect clip;
+};
+
+TEST_F(TableView, RowsAreDrawnClippedToTheViewWithinAnEnclosingClip) {
+    ClipProbe* probe = ClipProbe::create();
+    list->getContainer()->addChild(probe);
+    eng::Director* director = eng::Director::instance();
+    list->visit();
+    EXPECT_TRUE(probe->active);
+    EXPECT_EQ(probe->clip, list->getViewRect());
+    EXPECT_FALSE(director->isScissorActive()); // switched off after the list
+
+    director->pushScissor(eng::Rect(0, 800, 640, 400));
+    list->visit();
+    EXPECT_EQ(probe->clip, eng::Rect(L::kListX, 800, L::kListWidth, 200));
+    EXPECT_EQ(director->getScissorRect(), eng::Rect(0, 800, 640, 400)); // restored
+    director->popScissor();
+}
+
 } // namespace
