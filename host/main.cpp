@@ -1,12 +1,152 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
+#include "HostPlatform.h"
+
+#include "framework/kvAppDelegate.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvDeploymentConfig.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvSoundMgr.h"
+
+#include "eng/audio/AudioEngine.h"
+#include "eng/audio/RecordingAudioBackend.h"
+#include "eng/base/Log.h"
+#include "eng/director/Application.h"
+#include "eng/director/Director.h"
+#include "eng/director/View.h"
+#include "eng/input/TouchDispatcher.h"
+#include "eng/jni/FakeJvm.h"
+#include "eng/node/MenuItem.h"
+#include "eng/storage/FileUtils.h"
 #include "eng/time/Clock.h"
 
-#include <cstdio>
+#include <jni.h>
 
-int main() {
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+extern "C" void eng_renderer_init(JNIEnv* env, jobject renderer, jint width, jint height);
+
+namespace {
+
+// Prints what is heard as it happens (preloads and volume changes are left out).
+class HeardBackend : public eng::RecordingAudioBackend {
+public:
+    void record(const eng::AudioEvent& e) override {
+        eng::RecordingAudioBackend::record(e);
+        if (e.op != eng::AudioOp::PreloadEffect && e.op != eng::AudioOp::SetEffectsVolume &&
+            e.op != eng::AudioOp::SetMusicVolume)
+            eng::Log::emit("sound", describe(e));
+    }
+};
+
+void frame() {
+    eng::Director::instance()->mainLoop();
+}
+
+void frames(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+        frame();
+}
+
+void touchState() {
+    bool on = eng::Director::instance()->getTouchDispatcher()->isDispatchEvents();
+    eng::Log::emit("host", std::string("touch ") + (on ? "on" : "off"));
+}
+
+// A tap at a design-box point, as the platform delivers it.
+void tap(const eng::Point& design) {
+    eng::View* view = kvAppDelegate::sharedView();
+    eng::Point pixel = view->designToPixel(design);
+    int id = 1;
+    float x = pixel.x, y = pixel.y;
+    eng::Director::instance()->queueEvent([=] { view->handleTouchesBegin(1, &id, &x, &y); });
+    frame();
+    eng::Director::instance()->queueEvent([=] { view->handleTouchesEnd(1, &id, &x, &y); });
+    frame();
+}
+
+class Answer : public eng::Ref {
+public:
+    void yes() { eng::Log::emit("host", "callback: yes"); }
+    void no() { eng::Log::emit("host", "callback: no"); }
+};
+
+std::string argument(int argc, char** argv, const std::string& name, const std::string& fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (argv[i] == name)
+            return argv[i + 1];
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
     eng::Clock::useVirtual(eng::Clock::parseLocal("2014-03-01 09:00:00"));
-    std::printf("orvhost: headless host, virtual clock at %lld\n",
-                static_cast<long long>(eng::Clock::wallSeconds()));
+    eng::Log::addSink([](const eng::Log::Record& r) { std::puts(eng::Log::format(r).c_str()); });
+    static HeardBackend heard;
+    eng::AudioEngine::setBackend(&heard);
+
+    const int width = std::atoi(argument(argc, argv, "--width", "1080").c_str());
+    const int height = std::atoi(argument(argc, argv, "--height", "2340").c_str());
+    const std::string resources = argument(argc, argv, "--resources", ORV_SOURCE_DIR "/Resources/");
+    const std::string device = argument(argc, argv, "--device", ORV_BINARY_DIR "/host-device/");
+    kvDeploymentConfig::setFilePath(
+        argument(argc, argv, "--deployment", resources + kvDeploymentConfig::kDefaultFileName));
+
+    // The device folder holds the shipped database like an installed package; the game's cached
+    // copy from an earlier run is dropped so that every run starts the same way.
+    std::filesystem::create_directories(device);
+    std::filesystem::copy_file(ORV_BINARY_DIR "/Resources/gamedata.sqlite", device + "/gamedata.sqlite",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(device + "/DATA");
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setWritablePath(device);
+    files->setPackageRoot(resources);
+
+    // The Java side (activity, service library, analytics) and the library's load entry.
+    host::HostPlatform::boot();
+    eng_renderer_init(eng::FakeJvm::instance().env(), nullptr, width, height);
+    frames(0.5);
+
+    kvSoundMgr::instance()->playBGM("BGM_MAIN_THEME.mp3", true);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    touchState();
+    frames(0.1);
+    touchState();
+    frames(0.15);
+    touchState();
+
+    eng::RefPtr<Answer> answer(new Answer());
+    answer->release();
+    s_ShowPopup("Leave the home screen?", "Question", answer.get(), eng_callfunc_selector(Answer::yes),
+                eng_callfunc_selector(Answer::no));
+    frames(0.3);
+    if (kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup()) {
+        eng::MenuItem* yes = popup->getYesButton();
+        eng::Log::emit("host",
+                       std::string("tap YES (enabled: ") + (yes && yes->isEnabled() ? "yes" : "no") + ")");
+        if (yes)
+            tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+    }
+    eng::Log::emit("host", std::string("popup open: ") + (s_IsPopup() ? "yes" : "no"));
+    frames(0.1);
+
+    // Effects switched off, music on: coming back resumes the music only.
+    kvSoundMgr::instance()->SetEfSoundOpt(false);
+    eng::Log::emit("host", "effects switched off");
+    eng::Application* app = eng::Application::instance();
+    app->applicationDidEnterBackground();
+    frames(0.5);
+    app->applicationWillEnterForeground();
+    frame();
+    // The Java side's low-memory callback purges the caches, then runs the memory-warning hook.
+    if (void* lowMemory = eng::FakeJvm::findNative("Java_jp_zelt_orvanthe_orvanthe_nativeLowMemeory"))
+        reinterpret_cast<void (*)(JNIEnv*, jobject)>(lowMemory)(eng::FakeJvm::instance().env(), nullptr);
+    frame();
+    eng::Log::emit("host", "done");
     return 0;
 }

@@ -40,6 +40,8 @@ kvCommonPopupLayer* kvCommonPopupLayer::create() {
 
 kvCommonPopupLayer::~kvCommonPopupLayer() {
     unregisterTouch();
+    // A popup that goes with its scene, not through the manager, must not stay the current one.
+    kvPopUpMgr::instance()->forget(this);
 }
 
 void kvCommonPopupLayer::editBoxEditingDidBegin(eng::EditBox*) {}
@@ -147,7 +149,6 @@ void kvCommonPopupLayer::Close() {
 }
 
 void kvCommonPopupLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
-#if KV_HAS_EDIT_BOX
     if (nicknameAnchor_) {
         eng::Size size = nicknameAnchor_->getContentSize();
         eng::NineSliceSprite* background = eng::NineSliceSprite::create("CM_INPUT_BG.png");
@@ -167,7 +168,6 @@ void kvCommonPopupLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
             nicknameBox_->openKeyboard();
         }
     }
-#endif
     if (!touchRegistered_) {
         eng::Director::instance()->getTouchDispatcher()->addTargetedDelegate(
             static_cast<eng::TargetedTouchDelegate*>(this), kTouchPriority, true);
@@ -232,7 +232,6 @@ void kvCommonPopupLayer::completedAnimationSequenceNamed(const char* name) {
 }
 
 bool kvCommonPopupLayer::touchBegan(eng::Touch* touch) {
-#if KV_HAS_EDIT_BOX
     if (nicknameBox_ && touch) {
         eng::Point origin = nicknameBox_->convertToWorldSpace(eng::Point(0, 0));
         eng::Size size = nicknameBox_->getContentSize();
@@ -240,7 +239,6 @@ bool kvCommonPopupLayer::touchBegan(eng::Touch* touch) {
         if (box.containsPoint(touch->getLocation()))
             nicknameBox_->openKeyboard();
     }
-#endif
     return true;
 }
 

@@ -2,27 +2,8 @@
 
 #include "framework/kvCCBLayer.h"
 
-#if __has_include("eng/ui/EditBox.h")
 #include "eng/ui/EditBox.h"
 #include "eng/ui/EditBoxDelegate.h"
-#define KV_HAS_EDIT_BOX 1
-#else
-// Until the engine's edit box lands: the delegate interface the popup answers.
-namespace eng {
-class EditBox : public Node {
-public:
-    void setText(const std::string&) {}
-};
-class EditBoxDelegate {
-public:
-    virtual ~EditBoxDelegate() = default;
-    virtual void editBoxEditingDidBegin(EditBox*) {}
-    virtual void editBoxEditingDidEnd(EditBox*) {}
-    virtual void editBoxTextChanged(EditBox*, const std::string&) {}
-    virtual void editBoxReturn(EditBox*) {}
-};
-} // namespace eng
-#endif
 
 #include <map>
 #include <string>

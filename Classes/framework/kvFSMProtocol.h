@@ -10,7 +10,9 @@ public:
     virtual void setFSM(kvFSM* fsm) = 0;
 };
 
-using SEL_FSMCallback = void (kvFSMProtocol::*)();
+#include "eng/base/Selectors.h"
 
-// An owner's member function taken as a state callback; the owner class derives from kvFSMProtocol.
-#define fsm_selector(f) static_cast<SEL_FSMCallback>(&f)
+// A state callback: a member function of the owner, which is an engine object as well as a
+// kvFSMProtocol (it is called on the owner's engine-object part, like every engine selector).
+using SEL_FSMCallback = eng::SEL_CallFunc;
+#define fsm_selector(f) eng_callfunc_selector(f)

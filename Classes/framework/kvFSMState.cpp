@@ -15,18 +15,24 @@ kvFSMState::~kvFSMState() {
     }
 }
 
+namespace {
+eng::Ref* objectOf(kvFSMProtocol* owner) {
+    return dynamic_cast<eng::Ref*>(owner);
+}
+} // namespace
+
 void kvFSMState::setDoEnter(kvFSMProtocol* owner, SEL_FSMCallback fn) {
-    enterOwner_ = owner;
+    enterOwner_ = objectOf(owner);
     enter_ = fn;
 }
 
 void kvFSMState::setDoExit(kvFSMProtocol* owner, SEL_FSMCallback fn) {
-    exitOwner_ = owner;
+    exitOwner_ = objectOf(owner);
     exit_ = fn;
 }
 
 void kvFSMState::setUpdate(kvFSMProtocol* owner, SEL_FSMCallback fn) {
-    updateOwner_ = owner;
+    updateOwner_ = objectOf(owner);
     update_ = fn;
 }
 

@@ -47,11 +47,11 @@ private:
         Transition* next;
     };
 
-    kvFSMProtocol* enterOwner_ = nullptr;
+    eng::Ref* enterOwner_ = nullptr;
     SEL_FSMCallback enter_ = nullptr;
-    kvFSMProtocol* exitOwner_ = nullptr;
+    eng::Ref* exitOwner_ = nullptr;
     SEL_FSMCallback exit_ = nullptr;
-    kvFSMProtocol* updateOwner_ = nullptr;
+    eng::Ref* updateOwner_ = nullptr;
     SEL_FSMCallback update_ = nullptr;
     eng::Ref* decisionObject_ = nullptr;
     SEL_FSMDecision decision_ = nullptr;

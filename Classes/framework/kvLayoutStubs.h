@@ -63,8 +63,6 @@ class kvVozSellLayer : public kvStubTableView {};
     X(kvLargeAreaEventLayer, kvCCBLayer)                                                                     \
     X(kvCardBookLayer, kvCCBLayer)                                                                           \
     X(kvCardBookIcon, kvCCBLayer)                                                                            \
-    X(kvBattleLayer, kvCCBLayer)                                                                             \
-    X(kvBoardLayer, eng::Layer)                                                                              \
     X(kvMonsterGaugeLayer, kvCCBLayer)                                                                       \
     X(kvPuzzleFieldLayer, eng::Layer)                                                                        \
     X(kvMonsterLayer, kvCCBLayer)                                                                            \

@@ -1,5 +1,7 @@
 #include "framework/kvLoaderRegistry.h"
 
+#include "battle/kvBattleLayer.h"
+#include "battle/kvBoardLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvLayoutStubs.h"
@@ -8,23 +10,12 @@
 #include "framework/kvTableViewBtnLayer.h"
 
 #include "eng/layout/LayerLoader.h"
+#include "eng/layout/MenuItemImageLoader.h"
 #include "eng/layout/MenuLoader.h"
 #include "eng/layout/NodeLoaderLibrary.h"
-#include "eng/node/MenuItemImage.h"
-
-#if __has_include("eng/layout/SpriteLoader.h")
 #include "eng/layout/SpriteLoader.h"
-#define KV_SPRITE_LOADER eng::SpriteLoader
-#else
-#define KV_SPRITE_LOADER eng::NodeLoader
-#endif
-#if __has_include("eng/layout/MenuItemImageLoader.h")
-#include "eng/layout/MenuItemImageLoader.h"
-#define KV_MENU_ITEM_IMAGE_LOADER eng::MenuItemImageLoader
-#else
-#define KV_MENU_ITEM_IMAGE_LOADER eng::NodeLoader
-#endif
 
+#include <concepts>
 #include <type_traits>
 
 namespace {
@@ -32,13 +23,20 @@ namespace {
 // The create step: construct with no arguments, then initialise (paged lists with their view
 // size); null when the initialisation fails.
 template <class T> T* createStep() {
-    auto* node = new T();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
+    // A screen class with its own create step uses it (the stand-ins inherit none of their own).
+    if constexpr (requires {
+                      { T::create() } -> std::same_as<T*>;
+                  }) {
+        return T::create();
+    } else {
+        auto* node = new T();
+        if (!node->init()) {
+            delete node;
+            return nullptr;
+        }
+        node->autorelease();
+        return node;
     }
-    node->autorelease();
-    return node;
 }
 
 template <class T> T* createStep(float viewWidth, float viewHeight) {
@@ -117,7 +115,7 @@ template <class T> eng::NodeLoader* make() {
     X(kvMonsterLayer, eng::LayerLoader, ())                                                                  \
     X(kvResultLayer, eng::LayerLoader, ())                                                                   \
     X(kvPuzzleGaugeLayer, eng::LayerLoader, ())                                                              \
-    X(kvGaugeSprite, KV_SPRITE_LOADER, ())                                                                   \
+    X(kvGaugeSprite, eng::SpriteLoader, ())                                                                  \
     X(kvActiveSkillLayer, eng::LayerLoader, ())                                                              \
     X(kvBattleGUILayer, eng::LayerLoader, ())                                                                \
     X(kvPuzzleTimeHpGaugeLayer, eng::LayerLoader, ())                                                        \
@@ -198,14 +196,13 @@ namespace {
 KV_GAME_LOADERS(KV_DEFINE_LOADER)
 
 // Plain image buttons of the layouts are the engine's own image menu item.
-class kvMenuItemImageLoader : public KV_MENU_ITEM_IMAGE_LOADER {
+class kvMenuItemImageLoader : public eng::MenuItemImageLoader {
 public:
     static kvMenuItemImageLoader* loader() {
         auto* l = new kvMenuItemImageLoader();
         l->autorelease();
         return l;
     }
-    eng::Node* createNode(eng::Node*, eng::LayoutReader*) override { return eng::MenuItemImage::create(); }
 };
 
 const kvLoaderRegistry::Row kRows[] = {

@@ -66,6 +66,11 @@ public:
     void setPopupEditTextString(std::string* target);
     void cleanupPopup();
     bool isPopup() const { return current_ != nullptr; }
+    // Called by a popup that is being destroyed.
+    void forget(kvCommonPopupLayer* popup) {
+        if (current_ == popup)
+            current_ = nullptr;
+    }
     kvCommonPopupLayer* getCurrentPopup() const { return current_; }
 
     void setSareaidx(int index) { smallAreaIndex_ = index; }

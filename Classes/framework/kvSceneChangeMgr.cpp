@@ -162,10 +162,12 @@ void kvSceneChangeMgr::addLetterbox(kvCCBIScene* scene) {
     if (static_cast<int>(margin.y) > 0) {
         addPattern(scene, "pattern_bottom.png", 0, 1224, false, true);
         addPattern(scene, "pattern_bottom.png", 0, -88, false, false);
+        trace("letterbox: pattern_bottom.png at (0, 1224) flipped and at (0, -88)");
     }
     if (static_cast<int>(margin.x) > 0) {
         addPattern(scene, "pattern_right.png", 1, 0, true, false);
         addPattern(scene, "pattern_right.png", 639, 0, false, false);
+        trace("letterbox: pattern_right.png at (1, 0) flipped and at (639, 0)");
     }
 }
 

@@ -1,12 +1,10 @@
 #include "framework/kvSoundMgr.h"
 
+#include "framework/TextUtil.h"
+
 #include "eng/audio/AudioEngine.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
-
-#include <boost/algorithm/string/replace.hpp>
-
-#include <cctype>
 
 namespace {
 
@@ -76,17 +74,6 @@ const char* const kEffectFiles[SE_COUNT] = {
 const char* const kMusicKey = "BgSound";
 const char* const kEffectsKey = "EfSound";
 
-// Everything before the last full stop upper case, the rest lower case.
-std::string fileCase(const std::string& path) {
-    std::string out = path;
-    size_t dot = out.rfind('.');
-    for (size_t i = 0; i < out.size(); ++i) {
-        auto c = static_cast<unsigned char>(out[i]);
-        out[i] = static_cast<char>(dot == std::string::npos || i < dot ? std::toupper(c) : std::tolower(c));
-    }
-    return out;
-}
-
 double now() {
     return static_cast<double>(eng::Clock::elapsedNanos()) / 1e9;
 }
@@ -109,8 +96,9 @@ const char* kvSoundMgr::fileNameOf(int id) {
 }
 
 std::string kvSoundMgr::normalisePath(const std::string& path) {
-    std::string out = fileCase(path);
-    boost::algorithm::replace_all(out, "SOUNDS/", "sounds/");
+    std::string out = path;
+    convertToFileCase(out);
+    replaceAll(out, "SOUNDS/", "sounds/");
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/kvAlarmMgr.h"
 
 #include "eng/storage/Settings.h"
-#include "eng/time/Clock.h"
 #include "platform/kvJavaBridge.h"
 
 kvAlarmMgr* kvAlarmMgr::Instance() {
@@ -31,7 +30,7 @@ void kvAlarmMgr::SetAlarmOption(bool on) {
     settings->flush();
 }
 
-std::time_t kvAlarmMgr::AlarmTime(int day, int hour) {
+kvDateTime kvAlarmMgr::AlarmTime(int day, int hour) {
     std::tm tm{};
     tm.tm_year = day / 10000 - 1900;
     tm.tm_mon = (day % 10000) / 100 - 1;
@@ -43,19 +42,22 @@ std::time_t kvAlarmMgr::AlarmTime(int day, int hour) {
     } else {
         tm.tm_hour = hour;
     }
-    return std::mktime(&tm);
+    return kvDateTime(tm);
 }
 
 bool kvAlarmMgr::IsValidAlarmTime(int day, int hour) const {
     if (!alarmsOn_ || lastAlarmedDay_ >= day)
         return false;
-    return AlarmTime(day, hour) - eng::Clock::wallSeconds() >= 0;
+    kvDateTime now;
+    now.setNow();
+    return AlarmTime(day, hour) - now >= 0;
 }
 
 void kvAlarmMgr::SetAlarm(const std::string& message, int day, int hour) {
     if (!alarmsOn_)
         return;
-    registerLocalNotification(message, AlarmTime(day, hour));
+    const kvDateTime when = AlarmTime(day, hour);
+    registerLocalNotification(message, &when);
     if (day > latestScheduledDay_)
         latestScheduledDay_ = day;
 }

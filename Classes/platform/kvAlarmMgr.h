@@ -1,6 +1,7 @@
 #pragma once
 
-#include <ctime>
+#include "framework/kvDateTime.h"
+
 #include <string>
 
 // Local notifications for the openings of special areas, each day scheduled once across runs.
@@ -20,7 +21,7 @@ public:
     int GetLatestScheduledDay() const { return latestScheduledDay_; }
 
     // Local time of a day and an hour.
-    static std::time_t AlarmTime(int day, int hour);
+    static kvDateTime AlarmTime(int day, int hour);
 
     // Back to a new instance's values (tests).
     void Reset();

@@ -1,6 +1,5 @@
 #include "platform/kvFiveRocks.h"
 
-#include "eng/time/Clock.h"
 #include "platform/kvAnalyticsSdk.h"
 
 #include <cstdint>
@@ -23,8 +22,11 @@ void track(const char* category, const char* name, const std::string& p1, const 
         sdk->trackEvent(category, name, p1.c_str(), p2.c_str(), values);
 }
 
+// Whole seconds from the quest's start to now.
 std::int64_t playTime(const kvQuestFacts& q) {
-    return static_cast<std::int64_t>(eng::Clock::wallSeconds()) - static_cast<std::int64_t>(q.startTime);
+    kvDateTime now;
+    now.setNow();
+    return now - q.startTime;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <ctime>
+#include "framework/kvDateTime.h"
+
 #include <functional>
 #include <string>
 
@@ -12,7 +13,7 @@ struct kvQuestFacts {
     int stage = 0;
     bool clearedBefore = false;
     bool newestStage = false;
-    std::time_t startTime = 0;
+    kvDateTime startTime;
     int turns = 0;
     int maxCombo = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/kvJavaBridge.h"
 
+#include "framework/kvDateTime.h"
 #include "platform/kvJniHelper.h"
 #include "platform/kvPlatformRoutes.h"
 
@@ -247,9 +248,10 @@ void showOpenUrl(const char* url) {
     callVoidText("callback_open_url", url);
 }
 
-void registerLocalNotification(const std::string& message, std::time_t when) {
+void registerLocalNotification(const std::string& message, const kvDateTime* when) {
     std::tm tm{};
-    localtime_r(&when, &tm);
+    if (when)
+        when->getTM(&tm);
     kvJniMethodInfo info;
     if (!findStatic(info, "callback_setAlarm", "(Ljava/lang/String;IIIIII)V"))
         return;

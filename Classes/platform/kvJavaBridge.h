@@ -5,9 +5,10 @@
 #include <jni.h>
 
 #include <cstdint>
-#include <ctime>
 #include <map>
 #include <string>
+
+class kvDateTime;
 
 // Wrappers over the static methods of the game's Java activity. Each looks its method up at every
 // call and returns at once; a missing method is silent and gives the default result.
@@ -30,7 +31,7 @@ void showWebViewWithFrame(const char* url, float x, float y, float w, float h, i
 void removeViewWithTag(int tag);
 void showOpenUrl(const char* url);
 // One local notification at the local time of when.
-void registerLocalNotification(const std::string& message, std::time_t when);
+void registerLocalNotification(const std::string& message, const kvDateTime* when);
 std::string GetDeviceModel();
 std::int64_t getFreeDiskspace();
 void deleteFolder(const std::string& path);

@@ -3,6 +3,8 @@
 #include "framework/kvLoaderRegistry.h"
 #include "framework/kvSoundNode.h"
 
+#include "eng/audio/AudioEngine.h"
+#include "eng/audio/RecordingAudioBackend.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/TypeName.h"
 #include "eng/layout/LayoutReader.h"
@@ -243,6 +245,23 @@ TEST_F(Registry, SoundNodePlaysWhenShownAfterLoading) {
     EXPECT_TRUE(cue->getLooping());
     EXPECT_FALSE(cue->getBGM());
     EXPECT_TRUE(cue->isLoaded());
+    // Shown while the reader set its properties: nothing played. Shown afterwards: it plays.
+    auto& audio = eng::AudioEngine::recorder();
+    EXPECT_EQ(audio.countPlayed("sounds/SE_OK.wav"), 0);
+    cue->setVisible(false);
+    EXPECT_EQ(audio.countPlayed("sounds/SE_OK.wav"), 0);
+    cue->setVisible(true);
+    EXPECT_EQ(audio.countPlayed("sounds/SE_OK.wav"), 1);
+    // As music it goes through the music switch and its repeat rule.
+    cue->setBGM(true);
+    cue->setSoundName("BGM_STAGE.mp3");
+    cue->setVisible(true);
+    cue->setVisible(true);
+    EXPECT_EQ(audio.musicPath(), "BGM_STAGE.mp3");
+    int starts = 0;
+    for (const auto& e : audio.events())
+        starts += e.op == eng::AudioOp::PlayMusic;
+    EXPECT_EQ(starts, 1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "support/LayoutContract.h"
 
+#include "framework/kvLoaderRegistry.h"
+
 #include "eng/layout/NodeLoaderLibrary.h"
 
 #include <filesystem>
@@ -18,6 +20,7 @@ TEST_P(AuthoredLayouts, MeetsItsContract) {
     const std::string& layout = GetParam();
     const std::string contract = layout + ".contract";
     ASSERT_TRUE(std::filesystem::exists(contract)) << layout << " has no contract";
+    kvLoaderRegistry::registerAll();
     for (const auto& failure : LayoutContract::check(layout, contract, eng::NodeLoaderLibrary::shared()))
         ADD_FAILURE() << layout << ": " << failure;
 }

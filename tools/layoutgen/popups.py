@@ -20,7 +20,9 @@ POPUPS = {
     "POPUP_GAMEOVER.ccbi": ("POPUP_GAMEOVER_LAYER", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
     "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
-    "POPUP_INVITE_REWARD.ccbi": ("POPUP_INVITE_REWARD_LAYER", "ok", []),
+    # The popup manager names "POPUP_INVITE_REWARD_LAYER" as this file's root, which has no loader,
+    # so the type opens nothing; the file itself is a plain popup.
+    "POPUP_INVITE_REWARD.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),
     "POPUP_EVENT_BANNER.ccbi": ("POPUP_EVENT_BANNER_LAYER", "ok", []),
     "POPUP_SAREA_REWARD.ccbi": ("POPUP_SAREA_REWARD_LAYER", "ok", []),

@@ -1,0 +1,5 @@
+package jp.zelt.orvanthe;
+
+public final class qrzvideo {
+    public static native void nativeVideoCallback();
+}
