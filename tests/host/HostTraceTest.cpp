@@ -35,8 +35,8 @@ TEST(HostTrace, IsIdenticalFromRunToRun) {
     ASSERT_EQ(status1, 0) << a;
     ASSERT_EQ(status2, 0) << b;
     EXPECT_EQ(a, b);
-    for (const char* line : {"app: design box fitted", "scene: show", "popup: OPEN ended", "SE_OK.wav",
-                             "popup: closed", "app: background", "app: foreground", "app: memory warning",
-                             "host: done"})
+    for (const char* line :
+         {"app: design box fitted", "scene: show", "popup: OPEN ended", "SE_OK.wav", "popup: closed",
+          "app: background", "app: foreground", "app: memory warning", "host: done"})
         EXPECT_NE(a.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << a;
 }
