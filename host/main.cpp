@@ -1,5 +1,7 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
+#include "HostPlatform.h"
+
 #include "framework/kvAppDelegate.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
@@ -26,7 +28,6 @@
 #include <filesystem>
 #include <string>
 
-extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 extern "C" void eng_renderer_init(JNIEnv* env, jobject renderer, jint width, jint height);
 
 namespace {
@@ -96,15 +97,18 @@ int main(int argc, char** argv) {
     kvDeploymentConfig::setFilePath(
         argument(argc, argv, "--deployment", resources + kvDeploymentConfig::kDefaultFileName));
 
-    // A fresh device folder each run, holding the shipped database like an installed package.
-    std::filesystem::remove_all(device);
+    // The device folder holds the shipped database like an installed package; the game's cached
+    // copy from an earlier run is dropped so that every run starts the same way.
     std::filesystem::create_directories(device);
-    std::filesystem::copy_file(ORV_BINARY_DIR "/Resources/gamedata.sqlite", device + "gamedata.sqlite");
+    std::filesystem::copy_file(ORV_BINARY_DIR "/Resources/gamedata.sqlite", device + "/gamedata.sqlite",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(device + "/DATA");
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setWritablePath(device);
     files->setPackageRoot(resources);
 
-    JNI_OnLoad(eng::FakeJvm::instance().vm(), nullptr);
+    // The Java side (activity, service library, analytics) and the library's load entry.
+    host::HostPlatform::boot();
     eng_renderer_init(eng::FakeJvm::instance().env(), nullptr, width, height);
     frames(0.5);
 
@@ -139,7 +143,9 @@ int main(int argc, char** argv) {
     frames(0.5);
     app->applicationWillEnterForeground();
     frame();
-    app->applicationDidReceiveMemoryWarning();
+    // The Java side's low-memory callback purges the caches, then runs the memory-warning hook.
+    if (void* lowMemory = eng::FakeJvm::findNative("Java_jp_zelt_orvanthe_orvanthe_nativeLowMemeory"))
+        reinterpret_cast<void (*)(JNIEnv*, jobject)>(lowMemory)(eng::FakeJvm::instance().env(), nullptr);
     frame();
     eng::Log::emit("host", "done");
     return 0;

@@ -1,8 +1,13 @@
 #include "framework/kvLoaderRegistry.h"
 
+#include "battle/kvBattleLayer.h"
+#include "battle/kvBoardLayer.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvCommonViewLayer.h"
 #include "framework/kvLayoutStubs.h"
+#include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
+#include "framework/kvTableViewBtnLayer.h"
 
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/MenuItemImageLoader.h"
@@ -10,6 +15,7 @@
 #include "eng/layout/NodeLoaderLibrary.h"
 #include "eng/layout/SpriteLoader.h"
 
+#include <concepts>
 #include <type_traits>
 
 namespace {
@@ -17,13 +23,20 @@ namespace {
 // The create step: construct with no arguments, then initialise (paged lists with their view
 // size); null when the initialisation fails.
 template <class T> T* createStep() {
-    auto* node = new T();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
+    // A screen class with its own create step uses it (the stand-ins inherit none of their own).
+    if constexpr (requires {
+                      { T::create() } -> std::same_as<T*>;
+                  }) {
+        return T::create();
+    } else {
+        auto* node = new T();
+        if (!node->init()) {
+            delete node;
+            return nullptr;
+        }
+        node->autorelease();
+        return node;
     }
-    node->autorelease();
-    return node;
 }
 
 template <class T> T* createStep(float viewWidth, float viewHeight) {

@@ -29,8 +29,9 @@ struct ImageFixture : ::testing::Test {
         FileUtils::getInstance()->setPackageRoot(pkg);
         FileUtils::getInstance()->addPackageSubfolder("images/");
         testimages::writePng(pkg + "images/BTN.png", 120, 48);
-        Sandbox::writeFile(pkg + "images.json",
-                           R"({"ICON.png": [64, 32], "BTN.png": [1, 1], "bad.png": "x"})");
+        Sandbox::writeFile(
+            pkg + "images.json",
+            R"({"ICON.png": [64, 32], "BTN.png": [1, 1], "bad.png": "x", "images/FX.png": [32, 16]})");
     }
     void TearDown() override {
         SpriteFrameCache::destroyInstance();
@@ -51,7 +52,10 @@ TEST_F(ImageFixture, SizesComeFromThePngHeaderThenTheManifest) {
     const std::vector<Case> cases = {
         {"BTN.png", true, 120, 48}, // the file wins over its manifest entry
         {"ICON.png", true, 64, 32}, // manifest only
-        {"bad.png", false, 0, 0},   // malformed manifest entry
+        {"FX.png", true, 32, 16},   // an entry under "images/", found like a file there
+        {"images/FX.png", true, 32, 16},
+        {"data/FX.png", false, 0, 0},
+        {"bad.png", false, 0, 0}, // malformed manifest entry
         {"NONE.png", false, 0, 0},
         {"../package/images/BTN.png", false, 0, 0}, // names from data stay inside the roots
         {"", false, 0, 0},
@@ -67,6 +71,8 @@ TEST_F(ImageFixture, SizesComeFromThePngHeaderThenTheManifest) {
     ImageInfo::Found f;
     ASSERT_TRUE(ImageInfo::find("BTN.png", f));
     EXPECT_EQ(f.key, pkg + "images/BTN.png");
+    ASSERT_TRUE(ImageInfo::find("FX.png", f));
+    EXPECT_EQ(f.key, "images/FX.png");
 }
 
 TEST_F(ImageFixture, BrokenFilesFallBackOrGoMissing) {
@@ -100,6 +106,10 @@ TEST_F(ImageFixture, TextureCacheKeysByResolvedPathAndPurgesWhatNothingHolds) {
     EXPECT_EQ(btn->getContentSize(), Size(120, 48));
     EXPECT_EQ(cache->addImage(pkg + "images/BTN.png"), btn); // another name of the same file
     EXPECT_EQ(cache->textureForKey("BTN.png"), btn);
+    Texture2D* fx = cache->addImage("FX.png");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(cache->addImage("images/FX.png"), fx);
+    EXPECT_EQ(cache->textureForKey("FX.png"), fx);
     EXPECT_EQ(cache->addImage("NONE.png"), nullptr);
     Texture2D* icon = cache->addImage("ICON.png");
     ASSERT_NE(icon, nullptr);

@@ -1,3 +1,4 @@
+#include "battle/kvBattleLayer.h"
 #include "framework/kvAppDelegate.h"
 #include "framework/kvLayoutStubs.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -35,8 +36,9 @@ struct Boot {
     explicit Boot(int width = 640, int height = 1136) : fixture(config(width, height)) {
         // The game brings its own view; the start hook gives it to the director.
         eng::Director::instance()->setOpenGLView(nullptr);
+        // The package alone; the start hook builds the search order (the database is found in
+        // the writable folder).
         eng::FileUtils::getInstance()->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        eng::FileUtils::getInstance()->addSearchPath(fixture.sandbox.writable());
     }
     static HarnessConfig config(int width, int height) {
         HarnessConfig c;
@@ -77,6 +79,28 @@ TEST(AppStart, StepsRunInOrderForATallScreen) {
     paths.erase(std::remove(paths.begin(), paths.end(), boot.fixture.sandbox.writable()), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{w + "story/", root, root + "images/", root + "data/"}));
 }
+
+struct Fit {
+    int width, height;
+    float designWidth, designHeight, marginX, marginY;
+};
+
+class AppStartFit : public ::testing::TestWithParam<Fit> {};
+
+TEST_P(AppStartFit, DesignSizeAndTranslationFollowTheMargin) {
+    const Fit& f = GetParam();
+    Boot boot(f.width, f.height);
+    boot.start(f.width, f.height);
+    EXPECT_EQ(kvAppDelegate::sharedView()->getDesignResolutionSize(),
+              eng::Size(f.designWidth, f.designHeight));
+    EXPECT_EQ(eng::Director::instance()->getDrawTranslation(), eng::Point(f.marginX, f.marginY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AppStartFit,
+                         ::testing::Values(Fit{720, 1280, 640, 1136, 0, 0},
+                                           Fit{1536, 2048, 852, 1136, 106, 0},
+                                           Fit{1080, 2340, 640, 1386, 0, 125},
+                                           Fit{1280, 2272, 640, 1136, 0, 0}));
 
 TEST(AppStart, SecondSurfaceOnlyRestoresTheGraphicsState) {
     Boot boot;
@@ -161,8 +185,7 @@ TEST(AppLowMemory, SavesARunningBattleOnlyOnce) {
     app->applicationDidReceiveMemoryWarning(); // no battle layer yet
     EXPECT_TRUE(saved.empty());
 
-    eng::RefPtr<kvBattleLayer> layer(new kvBattleLayer());
-    layer->release();
+    eng::RefPtr<kvBattleLayer> layer(kvBattleLayer::create());
     battle->load(layer.get());
     currentStage = 0;
     app->applicationDidReceiveMemoryWarning(); // no stage

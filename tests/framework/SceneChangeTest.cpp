@@ -1,4 +1,5 @@
 #include "framework/kvCCBIScene.h"
+#include "framework/kvCCBLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScenes.h"
@@ -6,6 +7,8 @@
 #include "eng/director/Director.h"
 #include "eng/director/TransitionScene.h"
 #include "eng/input/TouchDispatcher.h"
+#include "eng/layout/LayerLoader.h"
+#include "eng/layout/NodeLoaderLibrary.h"
 #include "eng/node/Sprite.h"
 #include "eng/texture/Texture2D.h"
 #include "eng/texture/TextureCache.h"
@@ -113,6 +116,22 @@ TEST_F(SceneChange, TitleIsBuiltAgainWhenItIsCurrent) {
     EXPECT_NE(dynamic_cast<kvTitleScene*>(director()->getRunningScene()), nullptr);
 }
 
+TEST_F(SceneChange, FirstSceneFromAGameSceneIsAnOrdinaryChange) {
+    kvSceneChangeMgr* mgr = start();
+    eng::Scene* logo = director()->getRunningScene();
+    mgr->startFirstScene(); // current already: refused
+    fixture.harness.advance(0.3);
+    EXPECT_EQ(director()->getRunningScene(), logo);
+    mgr->changeScene(SCENE_HOME, nullptr, false, 0.2f, false);
+    fixture.harness.step();
+    mgr->startFirstScene();
+    EXPECT_EQ(mgr->getCurrentSceneType(), SCENE_LOGO);
+    fixture.harness.step();
+    EXPECT_NE(dynamic_cast<eng::TransitionScene*>(director()->getRunningScene()), nullptr);
+    fixture.harness.advance(0.25);
+    EXPECT_NE(dynamic_cast<kvSceneLogoScene*>(director()->getRunningScene()), nullptr);
+}
+
 TEST_F(SceneChange, UpdateScenesCarryTheirRecord) {
     kvSceneChangeMgr* mgr = start();
     auto* story =
@@ -166,6 +185,44 @@ TEST_F(SceneChange, ExitPurgesFreeWhatTheScreenUsed) {
         EXPECT_EQ(g_purges - before, c.purges) << c.to; // the scene left was the battle
     }
     director()->removePurgeHook(countPurge);
+}
+
+// A home layer whose loading asks for another scene, as a screen that routes on at once does.
+class RoutingLayer : public kvCCBLayer {
+public:
+    void onNodeLoaded(eng::Node*, eng::NodeLoader*) override {
+        kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, 0.2f, false);
+    }
+};
+
+class RoutingLayerLoader : public eng::LayerLoader {
+public:
+    static RoutingLayerLoader* loader() {
+        auto* l = new RoutingLayerLoader();
+        l->autorelease();
+        return l;
+    }
+    eng::Node* createNode(eng::Node*, eng::LayoutReader*) override {
+        auto* layer = new RoutingLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+};
+
+TEST(SceneChangeNested, AChangeFromInsideABuildStepWins) {
+    FrameworkFixture fixture;
+    // Registered before the game's loaders, so it is the one the home layout gets.
+    eng::NodeLoaderLibrary::shared()->registerLoader("homeLayer", RoutingLayerLoader::loader());
+    kvSceneChangeMgr* mgr = kvSceneChangeMgr::instance();
+    mgr->startFirstScene();
+    fixture.harness.step();
+    kvCCBIScene* home = mgr->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    EXPECT_NE(dynamic_cast<kvHomeScene*>(home), nullptr);
+    EXPECT_EQ(mgr->getCurrentSceneType(), SCENE_TITLE);
+    EXPECT_NE(dynamic_cast<kvTitleScene*>(mgr->getLastScene()), nullptr);
+    fixture.harness.advance(0.5);
+    EXPECT_NE(dynamic_cast<kvTitleScene*>(director()->getRunningScene()), nullptr);
 }
 
 struct Letterbox {

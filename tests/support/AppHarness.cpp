@@ -5,6 +5,8 @@
 #include "eng/director/Device.h"
 #include "eng/director/Director.h"
 #include "eng/director/TransitionScene.h"
+#include "eng/input/Keyboard.h"
+#include "eng/layout/LayoutNames.h"
 #include "eng/node/Scene.h"
 #include "eng/time/Clock.h"
 
@@ -188,6 +190,21 @@ void AppHarness::forEachNode(const std::function<bool(Node*)>& visit) const {
         if (t->getOutScene())
             walk(t->getOutScene(), visit);
     }
+}
+
+Node* AppHarness::findByLayoutName(const std::string& member) const {
+    Node* found = nullptr;
+    forEachNode([&](Node* n) {
+        const std::string* name = LayoutNames::get(n);
+        if (name && *name == member)
+            found = n;
+        return found == nullptr;
+    });
+    return found;
+}
+
+Keyboard& AppHarness::keyboard() {
+    return Keyboard::instance();
 }
 
 std::string AppHarness::dumpTree() const {

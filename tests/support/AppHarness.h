@@ -8,6 +8,7 @@
 #include <string>
 
 namespace eng {
+class Keyboard;
 class Node;
 class Scene;
 } // namespace eng
@@ -61,7 +62,12 @@ public:
         });
         return found;
     }
+    // The first node read from a layout under this member name (exact match), or null.
+    eng::Node* findByLayoutName(const std::string& member) const;
     std::string dumpTree() const;
+
+    // Typing into the edit box whose keyboard is open.
+    eng::Keyboard& keyboard();
 
     eng::View& view() { return view_; }
     const HarnessConfig& config() const { return config_; }

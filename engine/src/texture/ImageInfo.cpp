@@ -8,6 +8,7 @@
 #include <json/json.h>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace eng {
 
@@ -89,14 +90,36 @@ const std::map<std::string, std::pair<int, int>>& ImageInfo::manifest() {
     return c.sizes;
 }
 
-bool ImageInfo::manifestSize(const std::string& name, int& width, int& height) {
+bool ImageInfo::manifestEntry(const std::string& name, std::string& key, int& width, int& height) {
     const auto& sizes = manifest();
-    auto it = sizes.find(name);
-    if (it == sizes.end())
+    if (sizes.empty())
         return false;
-    width = it->second.first;
-    height = it->second.second;
-    return true;
+    // Entries stand for files under the resource root and are found the way the search paths find
+    // files there: "X.png" matches an entry "images/X.png" when "images/" is searched.
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string root = fu->getPackageRoot();
+    std::vector<std::string> prefixes;
+    for (const auto& dir : fu->getSearchPaths()) {
+        if (dir.compare(0, root.size(), root) == 0)
+            prefixes.push_back(dir.substr(root.size()));
+    }
+    if (prefixes.empty())
+        prefixes.emplace_back();
+    for (const auto& prefix : prefixes) {
+        for (const auto& resolution : fu->getSearchResolutionsOrder()) {
+            std::string candidate = prefix;
+            candidate += resolution;
+            candidate += name;
+            auto it = sizes.find(candidate);
+            if (it != sizes.end()) {
+                key = it->first;
+                width = it->second.first;
+                height = it->second.second;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void ImageInfo::purgeManifest() {
@@ -123,10 +146,13 @@ bool ImageInfo::find(const std::string& name, Found& out) {
             }
         }
     }
-    int w = 0, h = 0;
-    if (!manifestSize(name, w, h))
+    if (!FileUtils::isSafeRelativeName(name))
         return false;
-    out.key = name;
+    int w = 0, h = 0;
+    std::string key;
+    if (!manifestEntry(name, key, w, h))
+        return false;
+    out.key = key;
     out.pixelsWide = w;
     out.pixelsHigh = h;
     return true;

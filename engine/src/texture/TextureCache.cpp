@@ -68,9 +68,11 @@ Texture2D* TextureCache::textureForKey(const std::string& key) const {
     auto it = textures_.find(key);
     if (it != textures_.end())
         return it->second;
-    if (!FileUtils::isSafeRelativeName(key))
+    // An image name: the key it resolves to now, without loading anything.
+    ImageInfo::Found found;
+    if (!ImageInfo::find(key, found))
         return nullptr;
-    it = textures_.find(FileUtils::getInstance()->fullPathForFilename(key));
+    it = textures_.find(found.key);
     return it != textures_.end() ? it->second : nullptr;
 }
 

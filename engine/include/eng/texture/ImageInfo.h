@@ -10,7 +10,8 @@ namespace eng {
 
 // Where image sizes come from without decoding pixels: the IHDR chunk of a PNG file found through the
 // search paths, else the manifest "images.json" in the resource root ({"name.png": [w, h], ...}), which
-// lets tests run without binary art. An image found in neither is missing.
+// lets tests run without binary art. Manifest names are paths under the resource root, found like files
+// there. An image found in neither is missing.
 class ImageInfo {
 public:
     struct Found {
@@ -23,8 +24,8 @@ public:
     static bool find(const std::string& name, Found& out);
     // Width and height from the first bytes of a PNG; false when they are not a PNG header.
     static bool readPngSize(const unsigned char* bytes, size_t length, int& width, int& height);
-    // Manifest entry of a name; false when it has none.
-    static bool manifestSize(const std::string& name, int& width, int& height);
+    // The manifest entry a name finds (its key and size); false when it finds none.
+    static bool manifestEntry(const std::string& name, std::string& key, int& width, int& height);
     // The manifest is read again at the next lookup.
     static void purgeManifest();
 

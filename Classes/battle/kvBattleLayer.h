@@ -1,0 +1,53 @@
+#pragma once
+
+#include "eng/base/Geometry.h"
+#include "framework/kvCCBLayer.h"
+
+#include <vector>
+
+// The battle screen's main layer, as far as the board uses it: the combo and chain displays, the grey
+// cover, the time bar flag and the block and puzzle times with their buffs and leader factors.
+class kvBattleLayer : public kvCCBLayer {
+public:
+    static kvBattleLayer* create();
+
+    void ShowComboCount(int n, const eng::Point& p);
+    void ShowChainCount(int attribute, int chain, const eng::Point& p);
+    void SetAttackTarget(const eng::Point& p);
+    void ShowTimebar(bool shown);
+    void timeAlert();
+
+    float GetModifiedExplTimeWithBuff(int chain) const;
+    float GetModifiedTimeWithLeaderSkill(float t) const { return t * blockTimeFactor_; }
+    float GetModifiedPuzzleTimeWithBuff() const { return puzzleTime_; }
+    float GetBonusPuzzleTime() const { return bonusPuzzleTime_; }
+    void InitializeBlockExistTime();
+
+    eng::Node* grayLayer() const { return grayLayer_; }
+    void setGrayLayer(eng::Node* node) { grayLayer_ = node; }
+    bool timeBarShown() const { return timeBarShown_; }
+
+    int lastCombo() const { return lastCombo_; }
+    int maxCombo() const { return maxCombo_; }
+    int maxChain() const { return maxChain_; }
+    int timeAlerts() const { return timeAlerts_; }
+
+    // Set by stage set-up and buffs; tests set them directly.
+    void setExplosionTime(float t) { explosionTime_ = t; }
+    void setPuzzleTime(float t) { puzzleTime_ = t; }
+    void setBonusPuzzleTime(float t) { bonusPuzzleTime_ = t; }
+    void setBlockTimeFactor(float f) { blockTimeFactor_ = f; }
+    const std::vector<float>& chainExistTimes() const { return chainExistTimes_; }
+
+private:
+    kvBattleLayer();
+
+    eng::Node* grayLayer_ = nullptr;
+    bool timeBarShown_ = false;
+    float explosionTime_ = 1.0f;
+    float puzzleTime_ = 0.0f;
+    float bonusPuzzleTime_ = 0.0f;
+    float blockTimeFactor_ = 1.0f;
+    std::vector<float> chainExistTimes_;
+    int lastCombo_ = 0, maxCombo_ = 0, maxChain_ = 0, comboBonusNumber_ = 0, timeAlerts_ = 0;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "BoardText.h"
+#include "battle/BoardRandom.h"
+#include "battle/kvBattleFSM.h"
+#include "battle/kvBattleLayer.h"
+#include "battle/kvBlock.h"
+#include "battle/kvBoardLayer.h"
+#include "battle/kvPuzzleGame.h"
+#include "eng/director/Director.h"
+#include "eng/node/ProgressBar.h"
+#include "eng/node/Scene.h"
+#include "eng/node/Sprite.h"
+#include "eng/texture/TextureCache.h"
+#include "support/AppHarness.h"
+#include "support/GameDataSandbox.h"
+#include "units/BattleFormulaUtil.h"
+#include "units/kvBattleCardMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A battle screen reduced to the board: the battle layer with its grey cover, the board layer at
+// kBoardOrigin, five 90 × 90 block templates and the timer bar, dealt with fixed seeds.
+class BoardFixture : public ::testing::Test {
+protected:
+    static constexpr float kOriginX = 5.0f, kOriginY = 300.0f;
+
+    void SetUp() override {
+        BoardRandom::shared().reset();
+        BoardRandom::shared().setDealSeed([] { return 1234L; });
+        BoardRandom::shared().seedTwisters(77, 88);
+        kvBattleFSM::EnableCreateInstance();
+        kvBattleCardMgr::EnableCreateInstance();
+        BattleFormulaUtil::EnableCreateInstance();
+        kvPuzzleGame::EnableCreateInstance();
+        kvBlock::initializeMovingBlockCount();
+
+        scene = eng::Scene::create();
+        battle = kvBattleLayer::create();
+        scene->addChild(battle);
+        grey = eng::Node::create();
+        grey->setVisible(false);
+        battle->addChild(grey);
+        battle->setGrayLayer(grey);
+        holder = eng::Node::create();
+        battle->addChild(holder);
+        for (int k = 1; k <= 5; ++k) {
+            auto* tex = eng::TextureCache::getInstance()->addImageFromData(
+                "block" + std::to_string(k),
+                std::vector<std::uint8_t>(90 * 90 * 4, static_cast<std::uint8_t>(k)), 90, 90);
+            auto* tpl = eng::Sprite::createWithTexture(tex);
+            holder->addChild(tpl, 0, k);
+        }
+        board = kvBoardLayer::create();
+        board->setPosition(kOriginX, kOriginY);
+        battle->addChild(board);
+        auto* barTex = eng::TextureCache::getInstance()->addImageFromData(
+            "bar", std::vector<std::uint8_t>(100 * 10 * 4, 255), 100, 10);
+        bar = eng::ProgressBar::create(eng::Sprite::createWithTexture(barTex));
+        battle->addChild(bar);
+        eng::Director::instance()->runWithScene(scene);
+        h.step();
+
+        game = kvPuzzleGame::sharedInstance();
+        game->setBattleLayer(battle);
+        game->setTimebar(bar);
+        kvBattleFSM::sharedInstance()->setBattleLayer(battle);
+        board->setTouchMode(eng::Layer::TouchMode::OneByOne);
+        board->setTouchEnabled(true);
+        board->initializeBoard(holder);
+        // The reveal rings and their dead-board check.
+        h.advance(1.0);
+    }
+
+    void TearDown() override {
+        kvPuzzleGame::DeleteInstance();
+        kvBattleFSM::DeleteInstance();
+        kvBattleCardMgr::DeleteInstance();
+        BattleFormulaUtil::DeleteInstance();
+        BoardRandom::shared().reset();
+    }
+
+    void setBoard(const std::vector<std::string>& rows) { game->ChangeBlockImg(boardKinds(rows)); }
+    std::string text() const { return boardText(game->rules().kinds()); }
+
+    eng::Point cellWorld(int c, int r) const {
+        return eng::Point(kOriginX + kvPuzzleRules::centre(c), kOriginY + kvPuzzleRules::centre(r));
+    }
+    // Presses on a cell, moves dx, dy over a few frames and lets go.
+    void drag(int c, int r, float dx, float dy) {
+        const eng::Point from = cellWorld(c, r);
+        h.touchDown(1, from);
+        h.step();
+        h.touchMove(1, eng::Point(from.x + dx * 0.5f, from.y + dy * 0.5f));
+        h.step();
+        h.touchMove(1, eng::Point(from.x + dx, from.y + dy));
+        h.step();
+        h.touchUp(1, eng::Point(from.x + dx, from.y + dy));
+        h.step();
+    }
+    // Polls the rest test every 0.5 s as the state machine does; false when the board never rests.
+    bool settle(double maxSeconds = 20.0) {
+        for (double t = 0; t < maxSeconds; t += 0.5) {
+            h.advance(0.5);
+            if (game->safeBoardCheck())
+                return true;
+        }
+        return false;
+    }
+
+    GameDataSandbox sandbox;
+    AppHarness h;
+    eng::Scene* scene = nullptr;
+    kvBattleLayer* battle = nullptr;
+    eng::Node* grey = nullptr;
+    eng::Node* holder = nullptr;
+    kvBoardLayer* board = nullptr;
+    eng::ProgressBar* bar = nullptr;
+    kvPuzzleGame* game = nullptr;
+};
