@@ -7,11 +7,11 @@
 #include "data/kvUserCardMgr.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
+#include "framework/kvDeploymentConfig.h"
 #include "platform/kvJavaBridge.h"
 
 #include <ctime>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -39,7 +39,7 @@ void kvUserStatus::DeleteInstance() {
 
 kvUserStatus::kvUserStatus() {
     eng::Settings* settings = eng::Settings::getInstance();
-    m_gameServerBase = settings->getStringForKey(kGameServerBaseKey);
+    m_gameServerBase = kvDeploymentConfig::instance()->getServerBase();
     m_purchaseBase = settings->getStringForKey(kPurchaseBaseKey);
     m_accountId = settings->getStringForKey("UniqueID", "0");
     m_stageStartTime.setNow();
@@ -89,16 +89,14 @@ void kvUserStatus::processGameConfig(const Json::Value& data) {
     m_config = config;
     m_gameServerBase = domain;
     m_contentBase = content;
-    const std::string type = textOf(data, "TS_Type");
-    if (type == "ORIGIN" || type == "QA" || type == "DEV") {
-        eng::Settings* settings = eng::Settings::getInstance();
-        std::vector<std::string> set;
-        for (int i = 1; i <= 4; ++i)
-            set.push_back(settings->getStringForKey("CredentialSet_" + type + "_" + std::to_string(i)));
-        m_signingKey = set[1];
+    // "ORIGIN", "QA" or "DEV" chooses the deployment's credential set.
+    if (const kvDeploymentConfig::CredentialSet* set =
+            kvDeploymentConfig::instance()->getCredentialSet(textOf(data, "TS_Type"))) {
+        const auto& v = set->values;
+        m_signingKey = v[1];
         if (!m_credentialsHandedOver) {
             m_credentialsHandedOver = true;
-            zeltInit(set[0], set[1], set[2], set[3]);
+            zeltInit(v[0], v[1], v[2], v[3]);
         }
     }
 }

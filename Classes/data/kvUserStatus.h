@@ -16,9 +16,9 @@ class kvStageInfoFromNetwork;
 class kvUserCardMgr;
 
 // The player-state singleton: the share the server link uses (bases, signing key, configuration,
-// stamina, gold, continue count, login time, stage start). The starting bases are settings
-// ("GameServerBase", "PurchaseServerBase"); each credential set is four settings
-// "CredentialSet_<TS_Type>_1" to "_4", the second being the request-signing key.
+// stamina, gold, continue count, login time, stage start). The game-server base starts as the
+// deployment's server base and the credential sets are the deployment's; the purchase base is the
+// setting "PurchaseServerBase".
 class kvUserStatus {
 public:
     static kvUserStatus* Instance();
@@ -61,7 +61,6 @@ public:
 
     static bool isHttpsBase(const std::string& base);
 
-    static constexpr const char* kGameServerBaseKey = "GameServerBase";
     static constexpr const char* kPurchaseBaseKey = "PurchaseServerBase";
 
 private:
