@@ -91,6 +91,8 @@ TEST(NetClientTransport, UnparsedAnswersKeepThePreviousResultAndData) {
     EXPECT_FALSE(kvNetworkMgr::ParseResponse("{\"ServerResult\": ", result, data));
     EXPECT_FALSE(
         kvNetworkMgr::ParseResponse(R"({"ServerResult": {"a": 1}, "ResponseData": [1]})", result, data));
+    // Nesting deeper than the reader allows is refused, not thrown.
+    EXPECT_FALSE(kvNetworkMgr::ParseResponse("{\"ResponseData\": " + std::string(5000, '['), result, data));
     EXPECT_EQ(result, 7);
     EXPECT_EQ(data.asString(), "kept");
     ASSERT_TRUE(kvNetworkMgr::ParseResponse(R"({"ServerResult": "12"})", result, data));
