@@ -7,6 +7,7 @@
 #include "data/kvNetworkMgr.h"
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
+#include "framework/kvDeploymentConfig.h"
 #include "support/GameServerProcess.h"
 #include "support/Sandbox.h"
 #include "support/TestCa.h"
@@ -40,8 +41,13 @@ struct BenchSetup {
         server = std::make_unique<GameServerProcess>(config);
         eng::Settings* settings = eng::Settings::getInstance();
         settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
-        settings->setStringForKey(kvUserStatus::kGameServerBaseKey, server->gameBase());
-        settings->setStringForKey("CredentialSet_ORIGIN_2", kKey);
+        Sandbox::writeFile(sandbox.root() + "deployment.json",
+                           R"({"serverBase": ")" + server->gameBase() +
+                               R"(", "credentialSets": {"ORIGIN": ["", ")" + kKey +
+                               R"(", "", ""], "QA": ["", "", "", ""], "DEV": ["", "", "", ""]},
+                               "servicePairs": [{"id": "", "key": ""}, {"id": "", "key": ""}]})");
+        kvDeploymentConfig::setFilePath(sandbox.root() + "deployment.json");
+        kvDeploymentConfig::instance()->load();
         host::HostPlatform::boot();
         host::HostTessel::instance().setDeviceFolder(sandbox.writable());
         kvUserStatus::DeleteInstance();

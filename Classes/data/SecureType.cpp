@@ -27,3 +27,8 @@ int SecureTypeKeyFromDraw(long draw) {
 int SecureTypeNewKey() {
     return SecureTypeKeyFromDraw(GameRandom::next());
 }
+
+int makeSecureKey(int& slot) {
+    slot = SecureTypeNewKey();
+    return slot;
+}

@@ -8,6 +8,7 @@
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
+#include "support/DeploymentFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ NetClientEnv::NetClientEnv() {
     tessel.setDeviceFolder(box.writable());
     eng::Settings* settings = eng::Settings::getInstance();
     settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
-    for (const char* type : {"ORIGIN", "QA", "DEV"})
-        for (int i = 1; i <= 4; ++i)
-            settings->setStringForKey(std::string("CredentialSet_") + type + "_" + std::to_string(i),
-                                      i == 2 ? std::string(kKey)
-                                             : std::string(type) + "-credential-" + std::to_string(i));
+    installDeploymentFile(box.root() + "deployment.json", "", kKey);
     settings->setStringForKey("UniqueID", "1001");
     settings->setStringForKey("CharID", "2001");
     kvUserStatus::DeleteInstance();
@@ -55,9 +52,8 @@ GameServerProcess& NetClientEnv::startServer(const std::map<std::string, std::st
 }
 
 void NetClientEnv::pointAt(const std::string& gameBase, const std::string& purchaseBase) {
-    eng::Settings* settings = eng::Settings::getInstance();
-    settings->setStringForKey(kvUserStatus::kGameServerBaseKey, gameBase);
-    settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, purchaseBase);
+    installDeploymentFile(box.root() + "deployment.json", gameBase, kKey);
+    eng::Settings::getInstance()->setStringForKey(kvUserStatus::kPurchaseBaseKey, purchaseBase);
     kvUserStatus::DeleteInstance();
 }
 
