@@ -475,9 +475,15 @@ bool kvUserStatus::processGameConfig() {
     char fallback[32];
     std::snprintf(fallback, sizeof fallback, "%d.%d.%d", 2, 6, 0);
     const std::string version = eng::Settings::getInstance()->getStringForKey("version", fallback);
-    kvNetworkSender* sender = kvNetworkSender::Instance();
-    if (!sender->SendVersionCheckNew(m_clientOS, version, "ORIGIN"))
+    try {
+        if (!kvNetworkSender::Instance()->SendVersionCheckNew(m_clientOS, version, "ORIGIN"))
+            return false;
+    } catch (kvException e) {
+        // A refusal by the server is a failed step; transfer and reading failures go on up.
+        if (e == kvException_NETWORK_FAIL || e == kvException_UNREADABLE_ANSWER)
+            throw;
         return false;
+    }
     processGameConfig(kvNetworkMgr::Instance()->getResponseData());
     return true;
 }
