@@ -7,7 +7,8 @@
 #include "data/kvNetworkSender.h"
 #include "data/kvUserStatus.h"
 
-#include <json/value.h>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -53,7 +54,11 @@ bool kvUserCardMgr::update() {
 bool kvUserCardMgr::updateCardData() {
     if (!kvNetworkSender::Instance()->SendGetCardList(accountId()))
         return false;
-    const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
+    readCardList(kvNetworkMgr::Instance()->getResponseData());
+    return true;
+}
+
+void kvUserCardMgr::readCardList(const Json::Value& data) {
     if (!data.isArray())
         throw kvException_UNREADABLE_ANSWER;
     for (const Json::Value& card : data)
@@ -62,15 +67,18 @@ bool kvUserCardMgr::updateCardData() {
 
     clearCardData();
     for (const Json::Value& card : data) {
-        const int handle = integer(item(card, 0));
+        // One pass over the card's values: positions beyond the answer read as null.
+        const Json::Value* v[11];
+        std::fill(std::begin(v), std::end(v), &Json::Value::nullSingleton());
+        Json::ArrayIndex i = 0;
+        for (auto it = card.begin(); it != card.end() && i < 11; ++it, ++i)
+            v[i] = &*it;
         // A handle listed twice keeps its last record.
-        m_cards[handle] = std::make_unique<kvUserCardData>(
-            shortValue(item(card, 1)), shortValue(item(card, 5)), integer(item(card, 6)),
-            shortValue(item(card, 7)), shortValue(item(card, 8)), shortValue(item(card, 9)),
-            shortValue(item(card, 10)), -1, -1, -1, -1, -1, -1, -1);
+        m_cards[integer(*v[0])] = std::make_unique<kvUserCardData>(
+            shortValue(*v[1]), shortValue(*v[5]), integer(*v[6]), shortValue(*v[7]), shortValue(*v[8]),
+            shortValue(*v[9]), shortValue(*v[10]), -1, -1, -1, -1, -1, -1, -1);
     }
     m_cardCount = static_cast<int>(m_cards.size());
-    return true;
 }
 
 bool kvUserCardMgr::updateDeckData() {

@@ -2,6 +2,8 @@
 
 #include "data/kvUserCardData.h"
 
+#include <json/value.h>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     // A result other than 1 gives false and keeps the records; an answer that is not a list of
     // card arrays throws kvException 32 and keeps them too.
     bool updateCardData();
+    // The card-list "ResponseData" into the records (as updateCardData does after its request).
+    void readCardList(const Json::Value& data);
     // Pairs naming a slot outside 1 to 30, or a handle not owned, leave the places empty; a current
     // deck outside 1 to 6 keeps the deck in use. A malformed answer throws kvException 32.
     bool updateDeckData();
