@@ -3,17 +3,18 @@
 // fresh connection each. The "ratio" counter is the median of ours over the median of the floor.
 #include "HostPlatform.h"
 #include "HostTessel.h"
-#include "RequestSignature.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
 #include "framework/kvDeploymentConfig.h"
+#include "platform/tessel/Payment.h"
 #include "support/GameServerProcess.h"
 #include "support/Sandbox.h"
 #include "support/TestCa.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <json/json.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,13 +42,7 @@ struct BenchSetup {
         server = std::make_unique<GameServerProcess>(config);
         eng::Settings* settings = eng::Settings::getInstance();
         settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
-        Sandbox::writeFile(sandbox.root() + "deployment.json",
-                           R"({"serverBase": ")" + server->gameBase() +
-                               R"(", "credentialSets": {"ORIGIN": ["", ")" + kKey +
-                               R"(", "", ""], "QA": ["", "", "", ""], "DEV": ["", "", "", ""]},
-                               "servicePairs": [{"id": "", "key": ""}, {"id": "", "key": ""}]})");
-        kvDeploymentConfig::setFilePath(sandbox.root() + "deployment.json");
-        kvDeploymentConfig::instance()->load();
+        writeDeployment(sandbox.root() + "deployment.json", server->gameBase());
         host::HostPlatform::boot();
         host::HostTessel::instance().setDeviceFolder(sandbox.writable());
         kvUserStatus::DeleteInstance();
@@ -59,6 +54,21 @@ struct BenchSetup {
     Sandbox sandbox;
     TestCaFiles ca;
     std::unique_ptr<GameServerProcess> server;
+
+    static void writeDeployment(const std::string& file, const std::string& base) {
+        Json::Value root;
+        root["serverBase"] = base;
+        for (const char* type : {"ORIGIN", "QA", "DEV"})
+            for (const char* value : {"id", kKey, "c", "d"})
+                root["credentialSets"][type].append(value);
+        for (int i = 0; i < 2; ++i) {
+            root["servicePairs"][i]["id"] = "id";
+            root["servicePairs"][i]["key"] = "key";
+        }
+        Sandbox::writeFile(file, Json::writeString(Json::StreamWriterBuilder(), root));
+        kvDeploymentConfig::setFilePath(file);
+        kvDeploymentConfig::instance()->load();
+    }
 };
 
 BenchSetup& setup() {
@@ -93,12 +103,14 @@ bool bareRequest(const std::string& url, const std::string& caFile) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, 10L);
     const std::string stamp = std::to_string(std::time(nullptr));
-    const std::string hash =
-        gamesrv::RequestSignature::digest(body + "&SecretKey=" + kKey + "&TimeStamp=" + stamp);
+    // Signed and identified through the same platform calls, so that the ratio is the transport's.
+    tessel::Payment* payment = tessel::Payment::getInstance();
+    std::string hash;
+    payment->sign(body + "&SecretKey=" + kKey + "&TimeStamp=" + stamp, hash);
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, ("TimeStamp:" + stamp).c_str());
     headers = curl_slist_append(headers, ("Hash:" + hash).c_str());
-    headers = curl_slist_append(headers, ("Uuid:" + host::HostTessel::instance().uuid()).c_str());
+    headers = curl_slist_append(headers, ("Uuid:" + payment->uuid()).c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     const CURLcode code = curl_easy_perform(h);
     long status = 0;

@@ -147,9 +147,10 @@ bool kvNetworkMgr::ParseResponse(const std::string& text, int& result, Json::Val
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
-        return false;
     try {
+        // The reader throws, rather than failing, on nesting beyond its depth limit.
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+            return false;
         const Json::Value& constRoot = root;
         const int parsedResult = root.isMember("ServerResult") ? JsonAsInt(constRoot["ServerResult"]) : 1;
         Json::Value parsedData = root.isMember("ResponseData") ? constRoot["ResponseData"] : Json::Value("");

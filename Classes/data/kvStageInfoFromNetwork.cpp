@@ -29,7 +29,7 @@ kvStageInfoFromNetwork::kvStageInfoFromNetwork() {
 void kvStageInfoFromNetwork::reset() {
     m_waveCount = 0;
     m_record.clear();
-    m_helperId = "0";
+    m_helperId.assign(1, '0'); // not = "0": GCC 12 warns falsely on that at -O3
 }
 
 bool kvStageInfoFromNetwork::getSAreaInfo(const std::string& accountId, const std::string& characterId,

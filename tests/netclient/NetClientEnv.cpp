@@ -8,7 +8,9 @@
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
-#include "support/DeploymentFile.h"
+#include "framework/kvDeploymentConfig.h"
+
+#include <json/json.h>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,6 @@ NetClientEnv::NetClientEnv() {
     tessel.setDeviceFolder(box.writable());
     eng::Settings* settings = eng::Settings::getInstance();
     settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
-    installDeploymentFile(box.root() + "deployment.json", "", kKey);
     settings->setStringForKey("UniqueID", "1001");
     settings->setStringForKey("CharID", "2001");
     kvUserStatus::DeleteInstance();
@@ -52,7 +53,7 @@ GameServerProcess& NetClientEnv::startServer(const std::map<std::string, std::st
 }
 
 void NetClientEnv::pointAt(const std::string& gameBase, const std::string& purchaseBase) {
-    installDeploymentFile(box.root() + "deployment.json", gameBase, kKey);
+    writeDeployment(box.root() + "deployment.json", gameBase);
     eng::Settings::getInstance()->setStringForKey(kvUserStatus::kPurchaseBaseKey, purchaseBase);
     kvUserStatus::DeleteInstance();
 }
@@ -61,6 +62,24 @@ void NetClientEnv::configure() {
     ASSERT_TRUE(kvNetworkSender::Instance()->SendVersionCheckNew(2, "2.6.0", "ORIGIN"));
     kvUserStatus::Instance()->processGameConfig(kvNetworkMgr::Instance()->getResponseData());
     ASSERT_EQ(kvUserStatus::Instance()->getSigningKey(), kKey);
+}
+
+void NetClientEnv::writeDeployment(const std::string& file, const std::string& gameBase) {
+    Json::Value root;
+    root["serverBase"] = gameBase;
+    for (const char* type : {"ORIGIN", "QA", "DEV"})
+        for (int i = 1; i <= 4; ++i)
+            root["credentialSets"][type].append(
+                i == 2 ? std::string(kKey) : std::string(type) + "-credential-" + std::to_string(i));
+    for (int i = 0; i < 2; ++i) {
+        Json::Value pair;
+        pair["id"] = "pair-" + std::to_string(i);
+        pair["key"] = "pair-key-" + std::to_string(i);
+        root["servicePairs"].append(pair);
+    }
+    Sandbox::writeFile(file, Json::writeString(Json::StreamWriterBuilder(), root));
+    kvDeploymentConfig::setFilePath(file);
+    ASSERT_TRUE(kvDeploymentConfig::instance()->load());
 }
 
 std::string NetClientEnv::serverLog() const {

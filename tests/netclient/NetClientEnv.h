@@ -29,6 +29,8 @@ public:
     // The configuration check of a fresh start and the configuration step (chooses the key).
     void configure();
     std::string serverLog() const;
+    // A deployment file naming the base and credential sets whose second values are kKey, loaded.
+    static void writeDeployment(const std::string& file, const std::string& gameBase);
 
     GameDataSandbox box;
     TestCaFiles ca;

@@ -49,7 +49,7 @@ TEST(NetClientPlayerState, ConfigurationNamesBasesKeyAndCredentials) {
     EXPECT_EQ(config.guestLoginFunction, 0);
     EXPECT_EQ(config.purchaseBase, server.purchaseBase());
     ASSERT_TRUE(env.activity.serviceInitialised);
-    EXPECT_EQ(env.activity.credentialLengths(), (std::array<std::size_t, 4>{32, 26, 40, 60}));
+    EXPECT_EQ(env.activity.credentialLengths(), (std::array<std::size_t, 4>{19, 26, 19, 19}));
     EXPECT_EQ(zeltInits(env), 1);
     // Later requests are signed with the chosen key and accepted.
     ASSERT_TRUE(kvNetworkSender::Instance()->SendGetCardList("1001"));

@@ -91,6 +91,8 @@ TEST(NetClientTransport, UnparsedAnswersKeepThePreviousResultAndData) {
     EXPECT_FALSE(kvNetworkMgr::ParseResponse("{\"ServerResult\": ", result, data));
     EXPECT_FALSE(
         kvNetworkMgr::ParseResponse(R"({"ServerResult": {"a": 1}, "ResponseData": [1]})", result, data));
+    // Nesting deeper than the reader allows is refused, not thrown.
+    EXPECT_FALSE(kvNetworkMgr::ParseResponse("{\"ResponseData\": " + std::string(5000, '['), result, data));
     EXPECT_EQ(result, 7);
     EXPECT_EQ(data.asString(), "kept");
     ASSERT_TRUE(kvNetworkMgr::ParseResponse(R"({"ServerResult": "12"})", result, data));
@@ -152,6 +154,15 @@ TEST(NetClientTransport, HostileFieldValuesArriveIntact) {
     EXPECT_EQ(*receipt->find("BillInfo"), "{\"o\":1}");
     EXPECT_EQ(*receipt->find("Billdata"), "c2ln+/==");
     EXPECT_EQ(*receipt->find("PurchaseResultCode"), "1");
+
+    // The stand-in reads the same fields: a new account under that very nickname.
+    env.startServer();
+    env.configure();
+    ASSERT_TRUE(kvNetworkSender::Instance()->SendRegister("dev-h", nick, "dev-h", model));
+    EXPECT_NE(env.serverLog().find("POST /account/register.php KakaoID=dev-h NickName=a&AccountID=1 "
+                                   "PlayerKey=<redacted> DeviceModel=x=y %41 "),
+              std::string::npos)
+        << env.serverLog();
 }
 
 TEST(NetClientTransport, TransferFailuresThrow33AndQuietOperationsAnswerFalse) {

@@ -203,7 +203,9 @@ Node* AppHarness::findByLayoutName(const std::string& member) const {
     return found;
 }
 
-Keyboard& AppHarness::keyboard() { return Keyboard::instance(); }
+Keyboard& AppHarness::keyboard() {
+    return Keyboard::instance();
+}
 
 std::string AppHarness::dumpTree() const {
     std::ostringstream out;

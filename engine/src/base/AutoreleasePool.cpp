@@ -13,7 +13,9 @@ std::vector<AutoreleasePool*>& stack() {
 }
 } // namespace
 
-AutoreleasePool::AutoreleasePool() { stack().push_back(this); }
+AutoreleasePool::AutoreleasePool() {
+    stack().push_back(this);
+}
 
 AutoreleasePool::~AutoreleasePool() {
     clear();
@@ -21,7 +23,9 @@ AutoreleasePool::~AutoreleasePool() {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     std::vector<Ref*> drained;

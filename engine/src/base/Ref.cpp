@@ -16,7 +16,9 @@ std::vector<Ref::DestroyHook>& hooks() {
 long g_live = 0;
 } // namespace
 
-Ref::Ref() { ++g_live; }
+Ref::Ref() {
+    ++g_live;
+}
 
 Ref::~Ref() {
     --g_live;
@@ -51,6 +53,8 @@ void Ref::removeDestroyHook(DestroyHook hook) {
     h.erase(std::remove(h.begin(), h.end(), hook), h.end());
 }
 
-long Ref::liveCount() { return g_live; }
+long Ref::liveCount() {
+    return g_live;
+}
 
 } // namespace eng

@@ -13,7 +13,8 @@
 namespace eng {
 
 FileSettingsBackend::FileSettingsBackend(const std::string& path)
-    : path_(!path.empty() && path.front() == '/' ? path : FileUtils::getInstance()->getWritablePath() + path) {}
+    : path_(!path.empty() && path.front() == '/' ? path
+                                                 : FileUtils::getInstance()->getWritablePath() + path) {}
 
 bool FileSettingsBackend::load(Values& out) {
     out.clear();

@@ -23,16 +23,22 @@ void Clock::useVirtual(std::time_t startWallSeconds) {
     g_virtualNanos = 0;
 }
 
-void Clock::useSystem() { g_virtual = false; }
+void Clock::useSystem() {
+    g_virtual = false;
+}
 
-bool Clock::isVirtual() { return g_virtual; }
+bool Clock::isVirtual() {
+    return g_virtual;
+}
 
 void Clock::advance(std::int64_t nanos) {
     if (g_virtual && nanos > 0)
         g_virtualNanos += nanos;
 }
 
-std::int64_t Clock::elapsedNanos() { return g_virtual ? g_virtualNanos : steadyNanos(); }
+std::int64_t Clock::elapsedNanos() {
+    return g_virtual ? g_virtualNanos : steadyNanos();
+}
 
 std::time_t Clock::wallSeconds() {
     if (g_virtual)
@@ -57,7 +63,9 @@ double Clock::processorSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-std::int64_t Clock::monotonicMilliseconds() { return elapsedNanos() / 1000000; }
+std::int64_t Clock::monotonicMilliseconds() {
+    return elapsedNanos() / 1000000;
+}
 
 std::time_t Clock::parseLocal(const std::string& text) {
     std::tm tm{};
