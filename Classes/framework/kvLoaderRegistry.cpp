@@ -4,8 +4,11 @@
 #include "battle/kvBoardLayer.h"
 #include "data/kvUpdateLayer.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvCommonViewLayer.h"
 #include "framework/kvLayoutStubs.h"
+#include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
+#include "framework/kvTableViewBtnLayer.h"
 
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/MenuItemImageLoader.h"
