@@ -1,21 +1,19 @@
 #include "data/kvPlayerStateLink.h"
 
-#include "framework/kvDateTime.h"
-
-#include "eng/storage/Settings.h"
-#include "eng/time/Clock.h"
+#include "data/CHAR_INFO.h"
+#include "data/USER_INFO.h"
+#include "data/kvCharStatus.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvUserStatus.h"
 
 namespace {
 
-// The saved login time; without one the time 0, which counts as a change.
-bool savedLoginDayChanged() {
-    std::string text = eng::Settings::getInstance()->getStringForKey("LAST_LOGIN_TIME", "");
-    std::time_t login = 0;
-    if (!text.empty()) {
-        kvDateTime parsed(text);
-        login = parsed.getTime();
-    }
-    return kvPlayerStateLink::dayChangedBetween(login, eng::Clock::wallSeconds());
+kvUserStatus* player() {
+    return kvUserStatus::Instance();
+}
+
+kvCharStatus* hero() {
+    return player()->GetCurrentChar();
 }
 
 } // namespace
@@ -38,29 +36,27 @@ struct Defaults {
 } // namespace
 
 void kvPlayerStateLink::reset() {
-    contentBase = [] { return std::string(); };
-    currentStage = [] { return 0; };
-    replayStage = [] { return -1; };
-    stageClearedBefore = [] { return false; };
-    stageIsNew = [] { return false; };
-    isTutorial = [] { return false; };
-    isTutorialNum = [](int) { return false; };
-    tutoAnimNum = [] { return 0; };
-    gameDayChanged = savedLoginDayChanged;
-    startBattle = [](int) { return true; };
+    contentBase = [] { return player()->getContentBase(); };
+    currentStage = [] { return player()->currentSArea; };
+    replayStage = [] { return player()->storyScene; };
+    stageClearedBefore = [] { return player()->skipStory != 0; };
+    stageIsNew = [] { return player()->isFirstPlay != 0; };
+    isTutorial = [] { return hero() && hero()->isTutorial(); };
+    isTutorialNum = [](int n) { return hero() && hero()->isTutorialNum(n); };
+    tutoAnimNum = [] { return hero() ? hero()->getTutoAnimNum() : 0; };
+    // The player state's one game-day computation.
+    gameDayChanged = [] { return player()->CheckRelogin(); };
+    startBattle = [](int stage) {
+        USER_INFO user;
+        player()->getUserInfo(user);
+        CHAR_INFO info;
+        if (hero())
+            hero()->getCharInfo(info);
+        return kvNetworkSender::Instance()->SendStartBattle(user.accountId, info.charId,
+                                                            static_cast<short>(stage));
+    };
 }
 
 bool kvPlayerStateLink::dayChangedBetween(std::time_t t, std::time_t now) {
-    std::tm a{};
-    std::tm b{};
-    localtime_r(&t, &a);
-    localtime_r(&now, &b);
-    // A new calendar year always counts.
-    if (a.tm_year != b.tm_year)
-        return true;
-    if (a.tm_yday == b.tm_yday)
-        return a.tm_hour <= 3 && b.tm_hour >= 4;
-    if (b.tm_yday == a.tm_yday + 1)
-        return !(a.tm_hour >= 4 && b.tm_hour <= 3);
-    return true;
+    return kvUserStatus::isNewGameDay(t, now);
 }

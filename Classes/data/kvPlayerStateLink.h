@@ -5,8 +5,7 @@
 #include <string>
 
 // What the updater, the scene catalogue and the relogin rule read of the player state and the
-// hero record, in one place until those land; each slot can be rebound (the player state binds
-// them, tests script them).
+// hero record, in one place: bound to them by default, rebound by tests to script a situation.
 struct kvPlayerStateLink {
     // The content-server base; names are appended to it directly, so it ends with "/".
     static std::function<std::string()> contentBase;
@@ -25,7 +24,7 @@ struct kvPlayerStateLink {
     // The battle-start request of a stage (after the helper's use is recorded); its answer.
     static std::function<bool(int)> startBattle;
 
-    // The 04:00 game-day rule between a login at t and now, both in local time.
+    // The player state's 04:00 game-day rule between a login at t and now, both in local time.
     static bool dayChangedBetween(std::time_t t, std::time_t now);
     // Back to the defaults below.
     static void reset();

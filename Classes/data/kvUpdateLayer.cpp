@@ -6,6 +6,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "framework/MD5.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvGaugeSprite.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
@@ -13,6 +14,7 @@
 #include "eng/net/HttpClient.h"
 #include "eng/net/HttpRequest.h"
 #include "eng/net/HttpResponse.h"
+#include "eng/node/ProgressBar.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/FileUtils.h"
@@ -110,6 +112,11 @@ bool kvUpdateLayer::init() {
 
 void kvUpdateLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     kvCCBLayer::onNodeLoaded(node, loader);
+    if (eng::ProgressBar* bar = gauge_ ? gauge_->getBar() : nullptr) {
+        // Grows along x only.
+        bar->setBarChangeRate(eng::Point(1, 0));
+        bar->setVisible(true);
+    }
     showGauge(0.0f);
     if (gauge_)
         gauge_->setVisible(true);
@@ -132,7 +139,7 @@ bool kvUpdateLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node)
         return background_ != nullptr;
     }
     if (member == "SLD_UPDATE_FILE_SDU") {
-        gauge_ = dynamic_cast<eng::Sprite*>(node);
+        gauge_ = dynamic_cast<kvGaugeSprite*>(node);
         return gauge_ != nullptr;
     }
     for (int i = 0; i < kTextCount; ++i) {
@@ -571,8 +578,9 @@ void kvUpdateLayer::stopWithLimitPopup() {
 }
 
 void kvUpdateLayer::showGauge(float percent) {
-    // The gauge widget shows the value once it lands; the value is kept here meanwhile.
     gaugePercent_ = percent;
+    if (eng::ProgressBar* bar = gauge_ ? gauge_->getBar() : nullptr)
+        bar->setPercentage(percent);
 }
 
 void kvUpdateLayer::updateComplete(float) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class kvGaugeSprite;
+
 namespace eng {
 class HttpClient;
 class HttpResponse;
@@ -86,6 +88,7 @@ public:
     const std::string& getDownloadBase() const { return downloadBase_; }
     const std::vector<std::pair<std::string, std::string>>& getDownloadList() const { return downloadList_; }
     float getGaugePercent() const { return gaugePercent_; }
+    kvGaugeSprite* getGauge() const { return gauge_; }
     eng::TextLabel* getTextLabel(int type) const { return (type >= 0 && type < 6) ? texts_[type] : nullptr; }
 
     static constexpr int kTextCount = 6;
@@ -106,7 +109,7 @@ private:
     int battleStep_ = 0;
     eng::Sprite* background_ = nullptr;
     eng::TextLabel* texts_[kTextCount] = {};
-    eng::Sprite* gauge_ = nullptr;
+    kvGaugeSprite* gauge_ = nullptr;
     bool storyFlag_ = false;
     std::string targetVersion_;
     int storyNumber_ = 0;

@@ -1,6 +1,8 @@
 // The 04:00 game-day rule and its popup back to the title.
+#include "data/kvCharStatus.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvReloginMgr.h"
+#include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -56,6 +58,7 @@ protected:
         eng::Settings::getInstance()->setBackend(std::make_unique<eng::MemorySettingsBackend>());
         eng::Settings::getInstance()->setStringForKey("LAST_LOGIN_TIME", "2014-03-01 03:30:00");
         kvPlayerStateLink::reset();
+        kvPlayerStateLink::isTutorial = [] { return false; };
         fixture.harness.fitDesignBox();
         kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
         fixture.harness.advance(0.5);
@@ -101,6 +104,9 @@ TEST_F(Relogin, SameGameDayOrTutorialAsksForNothing) {
     EXPECT_FALSE(mgr.NeedRelogin());
     kvPlayerStateLink::isTutorial = [] { return false; };
     EXPECT_TRUE(mgr.NeedRelogin());
+    // The default binding reads the player state's own rule and hero.
+    kvPlayerStateLink::reset();
+    EXPECT_EQ(mgr.NeedRelogin(), !kvUserStatus::Instance()->GetCurrentChar()->isTutorial());
 }
 
 TEST_F(Relogin, AnOpenPopupIsClosedFirst) {

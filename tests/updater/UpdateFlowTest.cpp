@@ -2,6 +2,9 @@
 // file list, checked downloads, pak unpacking, the database swapped under the running game.
 #include "UpdaterFixture.h"
 
+#include "framework/kvGaugeSprite.h"
+
+#include "eng/node/ProgressBar.h"
 #include "eng/storage/Plist.h"
 
 #include "support/PakWriter.h"
@@ -103,6 +106,8 @@ TEST_F(UpdateFlow, DataUpdateInstallsDatabaseMusicAndPakThenTheTitle) {
     runConfirmedUpdate();
     EXPECT_EQ(layer->getFileCount(), 0);
     EXPECT_EQ(layer->getGaugePercent(), 100.0f);
+    ASSERT_NE(layer->getGauge(), nullptr);
+    EXPECT_EQ(layer->getGauge()->getBar()->getPercentage(), 100.0f);
     EXPECT_EQ(f.snapshot(), before);
 }
 
