@@ -4,6 +4,7 @@
 #include "data/USER_INFO.h"
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
+#include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 
 namespace {
@@ -27,6 +28,7 @@ std::function<bool()> kvPlayerStateLink::isTutorial;
 std::function<bool(int)> kvPlayerStateLink::isTutorialNum;
 std::function<int()> kvPlayerStateLink::tutoAnimNum;
 std::function<bool()> kvPlayerStateLink::gameDayChanged;
+std::function<bool()> kvPlayerStateLink::cardsExceedSlots;
 std::function<bool(int)> kvPlayerStateLink::startBattle;
 
 namespace {
@@ -46,6 +48,12 @@ void kvPlayerStateLink::reset() {
     tutoAnimNum = [] { return hero() ? hero()->getTutoAnimNum() : 0; };
     // The player state's one game-day computation.
     gameDayChanged = [] { return player()->CheckRelogin(); };
+    cardsExceedSlots = [] {
+        USER_INFO user;
+        player()->getUserInfo(user);
+        kvUserCardMgr* cards = player()->GetUserCardMgr();
+        return cards && cards->getCardCount() > user.cardSlot;
+    };
     startBattle = [](int stage) {
         USER_INFO user;
         player()->getUserInfo(user);

@@ -21,6 +21,8 @@ struct kvPlayerStateLink {
     static std::function<int()> tutoAnimNum;
     // Whether the game day changed since the saved login time.
     static std::function<bool()> gameDayChanged;
+    // The owned cards exceed the card slots.
+    static std::function<bool()> cardsExceedSlots;
     // The battle-start request of a stage (after the helper's use is recorded); its answer.
     static std::function<bool(int)> startBattle;
 

@@ -2,6 +2,7 @@
 
 #include "data/kvPlayerStateLink.h"
 #include "framework/RemoveDirectory.h"
+#include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSceneLoads.h"
 
 #include "eng/storage/FileUtils.h"
@@ -30,4 +31,14 @@ void kvMoveAreaScene::initScene(void*) {
 void kvMoveAreaScene::onExit() {
     purgeFull();
     eng::Scene::onExit();
+}
+
+void kvMoveAreaScene::onEnterTransitionDidFinish() {
+    kvCCBIScene::onEnterTransitionDidFinish();
+    if (kvPlayerStateLink::cardsExceedSlots())
+        scheduleOnce(eng_schedule_selector(kvMoveAreaScene::goHome), 0.1f);
+}
+
+void kvMoveAreaScene::goHome(float) {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
 }

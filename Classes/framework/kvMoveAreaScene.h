@@ -8,7 +8,12 @@ class kvMoveAreaScene : public kvCCBIScene {
 public:
     void initScene(void* param) override;
     void onExit() override;
+    // Back home when the owned cards no longer fit the card slots.
+    void onEnterTransitionDidFinish() override;
 
     static void setTargetScene(int largeAreaIndex) { s_TargetAreaIndex = largeAreaIndex; }
     static int s_TargetAreaIndex;
+
+private:
+    void goHome(float dt);
 };

@@ -204,3 +204,19 @@ TEST_F(SceneCatalogue, QuestMapDropsTheFetchedStoriesOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneCatalogue, QuestMapGoesHomeWhenTheCardsExceedTheSlots) {
+    fixture.harness.fitDesignBox();
+    for (bool exceed : {false, true}) {
+        kvPlayerStateLink::cardsExceedSlots = [exceed] { return exceed; };
+        mgr->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, true);
+        fixture.harness.advance(0.25); // the fade
+        EXPECT_EQ(mgr->getCurrentSceneType(), SCENE_MOVE_AREA);
+        fixture.harness.advance(0.15);
+        EXPECT_EQ(mgr->getCurrentSceneType(), exceed ? SCENE_HOME : SCENE_MOVE_AREA) << exceed;
+    }
+}
+
+} // namespace
