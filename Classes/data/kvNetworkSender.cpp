@@ -484,7 +484,7 @@ bool kvNetworkSender::SendGetMessageList(const std::string& accountId, kvMessage
         info.value2 = shortValue(item(e, 9));
         info.giftKind = shortValue(item(e, 7));
         info.giftText = text(item(e, 8));
-        if (info.kind == 2 || (info.kind == 4 && config.guestLoginFlag != 1))
+        if (info.kind == 2 || (info.kind == 4 && config.guestLoginFunction != 1))
             continue;
         for (Json::ArrayIndex v = 0; v < 7; ++v)
             info.values[v] = integer(item(e, 10 + v), defaults[v]);

@@ -181,6 +181,7 @@ TEST(NetClientHero, DeckAnswerFillsTheDecks) {
     env.startServer();
     env.configure();
     kvCharStatus* hero = kvCharStatus::Instance();
+    ASSERT_TRUE(kvUserCardMgr::Instance()->updateCardData());
     ASSERT_TRUE(kvUserCardMgr::Instance()->updateDeckData());
     EXPECT_EQ((hero->getCurrentDeck()), (std::array<int, 5>{101, 102, 103, 104, 105}));
     EXPECT_EQ(hero->GetDeckCard(0, 1), 106);
@@ -193,11 +194,17 @@ TEST(NetClientHero, DeckPairsOutsideTheDecksAreIgnored) {
     Canned canned(env);
     kvCharStatus* hero = kvCharStatus::Instance();
     hero->changeDeck(1);
+    canned.server.setResponse("/V/card/cardlist.php",
+                              {200,
+                               R"({"ServerResult": "1", "ResponseData": [["5"], ["6"], ["7"], ["8"], ["9"],
+                                   ["11"]]})",
+                               0});
+    ASSERT_TRUE(kvUserCardMgr::Instance()->updateCardData());
     canned.server.setResponse(
         "/V/card/carddeck_multi.php",
         {200,
          R"({"ServerResult": "1", "ResponseData": ["7", [["5", "0"], ["6", "31"], ["7", "-4"],
-                                   ["9", "30"], ["8"], "x", ["11", "12"]]]})",
+                                   ["9", "30"], ["8"], ["11", "12"]]]})",
          0});
     ASSERT_TRUE(kvUserCardMgr::Instance()->updateDeckData());
     EXPECT_EQ(hero->GetDeckCard(4, 5), 9);

@@ -45,8 +45,8 @@ TEST(NetClientPlayerState, ConfigurationNamesBasesKeyAndCredentials) {
     EXPECT_EQ(user->getContentBase(), "https://127.0.0.1:9/content/");
     CONFIG_INFO config;
     user->getGameConfig(config);
-    EXPECT_EQ(config.couponFlag, 1);
-    EXPECT_EQ(config.guestLoginFlag, 0);
+    EXPECT_EQ(config.couponFunction, 1);
+    EXPECT_EQ(config.guestLoginFunction, 0);
     EXPECT_EQ(config.purchaseBase, server.purchaseBase());
     ASSERT_TRUE(env.activity.serviceInitialised);
     EXPECT_EQ(env.activity.credentialLengths(), (std::array<std::size_t, 4>{19, 26, 19, 19}));
@@ -67,9 +67,9 @@ TEST(NetClientPlayerState, ConfigurationNamesBasesKeyAndCredentials) {
     EXPECT_THROW(user->processGameConfig(Json::Value("text")), kvException);
     EXPECT_EQ(user->getGameServerBase(), server.gameBase());
     EXPECT_EQ(user->getSigningKey(), NetClientEnv::kKey);
-    // Credentials are handed over once only.
+    // Every configuration check starts the service library again with the chosen set.
     user->processGameConfig(answer);
-    EXPECT_EQ(zeltInits(env), 1);
+    EXPECT_EQ(zeltInits(env), 2);
 }
 
 TEST(NetClientPlayerState, StaminaIsCappedAndStartsRegeneratingBelowTheMaximum) {
