@@ -2,6 +2,7 @@
 // player would see and hear.
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "ServerRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -126,6 +127,14 @@ int main(int argc, char** argv) {
     frames(0.1);
 
     WidgetDemoRoad(input).play();
+
+    // The login road against the stand-in game server; the play fails when the server does.
+    const std::string fixtures =
+        argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
+    if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures).play()) {
+        eng::Log::emit("host", "the server road failed");
+        return 1;
+    }
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

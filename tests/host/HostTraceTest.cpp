@@ -8,8 +8,9 @@
 namespace {
 
 // Runs the host program with a fresh device folder and returns what it printed (stdout and stderr).
-std::string runHost(const std::string& device, int& status) {
-    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
+std::string runHost(const std::string& device, int& status, const std::string& options = "") {
+    const std::string command =
+        std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " " + options + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         status = -1;
@@ -35,9 +36,9 @@ TEST(HostTrace, IsIdenticalFromRunToRun) {
     ASSERT_EQ(status1, 0) << a;
     ASSERT_EQ(status2, 0) << b;
     EXPECT_EQ(a, b);
-    for (const char* line :
-         {"app: design box fitted", "scene: show", "popup: OPEN ended", "SE_OK.wav", "popup: closed",
-          "app: background", "app: foreground", "app: memory warning", "host: done"})
+    for (const char* line : {"app: design box fitted", "scene: show", "popup: OPEN ended", "SE_OK.wav",
+                             "popup: closed", "app: background", "app: foreground", "app: memory warning",
+                             "server: game server stopped", "host: done"})
         EXPECT_NE(a.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << a;
 }
 
@@ -73,4 +74,50 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: text view: 17 lines in 580 points, view grown to 425 points (asked for 200)",
          })
         EXPECT_NE(out.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << out;
+}
+
+// The login road of the fixture account through the game's request layer, against the stand-in
+// server on loopback; no port or server time reaches the trace.
+TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "server: game server started on loopback",
+        "server: configuration checked: latest version 2.6.0",
+        "server: logged in: Tester, stamina 25/25, gold 5000, Voz 100, card slots 50",
+        "server: hero level 5, experience 1500",
+        "server: cards owned: 8",
+        "server: deck 1 slot 1: Flame Knight Lv 5 (HP 320, ATK 150, heal 60)",
+        "server: deck 1 slot 5: Flame Lord Lv 2 (HP 240, ATK 130, heal 65)",
+        "server: deck 2: 2 of 5 slots filled",
+        "server: stage 1102 started: 3 waves",
+        "server: wave 2: monster 3 (HP 200), monster 4 (HP 180), monster 5 (HP 160)",
+        "server: wave 3: monster 6 (HP 70000)",
+        "server: after paying the stage: Tester, stamina 19/25, gold 5000",
+        "server: stage 1102 cleared",
+        "server: back home: Tester, stamina 19/25, gold 5300",
+        "server: game server stopped\n",
+        "host: done",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("127.0.0.1"), std::string::npos);
+    EXPECT_EQ(out.find(":\n"), std::string::npos); // no empty value
+}
+
+// Without a server the play says so and fails, leaving the rest of the road unplayed.
+TEST(HostTrace, ServerThatCannotStartFailsThePlay) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status, "--server-fixtures " + box.root() + "missing");
+    EXPECT_NE(status, 0) << out;
+    EXPECT_NE(out.find("server: the game server did not start"), std::string::npos) << out;
+    EXPECT_EQ(out.find("server: logged in"), std::string::npos) << out;
+    EXPECT_EQ(out.find("host: done"), std::string::npos) << out;
 }
