@@ -153,7 +153,10 @@ bool kvNetworkMgr::ParseResponse(const std::string& text, int& result, Json::Val
             return false;
         const Json::Value& constRoot = root;
         const int parsedResult = root.isMember("ServerResult") ? JsonAsInt(constRoot["ServerResult"]) : 1;
-        Json::Value parsedData = root.isMember("ResponseData") ? constRoot["ResponseData"] : Json::Value("");
+        // The answer's data is moved out of the parsed tree, not copied: login answers are large.
+        Json::Value parsedData("");
+        if (root.isMember("ResponseData"))
+            parsedData.swap(root["ResponseData"]);
         result = parsedResult;
         data.swap(parsedData);
     } catch (const std::exception&) {
