@@ -26,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -45,7 +46,8 @@ bool readJson(const std::string& path, Json::Value& out) {
 
 // Secrets only: created for the owner alone before anything is written.
 bool writePrivate(const std::string& path, const std::string& text) {
-    std::filesystem::remove(path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     const mode_t old = ::umask(077);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     ::umask(old);
@@ -83,8 +85,10 @@ ServerRoad::ServerRoad(std::string deviceFolder, std::string deploymentFile, std
 
 bool ServerRoad::play() {
     const std::string folder = device_ + "server/";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // A folder that cannot be made shows as the key file that cannot be written.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
 
     // The server signs with the deployment's key; the key goes to it in a file, never on a command line.
     Json::Value deployment;
