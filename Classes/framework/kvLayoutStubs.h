@@ -5,25 +5,25 @@
 
 #include "framework/kvCCBLayer.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvGaugeSprite.h"
+#include "framework/kvListBtnMenu.h"
+#include "framework/kvListButtonLayer.h"
 #include "framework/kvMenu.h"
+#include "framework/kvTableView.h"
 
 #include "eng/base/Geometry.h"
 #include "eng/node/Menu.h"
 #include "eng/node/Node.h"
 #include "eng/node/Sprite.h"
 
-// The paged list base: built with the view size of its list.
-class kvTableView : public kvCCBLayer {
+// Stand-in lists show no rows until their screens land.
+class kvStubTableView : public kvTableView {
 public:
-    virtual bool initWithViewSize(const eng::Size& size);
-    const eng::Size& getViewSize() const { return viewSize_; }
-
-private:
-    eng::Size viewSize_;
+    eng::Node* tableCellAtIndex(unsigned int) override { return nullptr; }
+    unsigned int numberOfCellsInTableView() override { return 0; }
 };
 
-class kvListButtonLayer : public kvCCBLayer {};
-class kvVozSellLayer : public kvTableView {};
+class kvVozSellLayer : public kvStubTableView {};
 
 // Class, base.
 #define KV_LAYOUT_STUBS(X)                                                                                   \
@@ -54,10 +54,10 @@ class kvVozSellLayer : public kvTableView {};
     X(kvTeamMenuLayer, kvCCBLayer)                                                                           \
     X(kvMoveAreaLayer, kvCCBLayer)                                                                           \
     X(kvLargeAreaLayer, kvCCBLayer)                                                                          \
-    X(kvSmallAreaLayer, kvTableView)                                                                         \
+    X(kvSmallAreaLayer, kvStubTableView)                                                                     \
     X(kvSmallAreaBtn, kvListButtonLayer)                                                                     \
     X(kvSareaRewardLayer, kvCommonPopupLayer)                                                                \
-    X(kvFriendSelectLayer, kvTableView)                                                                      \
+    X(kvFriendSelectLayer, kvStubTableView)                                                                  \
     X(kvFriendSelectBtn, kvListButtonLayer)                                                                  \
     X(kvLargeAreaBtnLayer, kvCCBLayer)                                                                       \
     X(kvLargeAreaEventLayer, kvCCBLayer)                                                                     \
@@ -68,7 +68,6 @@ class kvVozSellLayer : public kvTableView {};
     X(kvMonsterLayer, kvCCBLayer)                                                                            \
     X(kvResultLayer, kvCCBLayer)                                                                             \
     X(kvPuzzleGaugeLayer, eng::Layer)                                                                        \
-    X(kvGaugeSprite, eng::Sprite)                                                                            \
     X(kvActiveSkillLayer, kvCCBLayer)                                                                        \
     X(kvBattleGUILayer, kvCCBLayer)                                                                          \
     X(kvPuzzleTimeHpGaugeLayer, kvCCBLayer)                                                                  \
@@ -91,7 +90,6 @@ class kvVozSellLayer : public kvTableView {};
     X(kvCardInfoView, kvCCBLayer)                                                                            \
     X(kvCardDetailLayer, kvCommonPopupLayer)                                                                 \
     X(kvCardFullPopupLayer, kvCommonPopupLayer)                                                              \
-    X(kvSortDropMenuLayer, kvCommonPopupLayer)                                                               \
     X(kvEvolutionView, kvCCBLayer)                                                                           \
     X(kvEvolResultView, kvCCBLayer)                                                                          \
     X(kvConsView, kvCCBLayer)                                                                                \
@@ -99,9 +97,9 @@ class kvVozSellLayer : public kvTableView {};
     X(kvSellView, kvCCBLayer)                                                                                \
     X(kvMailDetailPopupLayer, kvCommonPopupLayer)                                                            \
     X(kvFriendListLayer, kvCCBLayer)                                                                         \
-    X(kvFriendLayer, kvTableView)                                                                            \
+    X(kvFriendLayer, kvStubTableView)                                                                        \
     X(kvFriendBtn, kvListButtonLayer)                                                                        \
-    X(kvMailLayer, kvTableView)                                                                              \
+    X(kvMailLayer, kvStubTableView)                                                                          \
     X(kvMailBtn, kvListButtonLayer)                                                                          \
     X(kvSummonMainLayer, kvCCBLayer)                                                                         \
     X(kvPremiumSummonLayer, kvCCBLayer)                                                                      \
@@ -112,26 +110,23 @@ class kvVozSellLayer : public kvTableView {};
     X(kvNoticeLayer, kvCCBLayer)                                                                             \
     X(kvItemShopLayer, kvCCBLayer)                                                                           \
     X(kvVozBtn, kvListButtonLayer)                                                                           \
-    X(kvCommonViewLayer, kvCCBLayer)                                                                         \
     X(kvBattleShopPopupLayer, kvCCBLayer)                                                                    \
     X(kvVozSellPopupLayer, kvVozSellLayer)                                                                   \
     X(kvBattleVozBtn, kvListButtonLayer)                                                                     \
     X(kvTutorialReviewLayer, kvCCBLayer)                                                                     \
-    X(kvTutorialLayer, kvTableView)                                                                          \
+    X(kvTutorialLayer, kvStubTableView)                                                                      \
     X(kvTutorialBtn, kvListButtonLayer)                                                                      \
     X(kvScenarioReviewLayer, kvCCBLayer)                                                                     \
-    X(kvScenarioLayer, kvTableView)                                                                          \
+    X(kvScenarioLayer, kvStubTableView)                                                                      \
     X(kvScenarioBtn, kvListButtonLayer)                                                                      \
     X(kvOptionLayer, kvCCBLayer)                                                                             \
     X(kvCardCollectionLayer, kvCCBLayer)                                                                     \
     X(kvStoryLayer, kvCCBLayer)                                                                              \
     X(kvHelpLayer, kvCCBLayer)                                                                               \
     X(kvCreditLayer, kvCCBLayer)                                                                             \
-    X(kvListBtnMenu, eng::Menu)                                                                              \
     X(kvDramaSceneLayer, kvCCBLayer)                                                                         \
     X(kvSmallCardFrame, eng::Layer)                                                                          \
     X(kvBigCardFrame, eng::Layer)                                                                            \
-    X(kvTableViewBtnLayer, kvListButtonLayer)                                                                \
     X(kvGoddessSelectLayer, kvCCBLayer)                                                                      \
     X(kvUpdateLayer, kvCCBLayer)                                                                             \
     X(kvTutorialSceneLayer, kvCCBLayer)                                                                      \

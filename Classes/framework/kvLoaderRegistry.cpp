@@ -3,8 +3,11 @@
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBoardLayer.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvCommonViewLayer.h"
 #include "framework/kvLayoutStubs.h"
+#include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
+#include "framework/kvTableViewBtnLayer.h"
 
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/MenuItemImageLoader.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the schematic popup and stand-in scene layouts (JSON under the ".ccbi" names) and
-their contracts into Resources/layouts/. Run from the repository root after editing the tables."""
+their contracts into Resources/layouts/. The sort popup is written by widgets.py. Run from the repository root after editing the tables."""
 import json
 import os
 
@@ -12,7 +12,6 @@ POPUPS = {
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
     "POPUP_CARD_DETAIL.ccbi": ("POPUP_CARD_DETAIL_LAYER", "yesno", ["OPEN_LOCK", "ZOOMIN", "ZOOMOUT"]),
-    "POPUP_CARD_DROPMENU.ccbi": ("POPUP_CARD_DROPMENU_LAYER", "yesno", []),
     "POPUP_FULL_CARDSLOT.ccbi": ("POPUP_CARD_FULL_LAYER", "yesno", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),

@@ -1,0 +1,72 @@
+#include "framework/TouchModifier.h"
+
+#include "data/kvSqlite3Mgr.h"
+
+#include "eng/time/Clock.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+float readThreshold() {
+    std::string text = kvSqlite3Mgr::sharedInstance()->getConfigTable("TOUCH_DRAG_DISTANCE");
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    float value = std::strtof(begin, &end);
+    if (end == begin || !std::isfinite(value))
+        return 0.0f;
+    return value;
+}
+
+// A component is beyond the threshold when its magnitude, truncated to a whole number, exceeds it.
+bool beyond(float component, float threshold) {
+    return std::trunc(std::fabs(component)) > threshold;
+}
+
+std::int64_t micros(const timeval& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + static_cast<std::int64_t>(t.tv_usec);
+}
+
+} // namespace
+
+TouchModifier::TouchModifier() : threshold_(readThreshold()) {}
+
+void TouchModifier::updateCurrentState(const eng::Point& point) {
+    eng::Point d(previous_.x - point.x, previous_.y - point.y);
+    previous_ = point;
+    if (currentType_ == TOUCH_ENDED) {
+        currentType_ = TOUCH_NONE;
+        return;
+    }
+    bool bx = beyond(d.x, threshold_);
+    bool by = beyond(d.y, threshold_);
+    if (bx && by) {
+        if (d.x <= 0)
+            currentType_ = d.y <= 0 ? TOUCH_UP_RIGHT : TOUCH_DOWN_RIGHT;
+        else
+            currentType_ = d.y <= 0 ? TOUCH_UP_LEFT : TOUCH_DOWN_LEFT;
+    } else if (by) {
+        currentType_ = d.y <= 0 ? TOUCH_UP : TOUCH_DOWN;
+    } else if (bx) {
+        currentType_ = d.x <= 0 ? TOUCH_RIGHT : TOUCH_LEFT;
+    } else {
+        currentType_ = TOUCH_NONE;
+    }
+}
+
+void TouchModifier::setStateEnd() {
+    timeval now = eng::Clock::timeOfDay();
+    // 64-bit microseconds: the "never" mark after a double tap would overflow narrower arithmetic.
+    std::int64_t elapsed = micros(now) - micros(lastEnd_);
+    lastEnd_ = now;
+    if (elapsed > 0 && elapsed < kDoubleTapMicros) {
+        currentType_ = TOUCH_DOUBLE_TAP;
+        lastEnd_.tv_sec = INT_MAX;
+        lastEnd_.tv_usec = INT_MAX;
+    } else {
+        currentType_ = TOUCH_ENDED;
+    }
+}

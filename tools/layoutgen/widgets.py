@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the shared widgets (page rows, the sort popup, the text view) and their
+contracts into Resources/data/, and the demo list row into tests/support/layouts/. Run from the
+repository root after editing the tables."""
+import json
+import os
+
+OUT = os.path.join("Resources", "data")
+DEMO_OUT = os.path.join("tests", "support", "layouts")
+OPEN_LENGTH = 0.2
+ROW = [600, 100]
+
+
+def write(folder, name, layout, contract):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "w") as f:
+        json.dump(layout, f, indent=1)
+        f.write("\n")
+    if contract is not None:
+        with open(os.path.join(folder, name + ".contract"), "w") as f:
+            json.dump(contract, f, indent=1)
+            f.write("\n")
+
+
+def page_row():
+    """A "previous"/"next" row: one wide button with its caption."""
+    layout = {"layout": 1,
+              "root": {"class": "LIST_MAIL_MORE", "size": ROW, "children": [
+                  {"class": "kvListBtnMenu", "member": "MENU_MORE_LKM", "children": [
+                      {"class": "MenuItemImage", "selector": "MORE_LKM",
+                       "normal": "LIST_MORE_BG.png", "selected": "LIST_MORE_BG_ON.png",
+                       "position": [ROW[0] / 2, ROW[1] / 2]}]},
+                  {"class": "Label", "member": "TXT_MORE_LKM", "text": "", "font": "Bold",
+                   "fontSize": 26, "position": [ROW[0] / 2, ROW[1] / 2]}]},
+              "sequences": [], "autoplay": None}
+    contract = {"root": "LIST_MAIL_MORE",
+                "members": {"MENU_MORE_LKM": "kvListBtnMenu", "TXT_MORE_LKM": "Label"},
+                "selectors": ["MORE_LKM"], "sequences": [], "sizes": {}}
+    return layout, contract
+
+
+# index order of the sort popup's buttons: selector name, then member names derive from it
+SORT_BUTTONS = ["GET_PCDR", "ATTACK_PCDR", "COST_PCDR", "LEVEL_PCDR", "ATTRIBUTE_PCDR",
+                "RARE_PCDR", "HP_PCDR", "HEAL_PCDR", "TYPE_PCDR"]
+
+
+def sort_popup():
+    root = "POPUP_CARD_DROPMENU_LAYER"
+    items, labels = [], []
+    members = {"TXT_TITLE_PCDR": "Label"}
+    for i, sel in enumerate(SORT_BUTTONS):
+        x = 140 + 180 * (i % 3)
+        y = 700 - 110 * (i // 3)
+        items.append({"class": "kvMenuButtonItem", "member": "BTN_" + sel, "selector": sel,
+                      "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
+                      "disabled": "CM_BTN_L_OFF.png", "scale": 0.8, "position": [x, y]})
+        labels.append({"class": "Label", "member": "LAB_" + sel, "text": "", "font": "Bold",
+                       "fontSize": 24, "position": [x, y]})
+        members["BTN_" + sel] = "MenuItemImage"
+        members["LAB_" + sel] = "Label"
+    items.append({"class": "kvMenuButtonItem", "selector": "CLOSE_PCDR",
+                  "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
+                  "disabled": "CM_BTN_L_OFF.png", "position": [320, 360]})
+    children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
+                {"class": "Label", "member": "TXT_TITLE_PCDR", "text": "", "font": "Bold",
+                 "fontSize": 28, "position": [320, 800]},
+                {"class": "kvMenu", "children": items}] + labels
+    layout = {"layout": 1,
+              "root": {"class": root, "size": [640, 1136],
+                       "timelines": {"OPEN": {"opacity": [[0, 0], [OPEN_LENGTH, 255]]}},
+                       "children": children},
+              "sequences": [{"name": "OPEN", "length": OPEN_LENGTH}], "autoplay": None}
+    contract = {"root": root, "members": members, "selectors": SORT_BUTTONS + ["CLOSE_PCDR"],
+                "sequences": [{"name": "OPEN", "flowCritical": True}], "sizes": {}}
+    return layout, contract
+
+
+def text_view():
+    root = "COMMON_TEXT_LAYER"
+    layout = {"layout": 1,
+              "root": {"class": root, "size": [600, 400], "children": [
+                  {"class": "Label", "member": "TEXT_VIEW", "text": "", "font": "Normal",
+                   "fontSize": 20, "dimensions": [580, 0], "anchor": [0, 0],
+                   "position": [10, 0]}]},
+              "sequences": [], "autoplay": None}
+    contract = {"root": root, "members": {"TEXT_VIEW": "Label"}, "selectors": [],
+                "sequences": [], "sizes": {}}
+    return layout, contract
+
+
+def demo_row():
+    """A list cell of the widget demo: the cell's button images and its caption."""
+    layout = {"layout": 1,
+              "root": {"class": "LIST_DEMO_ROW", "size": ROW, "children": [
+                  {"class": "Node", "member": "btnTouchArea", "size": ROW},
+                  {"class": "Sprite", "member": "normalSprite", "image": "LIST_MORE_BG.png",
+                   "position": [ROW[0] / 2, ROW[1] / 2]},
+                  {"class": "Sprite", "member": "selectSprite", "image": "LIST_MORE_BG_ON.png",
+                   "position": [ROW[0] / 2, ROW[1] / 2]},
+                  {"class": "kvListBtnMenu", "member": "btnMenu"},
+                  {"class": "Label", "member": "TXT_ROW", "text": "", "font": "Bold",
+                   "fontSize": 24, "position": [ROW[0] / 2, ROW[1] / 2]}]},
+              "sequences": [], "autoplay": None}
+    return layout, None
+
+
+def main():
+    write(OUT, "LIST_KAKAO_MORE.ccbi", *page_row())
+    write(OUT, "LIST_MAIL_MORE.ccbi", *page_row())
+    write(OUT, "POPUP_CARD_DROPMENU.ccbi", *sort_popup())
+    write(OUT, "COMMON_TEXT_LAYER.ccbi", *text_view())
+    write(DEMO_OUT, "LIST_DEMO_ROW.ccbi", *demo_row())
+
+
+if __name__ == "__main__":
+    main()
