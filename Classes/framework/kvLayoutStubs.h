@@ -71,17 +71,13 @@ class kvVozSellLayer : public kvStubTableView {};
     X(kvActiveSkillLayer, kvCCBLayer)                                                                        \
     X(kvBattleGUILayer, kvCCBLayer)                                                                          \
     X(kvPuzzleTimeHpGaugeLayer, kvCCBLayer)                                                                  \
-    X(kvComboLayer, kvCCBLayer)                                                                              \
     X(kvBattleStageInfoLayer, kvCCBLayer)                                                                    \
     X(kvCardSkillToolTip, eng::Layer)                                                                        \
     X(kvLevelUpLayer, kvCCBLayer)                                                                            \
     X(kvRuneLayer, kvCCBLayer)                                                                               \
     X(kvBattleCardLayer, kvCCBLayer)                                                                         \
-    X(kvChainLayer, kvCCBLayer)                                                                              \
     X(kvSkillDebuffIconLayer, kvCCBLayer)                                                                    \
     X(kvFirstClearLayer, kvCCBLayer)                                                                         \
-    X(kvBlockLayer, kvCCBLayer)                                                                              \
-    X(kvChainEffectLayer, kvCCBLayer)                                                                        \
     X(kvBattleMenuLayer, kvCommonPopupLayer)                                                                 \
     X(kvBattleGameOverLayer, kvCommonPopupLayer)                                                             \
     X(kvPopupUseSkillLayer, kvCommonPopupLayer)                                                              \

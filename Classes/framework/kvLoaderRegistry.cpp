@@ -1,7 +1,11 @@
 #include "framework/kvLoaderRegistry.h"
 
 #include "battle/kvBattleLayer.h"
+#include "battle/kvBlockLayer.h"
 #include "battle/kvBoardLayer.h"
+#include "battle/kvChainEffectLayer.h"
+#include "battle/kvChainLayer.h"
+#include "battle/kvComboLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvLayoutStubs.h"

@@ -17,8 +17,11 @@
 #include "units/BattleFormulaUtil.h"
 #include "units/kvBattleCardMgr.h"
 
+#include "eng/storage/FileUtils.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,13 @@ protected:
     static constexpr float kOriginX = 5.0f, kOriginY = 300.0f;
 
     void SetUp() override {
+        // The layouts and image sizes of the source tree, the built database in the writable folder.
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+        files->addPackageSubfolder("data/");
+        files->addSearchPath(sandbox.writable(), true);
+        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), sandbox.writable() + "gamedata.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
         BoardRandom::shared().reset();
         BoardRandom::shared().setDealSeed([] { return 1234L; });
         BoardRandom::shared().seedTwisters(77, 88);
