@@ -1,5 +1,6 @@
 #include "battle/kvBattleLayer.h"
 
+#include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "data/kvSqlite3Mgr.h"
 #include "units/kvBattleCardMgr.h"
 
@@ -67,9 +68,17 @@ void kvBattleLayer::ShowChainCount(int attribute, int chain, const eng::Point&) 
 void kvBattleLayer::SetAttackTarget(const eng::Point&) {}
 
 void kvBattleLayer::ShowTimebar(bool shown) {
+    if (timeHpGauge_) {
+        timeHpGauge_->setTimeMode(shown);
+        timeHpGauge_->runAnimation(shown ? "ANI_HP_ACTIONTURN" : "ANI_HP_PUZZLETURN");
+    }
     timeBarShown_ = shown;
 }
 
 void kvBattleLayer::timeAlert() {
     ++timeAlerts_;
+    if (timeHpGauge_) {
+        timeHpGauge_->runAnimation("ANI_TIME");
+        timeHpGauge_->ShowTimeAlert();
+    }
 }

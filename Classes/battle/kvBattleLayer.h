@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class kvPuzzleTimeHpGaugeLayer;
+
 // The battle screen's main layer, as far as the board uses it: the combo and chain displays, the grey
 // cover, the time bar flag and the block and puzzle times with their buffs and leader factors.
 class kvBattleLayer : public kvCCBLayer {
@@ -26,6 +28,8 @@ public:
     eng::Node* grayLayer() const { return grayLayer_; }
     void setGrayLayer(eng::Node* node) { grayLayer_ = node; }
     bool timeBarShown() const { return timeBarShown_; }
+    kvPuzzleTimeHpGaugeLayer* timeHpGauge() const { return timeHpGauge_; }
+    void setTimeHpGauge(kvPuzzleTimeHpGaugeLayer* gauge) { timeHpGauge_ = gauge; }
 
     int lastCombo() const { return lastCombo_; }
     int maxCombo() const { return maxCombo_; }
@@ -43,6 +47,7 @@ private:
     kvBattleLayer();
 
     eng::Node* grayLayer_ = nullptr;
+    kvPuzzleTimeHpGaugeLayer* timeHpGauge_ = nullptr; // a child of the puzzle field
     bool timeBarShown_ = false;
     float explosionTime_ = 1.0f;
     float puzzleTime_ = 0.0f;

@@ -67,10 +67,8 @@ class kvVozSellLayer : public kvStubTableView {};
     X(kvPuzzleFieldLayer, eng::Layer)                                                                        \
     X(kvMonsterLayer, kvCCBLayer)                                                                            \
     X(kvResultLayer, kvCCBLayer)                                                                             \
-    X(kvPuzzleGaugeLayer, eng::Layer)                                                                        \
     X(kvActiveSkillLayer, kvCCBLayer)                                                                        \
     X(kvBattleGUILayer, kvCCBLayer)                                                                          \
-    X(kvPuzzleTimeHpGaugeLayer, kvCCBLayer)                                                                  \
     X(kvBattleStageInfoLayer, kvCCBLayer)                                                                    \
     X(kvCardSkillToolTip, eng::Layer)                                                                        \
     X(kvLevelUpLayer, kvCCBLayer)                                                                            \

@@ -6,6 +6,8 @@
 #include "battle/kvChainEffectLayer.h"
 #include "battle/kvChainLayer.h"
 #include "battle/kvComboLayer.h"
+#include "battle/kvPuzzleGaugeLayer.h"
+#include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvLayoutStubs.h"

@@ -7,11 +7,15 @@
 #include "battle/kvBlock.h"
 #include "battle/kvBoardLayer.h"
 #include "battle/kvPuzzleGame.h"
+#include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "eng/director/Director.h"
 #include "eng/node/ProgressBar.h"
 #include "eng/node/Scene.h"
 #include "eng/node/Sprite.h"
 #include "eng/texture/TextureCache.h"
+#include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvGaugeSprite.h"
+#include "framework/kvLoaderRegistry.h"
 #include "support/AppHarness.h"
 #include "support/GameDataSandbox.h"
 #include "units/BattleFormulaUtil.h"
@@ -67,10 +71,11 @@ protected:
         board = kvBoardLayer::create();
         board->setPosition(kOriginX, kOriginY);
         battle->addChild(board);
-        auto* barTex = eng::TextureCache::getInstance()->addImageFromData(
-            "bar", std::vector<std::uint8_t>(100 * 10 * 4, 255), 100, 10);
-        bar = eng::ProgressBar::create(eng::Sprite::createWithTexture(barTex));
-        battle->addChild(bar);
+        kvLoaderRegistry::registerAll();
+        gauge = addLayerFromCCBIReader<kvPuzzleTimeHpGaugeLayer>("BATTLE_TIMEHP.ccbi", battle,
+                                                                 "kvPuzzleTimeHpGaugeLayer", true, nullptr);
+        battle->setTimeHpGauge(gauge);
+        bar = gauge->getTimeGauge1()->getBar();
         eng::Director::instance()->runWithScene(scene);
         h.step();
 
@@ -128,6 +133,7 @@ protected:
     eng::Node* grey = nullptr;
     eng::Node* holder = nullptr;
     kvBoardLayer* board = nullptr;
+    kvPuzzleTimeHpGaugeLayer* gauge = nullptr;
     eng::ProgressBar* bar = nullptr;
     kvPuzzleGame* game = nullptr;
 };
