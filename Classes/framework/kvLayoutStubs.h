@@ -64,7 +64,6 @@ class kvVozSellLayer : public kvStubTableView {};
     X(kvCardBookLayer, kvCCBLayer)                                                                           \
     X(kvCardBookIcon, kvCCBLayer)                                                                            \
     X(kvMonsterGaugeLayer, kvCCBLayer)                                                                       \
-    X(kvPuzzleFieldLayer, eng::Layer)                                                                        \
     X(kvMonsterLayer, kvCCBLayer)                                                                            \
     X(kvResultLayer, kvCCBLayer)                                                                             \
     X(kvActiveSkillLayer, kvCCBLayer)                                                                        \

@@ -6,6 +6,7 @@
 #include "battle/kvChainEffectLayer.h"
 #include "battle/kvChainLayer.h"
 #include "battle/kvComboLayer.h"
+#include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGaugeLayer.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "framework/kvCommonPopupLayer.h"
