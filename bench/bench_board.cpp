@@ -18,6 +18,7 @@
 #include "eng/storage/FileUtils.h"
 #include "eng/texture/TextureCache.h"
 #include "eng/time/Clock.h"
+#include "framework/kvLoaderRegistry.h"
 #include "units/BattleFormulaUtil.h"
 #include "units/kvBattleCardMgr.h"
 
@@ -247,6 +248,10 @@ void BM_SwapToRest(benchmark::State& state) {
     eng::resetAll();
     eng::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     eng::FileUtils::getInstance()->setCachePath(dir.string() + "/");
+    // The blocks load and play their real layouts.
+    eng::FileUtils::getInstance()->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+    eng::FileUtils::getInstance()->addPackageSubfolder("data/");
+    kvLoaderRegistry::registerAll();
     eng::Clock::useVirtual(1393632000);
     eng::View view;
     view.setFrameSize(640, 1136);

@@ -313,9 +313,13 @@ void kvBlock::setSprite(eng::Node* holder, const eng::Size& blockSize, const eng
 }
 
 kvBlockLayer* kvBlock::ensureBlockLayer() {
-    if (!blockLayer_ && sprite_)
+    if (!blockLayer_ && sprite_) {
         blockLayer_ = addLayerFromCCBIReader<kvBlockLayer>("BATTLE_BLOCK.ccbi", sprite_, "kvBlockLayer", true,
                                                            nullptr, true, nullptr);
+        // Its timelines show it while they play (and keep the grey look shown).
+        if (blockLayer_)
+            blockLayer_->setVisible(false);
+    }
     return blockLayer_;
 }
 
@@ -334,6 +338,8 @@ void kvBlock::loadChainEffect() {
         return;
     chainEffect_->retain();
     chainEffect_->setAnchorPoint(eng::Point(0.5f, 0.5f));
+    // Nothing to show until a chain: hidden, it costs nothing to draw.
+    chainEffect_->setVisible(false);
 }
 
 void kvBlock::placeChainEffect(eng::Node* parent, const eng::Point& centre) {

@@ -351,11 +351,10 @@ size_t kvLoaderRegistry::rowCount() {
 }
 
 void kvLoaderRegistry::registerAll() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::shared();
+    // Once per library: an engine reset drops the shared library, and the next one needs the rows again.
+    if (library->getLoader(kRows[0].name))
+        return;
     for (const Row& row : kRows)
         library->registerLoader(row.name, row.makeLoader());
 }

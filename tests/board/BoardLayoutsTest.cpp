@@ -143,12 +143,19 @@ TEST_F(BoardFixture, BlocksPlayTheirTimelinesOnTheirLayouts) {
     EXPECT_EQ(running(b->blockLayer()), "ANI_TO" + std::to_string(old) + std::to_string(next));
     b->ChangeBlockImg(holder, eng::Size(90, 90), old, true);
     EXPECT_EQ(running(b->blockLayer()), "ANI_RESET" + std::to_string(next) + std::to_string(old));
+    EXPECT_TRUE(b->blockLayer()->isVisible());
     h.advance(0.45);
     EXPECT_EQ(running(b->blockLayer()), "");
+    // Shown only while it has something to show: a change, or the grey look.
+    EXPECT_FALSE(b->blockLayer()->isVisible());
     b->ChangeBlockGrayImg(true);
     EXPECT_EQ(running(b->blockLayer()), "ANI_TOGRAY" + std::to_string(old));
+    h.advance(0.3);
+    EXPECT_TRUE(b->blockLayer()->isVisible());
     b->ChangeBlockGrayImg(false);
     EXPECT_EQ(running(b->blockLayer()), "ANI_TONORMAL" + std::to_string(old));
+    h.advance(0.3);
+    EXPECT_FALSE(b->blockLayer()->isVisible());
 
     // Chain looks: the "in" look on the sprite, the burst on the board where the block burned.
     struct Row {
@@ -170,6 +177,8 @@ TEST_F(BoardFixture, BlocksPlayTheirTimelinesOnTheirLayouts) {
         EXPECT_EQ(running(b->chainEffect()), row.burst);
         const eng::Point at = b->chainEffect()->getPosition();
         EXPECT_EQ(at, eng::Point(b->home().x - 45, b->home().y - 45));
+        h.advance(0.55);
+        EXPECT_FALSE(b->chainEffect()->isVisible());
     }
 }
 

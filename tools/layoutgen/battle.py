@@ -44,25 +44,32 @@ def seq(name, length):
 
 
 def block_layout():
-    """A flash over the block for colour changes and a grey veil for the grey look."""
-    sequences, flash, veil = [], {}, {}
+    """A flash over the block for colour changes and a grey veil for the grey look. The layer is
+    hidden while it shows nothing, so that a block at rest draws only its picture."""
+    sequences, flash, veil, root = [], {}, {}, {}
     for old in KINDS:
         for new in KINDS:
             for fmt, length in (("ANI_TO%d%d", BLOCK_CHANGE), ("ANI_RESET%d%d", BLOCK_RESET)):
                 name = fmt % (old, new)
                 sequences.append(seq(name, length))
-                flash[name] = {"opacity": [[0, 0], [length / 2, 255], [length, 0]]}
+                flash[name] = {"opacity": [[0, 0], [length / 2, 255], [length, 0]],
+                               "visible": [[0, True], [length, False]]}
+                root[name] = {"visible": [[0, True], [length, False]]}
     for k in KINDS:
         sequences.append(seq("ANI_TOGRAY%d" % k, BLOCK_GREY))
-        veil["ANI_TOGRAY%d" % k] = {"opacity": [[0, 0], [BLOCK_GREY, 160]]}
+        veil["ANI_TOGRAY%d" % k] = {"opacity": [[0, 0], [BLOCK_GREY, 160]], "visible": [[0, True]]}
+        root["ANI_TOGRAY%d" % k] = {"visible": [[0, True]]}
         sequences.append(seq("ANI_TONORMAL%d" % k, BLOCK_GREY))
-        veil["ANI_TONORMAL%d" % k] = {"opacity": [[0, 160], [BLOCK_GREY, 0]]}
+        veil["ANI_TONORMAL%d" % k] = {"opacity": [[0, 160], [BLOCK_GREY, 0]],
+                                      "visible": [[0, True], [BLOCK_GREY, False]]}
+        root["ANI_TONORMAL%d" % k] = {"visible": [[0, True], [BLOCK_GREY, False]]}
     layout = {"layout": 1,
-              "root": {"class": "kvBlockLayer", "size": BLOCK, "children": [
+              "root": {"class": "kvBlockLayer", "size": BLOCK, "visible": False, "timelines": root,
+                       "children": [
                   {"class": "Sprite", "image": "images/CD_BT_EF_1_0001.png", "opacity": 0,
-                   "position": [45, 45], "timelines": flash},
+                   "visible": False, "position": [45, 45], "timelines": flash},
                   {"class": "LayerColor", "fill": [40, 40, 40, 255], "size": BLOCK, "opacity": 0,
-                   "timelines": veil}]},
+                   "visible": False, "timelines": veil}]},
               "sequences": sequences, "autoplay": None}
     contract = {"root": "kvBlockLayer", "members": {}, "selectors": [],
                 "sequences": [s["name"] for s in sequences], "sizes": {}}
@@ -73,7 +80,7 @@ CHAIN_LOOKS = ["LENGTH", "DOUBLE", "ACROSS"]
 
 
 def chain_effect_layout():
-    sequences, tracks = [], {}
+    sequences, tracks, root = [], {}, {}
     for look in CHAIN_LOOKS:
         sequences.append(seq("ANI_%s_IN" % look, CHAIN_IN))
         tracks["ANI_%s_IN" % look] = {"opacity": [[0, 0], [CHAIN_IN, 255]],
@@ -83,8 +90,9 @@ def chain_effect_layout():
             sequences.append(seq(name, CHAIN_BURST))
             tracks[name] = {"opacity": [[0, 255], [CHAIN_BURST, 0]],
                             "scale": [[0, 1.0], [CHAIN_BURST, 2.0]]}
+            root[name] = {"visible": [[CHAIN_BURST, False]]}
     layout = {"layout": 1,
-              "root": {"class": "kvChainEffectLayer", "size": BLOCK, "children": [
+              "root": {"class": "kvChainEffectLayer", "size": BLOCK, "timelines": root, "children": [
                   {"class": "Sprite", "image": "images/CD_BT_EF_1_0001.png", "opacity": 0,
                    "position": [45, 45], "timelines": tracks}]},
               "sequences": sequences, "autoplay": None}
