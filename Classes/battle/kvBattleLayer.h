@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class kvChainLayer;
+class kvComboLayer;
 class kvPuzzleTimeHpGaugeLayer;
 
 // The battle screen's main layer, as far as the board uses it: the combo and chain displays, the grey
@@ -12,6 +14,17 @@ class kvPuzzleTimeHpGaugeLayer;
 class kvBattleLayer : public kvCCBLayer {
 public:
     static kvBattleLayer* create();
+    ~kvBattleLayer() override;
+
+    // The puzzle field node ("PUZZLE_LAYER") the counters are shown in; the combo bonus display is
+    // loaded into it, showing 0.
+    void setPuzzleLayer(eng::Node* puzzleLayer);
+    void completedAnimationSequenceNamed(const char* name) override;
+    void RemoveComboLayer();
+    kvComboLayer* comboBonus() const { return comboBonus_; }
+    int comboBonusNumber() const { return comboBonusNumber_; }
+    kvChainLayer* chainCounter() const { return chainCounter_; }
+    const std::vector<kvComboLayer*>& comboCounters() const { return comboCounters_; }
 
     void ShowComboCount(int n, const eng::Point& p);
     void ShowChainCount(int attribute, int chain, const eng::Point& p);
@@ -47,6 +60,10 @@ private:
     kvBattleLayer();
 
     eng::Node* grayLayer_ = nullptr;
+    eng::Node* puzzleLayer_ = nullptr;
+    kvComboLayer* comboBonus_ = nullptr;              // child of the puzzle layer
+    kvChainLayer* chainCounter_ = nullptr;            // child of the puzzle layer
+    std::vector<kvComboLayer*> comboCounters_;        // retained
     kvPuzzleTimeHpGaugeLayer* timeHpGauge_ = nullptr; // a child of the puzzle field
     bool timeBarShown_ = false;
     float explosionTime_ = 1.0f;

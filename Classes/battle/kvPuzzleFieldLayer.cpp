@@ -1,8 +1,18 @@
 #include "battle/kvPuzzleFieldLayer.h"
 
 #include "battle/kvBoardLayer.h"
+#include "battle/kvPartySource.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticCardDB.h"
 #include "eng/action/ActionInterval.h"
 #include "eng/node/NineSliceSprite.h"
+#include "units/kvBattleCardMgr.h"
+
+#include <cstdlib>
+
+namespace {
+const char* const kEmptyCardName = "빈 카드";
+} // namespace
 
 kvPuzzleFieldLayer* kvPuzzleFieldLayer::create() {
     auto* layer = new kvPuzzleFieldLayer();
@@ -83,4 +93,53 @@ void kvPuzzleFieldLayer::boardQuake() {
         {eng::MoveBy::create(0.05f, eng::Point(5, 5)), eng::MoveBy::create(0.05f, eng::Point(-5, -5)),
          eng::MoveBy::create(0.05f, eng::Point(-5, 5)), eng::MoveBy::create(0.05f, eng::Point(5, -5)),
          eng::MoveTo::create(0.05f, start)}));
+}
+
+bool kvPuzzleFieldLayer::SettingBattleCard() {
+    kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
+    party->RemoveAllBattleCard();
+    const bool strangersLead =
+        std::strtol(kvSqlite3Mgr::sharedInstance()->getConfigTable("DELEGATION_LEADERSKILL_ON").c_str(),
+                    nullptr, 10) != 0;
+    if (cardLayer_) {
+        int i = 0;
+        for (eng::Node* slot : cardLayer_->getChildren()) {
+            const int index = i++;
+            if (index <= 4) {
+                kvPartySource::OwnedCard owned;
+                const int handle = partySource_ ? partySource_->deckCard(index) : 0;
+                // A handle that names no owned card leaves the slot empty.
+                if (handle != 0 && partySource_->ownedCard(handle, owned)) {
+                    STATIC_CARDINFO record = GetCardInfoByIndex(owned.dataIndex);
+                    record.cost = owned.cost;
+                    record.rank = owned.level;
+                    party->addBattleCard(slot, record, index, owned);
+                    continue;
+                }
+            } else {
+                kvPartySource::Helper helper;
+                if (partySource_ && partySource_->helper(helper)) {
+                    STATIC_CARDINFO record = GetCardInfoByIndex(helper.cardIndex);
+                    record.rank = helper.rank;
+                    record.hpTable = helper.hp;
+                    record.atkTable = helper.attack;
+                    record.healTable = helper.heal;
+                    // A stranger's leader skill does not apply unless the game allows it.
+                    if (!strangersLead && !partySource_->isFriendUser(helper.uniqueId))
+                        record.leaderSkill = 0;
+                    party->addBattleCard(slot, record, index, helper.level, helper.skillLevel);
+                    continue;
+                }
+            }
+            party->addBattleCard(slot, 0, 0, index, kEmptyCardName, 1);
+        }
+    }
+    party->ApplyLeaderSkill(0);
+    party->ApplyLeaderSkill(5);
+    unsigned long total = party->GetTotlaCardHP();
+    if (total == 0)
+        total = 1;
+    totalCardHp_ = SecureType<unsigned long>(total);
+    startHp_ = SecureType<unsigned long>(total);
+    return true;
 }

@@ -12,6 +12,7 @@ class NineSliceSprite;
 } // namespace eng
 
 class kvBoardLayer;
+class kvPartySource;
 
 // The board's place on the battle screen ("PUZZLE_LAYER"): the board layer, its grey cover and the
 // row of party card slots; it locks and unlocks the board and shakes it when the party is hit.
@@ -43,6 +44,9 @@ public:
     void unlockBoard();
     void activeSkillLock(bool lock);
     void boardQuake();
+    // Builds the party row from the deck and the helper, with the party's total HP; true.
+    bool SettingBattleCard();
+    void setPartySource(const kvPartySource* source) { partySource_ = source; }
 
     unsigned long startHp() const { return startHp_; }
     unsigned long totalCardHp() const { return totalCardHp_; }
@@ -56,4 +60,5 @@ private:
     kvBoardLayer* board_ = nullptr;
     eng::Node* cardLayer_ = nullptr;
     eng::NineSliceSprite* grayLayer_ = nullptr;
+    const kvPartySource* partySource_ = nullptr;
 };

@@ -72,6 +72,10 @@ protected:
         board->setPosition(kOriginX, kOriginY);
         battle->addChild(board);
         kvLoaderRegistry::registerAll();
+        puzzleLayer = eng::Node::create();
+        battle->addChild(puzzleLayer);
+        battle->setPuzzleLayer(puzzleLayer);
+        kvBattleCardMgr::sharedInstance()->setBattleFieldLayer(battle);
         gauge = addLayerFromCCBIReader<kvPuzzleTimeHpGaugeLayer>("BATTLE_TIMEHP.ccbi", battle,
                                                                  "kvPuzzleTimeHpGaugeLayer", true, nullptr);
         battle->setTimeHpGauge(gauge);
@@ -133,6 +137,7 @@ protected:
     eng::Node* grey = nullptr;
     eng::Node* holder = nullptr;
     kvBoardLayer* board = nullptr;
+    eng::Node* puzzleLayer = nullptr;
     kvPuzzleTimeHpGaugeLayer* gauge = nullptr;
     eng::ProgressBar* bar = nullptr;
     kvPuzzleGame* game = nullptr;

@@ -6,19 +6,31 @@
 #include "battle/kvChainEffectLayer.h"
 #include "battle/kvChainLayer.h"
 #include "battle/kvComboLayer.h"
+#include "eng/layout/LayoutNames.h"
 #include "eng/node/MenuItemImage.h"
 #include "eng/texture/Texture2D.h"
 #include "framework/PopNumber.h"
 
 namespace {
 
-std::string imageOf(const AppHarness& h, const char* member) {
-    auto* s = dynamic_cast<eng::Sprite*>(h.findByLayoutName(member));
+// The node read under a member name inside one layer.
+eng::Node* member(eng::Node* root, const std::string& name) {
+    const std::string* own = eng::LayoutNames::get(root);
+    if (own && *own == name)
+        return root;
+    for (eng::Node* child : root->getChildren())
+        if (eng::Node* found = member(child, name))
+            return found;
+    return nullptr;
+}
+
+std::string imageOf(eng::Node* layer, const char* name) {
+    auto* s = dynamic_cast<eng::Sprite*>(member(layer, name));
     return s && s->getTexture() ? s->getTexture()->getKey() : "";
 }
 
-bool shown(const AppHarness& h, const char* member) {
-    eng::Node* n = h.findByLayoutName(member);
+bool shown(eng::Node* layer, const char* name) {
+    eng::Node* n = member(layer, name);
     return n && n->isVisible() && n->getScale() > 0;
 }
 
@@ -78,12 +90,12 @@ TEST_F(BoardFixture, CounterDigitsByStyle) {
     for (const auto& row : rows) {
         combo->SetNumber(row.n);
         EXPECT_EQ(combo->shownNumber(), row.n);
-        EXPECT_EQ(imageOf(h, "SPR_AFTERCOMBO1_BCU2"), row.comboUnits) << row.n;
-        EXPECT_EQ(imageOf(h, "SPR_BEFORECOMBO1_BCU2"), row.comboUnits) << row.n;
-        EXPECT_EQ(shown(h, "SPR_AFTERCOMBO2_BCU2"), *row.tens != 0) << row.n;
-        EXPECT_EQ(shown(h, "SPR_BEFORECOMBO2_BCU2"), *row.tens != 0) << row.n;
+        EXPECT_EQ(imageOf(combo, "SPR_AFTERCOMBO1_BCU2"), row.comboUnits) << row.n;
+        EXPECT_EQ(imageOf(combo, "SPR_BEFORECOMBO1_BCU2"), row.comboUnits) << row.n;
+        EXPECT_EQ(shown(combo, "SPR_AFTERCOMBO2_BCU2"), *row.tens != 0) << row.n;
+        EXPECT_EQ(shown(combo, "SPR_BEFORECOMBO2_BCU2"), *row.tens != 0) << row.n;
         if (*row.tens) {
-            EXPECT_EQ(imageOf(h, "SPR_AFTERCOMBO2_BCU2"), row.tens) << row.n;
+            EXPECT_EQ(imageOf(combo, "SPR_AFTERCOMBO2_BCU2"), row.tens) << row.n;
         }
     }
     combo->removeFromParent();
@@ -92,11 +104,11 @@ TEST_F(BoardFixture, CounterDigitsByStyle) {
     ASSERT_NE(chain, nullptr);
     for (const auto& row : rows) {
         chain->SetNumber(row.n);
-        EXPECT_EQ(imageOf(h, "SPR_AFTERCHAIN1_BAU"), row.chainUnits) << row.n;
-        EXPECT_EQ(imageOf(h, "SPR_BEFORECHAIN1_BAU"), row.chainUnits) << row.n;
-        EXPECT_EQ(shown(h, "SPR_BEFORECHAIN2_BAU"), *row.tens != 0) << row.n;
+        EXPECT_EQ(imageOf(chain, "SPR_AFTERCHAIN1_BAU"), row.chainUnits) << row.n;
+        EXPECT_EQ(imageOf(chain, "SPR_BEFORECHAIN1_BAU"), row.chainUnits) << row.n;
+        EXPECT_EQ(shown(chain, "SPR_BEFORECHAIN2_BAU"), *row.tens != 0) << row.n;
         if (*row.tens) {
-            EXPECT_EQ(imageOf(h, "SPR_BEFORECHAIN2_BAU"), row.tens) << row.n;
+            EXPECT_EQ(imageOf(chain, "SPR_BEFORECHAIN2_BAU"), row.tens) << row.n;
         }
     }
 }
@@ -116,7 +128,7 @@ TEST_F(BoardFixture, ComboCountsDownInEvenSteps) {
             seen.push_back(combo->shownNumber());
     }
     EXPECT_EQ(seen, (std::vector<unsigned int>{5, 4, 3, 2, 1, 0}));
-    EXPECT_EQ(imageOf(h, "SPR_AFTERCOMBO1_BCU2"), "NUM_COMBO1_0.png");
+    EXPECT_EQ(imageOf(combo, "SPR_AFTERCOMBO1_BCU2"), "NUM_COMBO1_0.png");
     // The count takes about its duration: 0 after 0.3 s and no further steps.
     combo->ToNumber(3, 0.3f);
     h.advance(0.25);
