@@ -278,6 +278,10 @@ void BM_SwapToRest(benchmark::State& state) {
                 "block" + std::to_string(k), std::vector<std::uint8_t>(90 * 90 * 4, 0), 90, 90);
             holder->addChild(eng::Sprite::createWithTexture(tex), 0, k);
         }
+        // The combo and chain counters load their layouts as in a battle.
+        auto* puzzleLayer = eng::Node::create();
+        battle->addChild(puzzleLayer);
+        battle->setPuzzleLayer(puzzleLayer);
         auto* board = kvBoardLayer::create();
         battle->addChild(board);
         director->runWithScene(scene);
@@ -304,6 +308,8 @@ void BM_SwapToRest(benchmark::State& state) {
                     rested = game->safeBoardCheck();
             }
             cascades += kvBattleCardMgr::sharedInstance()->combo();
+            // The turn's end takes its combo counters off the board.
+            battle->RemoveComboLayer();
             ++turns;
         }
         kvPuzzleGame::DeleteInstance();

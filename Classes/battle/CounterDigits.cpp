@@ -1,6 +1,8 @@
 #include "battle/CounterDigits.h"
 
 #include "eng/node/Sprite.h"
+#include "eng/texture/Texture2D.h"
+#include "eng/texture/TextureCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,16 +15,17 @@ std::string digitImage(int style, unsigned int digit) {
     return name;
 }
 
-void load(eng::Sprite* sprite, const std::string& image) {
-    if (sprite)
-        sprite->initWithFile(image);
+// The image is looked up once for both sprites of a place.
+void load(eng::Sprite* sprite, eng::Texture2D* texture) {
+    if (sprite && texture)
+        sprite->initWithTexture(texture, eng::Rect(eng::Point(0, 0), texture->getContentSize()));
 }
 
-void showTens(eng::Sprite* sprite, bool shown, const std::string& image) {
+void showTens(eng::Sprite* sprite, bool shown, eng::Texture2D* texture) {
     if (!sprite)
         return;
     if (shown)
-        sprite->initWithFile(image);
+        load(sprite, texture);
     sprite->setVisible(shown);
     sprite->setScale(shown ? 1.0f : 0.0f);
 }
@@ -39,11 +42,12 @@ int CounterDigits::chainStyle(unsigned int n) {
 void CounterDigits::show(unsigned int n, int unitsStyle, eng::Sprite* unitsAfter, eng::Sprite* unitsBefore,
                          eng::Sprite* tensAfter, eng::Sprite* tensBefore) {
     n = std::min(n, kMaxShown);
-    const std::string units = digitImage(unitsStyle, n % 10);
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    eng::Texture2D* units = cache->addImage(digitImage(unitsStyle, n % 10));
     load(unitsAfter, units);
     load(unitsBefore, units);
     const unsigned int tens = n / 10;
-    const std::string tensImage = digitImage(3, tens);
+    eng::Texture2D* tensImage = tens >= 1 ? cache->addImage(digitImage(3, tens)) : nullptr;
     showTens(tensAfter, tens >= 1, tensImage);
     showTens(tensBefore, tens >= 1, tensImage);
 }

@@ -109,27 +109,23 @@ def digits(prefix, suffix):
     for when, y in (("BEFORE", DIGIT[1] / 2), ("AFTER", DIGIT[1] / 2)):
         for place, x in (("2", DIGIT[0] / 2), ("1", DIGIT[0] * 1.5)):
             name = "SPR_%s%s%s_%s" % (when, prefix, place, suffix)
-            nodes.append({"class": "Sprite", "id": name, "member": name,
-                          "image": "NUM_COMBO1_0.png", "position": [x, y]})
+            # No image of their own: the counter sets the digits.
+            nodes.append({"class": "Sprite", "id": name, "member": name, "position": [x, y]})
             members[name] = "Sprite"
     return size, nodes, members
 
 
 def counter_layout(root, prefix, suffix, sequences):
+    """The digits pop in with the whole counter; the file stays small, since counters are read
+    during play."""
     size, nodes, members = digits(prefix, suffix)
-    tracks = {}
-    for name, length in sequences:
-        for node in nodes:
-            before = "BEFORE" in node["id"]
-            key = (node["id"], name)
-            tracks[key] = ({"opacity": [[0, 255], [length, 0]], "scale": [[0, 1.0], [length, 1.6]]}
-                           if before else
-                           {"opacity": [[0, 0], [length / 2, 255]],
-                            "scale": [[0, 2.0], [length / 2, 1.0, "backOut"]]})
+    tracks = {name: {"scale": [[0, 2], [length / 2, 1, "backOut"]],
+                     "opacity": [[0, 0], [length / 4, 255]]}
+              for name, length in sequences}
     for node in nodes:
-        node["timelines"] = {name: tracks[(node["id"], name)] for name, _ in sequences}
+        del node["id"]
     layout = {"layout": 1,
-              "root": {"class": root, "size": size, "children": nodes},
+              "root": {"class": root, "size": size, "timelines": tracks, "children": nodes},
               "sequences": [seq(n, l) for n, l in sequences], "autoplay": None}
     contract = {"root": root, "members": members, "selectors": [],
                 "sequences": [{"name": n, "flowCritical": True} for n, _ in sequences],
