@@ -114,7 +114,8 @@ void kvBattleCardMgr::ChainMoveEffect(int attribute, eng::Node* blockSprite, boo
     for (const Card& card : cards_) {
         if (card.attribute != attribute || attribute == 0 || !card.slotLayer)
             continue;
-        eng::Node* target = card.slotLayer;
+        // Held by the flight: the slot may leave the screen before the copy lands.
+        eng::RefPtr<eng::Node> target(card.slotLayer);
         const eng::Point origin = target->convertToWorldSpace(eng::Point(0, 0));
         const eng::Point dest(origin.x + 2.0f, origin.y + 7.0f);
         battleLayer_->setPosition(0, 0);
