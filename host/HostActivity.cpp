@@ -1,5 +1,7 @@
 #include "HostActivity.h"
 
+#include "JValue.h"
+
 #include "eng/storage/FileUtils.h"
 
 #include <filesystem>
@@ -13,16 +15,6 @@ namespace {
 
 constexpr const char* kActivity = "jp/zelt/orvanthe/orvanthe";
 constexpr const char* kVideo = "jp/zelt/orvanthe/qrzvideo";
-
-jvalue none() {
-    return jvalue{};
-}
-
-jvalue obj(jobject o) {
-    jvalue v{};
-    v.l = o;
-    return v;
-}
 
 template <class F> void call(const std::string& symbol, F&& invoke) {
     void* fn = FakeJvm::findNative(symbol);
@@ -74,34 +66,34 @@ void HostActivity::install(FakeJvm& jvm) {
     auto logged = [this](const char* name) {
         return [this, name](FakeCall&) {
             log.push_back(name);
-            return none();
+            return JValue::none();
         };
     };
     jvm.defineStaticMethod(kActivity, "callback_getActivity", "()Ljava/lang/Object;", [this](FakeCall& c) {
         log.push_back("callback_getActivity");
-        return obj(nullActivity ? nullptr : c.jvm.newObject(kActivity));
+        return JValue::obj(nullActivity ? nullptr : c.jvm.newObject(kActivity));
     });
     jvm.defineStaticMethod(kActivity, "callback_test", "()V", logged("callback_test"));
     jvm.defineStaticMethod(kActivity, "callback_testReturnString", "()Ljava/lang/String;",
-                           [](FakeCall& c) { return obj(c.jvm.newString("")); });
+                           [](FakeCall& c) { return JValue::obj(c.jvm.newString("")); });
     jvm.defineStaticMethod(kActivity, "callback_testWithArguments", "(Ljava/lang/String;I)V",
                            logged("callback_testWithArguments"));
     jvm.defineStaticMethod(kActivity, "callback_LocalizationSetLanguage", "(Ljava/lang/String;)V",
                            logged("callback_LocalizationSetLanguage"));
     jvm.defineStaticMethod(kActivity, "callback_getLocalizedString", "(Ljava/lang/String;)Ljava/lang/String;",
-                           [](FakeCall& c) { return obj(c.jvm.newString(c.str(0).value_or(""))); });
+                           [](FakeCall& c) { return JValue::obj(c.jvm.newString(c.str(0).value_or(""))); });
     jvm.defineStaticMethod(kActivity, "callback_showProgress", "(Ljava/lang/String;)V", [this](FakeCall& c) {
         log.push_back("callback_showProgress");
         progressShown = true;
         progressText = c.str(0);
         ++progressShowCount;
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(kActivity, "callback_hideProgress", "()V", [this](FakeCall&) {
         log.push_back("callback_hideProgress");
         progressShown = false;
         progressText.reset();
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(kActivity, "callback_startVideo", "(Ljava/lang/String;ZZ)V", [this](FakeCall& c) {
         log.push_back("callback_startVideo");
@@ -109,7 +101,7 @@ void HostActivity::install(FakeJvm& jvm) {
         videoFlags[0] = c.z(1) == JNI_TRUE;
         videoFlags[1] = c.z(2) == JNI_TRUE;
         videoPlaying = true;
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(kActivity, "callback_showWebView", "(Ljava/lang/String;)V",
                            logged("callback_showWebView"));
@@ -131,14 +123,14 @@ void HostActivity::install(FakeJvm& jvm) {
             for (size_t i = 0; i < 6; ++i)
                 v.params[i] = c.str(6 + i);
             webViews.push_back(v);
-            return none();
+            return JValue::none();
         });
     jvm.defineStaticMethod(kActivity, "callback_removeViewWithTag", "(I)V", [this](FakeCall& c) {
         log.push_back("callback_removeViewWithTag");
         for (auto& v : webViews)
             if (v.tag == c.i(0))
                 v.open = false;
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(kActivity, "callback_showReview", "()V", logged("callback_showReview"));
     jvm.defineStaticMethod(kActivity, "callback_getInternalMemorySize", "()J", [this](FakeCall&) {
@@ -163,13 +155,13 @@ void HostActivity::install(FakeJvm& jvm) {
         }
         if (!allowed) {
             refusedDeletions.push_back(folder);
-            return none();
+            return JValue::none();
         }
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(folder, ec))
             fs::remove_all(entry.path(), ec);
         deletedFolders.push_back(folder);
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(kActivity, "getUseInternet", "()Z", [](FakeCall&) {
         jvalue v{};
@@ -181,45 +173,45 @@ void HostActivity::install(FakeJvm& jvm) {
         [this](FakeCall& c) {
             log.push_back("callback_share");
             shares.push_back({c.str(0).value_or(""), c.str(1).value_or(""), c.str(2).value_or("")});
-            return none();
+            return JValue::none();
         });
     jvm.defineStaticMethod(kActivity, "callback_showAchievements", "()V", [this](FakeCall&) {
         log.push_back("callback_showAchievements");
         ++achievementScreens;
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(kActivity, "callback_unlockAchievement", "(Ljava/lang/String;)V",
                            [this](FakeCall& c) {
                                log.push_back("callback_unlockAchievement");
                                achievements.insert(c.str(0).value_or(""));
-                               return none();
+                               return JValue::none();
                            });
     jvm.defineStaticMethod(kActivity, "callback_open_url", "(Ljava/lang/String;)V", [this](FakeCall& c) {
         log.push_back("callback_open_url");
         openedUrls.push_back(c.str(0).value_or(""));
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(
         kActivity, "callback_setAlarm", "(Ljava/lang/String;IIIIII)V", [this](FakeCall& c) {
             log.push_back("callback_setAlarm");
             alarms.push_back({c.str(0).value_or(""), c.i(1), c.i(2), c.i(3), c.i(4), c.i(5), c.i(6)});
-            return none();
+            return JValue::none();
         });
     jvm.defineStaticMethod(kActivity, "callback_get_device_model", "()Ljava/lang/String;",
-                           [this](FakeCall& c) { return obj(c.jvm.newString(deviceModel)); });
+                           [this](FakeCall& c) { return JValue::obj(c.jvm.newString(deviceModel)); });
     jvm.defineStaticMethod(kActivity, "callback_getVersionName", "()Ljava/lang/String;",
-                           [this](FakeCall& c) { return obj(c.jvm.newString(versionName)); });
+                           [this](FakeCall& c) { return JValue::obj(c.jvm.newString(versionName)); });
     jvm.defineStaticMethod(kActivity, "callback_partytrackEvent", "(I)V", [this](FakeCall& c) {
         log.push_back("callback_partytrackEvent");
         partytrackEvents.push_back(c.i(0));
-        return none();
+        return JValue::none();
     });
     jvm.defineStaticMethod(
         kActivity, "callback_partytrackPayment", "(Ljava/lang/String;FLjava/lang/String;I)V",
         [this](FakeCall& c) {
             log.push_back("callback_partytrackPayment");
             partytrackPayments.push_back({c.str(0).value_or(""), c.f(1), c.str(2).value_or(""), c.i(3)});
-            return none();
+            return JValue::none();
         });
     jvm.defineStaticMethod(
         kActivity, "callback_zeltInit",
@@ -230,7 +222,7 @@ void HostActivity::install(FakeJvm& jvm) {
             log.push_back("callback_zeltInit(lengths " + std::to_string(n[0]) + "," + std::to_string(n[1]) +
                           "," + std::to_string(n[2]) + "," + std::to_string(n[3]) + ")");
             serviceInitialised = true;
-            return none();
+            return JValue::none();
         });
 }
 

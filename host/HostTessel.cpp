@@ -1,5 +1,7 @@
 #include "HostTessel.h"
 
+#include "JValue.h"
+
 #include "eng/base/FrameHooks.h"
 
 #include <json/json.h>
@@ -29,35 +31,6 @@ constexpr const char* kFixedTerm = "net/zelt/tessel/payment/depositbook/FixedTer
 constexpr const char* kTransaction = "net/zelt/tessel/payment/depositbook/Transaction";
 #define PL "Lnet/zelt/tessel/payment/PaymentListener;"
 #define KL "Lnet/zelt/tessel/moderation/KeywordFilterListener;"
-
-jvalue none() {
-    return jvalue{};
-}
-jvalue obj(jobject o) {
-    jvalue v{};
-    v.l = o;
-    return v;
-}
-jvalue boolean(bool b) {
-    jvalue v{};
-    v.z = b ? JNI_TRUE : JNI_FALSE;
-    return v;
-}
-jvalue integer(int i) {
-    jvalue v{};
-    v.i = i;
-    return v;
-}
-jvalue longValue(jlong j) {
-    jvalue v{};
-    v.j = j;
-    return v;
-}
-jvalue real(double d) {
-    jvalue v{};
-    v.d = d;
-    return v;
-}
 
 jstring str(JNIEnv* env, const std::string& s) {
     return env->NewStringUTF(s.c_str());
@@ -315,7 +288,7 @@ void HostTessel::defineListeners(FakeJvm& jvm) {
     };
     for (const char* name : names) {
         jvm.defineClass(name);
-        jvm.defineMethod(name, "<init>", "()V", [](FakeCall&) { return none(); });
+        jvm.defineMethod(name, "<init>", "()V", [](FakeCall&) { return JValue::none(); });
     }
 }
 
@@ -323,57 +296,63 @@ void HostTessel::defineValueClasses(FakeJvm& jvm) {
     jvm.defineClass(kJson);
     jvm.defineMethod(kJson, "<init>", "(Ljava/lang/String;)V", [](FakeCall& c) {
         c.jvm.setNative(c.self, c.str(0).value_or(""));
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kJson, "toString", "()Ljava/lang/String;", [](FakeCall& c) {
         const std::string* text = c.jvm.native<std::string>(c.self);
-        return obj(c.jvm.newString(text ? *text : ""));
+        return JValue::obj(c.jvm.newString(text ? *text : ""));
     });
 
     jvm.defineClass(kProduct);
     jvm.defineMethod(kProduct, "<init>", "(Lorg/json/JSONObject;)V", [](FakeCall& c) {
         const std::string* text = c.l(0) ? c.jvm.native<std::string>(c.l(0)) : nullptr;
         c.jvm.setNative(c.self, HostProduct::fromJson(text ? *text : ""));
-        return none();
+        return JValue::none();
     });
     using Get = std::function<jvalue(FakeJvm&, const HostProduct&)>;
     const std::vector<std::tuple<const char*, const char*, Get>> getters = {
         {"getId", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.id)); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.id)); }},
         {"getName", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.name)); }},
-        {"getPrice", "()D", [](FakeJvm&, const HostProduct& p) { return real(p.price); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.name)); }},
+        {"getPrice", "()D", [](FakeJvm&, const HostProduct& p) { return JValue::real(p.price); }},
         {"getDescription", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.description)); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.description)); }},
         {"getThumbnailUrl", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.thumbnailUrl)); }},
-        {"getCharge", "()J", [](FakeJvm&, const HostProduct& p) { return longValue(p.charge); }},
-        {"getFree", "()J", [](FakeJvm&, const HostProduct& p) { return longValue(p.free); }},
-        {"getBonus", "()J", [](FakeJvm&, const HostProduct& p) { return longValue(p.bonus); }},
-        {"getTotalAmount", "()J", [](FakeJvm&, const HostProduct& p) { return longValue(p.total); }},
-        {"getCampaignType", "()I", [](FakeJvm&, const HostProduct& p) { return integer(p.campaignType); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.thumbnailUrl)); }},
+        {"getCharge", "()J", [](FakeJvm&, const HostProduct& p) { return JValue::longValue(p.charge); }},
+        {"getFree", "()J", [](FakeJvm&, const HostProduct& p) { return JValue::longValue(p.free); }},
+        {"getBonus", "()J", [](FakeJvm&, const HostProduct& p) { return JValue::longValue(p.bonus); }},
+        {"getTotalAmount", "()J", [](FakeJvm&, const HostProduct& p) { return JValue::longValue(p.total); }},
+        {"getCampaignType", "()I",
+         [](FakeJvm&, const HostProduct& p) { return JValue::integer(p.campaignType); }},
         {"getDefaultId", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.defaultId)); }},
-        {"getDefaultPrice", "()D", [](FakeJvm&, const HostProduct& p) { return real(p.defaultPrice); }},
-        {"getIncreaseGem", "()J", [](FakeJvm&, const HostProduct& p) { return longValue(p.increaseGem); }},
-        {"getCampaignMode", "()I", [](FakeJvm&, const HostProduct& p) { return integer(p.campaignMode); }},
-        {"getPriority", "()I", [](FakeJvm&, const HostProduct& p) { return integer(p.priority); }},
-        {"getConsumable", "()I", [](FakeJvm&, const HostProduct& p) { return integer(p.consumable); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.defaultId)); }},
+        {"getDefaultPrice", "()D",
+         [](FakeJvm&, const HostProduct& p) { return JValue::real(p.defaultPrice); }},
+        {"getIncreaseGem", "()J",
+         [](FakeJvm&, const HostProduct& p) { return JValue::longValue(p.increaseGem); }},
+        {"getCampaignMode", "()I",
+         [](FakeJvm&, const HostProduct& p) { return JValue::integer(p.campaignMode); }},
+        {"getPriority", "()I", [](FakeJvm&, const HostProduct& p) { return JValue::integer(p.priority); }},
+        {"getConsumable", "()I",
+         [](FakeJvm&, const HostProduct& p) { return JValue::integer(p.consumable); }},
         {"getStartDatetime", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.startDatetime)); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.startDatetime)); }},
         {"getEndDatetime", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.endDatetime)); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.endDatetime)); }},
         {"getFormattedPrice", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.formattedPrice)); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.formattedPrice)); }},
         {"getCountryCode", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.countryCode)); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.countryCode)); }},
         {"getCurrencyCode", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.currencyCode)); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.currencyCode)); }},
         {"getLimitedDatetime", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.limitedDatetime)); }},
-        {"getLimitedCount", "()I", [](FakeJvm&, const HostProduct& p) { return integer(p.limitedCount); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.limitedDatetime)); }},
+        {"getLimitedCount", "()I",
+         [](FakeJvm&, const HostProduct& p) { return JValue::integer(p.limitedCount); }},
         {"toString", "()Ljava/lang/String;",
-         [](FakeJvm& j, const HostProduct& p) { return obj(j.newString(p.toJson())); }},
+         [](FakeJvm& j, const HostProduct& p) { return JValue::obj(j.newString(p.toJson())); }},
     };
     for (const auto& [name, sig, get] : getters) {
         jvm.defineMethod(kProduct, name, sig, [get = get](FakeCall& c) {
@@ -386,7 +365,7 @@ void HostTessel::defineValueClasses(FakeJvm& jvm) {
     jvm.defineMethod(kOrder, "<init>", "(Ljava/lang/String;Ljava/lang/String;Z)V", [](FakeCall& c) {
         c.jvm.setNative(c.self,
                         HostSubmittedOrder{c.str(0).value_or(""), c.str(1).value_or(""), c.z(2) == JNI_TRUE});
-        return none();
+        return JValue::none();
     });
 
     jvm.defineClass(kMigrationResult);
@@ -395,73 +374,77 @@ void HostTessel::defineValueClasses(FakeJvm& jvm) {
                          c.jvm.setNative(c.self, std::vector<std::string>{c.str(0).value_or(""),
                                                                           c.str(1).value_or(""),
                                                                           c.str(2).value_or("")});
-                         return none();
+                         return JValue::none();
                      });
 
     jvm.defineClass(kFixedTerm);
     jvm.defineMethod(kFixedTerm, "getCharge", "()J", [](FakeCall& c) {
-        return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->charge);
+        return JValue::longValue(c.jvm.native<HostFixedTermBalance>(c.self)->charge);
     });
-    jvm.defineMethod(kFixedTerm, "getFree", "()J",
-                     [](FakeCall& c) { return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->free); });
+    jvm.defineMethod(kFixedTerm, "getFree", "()J", [](FakeCall& c) {
+        return JValue::longValue(c.jvm.native<HostFixedTermBalance>(c.self)->free);
+    });
     jvm.defineMethod(kFixedTerm, "getTotalAmount", "()J", [](FakeCall& c) {
-        return longValue(c.jvm.native<HostFixedTermBalance>(c.self)->total);
+        return JValue::longValue(c.jvm.native<HostFixedTermBalance>(c.self)->total);
     });
     jvm.defineMethod(kFixedTerm, "getChargeExpirationDate", "()Ljava/lang/String;", [](FakeCall& c) {
-        return obj(c.jvm.newString(c.jvm.native<HostFixedTermBalance>(c.self)->chargeExpirationDate));
+        return JValue::obj(c.jvm.newString(c.jvm.native<HostFixedTermBalance>(c.self)->chargeExpirationDate));
     });
     jvm.defineMethod(kFixedTerm, "getFreeExpirationDate", "()Ljava/lang/String;", [](FakeCall& c) {
-        return obj(c.jvm.newString(c.jvm.native<HostFixedTermBalance>(c.self)->freeExpirationDate));
+        return JValue::obj(c.jvm.newString(c.jvm.native<HostFixedTermBalance>(c.self)->freeExpirationDate));
     });
 
     jvm.defineClass(kTransaction);
     auto tx = [](FakeCall& c) { return c.jvm.native<HostTransaction>(c.self); };
-    jvm.defineMethod(kTransaction, "getType", "()I", [tx](FakeCall& c) { return integer(tx(c)->type); });
+    jvm.defineMethod(kTransaction, "getType", "()I",
+                     [tx](FakeCall& c) { return JValue::integer(tx(c)->type); });
     jvm.defineMethod(kTransaction, "getDate", "()Ljava/lang/String;",
-                     [tx](FakeCall& c) { return obj(c.jvm.newString(tx(c)->date)); });
+                     [tx](FakeCall& c) { return JValue::obj(c.jvm.newString(tx(c)->date)); });
     jvm.defineMethod(kTransaction, "getReason", "()Ljava/lang/String;",
-                     [tx](FakeCall& c) { return obj(c.jvm.newString(tx(c)->reason)); });
+                     [tx](FakeCall& c) { return JValue::obj(c.jvm.newString(tx(c)->reason)); });
     jvm.defineMethod(kTransaction, "getCharge", "()J",
-                     [tx](FakeCall& c) { return longValue(tx(c)->charge); });
-    jvm.defineMethod(kTransaction, "getFree", "()J", [tx](FakeCall& c) { return longValue(tx(c)->free); });
-    jvm.defineMethod(kTransaction, "getPrice", "()D", [tx](FakeCall& c) { return real(tx(c)->price); });
+                     [tx](FakeCall& c) { return JValue::longValue(tx(c)->charge); });
+    jvm.defineMethod(kTransaction, "getFree", "()J",
+                     [tx](FakeCall& c) { return JValue::longValue(tx(c)->free); });
+    jvm.defineMethod(kTransaction, "getPrice", "()D",
+                     [tx](FakeCall& c) { return JValue::real(tx(c)->price); });
     jvm.defineMethod(kTransaction, "getChargeExpirationDate", "()Ljava/lang/String;",
-                     [tx](FakeCall& c) { return obj(c.jvm.newString(tx(c)->chargeExpirationDate)); });
+                     [tx](FakeCall& c) { return JValue::obj(c.jvm.newString(tx(c)->chargeExpirationDate)); });
     jvm.defineMethod(kTransaction, "getFreeExpirationDate", "()Ljava/lang/String;",
-                     [tx](FakeCall& c) { return obj(c.jvm.newString(tx(c)->freeExpirationDate)); });
+                     [tx](FakeCall& c) { return JValue::obj(c.jvm.newString(tx(c)->freeExpirationDate)); });
     jvm.defineMethod(kTransaction, "getFormattedPrice", "()Ljava/lang/String;",
-                     [tx](FakeCall& c) { return obj(c.jvm.newString(tx(c)->formattedPrice)); });
+                     [tx](FakeCall& c) { return JValue::obj(c.jvm.newString(tx(c)->formattedPrice)); });
 }
 
 void HostTessel::definePayment(FakeJvm& jvm) {
     jvm.defineClass(kPayment);
     jvm.defineStaticMethod(kPayment, "getInstance", "()Lnet/zelt/tessel/payment/Payment;", [](FakeCall& c) {
         static const int tag = 0;
-        return obj(c.jvm.newObject(kPayment, &tag));
+        return JValue::obj(c.jvm.newObject(kPayment, &tag));
     });
     jvm.defineMethod(kPayment, "getAppId", "()Ljava/lang/String;",
-                     [this](FakeCall& c) { return obj(c.jvm.newString(config_.appId)); });
+                     [this](FakeCall& c) { return JValue::obj(c.jvm.newString(config_.appId)); });
     jvm.defineMethod(kPayment, "authorize", "(Ljava/lang/String;" PL ")V", [this](FakeCall& c) {
         requests_.push_back("payment.authorize");
         answer("payment.authorize", listenerOf(c), [this](JNIEnv* env, jobject l) {
             paymentAuthorized_ = true;
             callNative(env, l, "nativeOnSuccess");
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kPayment, "queryXuid", "(I" PL ")V", [this](FakeCall& c) {
         requests_.push_back("payment.queryXuid(" + std::to_string(c.i(0)) + ")");
         answer("payment.queryXuid", listenerOf(c), [this](JNIEnv* env, jobject l) {
             callNative(env, l, "nativeOnSuccess", str(env, config_.xuid), str(env, config_.xappid));
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kPayment, "registerXuid", "(Ljava/lang/String;Ljava/lang/String;" PL ")V",
                      [this](FakeCall& c) {
                          requests_.push_back("payment.registerXuid");
                          answer("payment.registerXuid", listenerOf(c),
                                 [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-                         return none();
+                         return JValue::none();
                      });
     jvm.defineMethod(kPayment, "verifyAge", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("payment.verifyAge");
@@ -469,37 +452,38 @@ void HostTessel::definePayment(FakeJvm& jvm) {
             callNative(env, l, "nativeOnSuccess", static_cast<jint>(config_.ageGroup),
                        str(env, config_.ageDate), static_cast<jdouble>(config_.ageLimit));
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kPayment, "registerAge", "(ZLjava/lang/String;" PL ")V", [this](FakeCall& c) {
         requests_.push_back(std::string("payment.registerAge(") + (c.z(0) ? "true" : "false") + ")");
         answer("payment.registerAge", listenerOf(c),
                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kPayment, "liftLimit", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("payment.liftLimit");
         answer("payment.liftLimit", listenerOf(c),
                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kPayment, "isAuthorized", "()Z",
-                     [this](FakeCall&) { return boolean(paymentAuthorized_); });
+                     [this](FakeCall&) { return JValue::boolean(paymentAuthorized_); });
     jvm.defineMethod(kPayment, "getUuid", "()Ljava/lang/String;",
-                     [this](FakeCall& c) { return obj(c.jvm.newString(uuid_)); });
+                     [this](FakeCall& c) { return JValue::obj(c.jvm.newString(uuid_)); });
     jvm.defineMethod(kPayment, "resetAuthorization", "()V", [this](FakeCall&) {
         paymentAuthorized_ = false;
-        return none();
+        return JValue::none();
     });
     // Neither the text nor the digest is logged.
-    jvm.defineMethod(kPayment, "sign", "(Ljava/lang/String;)Ljava/lang/String;",
-                     [](FakeCall& c) { return obj(c.jvm.newString(sha256Hex(c.str(0).value_or("")))); });
+    jvm.defineMethod(kPayment, "sign", "(Ljava/lang/String;)Ljava/lang/String;", [](FakeCall& c) {
+        return JValue::obj(c.jvm.newString(sha256Hex(c.str(0).value_or(""))));
+    });
     jvm.defineMethod(kPayment, "requestMigrationCode", "(I" PL ")V", [this](FakeCall& c) {
         requests_.push_back("payment.requestMigrationCode(" + std::to_string(c.i(0)) + ")");
         answer("payment.requestMigrationCode", listenerOf(c), [this](JNIEnv* env, jobject l) {
             callNative(env, l, "nativeOnSuccess", str(env, config_.migrationCode));
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kPayment, "registerMigrationPassword", "(Ljava/lang/String;" PL ")V",
                      [this](FakeCall& c) {
@@ -507,7 +491,7 @@ void HostTessel::definePayment(FakeJvm& jvm) {
                          migrationPassword_ = c.str(0).value_or("");
                          answer("payment.registerMigrationPassword", listenerOf(c),
                                 [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-                         return none();
+                         return JValue::none();
                      });
     auto verify = [this](const char* key) {
         return [this, key](FakeCall& c) {
@@ -521,7 +505,7 @@ void HostTessel::definePayment(FakeJvm& jvm) {
                            str(env, config_.sourceUuid), str(env, config_.sourceXuid), config_.charge,
                            config_.free, config_.total);
             });
-            return none();
+            return JValue::none();
         };
     };
     jvm.defineMethod(kPayment, "verifyMigrationCode", "(Ljava/lang/String;Ljava/lang/String;" PL ")V",
@@ -535,14 +519,14 @@ void HostTessel::definePayment(FakeJvm& jvm) {
         jobjectArray array = c.jvm.newObjectArray("java/lang/String", names);
         for (jobject n : names)
             c.jvm.deleteLocalRef(n);
-        return obj(array);
+        return JValue::obj(array);
     });
     jvm.defineMethod(kPayment, "registerMigrationUserAccount",
                      "(Ljava/lang/String;Ljava/lang/String;" PL ")V", [this](FakeCall& c) {
                          requests_.push_back("payment.registerMigrationUserAccount");
                          answer("payment.registerMigrationUserAccount", listenerOf(c),
                                 [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-                         return none();
+                         return JValue::none();
                      });
     jvm.defineMethod(
         kPayment, "requestMigration", "(Lnet/zelt/tessel/payment/migration/MigrationVerifyResult;" PL ")V",
@@ -555,7 +539,7 @@ void HostTessel::definePayment(FakeJvm& jvm) {
                                 ")");
             answer("payment.requestMigration", listenerOf(c),
                    [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-            return none();
+            return JValue::none();
         });
 }
 
@@ -563,7 +547,7 @@ void HostTessel::defineShop(FakeJvm& jvm) {
     jvm.defineClass(kShop);
     jvm.defineStaticMethod(kShop, "getInstance", "()Lnet/zelt/tessel/payment/shop/Shop;", [](FakeCall& c) {
         static const int tag = 0;
-        return obj(c.jvm.newObject(kShop, &tag));
+        return JValue::obj(c.jvm.newObject(kShop, &tag));
     });
     jvm.defineMethod(kShop, "queryProductList", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.queryProductList");
@@ -575,7 +559,7 @@ void HostTessel::defineShop(FakeJvm& jvm) {
             callNative(env, l, "nativeOnSuccess", static_cast<jint>(config_.welcome),
                        vm.newObjectArray(kProduct, items));
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(
         kShop, "queryOrder",
@@ -589,7 +573,7 @@ void HostTessel::defineShop(FakeJvm& jvm) {
             answer("shop.queryOrder", listenerOf(c), [purchaseId, productId](JNIEnv* env, jobject l) {
                 callNative(env, l, "nativeOnSuccess", str(env, purchaseId), str(env, productId));
             });
-            return none();
+            return JValue::none();
         });
     jvm.defineMethod(kShop, "queryUnfinishedOrder", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.queryUnfinishedOrder");
@@ -602,7 +586,7 @@ void HostTessel::defineShop(FakeJvm& jvm) {
             callNative(env, l, "nativeOnSuccess", str(env, o.purchaseId), str(env, o.productId),
                        str(env, o.receipt), str(env, o.signature));
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kShop, "submit", "(Lnet/zelt/tessel/payment/shop/Order;" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.submit");
@@ -610,27 +594,27 @@ void HostTessel::defineShop(FakeJvm& jvm) {
             submitted_.push_back(*o);
         answer("shop.submit", listenerOf(c),
                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kShop, "restorePurchaseTransaction", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.restorePurchaseTransaction");
         answer("shop.restorePurchaseTransaction", listenerOf(c),
                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kShop, "confirmPurchaseTransaction", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.confirmPurchaseTransaction");
         answer("shop.confirmPurchaseTransaction", listenerOf(c), [this](JNIEnv* env, jobject l) {
             callNative(env, l, "nativeOnSuccess", static_cast<jint>(config_.confirmValue));
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kShop, "queryCountry", "(" PL ")V", [this](FakeCall& c) {
         requests_.push_back("shop.queryCountry");
         answer("shop.queryCountry", listenerOf(c), [this](JNIEnv* env, jobject l) {
             callNative(env, l, "nativeOnSuccess", str(env, config_.country));
         });
-        return none();
+        return JValue::none();
     });
 }
 
@@ -639,14 +623,14 @@ void HostTessel::defineDepositBook(FakeJvm& jvm) {
     jvm.defineStaticMethod(kBook, "getInstance", "()Lnet/zelt/tessel/payment/depositbook/DepositBook;",
                            [](FakeCall& c) {
                                static const int tag = 0;
-                               return obj(c.jvm.newObject(kBook, &tag));
+                               return JValue::obj(c.jvm.newObject(kBook, &tag));
                            });
     auto balance = [this](FakeCall& c, const std::string& args) {
         requests_.push_back("depositbook.queryBalance(" + args + ")");
         answer("depositbook.queryBalance", listenerOf(c), [this](JNIEnv* env, jobject l) {
             callNative(env, l, "nativeOnSuccess", config_.charge, config_.free, config_.total);
         });
-        return none();
+        return JValue::none();
     };
     jvm.defineMethod(kBook, "queryBalance", "(" PL ")V", [balance](FakeCall& c) { return balance(c, ""); });
     jvm.defineMethod(kBook, "queryBalance", "(I" PL ")V",
@@ -663,7 +647,7 @@ void HostTessel::defineDepositBook(FakeJvm& jvm) {
                        static_cast<jboolean>(config_.hasMore), static_cast<jint>(offset),
                        static_cast<jint>(limit));
         });
-        return none();
+        return JValue::none();
     };
     jvm.defineMethod(kBook, "queryBalanceList", "(II" PL ")V", [list](FakeCall& c) {
         return list(c, std::to_string(c.i(0)) + "," + std::to_string(c.i(1)));
@@ -684,7 +668,7 @@ void HostTessel::defineDepositBook(FakeJvm& jvm) {
                        static_cast<jboolean>(config_.hasMore), static_cast<jint>(offset),
                        static_cast<jint>(limit));
         });
-        return none();
+        return JValue::none();
     });
 }
 
@@ -693,7 +677,7 @@ void HostTessel::defineModeration(FakeJvm& jvm) {
     jvm.defineStaticMethod(kFilter, "getInstance", "()Lnet/zelt/tessel/moderation/KeywordFilter;",
                            [](FakeCall& c) {
                                static const int tag = 0;
-                               return obj(c.jvm.newObject(kFilter, &tag));
+                               return JValue::obj(c.jvm.newObject(kFilter, &tag));
                            });
     jvm.defineMethod(kFilter, "authorize", "(Ljava/lang/String;" KL ")V", [this](FakeCall& c) {
         requests_.push_back("moderation.authorize");
@@ -701,42 +685,43 @@ void HostTessel::defineModeration(FakeJvm& jvm) {
             filterAuthorized_ = true;
             callNative(env, l, "nativeOnSuccess");
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kFilter, "queryXuid", "(I" KL ")V", [this](FakeCall& c) {
         requests_.push_back("moderation.queryXuid(" + std::to_string(c.i(0)) + ")");
         answer("moderation.queryXuid", listenerOf(c), [this](JNIEnv* env, jobject l) {
             callNative(env, l, "nativeOnSuccess", str(env, config_.xuid), str(env, config_.xappid));
         });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kFilter, "registerXuid", "(Ljava/lang/String;Ljava/lang/String;" KL ")V",
                      [this](FakeCall& c) {
                          requests_.push_back("moderation.registerXuid");
                          answer("moderation.registerXuid", listenerOf(c),
                                 [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-                         return none();
+                         return JValue::none();
                      });
-    jvm.defineMethod(kFilter, "sign", "(Ljava/lang/String;)Ljava/lang/String;",
-                     [](FakeCall& c) { return obj(c.jvm.newString(sha256Hex(c.str(0).value_or("")))); });
+    jvm.defineMethod(kFilter, "sign", "(Ljava/lang/String;)Ljava/lang/String;", [](FakeCall& c) {
+        return JValue::obj(c.jvm.newString(sha256Hex(c.str(0).value_or(""))));
+    });
     jvm.defineMethod(kFilter, "isAuthorized", "()Z",
-                     [this](FakeCall&) { return boolean(filterAuthorized_); });
+                     [this](FakeCall&) { return JValue::boolean(filterAuthorized_); });
     jvm.defineMethod(kFilter, "getUuid", "()Ljava/lang/String;",
-                     [this](FakeCall& c) { return obj(c.jvm.newString(uuid_)); });
+                     [this](FakeCall& c) { return JValue::obj(c.jvm.newString(uuid_)); });
     jvm.defineMethod(kFilter, "resetAuthorization", "()V", [this](FakeCall&) {
         requests_.push_back("moderation.resetAuthorization");
         filterAuthorized_ = false;
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kFilter, "setCacheEnabled", "(Z)V", [this](FakeCall& c) {
         cacheEnabled_ = c.z(0) == JNI_TRUE;
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kFilter, "queryKeywordList", "(" KL ")V", [this](FakeCall& c) {
         requests_.push_back("moderation.queryKeywordList");
         answer("moderation.queryKeywordList", listenerOf(c),
                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
-        return none();
+        return JValue::none();
     });
     jvm.defineMethod(kFilter, "filter",
                      "(Ljava/lang/String;Lnet/zelt/tessel/moderation/FilteringResultListener;)V",
@@ -750,7 +735,7 @@ void HostTessel::defineModeration(FakeJvm& jvm) {
                          answer("moderation.filter", listenerOf(c), [verdict](JNIEnv* env, jobject l) {
                              callNative(env, l, "nativeOnCompleted", static_cast<jint>(verdict));
                          });
-                         return none();
+                         return JValue::none();
                      });
 }
 

@@ -30,6 +30,10 @@ bool GameFiles::writeFileAtomically(const std::string& path, const std::string& 
     return eng::FileUtils::getInstance()->writeFileAtomically(path, bytes);
 }
 
+bool GameFiles::removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool GameFiles::makePrivateDirectory(const std::string& path) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') {

@@ -14,6 +14,8 @@ public:
     static bool isDirectoryExist(const std::string& path);
     static bool readFile(const std::string& path, std::vector<unsigned char>& out);
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // Removes one file; a file that is not there counts as removed.
+    static bool removeFile(const std::string& path);
     // Creates one folder readable by this user only; an existing folder of ours counts as success.
     static bool makePrivateDirectory(const std::string& path);
 };

@@ -7,6 +7,8 @@
 int SecureTypeKeyFromDraw(long draw);
 // Draws a fresh key from the generator.
 int SecureTypeNewKey();
+// Draws a fresh key into the slot and returns it.
+int makeSecureKey(int& slot);
 
 template <typename T> struct SecureOp {
     static T mask(T value, T key) { return value ^ key; }

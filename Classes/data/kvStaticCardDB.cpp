@@ -1,6 +1,7 @@
 #include "data/kvStaticCardDB.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "data/kvUserCardMgr.h"
 
 #include <cstdlib>
 #include <map>
@@ -104,6 +105,21 @@ std::string GetIconNameByIndex(int dataIndex) {
         return "NO_SELECT_CARD.png";
     }
     return GetCardInfoByIndex(dataIndex).iconImage;
+}
+
+namespace {
+int dataIndexOfHandle(int handle) {
+    const kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
+    return card ? card->getDataIndex().get() : 0;
+}
+} // namespace
+
+STATIC_CARDINFO GetCardInfoByHandle(int handle) {
+    return GetCardInfoByIndex(dataIndexOfHandle(handle));
+}
+
+std::string GetIconNameByHandle(int handle) {
+    return GetIconNameByIndex(dataIndexOfHandle(handle));
 }
 
 std::string GetElementLargeIconName(int attribute) {

@@ -18,5 +18,8 @@ private:
 STATIC_CARDINFO GetCardInfoByIndex(int dataIndex);
 // "NO_SELECT_CARD.png" for 0, else the card's icon file.
 std::string GetIconNameByIndex(int dataIndex);
+// The same for an owned card; a handle not owned reads as data index 0.
+STATIC_CARDINFO GetCardInfoByHandle(int handle);
+std::string GetIconNameByHandle(int handle);
 std::string GetElementLargeIconName(int attribute);
 std::string GetElementSmallIconName(int attribute);

@@ -24,6 +24,10 @@ public:
                               const char* signature) {
         return eng::JniHelper::getMethodInfo(info, className, methodName, signature);
     }
+    static bool getMethodInfoOf(kvJniMethodInfo& info, JNIEnv* env, jclass cls, const char* methodName,
+                                const char* signature, bool isStatic) {
+        return eng::JniHelper::getMethodInfoOf(info, env, cls, methodName, signature, isStatic);
+    }
 
     // A null Java string gives an empty text.
     static std::string jstring2string(JNIEnv* env, jstring text);

@@ -154,6 +154,7 @@ void TlsTestServer::serve(int fd) {
     size_t contentLength = 0;
     for (size_t pos = head.find("\r\n"); pos != std::string::npos; pos = head.find("\r\n", pos + 2)) {
         const std::string line = head.substr(pos + 2, head.find("\r\n", pos + 2) - pos - 2);
+        req.headers.push_back(line);
         if (strncasecmp(line.c_str(), "Content-Length:", 15) == 0)
             contentLength =
                 std::min(kMaxBody, static_cast<size_t>(std::strtoul(line.c_str() + 15, nullptr, 10)));

@@ -19,6 +19,7 @@ public:
     };
     struct Request {
         std::string method, path, body;
+        std::vector<std::string> headers; // each line as received, in order
     };
 
     TlsTestServer(std::string certFile, std::string keyFile);

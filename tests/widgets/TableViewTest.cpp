@@ -172,6 +172,17 @@ TEST_F(TableView, RememberedOffsetCarriesAcrossASceneChange) {
     EXPECT_FLOAT_EQ(again->list->getContentOffset().y, -250);
 }
 
+TEST_F(TableView, FriendsSceneForgetsTheRememberedOffset) {
+    list->setContentOffset(eng::Point(0, -250));
+    kvSceneChangeMgr* scenes = kvSceneChangeMgr::instance();
+    kvCCBIScene* friends = scenes->changeScene(17, nullptr, false, 0.0f, false);
+    ASSERT_NE(friends, nullptr);
+    fixture.harness.step(2);
+    ASSERT_EQ(scenes->getCurrentSceneType(), 17);
+    kvWidgetDemoLayer* again = buildWidgetDemo(friends);
+    EXPECT_FLOAT_EQ(again->list->getContentOffset().y, -600); // the first rows
+}
+
 TEST_F(TableView, RowMenusPressOnlyInsideTheViewAndGiveUpOnADrag) {
     // At the start rows 0 to 4 are visible; row r stands at world y 900 − 100 r.
     fixture.harness.tap(eng::Point(320, 950));
@@ -187,6 +198,18 @@ TEST_F(TableView, RowMenusPressOnlyInsideTheViewAndGiveUpOnADrag) {
     // Moves shorter than that, each measured from the previous one, keep it.
     drag({10, 10, 10}, eng::Point(320, 950));
     EXPECT_EQ(list->events, std::vector<std::string>({"pressed 0"}));
+}
+
+TEST_F(TableView, ASwallowingRowMenuKeepsItsTouchesFromTheList) {
+    auto* row = dynamic_cast<kvDemoRow*>(list->getRows().front());
+    ASSERT_NE(row, nullptr);
+    row->getMenu()->setSwallowTouch(true);
+    drag({10, 10, 10}, eng::Point(320, 950)); // starts on row 0
+    EXPECT_FLOAT_EQ(offset(), -600);
+    EXPECT_EQ(list->events, std::vector<std::string>({"pressed 0"}));
+    // Row 2 does not swallow: the list moves to −420 and row 2 meets the top.
+    drag({10, 60, 60}, eng::Point(320, 750));
+    EXPECT_FLOAT_EQ(offset(), -400);
 }
 
 TEST_F(TableView, ViewRectFollowsNegativeScales) {

@@ -137,8 +137,12 @@ struct TlsListener::Impl {
         acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor.is_open())
                 return;
-            if (!ec)
+            if (!ec) {
+                // Answers leave at once instead of waiting on the client's delayed acknowledgement.
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
                 std::make_shared<Session>(std::move(socket), ctx, handler, options.maxBodyBytes)->start();
+            }
             accept();
         });
     }

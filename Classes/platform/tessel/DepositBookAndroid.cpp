@@ -71,43 +71,12 @@ void DepositBookAndroid::queryTransactionHistory(int offset, int limit,
         });
 }
 
-namespace {
-
-template <class T, class Read>
-bool readArray(JNIEnv* env, jobjectArray array, std::vector<T>& out, Read read) {
-    const jsize n = array ? env->GetArrayLength(array) : 0;
-    for (jsize i = 0; i < n; ++i) {
-        jobject element = env->GetObjectArrayElement(array, i);
-        bool ok = false;
-        if (element) {
-            TSObjectReader r(env, element);
-            if (r.ok()) {
-                T value = read(r);
-                if (r.ok()) {
-                    out.push_back(std::move(value));
-                    ok = true;
-                }
-            }
-        }
-        kvJniHelper::deleteLocal(env, element);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 } // namespace tessel
 
 using namespace tessel;
 
 #define TS_BOOK_FAILURE(Listener)                                                                            \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_depositbook_enginebridge_##Listener##_nativeOnFailure(                  \
-            JNIEnv* env, jobject, jint code, jstring message) {                                              \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+    TS_NATIVE_FAILURE(net_zelt_tessel_payment_depositbook_enginebridge, Listener)
 
 TS_BOOK_FAILURE(QueryBalanceListener)
 TS_BOOK_FAILURE(QueryBalanceListListener)
@@ -126,7 +95,7 @@ extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_depositbook_enginebridge_QueryBalanceListListener_nativeOnSuccess(
     JNIEnv* env, jobject, jlong, jobjectArray balances, jboolean hasMore, jint offset, jint limit) {
     std::vector<FixedTermBalance> list;
-    const bool read = readArray(env, balances, list, [](TSObjectReader& r) {
+    const bool read = TSObjectReader::readArray(env, balances, list, [](TSObjectReader& r) {
         const auto charge = r.longLow32("getCharge");
         const auto free = r.longLow32("getFree");
         const auto total = r.longLow32("getTotalAmount");
@@ -145,7 +114,7 @@ extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_depositbook_enginebridge_QueryHistoryListener_nativeOnSuccess(
     JNIEnv* env, jobject, jobjectArray transactions, jboolean hasMore, jint offset, jint limit) {
     std::vector<Transaction> list;
-    const bool read = readArray(env, transactions, list, [](TSObjectReader& r) {
+    const bool read = TSObjectReader::readArray(env, transactions, list, [](TSObjectReader& r) {
         const int type = r.integer("getType");
         std::string date = r.text("getDate");
         std::string reason = r.text("getReason");

@@ -2,15 +2,18 @@
 
 #include "platform/tessel/TSJniHelper.h"
 #include "platform/tessel/TSListenerSlots.h"
+#include "platform/tessel/TSService.h"
 
 namespace tessel {
 
 namespace {
 
-constexpr const char* kFilterClass = "net/zelt/tessel/moderation/KeywordFilter";
-constexpr const char* kGetInstance = "()Lnet/zelt/tessel/moderation/KeywordFilter;";
 #define TS_FILTER_LISTENER "Lnet/zelt/tessel/moderation/KeywordFilterListener;"
 #define TS_FILTER_BRIDGE "net/zelt/tessel/moderation/enginebridge/"
+
+constexpr TSService kFilter("net/zelt/tessel/moderation/KeywordFilter",
+                            "()Lnet/zelt/tessel/moderation/KeywordFilter;", TS_FILTER_LISTENER,
+                            TS_FILTER_BRIDGE);
 
 using AuthorizeListener = TSListenerSlots<struct ModerationAuthorizeTag, SuccessCallback>;
 using QueryXuidListener = TSListenerSlots<struct ModerationQueryXuidTag, ResultCallback<Xuid>>;
@@ -23,7 +26,7 @@ KeywordFilter::CompletionCallback& filterSlot() {
 }
 
 TSRequest filterRequest(const char* method, const char* signature, const char* listener) {
-    return TSRequest(kFilterClass, kGetInstance, method, signature, listener);
+    return kFilter.request(method, signature, listener);
 }
 
 } // namespace
@@ -35,67 +38,31 @@ bool KeywordFilterAndroid::getInstanceMethodInfo(kvJniMethodInfo& info, jobject 
 
 void KeywordFilterAndroid::authorize(const std::string& text, SuccessCallback success,
                                      FailureCallback failure) {
-    TSRequest r = filterRequest("authorize", "(Ljava/lang/String;" TS_FILTER_LISTENER ")V",
-                                TS_FILTER_BRIDGE "AuthorizeListener");
-    sendRequest<AuthorizeListener>(r, std::move(success), failure,
-                                   [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-                                       env->CallVoidMethod(obj, m, r.str(text), listener);
-                                   });
+    kFilter.authorize<AuthorizeListener>(text, std::move(success), failure);
 }
 
 void KeywordFilterAndroid::queryXuid(ResultCallback<Xuid> success, FailureCallback failure, int kind) {
-    TSRequest r =
-        filterRequest("queryXuid", "(I" TS_FILTER_LISTENER ")V", TS_FILTER_BRIDGE "QueryXuidListener");
-    sendRequest<QueryXuidListener>(r, std::move(success), failure,
-                                   [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-                                       env->CallVoidMethod(obj, m, static_cast<jint>(kind), listener);
-                                   });
+    kFilter.queryXuid<QueryXuidListener>(std::move(success), failure, kind);
 }
 
 void KeywordFilterAndroid::registerXuid(const Xuid& xuid, SuccessCallback success, FailureCallback failure) {
-    TSRequest r =
-        filterRequest("registerXuid", "(Ljava/lang/String;Ljava/lang/String;" TS_FILTER_LISTENER ")V",
-                      TS_FILTER_BRIDGE "RegisterXuidListener");
-    sendRequest<RegisterXuidListener>(
-        r, std::move(success), failure, [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-            env->CallVoidMethod(obj, m, r.str(xuid.xuid()), r.str(xuid.xappid()), listener);
-        });
+    kFilter.registerXuid<RegisterXuidListener>(xuid, std::move(success), failure);
 }
 
 void KeywordFilterAndroid::sign(const std::string& in, std::string& out) {
-    TSRequest r = filterRequest("sign", "(Ljava/lang/String;)Ljava/lang/String;", nullptr);
-    if (!r.ok())
-        return;
-    auto s = static_cast<jstring>(r.env()->CallObjectMethod(r.singleton(), r.method(), r.str(in)));
-    r.own(s);
-    if (r.threw())
-        return;
-    out = kvJniHelper::jstring2string(r.env(), s);
+    kFilter.sign(in, out);
 }
 
 bool KeywordFilterAndroid::isAuthorized() {
-    TSRequest r = filterRequest("isAuthorized", "()Z", nullptr);
-    if (!r.ok())
-        return false;
-    const jboolean v = r.env()->CallBooleanMethod(r.singleton(), r.method());
-    return !r.threw() && v == JNI_TRUE;
+    return kFilter.isAuthorized();
 }
 
 std::string KeywordFilterAndroid::uuid() {
-    TSRequest r = filterRequest("getUuid", "()Ljava/lang/String;", nullptr);
-    if (!r.ok())
-        return {};
-    auto s = static_cast<jstring>(r.env()->CallObjectMethod(r.singleton(), r.method()));
-    r.own(s);
-    if (r.threw())
-        return {};
-    return kvJniHelper::jstring2string(r.env(), s);
+    return kFilter.text("getUuid");
 }
 
 void KeywordFilterAndroid::resetAuthorization() {
-    TSRequest r = filterRequest("resetAuthorization", "()V", nullptr);
-    if (r.ok())
-        r.env()->CallVoidMethod(r.singleton(), r.method());
+    kFilter.call("resetAuthorization");
 }
 
 void KeywordFilterAndroid::enableCache(bool on) {
@@ -137,17 +104,9 @@ void KeywordFilterAndroid::filter(const std::string& text, CompletionCallback co
 
 using namespace tessel;
 
-#define TS_FILTER_FAILURE(Listener)                                                                          \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_moderation_enginebridge_##Listener##_nativeOnFailure(                           \
-            JNIEnv* env, jobject, jint code, jstring message) {                                              \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+#define TS_FILTER_FAILURE(Listener) TS_NATIVE_FAILURE(net_zelt_tessel_moderation_enginebridge, Listener)
 #define TS_FILTER_EMPTY_SUCCESS(Listener)                                                                    \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_moderation_enginebridge_##Listener##_nativeOnSuccess(JNIEnv*, jobject) {        \
-        deliverSuccess<Listener>();                                                                          \
-    }
+    TS_NATIVE_EMPTY_SUCCESS(net_zelt_tessel_moderation_enginebridge, Listener)
 
 TS_FILTER_EMPTY_SUCCESS(AuthorizeListener)
 TS_FILTER_FAILURE(AuthorizeListener)

@@ -4,15 +4,17 @@
 #include "platform/tessel/ShopAndroid.h"
 #include "platform/tessel/TSJniHelper.h"
 #include "platform/tessel/TSListenerSlots.h"
+#include "platform/tessel/TSService.h"
 
 namespace tessel {
 
 namespace {
 
-constexpr const char* kPaymentClass = "net/zelt/tessel/payment/Payment";
-constexpr const char* kGetInstance = "()Lnet/zelt/tessel/payment/Payment;";
 #define TS_PAYMENT_LISTENER "Lnet/zelt/tessel/payment/PaymentListener;"
 #define TS_PAYMENT_BRIDGE "net/zelt/tessel/payment/enginebridge/"
+
+constexpr TSService kPayment("net/zelt/tessel/payment/Payment", "()Lnet/zelt/tessel/payment/Payment;",
+                             TS_PAYMENT_LISTENER, TS_PAYMENT_BRIDGE);
 
 // Callback slots of the payment package's listener classes.
 using AuthorizeListener = TSListenerSlots<struct AuthorizeTag, SuccessCallback>;
@@ -33,53 +35,35 @@ using VerifyMigrationUserAccountListener =
     TSListenerSlots<struct VerifyMigrationUserAccountTag, ResultCallback<MigrationVerifyResult>>;
 using RequestMigrationListener = TSListenerSlots<struct RequestMigrationTag, SuccessCallback>;
 
-TSRequest paymentRequest(const char* method, const char* signature, const char* listener) {
-    return TSRequest(kPaymentClass, kGetInstance, method, signature, listener);
+// Both migration checks answer with the source account's token, ids and balance.
+template <class Result>
+Result migrationResult(JNIEnv* env, jstring token, jstring sourceUuid, jstring sourceXuid, jlong charge,
+                       jlong free, jlong total) {
+    return Result(kvJniHelper::jstring2string(env, token), kvJniHelper::jstring2string(env, sourceUuid),
+                  kvJniHelper::jstring2string(env, sourceXuid),
+                  Balance(TSJniHelper::low32(charge), TSJniHelper::low32(free), TSJniHelper::low32(total)));
 }
 
-std::string callText(const char* method) {
-    TSRequest r(kPaymentClass, kGetInstance, method, "()Ljava/lang/String;", nullptr);
-    if (!r.ok())
-        return {};
-    auto s = static_cast<jstring>(r.env()->CallObjectMethod(r.singleton(), r.method()));
-    r.own(s);
-    if (r.threw())
-        return {};
-    return kvJniHelper::jstring2string(r.env(), s);
+TSRequest paymentRequest(const char* method, const char* signature, const char* listener) {
+    return kPayment.request(method, signature, listener);
 }
 
 } // namespace
 
 std::string PaymentAndroid::appId() {
-    return callText("getAppId");
+    return kPayment.text("getAppId");
 }
 
 void PaymentAndroid::authorize(const std::string& text, SuccessCallback success, FailureCallback failure) {
-    TSRequest r = paymentRequest("authorize", "(Ljava/lang/String;" TS_PAYMENT_LISTENER ")V",
-                                 TS_PAYMENT_BRIDGE "AuthorizeListener");
-    sendRequest<AuthorizeListener>(r, std::move(success), failure,
-                                   [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-                                       env->CallVoidMethod(obj, m, r.str(text), listener);
-                                   });
+    kPayment.authorize<AuthorizeListener>(text, std::move(success), failure);
 }
 
 void PaymentAndroid::queryXuid(ResultCallback<Xuid> success, FailureCallback failure, int kind) {
-    TSRequest r =
-        paymentRequest("queryXuid", "(I" TS_PAYMENT_LISTENER ")V", TS_PAYMENT_BRIDGE "QueryXuidListener");
-    sendRequest<QueryXuidListener>(r, std::move(success), failure,
-                                   [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-                                       env->CallVoidMethod(obj, m, static_cast<jint>(kind), listener);
-                                   });
+    kPayment.queryXuid<QueryXuidListener>(std::move(success), failure, kind);
 }
 
 void PaymentAndroid::registerXuid(const Xuid& xuid, SuccessCallback success, FailureCallback failure) {
-    TSRequest r =
-        paymentRequest("registerXuid", "(Ljava/lang/String;Ljava/lang/String;" TS_PAYMENT_LISTENER ")V",
-                       TS_PAYMENT_BRIDGE "RegisterXuidListener");
-    sendRequest<RegisterXuidListener>(
-        r, std::move(success), failure, [&](JNIEnv* env, jobject obj, jmethodID m, jobject listener) {
-            env->CallVoidMethod(obj, m, r.str(xuid.xuid()), r.str(xuid.xappid()), listener);
-        });
+    kPayment.registerXuid<RegisterXuidListener>(xuid, std::move(success), failure);
 }
 
 void PaymentAndroid::verifyAge(ResultCallback<AgeVerification> success, FailureCallback failure) {
@@ -111,21 +95,15 @@ void PaymentAndroid::liftLimit(SuccessCallback success, FailureCallback failure)
 }
 
 bool PaymentAndroid::isAuthorized() {
-    TSRequest r(kPaymentClass, kGetInstance, "isAuthorized", "()Z", nullptr);
-    if (!r.ok())
-        return false;
-    const jboolean v = r.env()->CallBooleanMethod(r.singleton(), r.method());
-    return !r.threw() && v == JNI_TRUE;
+    return kPayment.isAuthorized();
 }
 
 std::string PaymentAndroid::uuid() {
-    return callText("getUuid");
+    return kPayment.text("getUuid");
 }
 
 void PaymentAndroid::resetAuthorization() {
-    TSRequest r(kPaymentClass, kGetInstance, "resetAuthorization", "()V", nullptr);
-    if (r.ok())
-        r.env()->CallVoidMethod(r.singleton(), r.method());
+    kPayment.call("resetAuthorization");
 }
 
 void PaymentAndroid::queryBalance(int type, ResultCallback<Balance> success, FailureCallback failure) {
@@ -185,14 +163,7 @@ void PaymentAndroid::confirmPurchaseTransaction(ResultCallback<bool> success, Fa
 }
 
 void PaymentAndroid::sign(const std::string& in, std::string& out) {
-    TSRequest r(kPaymentClass, kGetInstance, "sign", "(Ljava/lang/String;)Ljava/lang/String;", nullptr);
-    if (!r.ok())
-        return;
-    auto s = static_cast<jstring>(r.env()->CallObjectMethod(r.singleton(), r.method(), r.str(in)));
-    r.own(s);
-    if (r.threw())
-        return;
-    out = kvJniHelper::jstring2string(r.env(), s);
+    kPayment.sign(in, out);
 }
 
 void PaymentAndroid::requestMigrationCode(int kind, ResultCallback<std::string> success,
@@ -228,7 +199,7 @@ void PaymentAndroid::verifyMigrationCode(const std::string& a, const std::string
 }
 
 std::vector<std::string> PaymentAndroid::getGoogleAccountNames() {
-    TSRequest r(kPaymentClass, kGetInstance, "getGoogleAccountNames", "()[Ljava/lang/String;", nullptr);
+    TSRequest r = paymentRequest("getGoogleAccountNames", "()[Ljava/lang/String;", nullptr);
     if (!r.ok())
         return {};
     auto array = static_cast<jobjectArray>(r.env()->CallObjectMethod(r.singleton(), r.method()));
@@ -275,18 +246,11 @@ void PaymentAndroid::requestMigration(const MigrationVerifyResult& result, Succe
                        "(Lnet/zelt/tessel/payment/migration/MigrationVerifyResult;" TS_PAYMENT_LISTENER ")V",
                        TS_PAYMENT_BRIDGE "RequestMigrationListener");
     jobject javaResult = nullptr;
-    if (r.ok()) {
-        kvJniMethodInfo ctor;
-        if (kvJniHelper::getMethodInfo(ctor, "net/zelt/tessel/payment/migration/MigrationVerifyResult",
-                                       "<init>",
-                                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")) {
-            r.own(ctor.classID);
-            javaResult = r.env()->NewObject(ctor.classID, ctor.methodID, r.str(result.migrationToken()),
-                                            r.str(result.sourceUUID()), r.str(result.sourceXUID()));
-            r.threw();
-            r.own(javaResult);
-        }
-    }
+    if (r.ok())
+        javaResult = r.newObject("net/zelt/tessel/payment/migration/MigrationVerifyResult",
+                                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                                 r.str(result.migrationToken()), r.str(result.sourceUUID()),
+                                 r.str(result.sourceXUID()));
     if (r.ok() && !javaResult) {
         TSJniHelper::failLater(failure);
         return;
@@ -307,17 +271,9 @@ void PaymentAndroid::queryCountry(ResultCallback<std::string> success, FailureCa
 
 using namespace tessel;
 
-#define TS_PAYMENT_FAILURE(Listener)                                                                         \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_enginebridge_##Listener##_nativeOnFailure(JNIEnv* env, jobject,         \
-                                                                               jint code, jstring message) { \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+#define TS_PAYMENT_FAILURE(Listener) TS_NATIVE_FAILURE(net_zelt_tessel_payment_enginebridge, Listener)
 #define TS_PAYMENT_EMPTY_SUCCESS(Listener)                                                                   \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_enginebridge_##Listener##_nativeOnSuccess(JNIEnv*, jobject) {           \
-        deliverSuccess<Listener>();                                                                          \
-    }
+    TS_NATIVE_EMPTY_SUCCESS(net_zelt_tessel_payment_enginebridge, Listener)
 
 TS_PAYMENT_EMPTY_SUCCESS(AuthorizeListener)
 TS_PAYMENT_FAILURE(AuthorizeListener)
@@ -360,18 +316,14 @@ extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_enginebridge_VerifyMigrationCodeListener_nativeOnSuccess(
     JNIEnv* env, jobject, jstring token, jstring sourceUuid, jstring sourceXuid, jlong charge, jlong free,
     jlong total) {
-    deliverValue<VerifyMigrationCodeListener>(MigrationCodeVerifyResult(
-        kvJniHelper::jstring2string(env, token), kvJniHelper::jstring2string(env, sourceUuid),
-        kvJniHelper::jstring2string(env, sourceXuid),
-        Balance(TSJniHelper::low32(charge), TSJniHelper::low32(free), TSJniHelper::low32(total))));
+    deliverValue<VerifyMigrationCodeListener>(
+        migrationResult<MigrationCodeVerifyResult>(env, token, sourceUuid, sourceXuid, charge, free, total));
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_enginebridge_VerifyMigrationUserAccountListener_nativeOnSuccess(
     JNIEnv* env, jobject, jstring token, jstring sourceUuid, jstring sourceXuid, jlong charge, jlong free,
     jlong total) {
-    deliverValue<VerifyMigrationUserAccountListener>(MigrationVerifyResult(
-        kvJniHelper::jstring2string(env, token), kvJniHelper::jstring2string(env, sourceUuid),
-        kvJniHelper::jstring2string(env, sourceXuid),
-        Balance(TSJniHelper::low32(charge), TSJniHelper::low32(free), TSJniHelper::low32(total))));
+    deliverValue<VerifyMigrationUserAccountListener>(
+        migrationResult<MigrationVerifyResult>(env, token, sourceUuid, sourceXuid, charge, free, total));
 }

@@ -61,20 +61,11 @@ void ShopAndroid::queryOrder(const Product& product, ResultCallback<Order> succe
         TS_SHOP_BRIDGE "QueryOrderListener");
     jobject javaProduct = nullptr;
     if (r.ok()) {
-        kvJniMethodInfo json, productCtor;
-        if (kvJniHelper::getMethodInfo(json, "org/json/JSONObject", "<init>", "(Ljava/lang/String;)V")) {
-            r.own(json.classID);
-            jobject jsonObject = r.env()->NewObject(json.classID, json.methodID, r.str(product.json()));
-            r.threw();
-            r.own(jsonObject);
-            if (jsonObject && kvJniHelper::getMethodInfo(productCtor, "net/zelt/tessel/payment/shop/Product",
-                                                         "<init>", "(Lorg/json/JSONObject;)V")) {
-                r.own(productCtor.classID);
-                javaProduct = r.env()->NewObject(productCtor.classID, productCtor.methodID, jsonObject);
-                r.threw();
-                r.own(javaProduct);
-            }
-        }
+        jobject jsonObject =
+            r.newObject("org/json/JSONObject", "(Ljava/lang/String;)V", r.str(product.json()));
+        if (jsonObject)
+            javaProduct =
+                r.newObject("net/zelt/tessel/payment/shop/Product", "(Lorg/json/JSONObject;)V", jsonObject);
     }
     if (r.ok() && !javaProduct) {
         TSJniHelper::failLater(failure);
@@ -101,18 +92,11 @@ void ShopAndroid::submit(const Order& order, SuccessCallback success, FailureCal
     TSRequest r = shopRequest("submit", "(Lnet/zelt/tessel/payment/shop/Order;" TS_SHOP_LISTENER ")V",
                               TS_SHOP_BRIDGE "SubmitListener");
     jobject javaOrder = nullptr;
-    if (r.ok()) {
-        kvJniMethodInfo ctor;
-        if (kvJniHelper::getMethodInfo(ctor, "net/zelt/tessel/payment/shop/Order", "<init>",
-                                       "(Ljava/lang/String;Ljava/lang/String;Z)V")) {
-            r.own(ctor.classID);
-            // The purchase identifier goes first; receipt and signature are not passed.
-            javaOrder = r.env()->NewObject(ctor.classID, ctor.methodID, r.str(order.purchaseIdentifier()),
-                                           r.str(order.productIdentifier()), JNI_FALSE);
-            r.threw();
-            r.own(javaOrder);
-        }
-    }
+    // The purchase identifier goes first; receipt and signature are not passed.
+    if (r.ok())
+        javaOrder = r.newObject("net/zelt/tessel/payment/shop/Order",
+                                "(Ljava/lang/String;Ljava/lang/String;Z)V", r.str(order.purchaseIdentifier()),
+                                r.str(order.productIdentifier()), static_cast<jboolean>(JNI_FALSE));
     if (r.ok() && !javaOrder) {
         TSJniHelper::failLater(failure);
         return;
@@ -152,11 +136,8 @@ void ShopAndroid::queryCountry(ResultCallback<std::string> success, FailureCallb
 
 namespace {
 
-// One Java product through its getters; false when any part is missing.
-bool readProduct(JNIEnv* env, jobject element, std::vector<Product>& out) {
-    TSObjectReader r(env, element);
-    if (!r.ok())
-        return false;
+// One Java product through its getters (the reader marks a missing part).
+Product readProduct(TSObjectReader& r) {
     Product::Builder b;
     b.setIdentifier(r.text("getId"))
         .setName(r.text("getName"))
@@ -182,10 +163,7 @@ bool readProduct(JNIEnv* env, jobject element, std::vector<Product>& out) {
         .setLimitedDatetime(r.text("getLimitedDatetime"))
         .setLimitedCount(r.integer("getLimitedCount"))
         .setJson(r.text("toString"));
-    if (!r.ok())
-        return false;
-    out.push_back(b.build());
-    return true;
+    return b.build();
 }
 
 } // namespace
@@ -194,12 +172,7 @@ bool readProduct(JNIEnv* env, jobject element, std::vector<Product>& out) {
 
 using namespace tessel;
 
-#define TS_SHOP_FAILURE(Listener)                                                                            \
-    extern "C" JNIEXPORT void JNICALL                                                                        \
-        Java_net_zelt_tessel_payment_shop_enginebridge_##Listener##_nativeOnFailure(                         \
-            JNIEnv* env, jobject, jint code, jstring message) {                                              \
-        deliverFailure<Listener>(env, code, message);                                                        \
-    }
+#define TS_SHOP_FAILURE(Listener) TS_NATIVE_FAILURE(net_zelt_tessel_payment_shop_enginebridge, Listener)
 
 TS_SHOP_FAILURE(QueryProductListListener)
 TS_SHOP_FAILURE(QueryOrderListener)
@@ -213,15 +186,9 @@ extern "C" JNIEXPORT void JNICALL
 Java_net_zelt_tessel_payment_shop_enginebridge_QueryProductListListener_nativeOnSuccess(
     JNIEnv* env, jobject, jint welcome, jobjectArray products) {
     std::vector<Product> list;
-    const jsize n = products ? env->GetArrayLength(products) : 0;
-    for (jsize i = 0; i < n; ++i) {
-        jobject element = env->GetObjectArrayElement(products, i);
-        const bool read = element && readProduct(env, element, list);
-        kvJniHelper::deleteLocal(env, element);
-        if (!read) {
-            deliverUnreadable<QueryProductListListener>();
-            return;
-        }
+    if (!TSObjectReader::readArray(env, products, list, readProduct)) {
+        deliverUnreadable<QueryProductListListener>();
+        return;
     }
     deliverValue<QueryProductListListener>(ProductList(std::move(list), welcome));
 }

@@ -38,6 +38,15 @@ void runDue() {
         work();
 }
 
+// The object a Java call gave, or null (the object dropped) when the call threw.
+jobject unlessThrown(JNIEnv* env, jobject result) {
+    if (!env->ExceptionCheck())
+        return result;
+    env->ExceptionClear();
+    kvJniHelper::deleteLocal(env, result);
+    return nullptr;
+}
+
 } // namespace
 
 JNIEnv* TSJniHelper::getEnv() {
@@ -56,12 +65,7 @@ jobject TSJniHelper::getSingleton(JNIEnv* env, const char* className, const char
     kvJniMethodInfo info;
     if (!env || !kvJniHelper::getStaticMethodInfo(info, className, "getInstance", getInstanceSignature))
         return nullptr;
-    jobject instance = env->CallStaticObjectMethod(info.classID, info.methodID);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        kvJniHelper::deleteLocal(env, instance);
-        instance = nullptr;
-    }
+    jobject instance = unlessThrown(env, env->CallStaticObjectMethod(info.classID, info.methodID));
     env->DeleteLocalRef(info.classID);
     return instance;
 }
@@ -76,28 +80,14 @@ bool TSJniHelper::getInstanceMethodInfo(kvJniMethodInfo& info, jobject obj, cons
         kvJniHelper::clearException(env);
         return false;
     }
-    jmethodID id = env->GetMethodID(cls, methodName, signature);
-    if (!id) {
-        kvJniHelper::clearException(env);
-        env->DeleteLocalRef(cls);
-        return false;
-    }
-    info.env = env;
-    info.classID = cls;
-    info.methodID = id;
-    return true;
+    return kvJniHelper::getMethodInfoOf(info, env, cls, methodName, signature, false);
 }
 
 jobject TSJniHelper::newListener(JNIEnv* env, const char* className) {
     kvJniMethodInfo ctor;
     if (!env || !kvJniHelper::getMethodInfo(ctor, className, "<init>", "()V"))
         return nullptr;
-    jobject listener = env->NewObject(ctor.classID, ctor.methodID);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        kvJniHelper::deleteLocal(env, listener);
-        listener = nullptr;
-    }
+    jobject listener = unlessThrown(env, env->NewObject(ctor.classID, ctor.methodID));
     env->DeleteLocalRef(ctor.classID);
     return listener;
 }

@@ -61,6 +61,18 @@ public:
     jstring str(const std::string& text);
     // A local reference the request deletes at its end.
     void own(jobject ref);
+    // A new Java object (owned by this request) through the class's constructor of that signature;
+    // null when the class or constructor is missing or the constructor throws.
+    template <class... Args> jobject newObject(const char* className, const char* signature, Args... args) {
+        kvJniMethodInfo ctor;
+        if (!kvJniHelper::getMethodInfo(ctor, className, "<init>", signature))
+            return nullptr;
+        own(ctor.classID);
+        jobject object = env_->NewObject(ctor.classID, ctor.methodID, args...);
+        threw();
+        own(object);
+        return object;
+    }
     // Clears a pending exception; true when there was one.
     bool threw() const;
 
@@ -118,3 +130,15 @@ template <class Slots> void deliverUnreadable() {
 }
 
 } // namespace tessel
+
+// The native halves of a listener class with no success value: Package is its bridge package in
+// JNI form (dots as underscores), Listener its slots, named as the class.
+#define TS_NATIVE_FAILURE(Package, Listener)                                                                 \
+    extern "C" JNIEXPORT void JNICALL Java_##Package##_##Listener##_nativeOnFailure(                         \
+        JNIEnv* env, jobject, jint code, jstring message) {                                                  \
+        tessel::deliverFailure<Listener>(env, code, message);                                                \
+    }
+#define TS_NATIVE_EMPTY_SUCCESS(Package, Listener)                                                           \
+    extern "C" JNIEXPORT void JNICALL Java_##Package##_##Listener##_nativeOnSuccess(JNIEnv*, jobject) {      \
+        tessel::deliverSuccess<Listener>();                                                                  \
+    }

@@ -1,31 +1,26 @@
 #include "eng/base/FrameHooks.h"
 
-#include <algorithm>
-#include <vector>
+#include "eng/base/HookList.h"
 
 namespace eng {
 
 namespace {
-std::vector<FrameHook>& hooks() {
-    static std::vector<FrameHook> h;
+HookList& hooks() {
+    static HookList h;
     return h;
 }
 } // namespace
 
 void addSchedulerStepHook(FrameHook hook) {
-    auto& h = hooks();
-    if (std::find(h.begin(), h.end(), hook) == h.end())
-        h.push_back(hook);
+    hooks().add(hook);
 }
 
 void removeSchedulerStepHook(FrameHook hook) {
-    auto& h = hooks();
-    h.erase(std::remove(h.begin(), h.end(), hook), h.end());
+    hooks().remove(hook);
 }
 
 void runSchedulerStepHooks() {
-    const std::vector<FrameHook> snapshot = hooks(); // a hook may unregister itself
-    for (FrameHook hook : snapshot)
+    for (FrameHook hook : hooks().snapshot())
         hook();
 }
 

@@ -59,7 +59,7 @@ void TouchDispatcher::releaseClaims(Handler& handler) {
 
 TouchDispatcher::Handler* TouchDispatcher::findHandler(const void* delegate, bool targeted) {
     for (Handler* h : targeted ? targeted_ : standard_)
-        if (!h->removed && (targeted ? static_cast<const void*>(h->targeted) : h->standard) == delegate)
+        if (!h->removed && delegateOf(*h, targeted) == delegate)
             return h;
     return nullptr;
 }
@@ -71,8 +71,7 @@ const TouchDispatcher::Handler* TouchDispatcher::findHandler(const void* delegat
 bool TouchDispatcher::pendingAdd(const void* delegate, bool targeted) const {
     bool added = false;
     for (const Change& c : pending_) {
-        const void* d = targeted ? static_cast<const void*>(c.handler.targeted) : c.handler.standard;
-        if (d == delegate)
+        if (delegateOf(c.handler, targeted) == delegate)
             added = c.add;
     }
     return added;
@@ -89,8 +88,7 @@ void TouchDispatcher::insert(Handler handler) {
 void TouchDispatcher::erase(const void* delegate, bool targeted) {
     auto& list = targeted ? targeted_ : standard_;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        const void* d = targeted ? static_cast<const void*>((*it)->targeted) : (*it)->standard;
-        if (d == delegate) {
+        if (delegateOf(**it, targeted) == delegate) {
             releaseClaims(**it);
             delete *it;
             list.erase(it);
@@ -103,35 +101,29 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
                                           bool swallowsTouches) {
     if (!delegate)
         return;
-    Handler h{dynamic_cast<Ref*>(delegate), delegate, nullptr, priority, swallowsTouches, {}, false};
-    if (locked_) {
-        if ((findHandler(delegate, true) &&
-             !std::any_of(pending_.begin(), pending_.end(),
-                          [&](const Change& c) { return c.handler.targeted == delegate; })) ||
-            pendingAdd(delegate, true))
-            return;
-        pending_.push_back(Change{true, std::move(h)});
-        return;
-    }
-    if (findHandler(delegate, true))
-        return;
-    insert(std::move(h));
+    add(Handler{dynamic_cast<Ref*>(delegate), delegate, nullptr, priority, swallowsTouches, {}, false},
+        delegate, true);
 }
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
     if (!delegate)
         return;
-    Handler h{dynamic_cast<Ref*>(delegate), nullptr, delegate, priority, false, {}, false};
+    add(Handler{dynamic_cast<Ref*>(delegate), nullptr, delegate, priority, false, {}, false}, delegate,
+        false);
+}
+
+void TouchDispatcher::add(Handler h, const void* delegate, bool targeted) {
     if (locked_) {
-        if ((findHandler(delegate, false) &&
+        // Already there with no change pending, or already to be added: nothing to do.
+        if ((findHandler(delegate, targeted) &&
              !std::any_of(pending_.begin(), pending_.end(),
-                          [&](const Change& c) { return c.handler.standard == delegate; })) ||
-            pendingAdd(delegate, false))
+                          [&](const Change& c) { return delegateOf(c.handler, targeted) == delegate; })) ||
+            pendingAdd(delegate, targeted))
             return;
         pending_.push_back(Change{true, std::move(h)});
         return;
     }
-    if (findHandler(delegate, false))
+    if (findHandler(delegate, targeted))
         return;
     insert(std::move(h));
 }
@@ -284,7 +276,7 @@ void TouchDispatcher::dispatch(TouchSet* touches, Phase phase) {
         changes.swap(pending_);
         for (Change& c : changes) {
             const bool isTargeted = c.handler.targeted != nullptr;
-            const void* d = isTargeted ? static_cast<const void*>(c.handler.targeted) : c.handler.standard;
+            const void* d = delegateOf(c.handler, isTargeted);
             if (c.add) {
                 if (!findHandler(d, isTargeted))
                     insert(std::move(c.handler));

@@ -17,18 +17,7 @@ bool lookup(JniMethodInfo& info, const char* className, const char* methodName, 
             env->ExceptionClear();
         return false;
     }
-    jmethodID id = isStatic ? env->GetStaticMethodID(cls, methodName, signature)
-                            : env->GetMethodID(cls, methodName, signature);
-    if (!id) {
-        if (env->ExceptionCheck())
-            env->ExceptionClear();
-        env->DeleteLocalRef(cls);
-        return false;
-    }
-    info.env = env;
-    info.classID = cls;
-    info.methodID = id;
-    return true;
+    return JniHelper::getMethodInfoOf(info, env, cls, methodName, signature, isStatic);
 }
 
 } // namespace
@@ -61,6 +50,28 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
 bool JniHelper::getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                               const char* signature) {
     return lookup(info, className, methodName, signature, false);
+}
+
+bool JniHelper::getMethodInfoOf(JniMethodInfo& info, JNIEnv* env, jclass cls, const char* methodName,
+                                const char* signature, bool isStatic) {
+    if (!env || !cls)
+        return false;
+    if (!methodName || !signature) {
+        env->DeleteLocalRef(cls);
+        return false;
+    }
+    jmethodID id = isStatic ? env->GetStaticMethodID(cls, methodName, signature)
+                            : env->GetMethodID(cls, methodName, signature);
+    if (!id) {
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
+        env->DeleteLocalRef(cls);
+        return false;
+    }
+    info.env = env;
+    info.classID = cls;
+    info.methodID = id;
+    return true;
 }
 
 std::string JniHelper::jstring2string(jstring str) {

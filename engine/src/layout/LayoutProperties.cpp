@@ -21,52 +21,42 @@ void LayoutProperties::report(const std::string& message) const {
         reader_->report(where + ": " + message);
 }
 
-bool LayoutProperties::getString(const char* key, std::string& out) {
+template <class T, class Valid, class Get>
+bool LayoutProperties::scalar(const char* key, T& out, const char* what, Valid valid, Get get) {
     const Json::Value& v = raw(key);
     if (v.isNull())
         return false;
-    if (!v.isString()) {
-        report(std::string("\"") + key + "\" must be a string");
+    if (!valid(v)) {
+        report(std::string("\"") + key + "\" must be " + what);
         return false;
     }
-    out = v.asString();
+    out = get(v);
     return true;
+}
+
+bool LayoutProperties::getString(const char* key, std::string& out) {
+    return scalar(
+        key, out, "a string", [](const Json::Value& v) { return v.isString(); },
+        [](const Json::Value& v) { return v.asString(); });
 }
 
 bool LayoutProperties::getInt(const char* key, int& out) {
-    const Json::Value& v = raw(key);
-    if (v.isNull())
-        return false;
-    if (!v.isInt()) {
-        report(std::string("\"") + key + "\" must be an integer");
-        return false;
-    }
-    out = v.asInt();
-    return true;
+    return scalar(
+        key, out, "an integer", [](const Json::Value& v) { return v.isInt(); },
+        [](const Json::Value& v) { return v.asInt(); });
 }
 
 bool LayoutProperties::getFloat(const char* key, float& out) {
-    const Json::Value& v = raw(key);
-    if (v.isNull())
-        return false;
-    if (!v.isNumeric() || v.isBool() || !std::isfinite(v.asDouble())) {
-        report(std::string("\"") + key + "\" must be a number");
-        return false;
-    }
-    out = v.asFloat();
-    return true;
+    return scalar(
+        key, out, "a number",
+        [](const Json::Value& v) { return v.isNumeric() && !v.isBool() && std::isfinite(v.asDouble()); },
+        [](const Json::Value& v) { return v.asFloat(); });
 }
 
 bool LayoutProperties::getBool(const char* key, bool& out) {
-    const Json::Value& v = raw(key);
-    if (v.isNull())
-        return false;
-    if (!v.isBool()) {
-        report(std::string("\"") + key + "\" must be true or false");
-        return false;
-    }
-    out = v.asBool();
-    return true;
+    return scalar(
+        key, out, "true or false", [](const Json::Value& v) { return v.isBool(); },
+        [](const Json::Value& v) { return v.asBool(); });
 }
 
 bool LayoutProperties::numbers(const char* key, int count, float* out, const char* shape) {

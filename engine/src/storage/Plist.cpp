@@ -7,6 +7,7 @@
 #include "eng/base/Float.h"
 #include "eng/base/Integer.h"
 #include "eng/base/String.h"
+#include "eng/base/Utf8.h"
 #include "eng/storage/FileUtils.h"
 
 #include <charconv>
@@ -20,24 +21,6 @@ namespace {
 
 // Nesting deeper than this is refused on reading and writing (it also stops reference cycles).
 constexpr int kMaxDepth = 128;
-
-void appendUtf8(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // A small strict reader for the property-list subset of XML. Every step checks the end of input,
 // so truncated files fail instead of reading past the buffer.
@@ -201,7 +184,8 @@ private:
             if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size() ||
                 cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                 return false;
-            appendUtf8(out, cp);
+            // Checked above: a scalar value, so the encoder never substitutes it.
+            Utf8::append(static_cast<char32_t>(cp), out);
         } else {
             return false;
         }

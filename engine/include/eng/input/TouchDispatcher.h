@@ -61,11 +61,16 @@ private:
     };
 
     void dispatch(TouchSet* touches, Phase phase);
+    // Adds h (its targeted or standard delegate is `delegate`) unless that delegate is there already.
+    void add(Handler h, const void* delegate, bool targeted);
     void insert(Handler handler);
     void erase(const void* delegate, bool targeted);
     Handler* findHandler(const void* delegate, bool targeted);
     const Handler* findHandler(const void* delegate, bool targeted) const;
     bool pendingAdd(const void* delegate, bool targeted) const;
+    static const void* delegateOf(const Handler& h, bool targeted) {
+        return targeted ? static_cast<const void*>(h.targeted) : h.standard;
+    }
     static void releaseClaims(Handler& handler);
     static void onRefDestroyed(Ref* ref);
 

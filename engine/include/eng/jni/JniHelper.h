@@ -27,6 +27,10 @@ public:
                                     const char* signature);
     static bool getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                               const char* signature);
+    // The same lookup in a class the caller already holds (a local reference, which info takes
+    // over; on failure it is deleted).
+    static bool getMethodInfoOf(JniMethodInfo& info, JNIEnv* env, jclass cls, const char* methodName,
+                                const char* signature, bool isStatic);
 
     // A null string gives "".
     static std::string jstring2string(jstring str);

@@ -43,6 +43,9 @@ public:
     LayoutReader* reader() const { return reader_; }
 
 private:
+    // A single value: absent reads false; one that fails `valid` is reported as not `what`.
+    template <class T, class Valid, class Get>
+    bool scalar(const char* key, T& out, const char* what, Valid valid, Get get);
     bool numbers(const char* key, int count, float* out, const char* shape);
 
     const Json::Value& node_;

@@ -1,0 +1,145 @@
+#include "data/kvUserCardMgr.h"
+
+#include "data/kvCharStatus.h"
+#include "data/kvException.h"
+#include "data/kvJsonText.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvUserStatus.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const Json::Value& item(const Json::Value& v, Json::ArrayIndex i) {
+    return i < v.size() ? v[i] : Json::Value::nullSingleton();
+}
+
+int integer(const Json::Value& v) {
+    int n = 0;
+    kvJsonText::JSONStringToInt(&v, &n);
+    return n;
+}
+
+int shortValue(const Json::Value& v) {
+    short n = 0;
+    kvJsonText::JSONStringToShort(&v, &n);
+    return n;
+}
+
+std::string accountId() {
+    USER_INFO user;
+    kvUserStatus::Instance()->getUserInfo(user);
+    return user.accountId;
+}
+
+} // namespace
+
+kvUserCardMgr* kvUserCardMgr::Instance() {
+    return kvUserStatus::Instance()->GetUserCardMgr();
+}
+
+bool kvUserCardMgr::Init() {
+    m_loaded = update();
+    return m_loaded;
+}
+
+bool kvUserCardMgr::update() {
+    if (!updateCardData())
+        return false;
+    return updateDeckData();
+}
+
+bool kvUserCardMgr::updateCardData() {
+    if (!kvNetworkSender::Instance()->SendGetCardList(accountId()))
+        return false;
+    readCardList(kvNetworkMgr::Instance()->getResponseData());
+    return true;
+}
+
+void kvUserCardMgr::readCardList(const Json::Value& data) {
+    if (!data.isArray())
+        throw kvException_UNREADABLE_ANSWER;
+    for (const Json::Value& card : data)
+        if (!card.isArray())
+            throw kvException_UNREADABLE_ANSWER;
+
+    clearCardData();
+    for (const Json::Value& card : data) {
+        // One pass over the card's values: positions beyond the answer read as null.
+        const Json::Value* v[11];
+        std::fill(std::begin(v), std::end(v), &Json::Value::nullSingleton());
+        Json::ArrayIndex i = 0;
+        for (auto it = card.begin(); it != card.end() && i < 11; ++it, ++i)
+            v[i] = &*it;
+        // A handle listed twice keeps its last record.
+        m_cards[integer(*v[0])] = std::make_unique<kvUserCardData>(
+            shortValue(*v[1]), shortValue(*v[5]), integer(*v[6]), shortValue(*v[7]), shortValue(*v[8]),
+            shortValue(*v[9]), shortValue(*v[10]), -1, -1, -1, -1, -1, -1, -1);
+    }
+    m_cardCount = static_cast<int>(m_cards.size());
+}
+
+bool kvUserCardMgr::updateDeckData() {
+    if (!kvNetworkSender::Instance()->SendGetCardDeckInfoMulti(accountId()))
+        return false;
+    const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
+    if (!data.isArray())
+        throw kvException_UNREADABLE_ANSWER;
+    const Json::Value& pairs = item(data, 1);
+    if (!pairs.isNull() && !pairs.isArray())
+        throw kvException_UNREADABLE_ANSWER;
+    for (const Json::Value& pair : pairs)
+        if (!pair.isArray())
+            throw kvException_UNREADABLE_ANSWER;
+
+    kvCharStatus* hero = kvCharStatus::Instance();
+    const int previousDeck = hero->getCurrentDeckIndex();
+    for (const Json::Value& pair : pairs) {
+        const int handle = integer(item(pair, 0));
+        const int slot = shortValue(item(pair, 1));
+        if (slot < 1 || slot > kvCharStatus::kDecks * kvCharStatus::kDeckSize || !getCard(handle))
+            continue;
+        const int deck = (slot - 1) / kvCharStatus::kDeckSize;
+        hero->changeDeck(deck);
+        hero->SetDeckCard((slot - 1) - kvCharStatus::kDeckSize * deck, handle, -1);
+    }
+    const int current = integer(item(data, 0));
+    hero->changeDeck(current >= 1 && current <= kvCharStatus::kDecks ? current - 1 : previousDeck);
+    return true;
+}
+
+void kvUserCardMgr::clearCardData() {
+    kvCharStatus* hero = kvCharStatus::Instance();
+    for (int deck = 0; deck < kvCharStatus::kDecks; ++deck)
+        for (int position = 0; position < kvCharStatus::kDeckSize; ++position)
+            hero->SetDeckCard(position, 0, deck);
+    m_cards.clear();
+    m_cardCount = 0;
+}
+
+kvUserCardData* kvUserCardMgr::getCard(int handle) const {
+    const auto it = m_cards.find(handle);
+    return it == m_cards.end() ? nullptr : it->second.get();
+}
+
+int kvUserCardMgr::getCardHandle(const kvUserCardData* card) const {
+    for (const auto& [handle, record] : m_cards)
+        if (record.get() == card)
+            return handle;
+    return 0;
+}
+
+std::vector<int> kvUserCardMgr::getCardHandles() const {
+    std::vector<int> handles;
+    handles.reserve(m_cards.size());
+    for (const auto& entry : m_cards)
+        handles.push_back(entry.first);
+    return handles;
+}
+
+void kvUserCardMgr::removeCard(int handle) {
+    if (m_cards.erase(handle) != 0)
+        --m_cardCount;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/kvUserCardData.h"
+
+#include <json/value.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// The owned cards by handle (the server's number of an owned card), loaded with the six decks of
+// the current hero at login and after every change of the collection.
+class kvUserCardMgr {
+public:
+    // The manager held by the player state.
+    static kvUserCardMgr* Instance();
+
+    bool Init();
+    bool isLoaded() const { return m_loaded; }
+    // The card list, then (when it loaded) the decks; the result of the last step run.
+    bool update();
+    // A result other than 1 gives false and keeps the records; an answer that is not a list of
+    // card arrays throws kvException 32 and keeps them too.
+    bool updateCardData();
+    // The card-list "ResponseData" into the records (as updateCardData does after its request).
+    void readCardList(const Json::Value& data);
+    // Pairs naming a slot outside 1 to 30, or a handle not owned, leave the places empty; a current
+    // deck outside 1 to 6 keeps the deck in use. A malformed answer throws kvException 32.
+    bool updateDeckData();
+    // Empties the six decks of the current hero and drops every record.
+    void clearCardData();
+
+    kvUserCardData* getCard(int handle) const;
+    // 0 when the record is not held here.
+    int getCardHandle(const kvUserCardData* card) const;
+    std::vector<int> getCardHandles() const;
+    void removeCard(int handle);
+    bool slotCheck() const { return true; }
+    int getCardCount() const { return m_cardCount; }
+
+private:
+    std::map<int, std::unique_ptr<kvUserCardData>> m_cards;
+    bool m_loaded = false;
+    int m_cardCount = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// The invite rewards of the login answer: the invite count with its reward, and the tiers of the
+// invite event keyed by idx.
+class kvRewardMgr {
+public:
+    struct EventReward {
+        int person = 0;
+        int type = 0;
+        std::string value;
+    };
+
+    static kvRewardMgr* Instance();
+
+    // Marks the manager ready; the rewards stay.
+    void init() { m_ready = true; }
+    bool isReady() const { return m_ready; }
+    void addInviteReward(int invited, int value);
+    void addEventReward(int idx, int person, int type, const std::string& value);
+
+    int getInvitedCount() const { return m_invited; }
+    int getInviteRewardValue() const { return m_inviteValue; }
+    const std::map<int, EventReward>& eventRewards() const { return m_events; }
+
+private:
+    kvRewardMgr() = default;
+
+    bool m_ready = false;
+    int m_invited = 0;
+    int m_inviteValue = 0;
+    std::map<int, EventReward> m_events;
+};

@@ -1,0 +1,289 @@
+#include "PlayerEnv.h"
+
+#include "cards/kvCardBookMgr.h"
+#include "data/kvUserStatus.h"
+#include "eng/storage/Settings.h"
+#include "eng/time/Clock.h"
+#include "shop/kvIapMgr.h"
+#include "social/kvUserHelperMgr.h"
+#include "social/kvUserMessagesMgr.h"
+#include "world/kvAttendRewardMgr.h"
+#include "world/kvBannerMgr.h"
+#include "world/kvEventMgr.h"
+#include "world/kvNoticeMgr.h"
+#include "world/kvRewardMgr.h"
+
+#include <json/json.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr std::time_t kNow = 1798333200; // 2026-12-27 10:00:00 in Tokyo
+
+Json::Value parse(const std::string& text) {
+    Json::Value v;
+    std::istringstream in(text);
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &v, &errors)) << errors;
+    return v;
+}
+
+Json::Value fixture(const std::string& name) {
+    std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str());
+}
+
+// Position i holds "<i + 100>", texts and times where the answer has them.
+Json::Value numberedAccount() {
+    Json::Value a(Json::arrayValue);
+    for (int i = 0; i < 43; ++i)
+        a.append(std::to_string(i + 100));
+    a[0] = "1001";
+    a[1] = "A1001";
+    a[2] = "Tester";
+    a[19] = "2026-12-27 09:30:00";
+    a[20] = "3"; // hero level: stamina limit 22
+    a[35] = "fp_1,fp_2";
+    a[36] = "voz_10";
+    a[40] = "Gold pack";
+    a[41] = "2026-12-01 00:00:00";
+    a[42] = "2026-12-31 23:59:59";
+    return a;
+}
+
+Json::Value fullLogin() {
+    Json::Value data = fixture("login.json");
+    data["Account"] = fixture("accounts.json")[0]["Account"];
+    return data;
+}
+
+} // namespace
+
+TEST(LoginAnswer, AccountPositionsFillTheRecord) {
+    PlayerEnv env;
+    eng::Clock::useVirtual(kNow);
+    kvUserStatus* user = kvUserStatus::Instance();
+    Json::Value a = numberedAccount();
+    a[7] = "150000"; // above "MAX_VOZ_POINT": kept as it is
+    a[13] = "4294967295";
+    ASSERT_TRUE(user->processAccount(a));
+
+    USER_INFO info;
+    user->getUserInfo(info);
+    const struct {
+        const char* name;
+        int got, want;
+    } ints[] = {
+        {"gold", info.gold, 103},
+        {"stamina", info.stamina, 104},
+        {"cardSlot", info.cardSlot, 105},
+        {"friendLimit", info.friendLimit, 106},
+        {"voz", info.voz, 150000},
+        {"friendPoint", info.friendPoint, 108},
+        {"goddessProvided", info.goddessProvided, 112},
+        {"staminaSeconds", info.staminaSeconds, -1},
+        {"account18", info.account18, 118},
+        {"maxStamina", info.maxStamina, 22}, // from the hero level
+        {"account21", user->getAccount21(), 121},
+        {"accountState", user->getAccountState(), 122},
+        {"account23", info.account23, 123},
+        {"account24", info.account24, 124},
+        {"account29", info.account29, 129},
+        {"attendDay", user->getAttendDay(), 134},
+    };
+    for (const auto& c : ints)
+        EXPECT_EQ(c.got, c.want) << c.name;
+    EXPECT_EQ(info.accountId, "1001");
+    EXPECT_EQ(info.account1, "A1001");
+    EXPECT_EQ(info.nickName, "Tester");
+    EXPECT_EQ(user->getStaminaTime(), localTime(2026, 12, 27, 9, 30));
+    kvIapMgr* iap = kvIapMgr::Instance();
+    EXPECT_EQ(iap->getFirstPurchaseCodes(), "fp_1,fp_2");
+    EXPECT_EQ(iap->getPurchasedCodes(), "voz_10");
+    EXPECT_EQ(iap->getVipInfo().name, "Gold pack");
+    EXPECT_EQ(iap->getVipInfo().start, "2026-12-01 00:00:00");
+    EXPECT_EQ(iap->getVipInfo().end, "2026-12-31 23:59:59");
+    // The login time is saved with every Account answer.
+    EXPECT_EQ(eng::Settings::getInstance()->getStringForKey("LAST_LOGIN_TIME"), "2026-12-27 10:00:00");
+    EXPECT_EQ(user->getLoginTime(), kNow);
+
+    // Short answers read their missing positions as 0; a stamp that does not parse keeps the last.
+    Json::Value shortAnswer(Json::arrayValue);
+    shortAnswer.append("1001");
+    shortAnswer.append("A1001");
+    shortAnswer.append("Tester");
+    shortAnswer.append("77");
+    ASSERT_TRUE(user->processAccount(shortAnswer));
+    user->getUserInfo(info);
+    EXPECT_EQ(info.gold, 77);
+    EXPECT_EQ(info.voz, 0);
+    EXPECT_EQ(info.account29, 0);
+    EXPECT_EQ(user->getStaminaTime(), localTime(2026, 12, 27, 9, 30));
+
+    // Not an array: nothing changes.
+    for (const char* bad : {R"("text")", R"({"0": "1"})", "7"}) {
+        EXPECT_FALSE(user->processAccount(parse(bad))) << bad;
+        user->getUserInfo(info);
+        EXPECT_EQ(info.gold, 77);
+        EXPECT_EQ(info.nickName, "Tester");
+    }
+}
+
+TEST(LoginAnswer, ShortLoginAsksOnlyWithAnAccount) {
+    PlayerEnv env;
+    TlsTestServer& server = env.startCanned();
+    Json::Value answer;
+    answer["ServerResult"] = "1";
+    answer["ResponseData"].append(numberedAccount());
+    env.answer("/account/account.php", Json::writeString(Json::StreamWriterBuilder(), answer));
+    kvUserStatus* user = kvUserStatus::Instance();
+
+    eng::Settings::getInstance()->setStringForKey("UniqueID", "0");
+    EXPECT_FALSE(user->login());
+    EXPECT_TRUE(server.requests().empty());
+
+    // The friend and mail lists are asked for too; their failures do not undo the login.
+    eng::Settings::getInstance()->setStringForKey("UniqueID", "1001");
+    ASSERT_TRUE(user->login());
+    USER_INFO info;
+    user->getUserInfo(info);
+    EXPECT_EQ(info.gold, 103);
+    EXPECT_TRUE(kvUserMessagesMgr::Instance()->isReady());
+    EXPECT_TRUE(kvUserHelperMgr::Instance()->isReady());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, "/V/account/account.php");
+    EXPECT_EQ(requests[0].body, "AccountID=1001&CharacterID=2001");
+    EXPECT_EQ(requests[1].path, "/V/friend/list.php");
+    EXPECT_EQ(requests[2].path, "/V/message/list.php");
+
+    // An Account that is not an array: false, nothing stored; a refused login: false.
+    env.answer("/account/account.php", R"({"ServerResult": "1", "ResponseData": ["x"]})");
+    EXPECT_FALSE(user->login());
+    env.answer("/account/account.php", R"({"ServerResult": "3", "ResponseData": ""})");
+    EXPECT_FALSE(user->login());
+    user->getUserInfo(info);
+    EXPECT_EQ(info.gold, 103);
+}
+
+TEST(LoginAnswer, FullLoginRoutesEveryKey) {
+    PlayerEnv env;
+    // The helper reuse times count only within the same UTC day.
+    eng::Clock::useVirtual(localTime(2026, 12, 27, 8, 30));
+    kvUserStatus* user = kvUserStatus::Instance();
+    Json::Value data = fullLogin();
+    data["SummonEvent"].append(parse(R"({"StartDay": "1", "EndDay": "2", "StartHour": "3", "EndHour": "4",
+                                         "Notice_Main": "Off", "PSummonCSV": "summon_0_list.csv"})"));
+    ASSERT_TRUE(user->applyFullLogin(data));
+
+    USER_INFO info;
+    user->getUserInfo(info);
+    EXPECT_EQ(info.accountId, "1001");
+    EXPECT_EQ(info.nickName, "Tester");
+    EXPECT_EQ(info.gold, 5000);
+    EXPECT_EQ(info.collectedFriendPoint, 12);
+    EXPECT_EQ(kvNoticeMgr::Instance()->entries().size(), 1u);
+    EXPECT_EQ(kvNoticeMgr::Instance()->entries()[0]["Notice_Title"].asString(), "Welcome");
+    EXPECT_EQ(kvBannerMgr::Instance()->entries().size(), 1u);
+    kvEventMgr* events = kvEventMgr::Instance();
+    ASSERT_EQ(events->areaEvents().size(), 1u);
+    const kvEventMgr::AreaEvent& area = events->areaEvents()[0];
+    EXPECT_EQ((std::array<int, 6>{area.startDay, area.endDay, area.startHour, area.endHour, area.type,
+                                  area.areaId}),
+              (std::array<int, 6>{20261201, 20261231, 0, 24, 1, 2}));
+    ASSERT_EQ(events->specialAreaEvents().size(), 1u);
+    EXPECT_EQ(events->specialAreaEvents()[0].target, 1);
+    EXPECT_EQ(events->specialAreaEvents()[0].areaId, 101);
+    EXPECT_EQ(events->specialAreaEvents()[0].startHour, 12);
+    ASSERT_EQ(events->summonEvents().size(), 2u);
+    EXPECT_EQ(events->summonEvents()[0].notice, "Winter summon");
+    EXPECT_TRUE(events->summonEvents()[0].flag);
+    EXPECT_FALSE(events->summonEvents()[1].flag); // "_0_" in its list name
+    EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 2u);
+    EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
+    EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().at("1002"), localTime(2026, 12, 27, 8, 5, 7));
+    ASSERT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 1u);
+    const kvRewardMgr::EventReward& tier = kvRewardMgr::Instance()->eventRewards().at(1);
+    EXPECT_EQ(tier.person, 3);
+    EXPECT_EQ(tier.type, 1);
+    EXPECT_EQ(tier.value, "50");
+    EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 2);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteRewardValue(), 100);
+    EXPECT_TRUE(kvCardBookMgr::Instance()->isReady());
+
+    // Null and missing keys: lists that are emptied first end empty, the other models stay.
+    Json::Value bare;
+    bare["Account"] = data["Account"];
+    for (const char* key : {"Notice", "Banner", "AreaEvent", "SummonEvent", "CollectCollaboPoint", "VozItem",
+                            "AttendReward", "UsedList", "KakaoInviteEventReward", "KakaoInviteReward"})
+        bare[key] = Json::Value();
+    // "SpecialAreaEvent" is left out altogether.
+    ASSERT_TRUE(user->applyFullLogin(bare));
+    user->getUserInfo(info);
+    EXPECT_EQ(info.collectedFriendPoint, 0);
+    EXPECT_TRUE(kvNoticeMgr::Instance()->entries().empty());
+    EXPECT_EQ(kvBannerMgr::Instance()->entries().size(), 1u);
+    EXPECT_TRUE(events->areaEvents().empty());
+    EXPECT_TRUE(events->specialAreaEvents().empty());
+    EXPECT_TRUE(events->summonEvents().empty());
+    EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 2u);
+    EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
+    EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().size(), 1u);
+    EXPECT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 1u);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 0);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteRewardValue(), 0);
+
+    // Empty containers behave as null; numbers are accepted in the invite reward only.
+    bare["UsedList"] = Json::Value(Json::objectValue);
+    bare["AttendReward"] = Json::Value(Json::arrayValue);
+    bare["CollectCollaboPoint"] = 12;
+    bare["KakaoInviteReward"] = parse("[3, 50, 9]");
+    ASSERT_TRUE(user->applyFullLogin(bare));
+    user->getUserInfo(info);
+    EXPECT_EQ(info.collectedFriendPoint, 0);
+    EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().size(), 1u);
+    EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 3);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteRewardValue(), 50);
+}
+
+TEST(LoginAnswer, MalformedFullLoginStoresNothing) {
+    PlayerEnv env;
+    kvUserStatus* user = kvUserStatus::Instance();
+    ASSERT_TRUE(user->applyFullLogin(fullLogin()));
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Account", R"("1001")"},
+        {"Account", "null"},
+        {"Notice", R"({"ID": "1"})"},
+        {"AreaEvent", R"(["x"])"},
+        {"SpecialAreaEvent", R"([[1, 2]])"},
+        {"SummonEvent", R"("none")"},
+        {"UsedList", R"(["1002"])"},
+        {"KakaoInviteEventReward", "[7]"},
+        {"KakaoInviteReward", R"({"a": 1})"},
+        {"VozItem", "5"},
+    };
+    for (const auto& c : cases) {
+        Json::Value data = fullLogin();
+        data["Account"][3] = "1";
+        data["CollectCollaboPoint"] = "99";
+        data[c.key] = parse(c.value);
+        EXPECT_FALSE(user->applyFullLogin(data)) << c.key << " " << c.value;
+        USER_INFO info;
+        user->getUserInfo(info);
+        EXPECT_EQ(info.gold, 5000) << c.key;
+        EXPECT_EQ(info.collectedFriendPoint, 12) << c.key;
+        EXPECT_EQ(kvEventMgr::Instance()->areaEvents().size(), 1u) << c.key;
+    }
+    EXPECT_FALSE(user->applyFullLogin(parse(R"(["Account"])")));
+    EXPECT_FALSE(user->applyFullLogin(Json::Value()));
+}

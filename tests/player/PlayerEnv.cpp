@@ -1,0 +1,97 @@
+#include "PlayerEnv.h"
+
+#include "HostPlatform.h"
+#include "data/kvCharStatus.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStageInfoFromNetwork.h"
+#include "data/kvUserStatus.h"
+#include "eng/storage/Settings.h"
+#include "eng/time/Clock.h"
+#include "support/DeploymentFile.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+PlayerEnv::PlayerEnv() {
+    eng::Clock::useSystem();
+    eng::Settings::resetInstance();
+    ca = createTestCa(box.root() + "ca");
+    EXPECT_EQ(host::HostPlatform::boot(), JNI_VERSION_1_6);
+    host::HostTessel::instance().setDeviceFolder(box.writable());
+    eng::Settings* settings = eng::Settings::getInstance();
+    settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
+    settings->setStringForKey("UniqueID", "1001");
+    settings->setStringForKey("CharID", "2001");
+    pointAt("https://127.0.0.1:1/Vostrel");
+    kvCharStatus::DeleteAll();
+    kvStageInfoFromNetwork::Instance()->reset();
+}
+
+PlayerEnv::~PlayerEnv() {
+    canned.reset();
+    server.reset();
+    kvUserStatus::DeleteInstance();
+    kvCharStatus::DeleteAll();
+    eng::Settings::resetInstance();
+    eng::Clock::useSystem();
+}
+
+void PlayerEnv::pointAt(const std::string& gameBase) {
+    EXPECT_TRUE(installDeploymentFile(box.root() + "deployment.json", gameBase, kKey));
+    kvUserStatus::DeleteInstance();
+}
+
+void PlayerEnv::alterDatabase(const std::string& sql) {
+    kvSqlite3Mgr::DeleteInstance();
+    Sandbox::writeFile(box.cachedDatabase(), Sandbox::readFile(GameDataSandbox::fixtureDatabase()));
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(box.cachedDatabase().c_str(), &file), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(file);
+}
+
+GameServerProcess& PlayerEnv::startGameServer() {
+    GameServerConfig config;
+    config.certFile = ca.serverCert;
+    config.keyFile = ca.serverKey;
+    config.signingKey = kKey;
+    config.logFile = box.root() + "server.log";
+    server = std::make_unique<GameServerProcess>(config);
+    pointAt(server->gameBase());
+    eng::Settings::getInstance()->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
+    EXPECT_TRUE(kvUserStatus::Instance()->processGameConfig());
+    return *server;
+}
+
+TlsTestServer& PlayerEnv::startCanned() {
+    canned = std::make_unique<TlsTestServer>(ca.serverCert, ca.serverKey);
+    EXPECT_TRUE(canned->start());
+    pointAt(canned->baseUrl() + "/V");
+    return *canned;
+}
+
+void PlayerEnv::answer(const std::string& path, const std::string& body) {
+    canned->setResponse("/V" + path, {200, body, 0});
+}
+
+int PlayerEnv::zeltInits() const {
+    int n = 0;
+    for (const std::string& line : activity.log)
+        n += line.rfind("callback_zeltInit", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
