@@ -2,6 +2,7 @@
 
 #include "battle/kvBoardLayer.h"
 #include "battle/kvPartySource.h"
+#include "battle/kvPlayerPartySource.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "eng/action/ActionInterval.h"
@@ -96,6 +97,8 @@ void kvPuzzleFieldLayer::boardQuake() {
 }
 
 bool kvPuzzleFieldLayer::SettingBattleCard() {
+    static const kvPlayerPartySource player;
+    const kvPartySource* source = partySource_ ? partySource_ : &player;
     kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
     party->RemoveAllBattleCard();
     const bool strangersLead =
@@ -107,9 +110,9 @@ bool kvPuzzleFieldLayer::SettingBattleCard() {
             const int index = i++;
             if (index <= 4) {
                 kvPartySource::OwnedCard owned;
-                const int handle = partySource_ ? partySource_->deckCard(index) : 0;
+                const int handle = source->deckCard(index);
                 // A handle that names no owned card leaves the slot empty.
-                if (handle != 0 && partySource_->ownedCard(handle, owned)) {
+                if (handle != 0 && source->ownedCard(handle, owned)) {
                     STATIC_CARDINFO record = GetCardInfoByIndex(owned.dataIndex);
                     record.cost = owned.cost;
                     record.rank = owned.level;
@@ -118,14 +121,14 @@ bool kvPuzzleFieldLayer::SettingBattleCard() {
                 }
             } else {
                 kvPartySource::Helper helper;
-                if (partySource_ && partySource_->helper(helper)) {
+                if (source->helper(helper)) {
                     STATIC_CARDINFO record = GetCardInfoByIndex(helper.cardIndex);
                     record.rank = helper.rank;
                     record.hpTable = helper.hp;
                     record.atkTable = helper.attack;
                     record.healTable = helper.heal;
                     // A stranger's leader skill does not apply unless the game allows it.
-                    if (!strangersLead && !partySource_->isFriendUser(helper.uniqueId))
+                    if (!strangersLead && !source->isFriendUser(helper.uniqueId))
                         record.leaderSkill = 0;
                     party->addBattleCard(slot, record, index, helper.level, helper.skillLevel);
                     continue;

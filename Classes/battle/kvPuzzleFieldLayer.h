@@ -46,6 +46,7 @@ public:
     void boardQuake();
     // Builds the party row from the deck and the helper, with the party's total HP; true.
     bool SettingBattleCard();
+    // The player state unless another source is set (tests).
     void setPartySource(const kvPartySource* source) { partySource_ = source; }
 
     unsigned long startHp() const { return startHp_; }

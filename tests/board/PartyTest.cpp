@@ -126,6 +126,15 @@ TEST_F(PartyFixture, StrangerBringsNoLeaderSkillAndAnEmptyPartyHasOneHp) {
     EXPECT_EQ(field->startHp(), 1u);
 }
 
+TEST_F(PartyFixture, WithoutPlayerRecordsEverySlotIsEmpty) {
+    field->setPartySource(nullptr); // the player state, which holds no hero, cards or helper here
+    field->SettingBattleCard();
+    ASSERT_EQ(kvBattleCardMgr::sharedInstance()->cards().size(), 6u);
+    for (const auto& c : kvBattleCardMgr::sharedInstance()->cards())
+        EXPECT_EQ(c.attribute, 0) << c.slot;
+    EXPECT_EQ(field->totalCardHp(), 1u);
+}
+
 TEST_F(PartyFixture, BurntBlocksFlyToTheCardsOfTheirKind) {
     party.deck = {11, 22, 0, 0, 0};
     field->SettingBattleCard();
