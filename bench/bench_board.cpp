@@ -18,6 +18,7 @@
 #include "eng/storage/FileUtils.h"
 #include "eng/texture/TextureCache.h"
 #include "eng/time/Clock.h"
+#include "framework/kvLoaderRegistry.h"
 #include "units/BattleFormulaUtil.h"
 #include "units/kvBattleCardMgr.h"
 
@@ -247,6 +248,10 @@ void BM_SwapToRest(benchmark::State& state) {
     eng::resetAll();
     eng::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     eng::FileUtils::getInstance()->setCachePath(dir.string() + "/");
+    // The blocks load and play their real layouts.
+    eng::FileUtils::getInstance()->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+    eng::FileUtils::getInstance()->addPackageSubfolder("data/");
+    kvLoaderRegistry::registerAll();
     eng::Clock::useVirtual(1393632000);
     eng::View view;
     view.setFrameSize(640, 1136);
@@ -273,6 +278,10 @@ void BM_SwapToRest(benchmark::State& state) {
                 "block" + std::to_string(k), std::vector<std::uint8_t>(90 * 90 * 4, 0), 90, 90);
             holder->addChild(eng::Sprite::createWithTexture(tex), 0, k);
         }
+        // The combo and chain counters load their layouts as in a battle.
+        auto* puzzleLayer = eng::Node::create();
+        battle->addChild(puzzleLayer);
+        battle->setPuzzleLayer(puzzleLayer);
         auto* board = kvBoardLayer::create();
         battle->addChild(board);
         director->runWithScene(scene);
@@ -299,6 +308,8 @@ void BM_SwapToRest(benchmark::State& state) {
                     rested = game->safeBoardCheck();
             }
             cascades += kvBattleCardMgr::sharedInstance()->combo();
+            // The turn's end takes its combo counters off the board.
+            battle->RemoveComboLayer();
             ++turns;
         }
         kvPuzzleGame::DeleteInstance();

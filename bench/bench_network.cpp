@@ -1,16 +1,16 @@
 // One signed request to the stand-in game server through kvNetworkMgr, measured beside the same
 // request made with bare libcurl and the same options (the floor), both over loopback TLS with a
 // fresh connection each. The "ratio" counter is the median of ours over the median of the floor.
+#include "GameServerProcess.h"
 #include "HostPlatform.h"
 #include "HostTessel.h"
+#include "TestCa.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
 #include "framework/kvDeploymentConfig.h"
 #include "platform/tessel/Payment.h"
-#include "support/GameServerProcess.h"
 #include "support/Sandbox.h"
-#include "support/TestCa.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

@@ -15,10 +15,10 @@
 #include "eng/storage/MemorySettingsBackend.h"
 #include "eng/storage/Settings.h"
 
+#include "TestCa.h"
 #include "support/AppHarness.h"
 #include "support/NginxServer.h"
 #include "support/Sandbox.h"
-#include "support/TestCa.h"
 
 #include <benchmark/benchmark.h>
 

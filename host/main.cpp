@@ -1,6 +1,9 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
+#include "HostInput.h"
 #include "HostPlatform.h"
+#include "ServerRoad.h"
+#include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -44,29 +47,16 @@ public:
 };
 
 void frame() {
-    eng::Director::instance()->mainLoop();
+    HostInput::frame();
 }
 
 void frames(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
-        frame();
+    HostInput::frames(seconds);
 }
 
 void touchState() {
     bool on = eng::Director::instance()->getTouchDispatcher()->isDispatchEvents();
     eng::Log::emit("host", std::string("touch ") + (on ? "on" : "off"));
-}
-
-// A tap at a design-box point, as the platform delivers it.
-void tap(const eng::Point& design) {
-    eng::View* view = kvAppDelegate::sharedView();
-    eng::Point pixel = view->designToPixel(design);
-    int id = 1;
-    float x = pixel.x, y = pixel.y;
-    eng::Director::instance()->queueEvent([=] { view->handleTouchesBegin(1, &id, &x, &y); });
-    frame();
-    eng::Director::instance()->queueEvent([=] { view->handleTouchesEnd(1, &id, &x, &y); });
-    frame();
 }
 
 class Answer : public eng::Ref {
@@ -120,6 +110,7 @@ int main(int argc, char** argv) {
     frames(0.15);
     touchState();
 
+    HostInput input;
     eng::RefPtr<Answer> answer(new Answer());
     answer->release();
     s_ShowPopup("Leave the home screen?", "Question", answer.get(), eng_callfunc_selector(Answer::yes),
@@ -130,10 +121,20 @@ int main(int argc, char** argv) {
         eng::Log::emit("host",
                        std::string("tap YES (enabled: ") + (yes && yes->isEnabled() ? "yes" : "no") + ")");
         if (yes)
-            tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+            input.tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
     }
     eng::Log::emit("host", std::string("popup open: ") + (s_IsPopup() ? "yes" : "no"));
     frames(0.1);
+
+    WidgetDemoRoad(input).play();
+
+    // The login road against the stand-in game server; the play fails when the server does.
+    const std::string fixtures =
+        argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
+    if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures).play()) {
+        eng::Log::emit("host", "the server road failed");
+        return 1;
+    }
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

@@ -10,6 +10,8 @@ const char* BoardSound::file(Effect effect) {
         return "SE_SPIN_BRICK.wav";
     case SelectBlock:
         return "SE_SELECT_BLOCK.wav";
+    case BlockCharge:
+        return "SE_BLOCK_CHARGE.wav";
     case ChainInvoke:
         return "SE_CHAIN_INVOKE.wav";
     case BlockRefresh:

@@ -7,6 +7,7 @@ public:
         MatchBlock = 9,
         SpinBrick = 17,
         SelectBlock = 26,
+        BlockCharge = 28,
         ChainInvoke = 29,
         BlockRefresh = 45,
         Ok = 47,

@@ -5,11 +5,14 @@
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBlockEffectSprite.h"
+#include "battle/kvBlockLayer.h"
 #include "battle/kvBlockProtocol.h"
+#include "battle/kvChainEffectLayer.h"
 #include "eng/action/ActionEase.h"
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
 #include "eng/node/Sprite.h"
+#include "framework/addLayerFromCCBIReader.h"
 #include "units/kvBattleCardMgr.h"
 
 #include <algorithm>
@@ -43,6 +46,10 @@ kvBlock::~kvBlock() {
     if (moveAction_) {
         moveAction_->release();
         moveAction_ = nullptr;
+    }
+    if (chainEffect_) {
+        chainEffect_->removeFromParent();
+        chainEffect_->release();
     }
     if (sprite_) {
         sprite_->stopAllActions();
@@ -291,6 +298,8 @@ void kvBlock::setSprite(eng::Node* holder, const eng::Size& blockSize, const eng
         sprite_ = eng::Sprite::createWithTexture(tpl->getTexture(), tpl->getTextureRect());
         sprite_->retain();
     }
+    if (chainEffect_)
+        chainEffect_->setVisible(false);
     if (chainType_ != 0)
         ShowChainEffectDestroyAni();
     chainType_ = 0;
@@ -300,6 +309,52 @@ void kvBlock::setSprite(eng::Node* holder, const eng::Size& blockSize, const eng
     sprite_->setScale(baseScale_);
     sprite_->setPosition(p);
     sprite_->setVisible(visible);
+    ensureBlockLayer();
+}
+
+kvBlockLayer* kvBlock::ensureBlockLayer() {
+    if (!blockLayer_ && sprite_) {
+        blockLayer_ = addLayerFromCCBIReader<kvBlockLayer>("BATTLE_BLOCK.ccbi", sprite_, "kvBlockLayer", true,
+                                                           nullptr, true, nullptr);
+        // Its timelines show it while they play (and keep the grey look shown).
+        if (blockLayer_)
+            blockLayer_->setVisible(false);
+    }
+    return blockLayer_;
+}
+
+void kvBlock::playBlockTimeline(const char* name) {
+    lastTimeline_ = name;
+    if (kvBlockLayer* layer = ensureBlockLayer())
+        layer->runAnimation(name);
+}
+
+void kvBlock::loadChainEffect() {
+    if (chainEffect_ || !sprite_)
+        return;
+    chainEffect_ = addLayerFromCCBIReader<kvChainEffectLayer>(
+        "BATTLE_CHAIN_EF.ccbi", sprite_, "kvChainEffectLayer", true, nullptr, true, nullptr);
+    if (!chainEffect_)
+        return;
+    chainEffect_->retain();
+    chainEffect_->setAnchorPoint(eng::Point(0.5f, 0.5f));
+    // Nothing to show until a chain: hidden, it costs nothing to draw.
+    chainEffect_->setVisible(false);
+}
+
+void kvBlock::placeChainEffect(eng::Node* parent, const eng::Point& centre) {
+    loadChainEffect();
+    if (!chainEffect_ || !parent)
+        return;
+    if (chainEffect_->getParent() != parent) {
+        chainEffect_->removeFromParent();
+        parent->addChild(chainEffect_, 1000);
+    } else {
+        parent->reorderChild(chainEffect_, 1000);
+    }
+    chainEffect_->setVisible(true);
+    const eng::Size size = chainEffect_->getContentSize();
+    chainEffect_->setPosition(centre.x - size.width * 0.5f, centre.y - size.height * 0.5f);
 }
 
 void kvBlock::ChangeBlockImg(eng::Node* holder, const eng::Size& blockSize, int k, bool reset) {
@@ -311,7 +366,7 @@ void kvBlock::ChangeBlockImg(eng::Node* holder, const eng::Size& blockSize, int 
               sprite_ ? sprite_->isVisible() : true);
     char name[32];
     std::snprintf(name, sizeof name, reset ? "ANI_RESET%d%d" : "ANI_TO%d%d", old, k);
-    lastTimeline_ = name;
+    playBlockTimeline(name);
 }
 
 void kvBlock::ChangeBlockGrayImg(bool grey) {
@@ -319,27 +374,44 @@ void kvBlock::ChangeBlockGrayImg(bool grey) {
         sprite_->setVisible(true);
     char name[32];
     std::snprintf(name, sizeof name, grey ? "ANI_TOGRAY%d" : "ANI_TONORMAL%d", kind());
-    lastTimeline_ = name;
+    playBlockTimeline(name);
 }
 
 void kvBlock::ShowChainEffect() {
     static const char* kIn[4] = {"", "ANI_ACROSS_IN", "ANI_LENGTH_IN", "ANI_DOUBLE_IN"};
-    lastTimeline_ = kIn[std::clamp(chainType_, 0, 3)];
+    if (!sprite_)
+        return;
+    const eng::Size size = sprite_->getContentSize();
+    placeChainEffect(sprite_, eng::Point(size.width * 0.5f, size.height * 0.5f));
+    const char* name = kIn[std::clamp(chainType_, 0, 3)];
+    lastTimeline_ = name;
+    if (chainEffect_ && *name)
+        chainEffect_->runAnimation(name);
 }
 
 void kvBlock::ShowChainEffectDestroyAni() {
     const bool oddColumn = (data().column % 2) != 0, oddRow = (data().row % 2) != 0;
+    const char* name = nullptr;
     switch (chainType_) {
     case 2:
-        lastTimeline_ = oddColumn ? "ANI_LENGTH_2" : "ANI_LENGTH_1";
+        name = oddColumn ? "ANI_LENGTH_2" : "ANI_LENGTH_1";
         break;
     case 3:
-        lastTimeline_ = oddRow ? "ANI_DOUBLE_2" : "ANI_DOUBLE_1";
+        name = oddRow ? "ANI_DOUBLE_2" : "ANI_DOUBLE_1";
         break;
     case 1:
-        lastTimeline_ = oddRow ? "ANI_ACROSS_2" : "ANI_ACROSS_1";
+        name = oddRow ? "ANI_ACROSS_2" : "ANI_ACROSS_1";
         break;
     default:
         break;
     }
+    if (!sprite_)
+        return;
+    // The burst plays where the block burned, on the board above the blocks.
+    placeChainEffect(sprite_->getParent() ? sprite_->getParent() : sprite_, home());
+    if (!name)
+        return;
+    lastTimeline_ = name;
+    if (chainEffect_)
+        chainEffect_->runAnimation(name);
 }

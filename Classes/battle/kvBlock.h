@@ -13,7 +13,9 @@ class Node;
 class Sprite;
 } // namespace eng
 
+class kvBlockLayer;
 class kvBlockProtocol;
+class kvChainEffectLayer;
 
 // One block on the screen: its sprite and the timed steps that select, slide, drop, burn and explode
 // it. Its kind, cell, state and run bookkeeping live in the board rules under the block's number.
@@ -60,8 +62,12 @@ public:
     void ChangeBlockGrayImg(bool grey);
     void ShowChainEffect();
     void ShowChainEffectDestroyAni();
-    // The timeline a colour or grey change asked for last (the block layout plays it).
+    // The timeline a colour, grey or chain change asked for last (its layout plays it).
     const std::string& lastBlockTimeline() const { return lastTimeline_; }
+    kvBlockLayer* blockLayer() const { return blockLayer_; }
+    kvChainEffectLayer* chainEffect() const { return chainEffect_; }
+    // The chain look is loaded under the sprite when the board is dealt.
+    void loadChainEffect();
 
     static int movingBlockCount();
     static void initializeMovingBlockCount();
@@ -76,14 +82,19 @@ private:
     void stopDrop();
     void stopMove(bool restoreScale);
     void removeBurnOverlay();
+    kvBlockLayer* ensureBlockLayer();
+    void playBlockTimeline(const char* name);
+    void placeChainEffect(eng::Node* parent, const eng::Point& centre);
 
     kvPuzzleRules* rules_;
     int id_;
     kvBlockProtocol* protocol_;
-    eng::Sprite* sprite_ = nullptr;      // retained
-    eng::Sprite* burnOverlay_ = nullptr; // child of the sprite
-    eng::Action* dropAction_ = nullptr;  // retained
-    eng::Action* moveAction_ = nullptr;  // retained
+    eng::Sprite* sprite_ = nullptr;             // retained
+    eng::Sprite* burnOverlay_ = nullptr;        // child of the sprite
+    eng::Action* dropAction_ = nullptr;         // retained
+    eng::Action* moveAction_ = nullptr;         // retained
+    kvBlockLayer* blockLayer_ = nullptr;        // child of the sprite
+    kvChainEffectLayer* chainEffect_ = nullptr; // retained: it moves between the sprite and the board
     float baseScale_ = 1.0f;
     int chainType_ = 0;
     std::string lastTimeline_;

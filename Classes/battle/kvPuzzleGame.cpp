@@ -112,6 +112,7 @@ void kvPuzzleGame::initializeBoard(const eng::Size& blockSize, const eng::Size& 
         auto* b = new kvBlock(&rules_, id, this);
         blocks_[static_cast<std::size_t>(id)] = b;
         b->setSprite(blockImageNode_, blockSize_, b->home(), false);
+        b->loadChainEffect();
         if (b->sprite() && boardLayer_)
             boardLayer_->addChild(b->sprite());
     }

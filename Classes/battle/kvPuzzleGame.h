@@ -4,6 +4,7 @@
 #include "battle/kvPuzzleRules.h"
 #include "eng/base/Geometry.h"
 #include "eng/base/Ref.h"
+#include "framework/kvFSMProtocol.h"
 
 #include <array>
 #include <vector>
@@ -13,14 +14,13 @@ class Node;
 class ProgressBar;
 } // namespace eng
 
-class kvBattleFSM;
 class kvBattleLayer;
 class kvBlock;
 class kvBoardLayer;
 
 // The board's rule keeper on the screen: it owns the 35 blocks, turns the rules' answers into burns,
 // drops, sounds and counters, runs the grey and reveal rings and the puzzle timer.
-class kvPuzzleGame : public eng::Ref, public kvBlockProtocol {
+class kvPuzzleGame : public eng::Ref, public kvBlockProtocol, public kvFSMProtocol {
 public:
     static kvPuzzleGame* sharedInstance();
     static void EnableCreateInstance();
@@ -30,7 +30,9 @@ public:
     void setBlockImageNode(eng::Node* node) { blockImageNode_ = node; }
     void setTimebar(eng::ProgressBar* bar);
     void setBattleLayer(kvBattleLayer* layer) { battleLayer_ = layer; }
-    void setFSM(kvBattleFSM* fsm) { fsm_ = fsm; }
+    // Stored only: the board reaches the battle's state machine through its singleton.
+    void setFSM(kvFSM* fsm) override { fsm_ = fsm; }
+    kvFSM* fsm() const { return fsm_; }
 
     void initializeBoard(const eng::Size& blockSize, const eng::Size& cellSize, int columns, int rows);
     kvBlock* BLOCK(int column, int row) const;
@@ -101,7 +103,7 @@ private:
     eng::ProgressBar* timeBar_ = nullptr;
     eng::Node* blockImageNode_ = nullptr;
     kvBattleLayer* battleLayer_ = nullptr;
-    kvBattleFSM* fsm_ = nullptr;
+    kvFSM* fsm_ = nullptr;
     bool busy_ = true;
     bool awaitingFirstSwap_ = true;
     bool turnStartMatch_ = false;

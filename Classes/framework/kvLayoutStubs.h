@@ -64,24 +64,17 @@ class kvVozSellLayer : public kvStubTableView {};
     X(kvCardBookLayer, kvCCBLayer)                                                                           \
     X(kvCardBookIcon, kvCCBLayer)                                                                            \
     X(kvMonsterGaugeLayer, kvCCBLayer)                                                                       \
-    X(kvPuzzleFieldLayer, eng::Layer)                                                                        \
     X(kvMonsterLayer, kvCCBLayer)                                                                            \
     X(kvResultLayer, kvCCBLayer)                                                                             \
-    X(kvPuzzleGaugeLayer, eng::Layer)                                                                        \
     X(kvActiveSkillLayer, kvCCBLayer)                                                                        \
     X(kvBattleGUILayer, kvCCBLayer)                                                                          \
-    X(kvPuzzleTimeHpGaugeLayer, kvCCBLayer)                                                                  \
-    X(kvComboLayer, kvCCBLayer)                                                                              \
     X(kvBattleStageInfoLayer, kvCCBLayer)                                                                    \
     X(kvCardSkillToolTip, eng::Layer)                                                                        \
     X(kvLevelUpLayer, kvCCBLayer)                                                                            \
     X(kvRuneLayer, kvCCBLayer)                                                                               \
     X(kvBattleCardLayer, kvCCBLayer)                                                                         \
-    X(kvChainLayer, kvCCBLayer)                                                                              \
     X(kvSkillDebuffIconLayer, kvCCBLayer)                                                                    \
     X(kvFirstClearLayer, kvCCBLayer)                                                                         \
-    X(kvBlockLayer, kvCCBLayer)                                                                              \
-    X(kvChainEffectLayer, kvCCBLayer)                                                                        \
     X(kvBattleMenuLayer, kvCommonPopupLayer)                                                                 \
     X(kvBattleGameOverLayer, kvCommonPopupLayer)                                                             \
     X(kvPopupUseSkillLayer, kvCommonPopupLayer)                                                              \

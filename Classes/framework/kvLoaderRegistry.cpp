@@ -1,7 +1,14 @@
 #include "framework/kvLoaderRegistry.h"
 
 #include "battle/kvBattleLayer.h"
+#include "battle/kvBlockLayer.h"
 #include "battle/kvBoardLayer.h"
+#include "battle/kvChainEffectLayer.h"
+#include "battle/kvChainLayer.h"
+#include "battle/kvComboLayer.h"
+#include "battle/kvPuzzleFieldLayer.h"
+#include "battle/kvPuzzleGaugeLayer.h"
+#include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "data/kvUpdateLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
@@ -345,11 +352,10 @@ size_t kvLoaderRegistry::rowCount() {
 }
 
 void kvLoaderRegistry::registerAll() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::shared();
+    // Once per library: an engine reset drops the shared library, and the next one needs the rows again.
+    if (library->getLoader(kRows[0].name))
+        return;
     for (const Row& row : kRows)
         library->registerLoader(row.name, row.makeLoader());
 }

@@ -7,18 +7,25 @@
 #include "battle/kvBlock.h"
 #include "battle/kvBoardLayer.h"
 #include "battle/kvPuzzleGame.h"
+#include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "eng/director/Director.h"
 #include "eng/node/ProgressBar.h"
 #include "eng/node/Scene.h"
 #include "eng/node/Sprite.h"
 #include "eng/texture/TextureCache.h"
+#include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvGaugeSprite.h"
+#include "framework/kvLoaderRegistry.h"
 #include "support/AppHarness.h"
 #include "support/GameDataSandbox.h"
 #include "units/BattleFormulaUtil.h"
 #include "units/kvBattleCardMgr.h"
 
+#include "eng/storage/FileUtils.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +36,13 @@ protected:
     static constexpr float kOriginX = 5.0f, kOriginY = 300.0f;
 
     void SetUp() override {
+        // The layouts and image sizes of the source tree, the built database in the writable folder.
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+        files->addPackageSubfolder("data/");
+        files->addSearchPath(sandbox.writable(), true);
+        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), sandbox.writable() + "gamedata.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
         BoardRandom::shared().reset();
         BoardRandom::shared().setDealSeed([] { return 1234L; });
         BoardRandom::shared().seedTwisters(77, 88);
@@ -57,10 +71,15 @@ protected:
         board = kvBoardLayer::create();
         board->setPosition(kOriginX, kOriginY);
         battle->addChild(board);
-        auto* barTex = eng::TextureCache::getInstance()->addImageFromData(
-            "bar", std::vector<std::uint8_t>(100 * 10 * 4, 255), 100, 10);
-        bar = eng::ProgressBar::create(eng::Sprite::createWithTexture(barTex));
-        battle->addChild(bar);
+        kvLoaderRegistry::registerAll();
+        puzzleLayer = eng::Node::create();
+        battle->addChild(puzzleLayer);
+        battle->setPuzzleLayer(puzzleLayer);
+        kvBattleCardMgr::sharedInstance()->setBattleFieldLayer(battle);
+        gauge = addLayerFromCCBIReader<kvPuzzleTimeHpGaugeLayer>("BATTLE_TIMEHP.ccbi", battle,
+                                                                 "kvPuzzleTimeHpGaugeLayer", true, nullptr);
+        battle->setTimeHpGauge(gauge);
+        bar = gauge->getTimeGauge1()->getBar();
         eng::Director::instance()->runWithScene(scene);
         h.step();
 
@@ -118,6 +137,8 @@ protected:
     eng::Node* grey = nullptr;
     eng::Node* holder = nullptr;
     kvBoardLayer* board = nullptr;
+    eng::Node* puzzleLayer = nullptr;
+    kvPuzzleTimeHpGaugeLayer* gauge = nullptr;
     eng::ProgressBar* bar = nullptr;
     kvPuzzleGame* game = nullptr;
 };

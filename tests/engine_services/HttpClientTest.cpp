@@ -1,4 +1,5 @@
 #include "eng/net/HttpClient.h"
+#include "TestCa.h"
 #include "eng/base/AutoreleasePool.h"
 #include "eng/base/FrameHooks.h"
 #include "eng/net/FakeHttpTransport.h"
@@ -6,7 +7,6 @@
 #include "eng/net/HttpResponse.h"
 #include "eng/time/Clock.h"
 #include "support/Sandbox.h"
-#include "support/TestCa.h"
 #include "support/TlsTestServer.h"
 
 #include <chrono>

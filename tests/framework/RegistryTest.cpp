@@ -224,6 +224,19 @@ TEST_F(Registry, LookupsAreExact) {
     EXPECT_EQ(eng::typeName(*layer), "eng::Layer");
 }
 
+TEST_F(Registry, RegistersAgainIntoAFreshLibrary) {
+    kvLoaderRegistry::registerAll();
+    ASSERT_NE(eng::NodeLoaderLibrary::shared()->getLoader("kvBlockLayer"), nullptr);
+    // What an engine reset does: the next library starts with the engine's kinds only.
+    eng::NodeLoaderLibrary::purgeShared();
+    ASSERT_EQ(eng::NodeLoaderLibrary::shared()->getLoader("kvBlockLayer"), nullptr);
+    kvLoaderRegistry::registerAll();
+    EXPECT_NE(eng::NodeLoaderLibrary::shared()->getLoader("kvBlockLayer"), nullptr);
+    const std::size_t size = eng::NodeLoaderLibrary::shared()->size();
+    kvLoaderRegistry::registerAll();
+    EXPECT_EQ(eng::NodeLoaderLibrary::shared()->size(), size);
+}
+
 TEST_F(Registry, UnknownRootNameReadsNothing) {
     kvLoaderRegistry::registerAll();
     eng::LayoutReader* reader = eng::LayoutReader::create(eng::NodeLoaderLibrary::shared());

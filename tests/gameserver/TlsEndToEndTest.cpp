@@ -1,7 +1,7 @@
+#include "GameServerProcess.h"
 #include "RequestSignature.h"
-#include "support/GameServerProcess.h"
+#include "TestCa.h"
 #include "support/Sandbox.h"
-#include "support/TestCa.h"
 
 #include <curl/curl.h>
 #include <json/json.h>

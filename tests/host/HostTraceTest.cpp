@@ -8,8 +8,9 @@
 namespace {
 
 // Runs the host program with a fresh device folder and returns what it printed (stdout and stderr).
-std::string runHost(const std::string& device, int& status) {
-    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
+std::string runHost(const std::string& device, int& status, const std::string& options = "") {
+    const std::string command =
+        std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " " + options + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         status = -1;
@@ -35,8 +36,88 @@ TEST(HostTrace, IsIdenticalFromRunToRun) {
     ASSERT_EQ(status1, 0) << a;
     ASSERT_EQ(status2, 0) << b;
     EXPECT_EQ(a, b);
-    for (const char* line :
-         {"app: design box fitted", "scene: show", "popup: OPEN ended", "SE_OK.wav", "popup: closed",
-          "app: background", "app: foreground", "app: memory warning", "host: done"})
+    for (const char* line : {"app: design box fitted", "scene: show", "popup: OPEN ended", "SE_OK.wav",
+                             "popup: closed", "app: background", "app: foreground", "app: memory warning",
+                             "server: game server stopped", "host: done"})
         EXPECT_NE(a.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << a;
+}
+
+// The shared widgets on their demo screen, as the player sees them.
+TEST(HostTrace, WidgetsDemoShowsEachWidget) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    for (const char* line : {
+             "widgets: list page 1: Row 0, Row 1, Row 2, Row 3, Row 4, Row 5, Row 6, Row 7, Row 8, Row 9, "
+             "Next",
+             "widgets: list shows Row 0 at the top (offset -600)",
+             "widgets: scroll bar shown, thumb 227 tall at y 273",
+             "widgets: drag of 5 points: under the threshold, offset -600",
+             "on release it glides one more step and snaps, Row 1 at the top (offset -500)",
+             "widgets: fling up: the list stops at its end (offset 0)",
+             "widgets: scroll bar shown, thumb 227 tall at y 0",
+             "widgets: tap Next: list page 2: Previous, Row 10, Row 11,",
+             "widgets: tap on the first row: pressed 0",
+             "widgets: list on the new screen opens at offset -250",
+             "[   2.183] widgets: progress overlay shown, waiting for the choice",
+             "[   2.283] sound: 2.283 p3 playEffect sounds/SE_OK.wav",
+             "[   2.283] widgets: sort callback: id 4, popup closed",
+             "widgets: after the choice: popup closed, progress overlay hidden",
+             "widgets: damage number shows 1234",
+             "widgets: damage number aligned centre: left edge at x -78, last digit at x 13",
+             "widgets: damage number 987654321 is capped: shows 99999999",
+             "widgets: drags of 60 points read as: up, down, right, left, up-right, down-right, up-left, "
+             "down-left",
+             "widgets: two quick taps read as: double tap",
+             "widgets: gauge at 30%: bar 60 of 200 points wide",
+             "widgets: text view: 17 lines in 580 points, view grown to 425 points (asked for 200)",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << out;
+}
+
+// The login road of the fixture account through the game's request layer, against the stand-in
+// server on loopback; no port or server time reaches the trace.
+TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "server: game server started on loopback",
+        "server: configuration checked: latest version 2.6.0",
+        "server: logged in: Tester, stamina 25/25, gold 5000, Voz 100, card slots 50",
+        "server: hero level 5, experience 1500",
+        "server: cards owned: 8",
+        "server: deck 1 slot 1: Flame Knight Lv 5 (HP 320, ATK 150, heal 60)",
+        "server: deck 1 slot 5: Flame Lord Lv 2 (HP 240, ATK 130, heal 65)",
+        "server: deck 2: 2 of 5 slots filled",
+        "server: stage 1102 started: 3 waves",
+        "server: wave 2: monster 3 (HP 200), monster 4 (HP 180), monster 5 (HP 160)",
+        "server: wave 3: monster 6 (HP 70000)",
+        "server: after paying the stage: Tester, stamina 19/25, gold 5000",
+        "server: stage 1102 cleared",
+        "server: back home: Tester, stamina 19/25, gold 5300",
+        "server: game server stopped\n",
+        "host: done",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("127.0.0.1"), std::string::npos);
+    EXPECT_EQ(out.find(":\n"), std::string::npos); // no empty value
+}
+
+// Without a server the play says so and fails, leaving the rest of the road unplayed.
+TEST(HostTrace, ServerThatCannotStartFailsThePlay) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status, "--server-fixtures " + box.root() + "missing");
+    EXPECT_NE(status, 0) << out;
+    EXPECT_NE(out.find("server: the game server did not start"), std::string::npos) << out;
+    EXPECT_EQ(out.find("server: logged in"), std::string::npos) << out;
+    EXPECT_EQ(out.find("host: done"), std::string::npos) << out;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "GameServerProcess.h"
 #include "HostActivity.h"
 #include "HostTessel.h"
+#include "TestCa.h"
 #include "support/GameDataSandbox.h"
-#include "support/GameServerProcess.h"
-#include "support/TestCa.h"
 #include "support/TlsTestServer.h"
 
 #include <ctime>

@@ -5,7 +5,7 @@
 #include "eng/director/Director.h"
 
 #include "../framework/FrameworkFixture.h"
-#include "support/WidgetDemo.h"
+#include "WidgetDemo.h"
 
 // The game's resources and database, a running layout scene and the widgets' layouts.
 struct WidgetFixture : FrameworkFixture {

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the layouts of the shared widgets (page rows, the sort popup, the text view) and their
-contracts into Resources/data/, and the demo list row into tests/support/layouts/. Run from the
+contracts into Resources/data/, and the demo list row into host/layouts/. Run from the
 repository root after editing the tables."""
 import json
 import os
 
 OUT = os.path.join("Resources", "data")
-DEMO_OUT = os.path.join("tests", "support", "layouts")
+DEMO_OUT = os.path.join("host", "layouts")
 OPEN_LENGTH = 0.2
 ROW = [600, 100]
 

@@ -73,10 +73,12 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
                                      config.keyFile,
                                      "--fixtures",
                                      config.fixturesDir,
-                                     "--signing-key",
-                                     config.signingKey,
                                      "--lifetime",
                                      std::to_string(config.lifetimeSeconds)};
+    if (config.signingKeyFile.empty())
+        args.insert(args.end(), {"--signing-key", config.signingKey});
+    else
+        args.insert(args.end(), {"--signing-key-file", config.signingKeyFile});
     if (!config.cdnAddress.empty())
         args.insert(args.end(), {"--cdn-address", config.cdnAddress});
     if (!config.tsType.empty())

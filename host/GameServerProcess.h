@@ -4,12 +4,13 @@
 #include <string>
 #include <sys/types.h>
 
-// Runs the stand-in game server (tools/gameserver) as a child process for a test: started on an
+// Runs the stand-in game server (tools/gameserver) as a child process: started on an
 // ephemeral loopback port, stopped (standard input closed, then SIGTERM) when the object goes.
 struct GameServerConfig {
     std::string certFile;
     std::string keyFile;
     std::string signingKey;
+    std::string signingKeyFile; // read by the server instead of signingKey, when set
     std::string fixturesDir = ORV_SOURCE_DIR "/tools/gameserver/fixtures";
     std::string cdnAddress;        // "CDN_ADDRESS" of the configuration answer, when not empty
     std::string tsType;            // "TS_Type" of the configuration answer, when not empty

@@ -1,4 +1,4 @@
-#include "support/WidgetDemo.h"
+#include "WidgetDemo.h"
 
 #include "framework/PopNumber.h"
 #include "framework/addLayerFromCCBIReader.h"
@@ -118,7 +118,7 @@ void registerWidgetDemoLayouts() {
     kvLoaderRegistry::registerAll();
     eng::NodeLoaderLibrary::shared()->registerLoader("LIST_DEMO_ROW", DemoRowLoader::loader());
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    const std::string folder = std::string(ORV_SOURCE_DIR) + "/tests/support/layouts/";
+    const std::string folder = std::string(ORV_SOURCE_DIR) + "/host/layouts/";
     for (const std::string& path : files->getSearchPaths())
         if (path == folder)
             return;

@@ -1,4 +1,4 @@
-#include "support/TestCa.h"
+#include "TestCa.h"
 
 #include <cstdio>
 #include <filesystem>

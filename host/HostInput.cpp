@@ -1,0 +1,68 @@
+#include "HostInput.h"
+
+#include "framework/kvAppDelegate.h"
+
+#include "eng/director/Director.h"
+#include "eng/director/View.h"
+
+void HostInput::frame() {
+    eng::Director::instance()->mainLoop();
+}
+
+void HostInput::frames(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+        frame();
+}
+
+void HostInput::send(Phase phase, int id, const eng::Point& design) {
+    eng::View* view = kvAppDelegate::sharedView();
+    const eng::Point pixel = view->designToPixel(design);
+    const float x = pixel.x, y = pixel.y;
+    eng::Director::instance()->queueEvent([=] {
+        switch (phase) {
+        case Phase::Down:
+            view->handleTouchesBegin(1, &id, &x, &y);
+            break;
+        case Phase::Move:
+            view->handleTouchesMove(1, &id, &x, &y);
+            break;
+        case Phase::Up:
+            view->handleTouchesEnd(1, &id, &x, &y);
+            break;
+        }
+    });
+}
+
+void HostInput::down(int id, const eng::Point& design) {
+    send(Phase::Down, id, design);
+}
+
+void HostInput::move(int id, const eng::Point& design) {
+    send(Phase::Move, id, design);
+}
+
+void HostInput::up(int id, const eng::Point& design) {
+    send(Phase::Up, id, design);
+}
+
+void HostInput::tap(const eng::Point& design) {
+    const int id = nextId_++;
+    down(id, design);
+    frame();
+    up(id, design);
+    frame();
+}
+
+void HostInput::drag(const eng::Point& from, std::initializer_list<eng::Point> steps) {
+    const int id = nextId_++;
+    down(id, from);
+    frame();
+    eng::Point last = from;
+    for (const eng::Point& p : steps) {
+        move(id, p);
+        frame();
+        last = p;
+    }
+    up(id, last);
+    frame();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "eng/base/Geometry.h"
+
+#include <initializer_list>
+
+// The host's hands on the phone: frames on the virtual clock and touches given in design-box
+// points, delivered through the view as the platform delivers them.
+class HostInput {
+public:
+    static void frame();
+    // round(seconds × 60) frames.
+    static void frames(double seconds);
+
+    void down(int id, const eng::Point& design);
+    void move(int id, const eng::Point& design);
+    void up(int id, const eng::Point& design);
+    // Down, one frame, up, one frame; each gesture uses a new touch id.
+    void tap(const eng::Point& design);
+    // Down at the start, then one move per step (each a frame), then the release and a frame.
+    void drag(const eng::Point& from, std::initializer_list<eng::Point> steps);
+
+private:
+    enum class Phase { Down, Move, Up };
+    void send(Phase phase, int id, const eng::Point& design);
+    int nextId_ = 1;
+};

@@ -1,0 +1,257 @@
+#include "ServerRoad.h"
+
+#include "GameServerProcess.h"
+#include "TestCa.h"
+
+#include "data/STATIC_CARDINFO.h"
+#include "data/USER_INFO.h"
+#include "data/kvCharStatus.h"
+#include "data/kvException.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvStageInfoFromNetwork.h"
+#include "data/kvStaticCardDB.h"
+#include "data/kvUserCardData.h"
+#include "data/kvUserCardMgr.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvDeploymentConfig.h"
+
+#include "eng/base/Log.h"
+#include "eng/storage/Settings.h"
+
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// The stage the road plays: three waves in the fixtures.
+constexpr short kStage = 1102;
+
+void say(const std::string& text) {
+    eng::Log::emit("server", text);
+}
+
+bool readJson(const std::string& path, Json::Value& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string errors;
+    return in && Json::parseFromStream(Json::CharReaderBuilder(), in, &out, &errors);
+}
+
+// Secrets only: created for the owner alone before anything is written.
+bool writePrivate(const std::string& path, const std::string& text) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    const mode_t old = ::umask(077);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    ::umask(old);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string cardLine(int handle) {
+    kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
+    if (!card)
+        return "empty";
+    const STATIC_CARDINFO info = GetCardInfoByHandle(handle);
+    const std::string name = info.name.empty() ? "card " + std::to_string(card->getDataIndex()) : info.name;
+    return name + " Lv " + std::to_string(card->getLevel()) + " (HP " + std::to_string(card->getHP()) +
+           ", ATK " + std::to_string(card->getAttack()) + ", heal " + std::to_string(card->getHeal()) + ")";
+}
+
+void showPlayer(const char* when) {
+    USER_INFO info;
+    kvUserStatus::Instance()->getUserInfo(info);
+    say(std::string(when) + ": " + info.nickName + ", stamina " + std::to_string(info.stamina) + "/" +
+        std::to_string(info.maxStamina) + ", gold " + std::to_string(info.gold) + ", Voz " +
+        std::to_string(info.voz) + ", card slots " + std::to_string(info.cardSlot));
+}
+
+} // namespace
+
+ServerRoad::ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder)
+    : device_(std::move(deviceFolder)), deployment_(std::move(deploymentFile)),
+      fixtures_(std::move(fixturesFolder)) {
+    if (!device_.empty() && device_.back() != '/')
+        device_ += '/';
+}
+
+bool ServerRoad::play() {
+    const std::string folder = device_ + "server/";
+    // A folder that cannot be made shows as the key file that cannot be written.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
+
+    // The server signs with the deployment's key; the key goes to it in a file, never on a command line.
+    Json::Value deployment;
+    const kvDeploymentConfig::CredentialSet* origin =
+        kvDeploymentConfig::instance()->isLoaded()
+            ? kvDeploymentConfig::instance()->getCredentialSet("ORIGIN")
+            : nullptr;
+    if (!readJson(deployment_, deployment) || !origin) {
+        say("no deployment configuration: the game server is not started");
+        return false;
+    }
+    const std::string keyFile = folder + "signing.key";
+    if (!writePrivate(keyFile, origin->values[1] + "\n")) {
+        say("cannot write the signing key file: the game server is not started");
+        return false;
+    }
+
+    std::unique_ptr<GameServerProcess> server;
+    try {
+        // The server's private key is for the owner alone too.
+        const mode_t old = ::umask(077);
+        TestCaFiles ca;
+        try {
+            ca = createTestCa(folder + "ca");
+        } catch (...) {
+            ::umask(old);
+            throw;
+        }
+        ::umask(old);
+        GameServerConfig config;
+        config.certFile = ca.serverCert;
+        config.keyFile = ca.serverKey;
+        config.signingKeyFile = keyFile;
+        config.fixturesDir = fixtures_;
+        config.logFile = folder + "requests.log";
+        config.lifetimeSeconds = 60;
+        // The phone runs on the virtual clock while the server keeps its own: no skew check.
+        config.maxClockSkewSeconds = 1L << 40;
+        server = std::make_unique<GameServerProcess>(config);
+
+        // The client's deployment names this server; the CA file is the one the server's
+        // certificate is signed by.
+        deployment["serverBase"] = server->gameBase();
+        const std::string pointed = folder + "deployment.json";
+        if (!writePrivate(pointed, Json::writeString(Json::StreamWriterBuilder(), deployment)))
+            throw std::runtime_error("cannot write the deployment file");
+        kvDeploymentConfig::setFilePath(pointed);
+        if (!kvDeploymentConfig::instance()->load())
+            throw std::runtime_error("the deployment file does not load");
+        eng::Settings* settings = eng::Settings::getInstance();
+        settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
+        settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
+    } catch (const std::exception& e) {
+        say(std::string("the game server did not start: ") + e.what());
+        return false;
+    }
+    say("game server started on loopback");
+
+    bool ok = false;
+    try {
+        ok = session();
+    } catch (kvException e) {
+        say("request failed (error " + std::to_string(static_cast<int>(e)) + ")");
+    }
+    const int status = server->stop();
+    say("game server stopped" +
+        std::string(status == 0 ? "" : " (exit status " + std::to_string(status) + ")"));
+    // The device folder keeps the shipped configuration for the next run.
+    kvDeploymentConfig::setFilePath(deployment_);
+    kvDeploymentConfig::instance()->load();
+    return ok && status == 0;
+}
+
+bool ServerRoad::session() {
+    Json::Value accounts;
+    if (!readJson(fixtures_ + "/accounts.json", accounts) || !accounts.isArray() || accounts.empty()) {
+        say("no fixture account");
+        return false;
+    }
+    const std::string accountId = accounts[0]["Account"][0].asString();
+    const std::string characterId = accounts[0]["Character"][0].asString();
+    eng::Settings* settings = eng::Settings::getInstance();
+    settings->setStringForKey("UniqueID", accountId);
+    settings->setStringForKey("CharID", characterId);
+
+    // Fresh state: the bases are read again from the deployment just written.
+    kvUserStatus::DeleteInstance();
+    kvCharStatus::DeleteAll();
+    kvStageInfoFromNetwork::Instance()->reset();
+    kvUserStatus* user = kvUserStatus::Instance();
+
+    if (!user->processGameConfig()) {
+        say("configuration check refused");
+        return false;
+    }
+    say("configuration checked: latest version " + user->getLatestVersion() + ", system check " +
+        std::to_string(user->getSystemCheck()));
+
+    if (!user->fulllogin()) {
+        say("login refused");
+        return false;
+    }
+    showPlayer("logged in");
+
+    kvCharStatus* hero = kvCharStatus::Instance();
+    if (!hero->getCharInfoFromNetwork()) {
+        say("hero record refused");
+        return false;
+    }
+    CHAR_INFO character;
+    hero->getCharInfo(character);
+    say("hero level " + std::to_string(character.level) + ", experience " + std::to_string(character.exp));
+
+    if (!user->initCardFromNetwork()) {
+        say("card list refused");
+        return false;
+    }
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    say("cards owned: " + std::to_string(cards->getCardCount()));
+    const int deck = hero->getCurrentDeckIndex();
+    for (int d = 0; d < 6; ++d) {
+        std::string line;
+        int filled = 0;
+        for (int p = 0; p < 5; ++p) {
+            const int handle = hero->GetDeckCard(p, d);
+            filled += handle != 0 ? 1 : 0;
+            if (d == deck)
+                say("deck " + std::to_string(d + 1) + " slot " + std::to_string(p + 1) + ": " +
+                    cardLine(handle));
+        }
+        if (d != deck)
+            say("deck " + std::to_string(d + 1) + ": " + std::to_string(filled) + " of 5 slots filled");
+    }
+
+    kvStageInfoFromNetwork* stage = kvStageInfoFromNetwork::Instance();
+    if (!stage->getSAreaInfo(accountId, characterId, kStage)) {
+        say("stage start refused");
+        return false;
+    }
+    say("stage " + std::to_string(kStage) + " started: " + std::to_string(stage->getWaveCount()) + " waves");
+    for (int w = 0; w < stage->getWaveCount(); ++w) {
+        std::string monsters;
+        for (int m = 0;; ++m) {
+            const int index = stage->getSAreaMonsterInfo(w, m, "mobIdx");
+            if (index <= 0)
+                break;
+            monsters += (monsters.empty() ? "" : ", ") + std::string("monster ") + std::to_string(index) +
+                        " (HP " + std::to_string(stage->getSAreaMonsterInfo(w, m, "HP")) + ")";
+        }
+        say("wave " + std::to_string(w + 1) + ": " +
+            (monsters.empty() ? std::string("no monsters") : monsters));
+    }
+    showPlayer("after paying the stage");
+
+    if (!kvNetworkSender::Instance()->SendEndBattle(accountId, characterId, kStage)) {
+        say("stage end refused");
+        return false;
+    }
+    say("stage " + std::to_string(kStage) + " cleared");
+    if (!user->login()) {
+        say("login refused");
+        return false;
+    }
+    showPlayer("back home");
+    return true;
+}

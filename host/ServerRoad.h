@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// A session against the stand-in game server on loopback: a throwaway CA, the signing key and the
+// server's base written to the device folder, then the fixture account's configuration check,
+// login, hero record, cards, decks and one stage start and end through the game's request layer.
+// What the player would see is logged; ports and the server's own clock stay out of the trace.
+class ServerRoad {
+public:
+    // deploymentFile is the shipped deployment configuration; fixturesFolder the server's data.
+    ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder);
+    // False (after logging why) when the server did not start or a step failed.
+    bool play();
+
+private:
+    bool session();
+    std::string device_;
+    std::string deployment_;
+    std::string fixtures_;
+};
