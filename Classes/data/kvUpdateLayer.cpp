@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
 #include <memory>
 #include <sstream>
 #include <strings.h>
@@ -61,8 +62,9 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Writes through a temporary file in the same folder and renames it over the target, so that the
-// old file stays whole until the new one is complete. Only the database is flushed to the disk
-// before the rename: the game cannot start without it, while any other file is simply fetched again.
+// old file stays whole until the new one is complete. Only the database is flushed to the disk before
+// its rename (the game cannot start without it); the rest is flushed in one step before the new
+// version is stored.
 bool installFile(const std::string& path, const char* bytes, size_t length) {
     const bool flush = extensionOf(path) == "sqlite";
     std::string tmp = path + ".tmp-XXXXXX";
@@ -84,6 +86,16 @@ bool installFile(const std::string& path, const char* bytes, size_t length) {
         return true;
     ::unlink(tmp.c_str());
     return false;
+}
+
+// Flushes everything written under the folder to the disk in one step; the new version is stored only
+// after that, so a power cut can never leave a version claiming files that were never made durable.
+void flushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 void changeTo(int scene, void* param = nullptr) {
@@ -591,6 +603,7 @@ void kvUpdateLayer::updateComplete(float) {
         return;
     }
     closeStep_ = 7;
+    flushFolder(eng::FileUtils::getInstance()->getCachePath());
     eng::Settings* settings = eng::Settings::getInstance();
     settings->setStringForKey("version", targetVersion_);
     settings->flush();
