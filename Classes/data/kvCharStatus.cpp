@@ -23,24 +23,8 @@ std::map<int, std::unique_ptr<kvCharStatus>>& records() {
     return all;
 }
 
-const Json::Value& item(const Json::Value& v, Json::ArrayIndex i) {
-    return v.isArray() && i < v.size() ? v[i] : Json::Value::nullSingleton();
-}
-
 std::string text(const Json::Value& v) {
     return v.isString() ? v.asString() : std::string();
-}
-
-int integer(const Json::Value& v) {
-    int out = 0;
-    kvJsonText::JSONStringToInt(&v, &out);
-    return out;
-}
-
-short shortValue(const Json::Value& v) {
-    short out = 0;
-    kvJsonText::JSONStringToShort(&v, &out);
-    return out;
 }
 
 int unsignedValue(const Json::Value& v) {
@@ -87,19 +71,19 @@ bool kvCharStatus::getCharInfoFromNetwork() {
         return false;
 
     // Everything is read first, so that nothing changes when the request fails.
-    const short level = shortValue(item(d, 2));
-    const int exp = integer(item(d, 3));
-    const bool complete = shortValue(item(d, 9)) != 0;
-    const short goddess = shortValue(item(d, 10));
-    const int maxCost = integer(item(d, 12));
-    const Json::Value& scenario = item(d, 13);
-    const Json::Value& technical = item(d, 14);
-    const Json::Value& cleared = item(d, 15);
+    const short level = kvJsonText::toShort(kvJsonText::item(d, 2));
+    const int exp = kvJsonText::toInt(kvJsonText::item(d, 3));
+    const bool complete = kvJsonText::toShort(kvJsonText::item(d, 9)) != 0;
+    const short goddess = kvJsonText::toShort(kvJsonText::item(d, 10));
+    const int maxCost = kvJsonText::toInt(kvJsonText::item(d, 12));
+    const Json::Value& scenario = kvJsonText::item(d, 13);
+    const Json::Value& technical = kvJsonText::item(d, 14);
+    const Json::Value& cleared = kvJsonText::item(d, 15);
     const std::string maxScenarioText = kvSqlite3Mgr::sharedInstance()->getConfigTable("MAX_SCENARIO_NUM");
     const long maxScenario = static_cast<long>(std::strtod(maxScenarioText.c_str(), nullptr));
     const int stamina = kvSqlite3Mgr::sharedInstance()->getCharStamina(level, HEROTYPE_DAZO);
 
-    m_charId = text(item(d, 0));
+    m_charId = text(kvJsonText::item(d, 0));
     m_level = level;
     kvUserStatus::Instance()->maxStamina() = stamina;
     m_exp = exp;
@@ -109,23 +93,24 @@ bool kvCharStatus::getCharInfoFromNetwork() {
     settings->flush();
     m_maxCost = maxCost;
 
-    m_scenario.areaOrder = unsignedValue(item(scenario, 0));
-    m_scenario.sareaOrder = unsignedValue(item(scenario, 1));
-    m_scenario.mapArea = static_cast<int>(std::min<long>(unsignedValue(item(scenario, 2)), maxScenario));
-    m_scenario.third = unsignedValue(item(scenario, 3));
+    m_scenario.areaOrder = unsignedValue(kvJsonText::item(scenario, 0));
+    m_scenario.sareaOrder = unsignedValue(kvJsonText::item(scenario, 1));
+    m_scenario.mapArea =
+        static_cast<int>(std::min<long>(unsignedValue(kvJsonText::item(scenario, 2)), maxScenario));
+    m_scenario.third = unsignedValue(kvJsonText::item(scenario, 3));
     m_scenarioReceived = true;
-    m_technical.areaOrder = unsignedValue(item(technical, 0));
-    m_technical.sareaOrder = unsignedValue(item(technical, 1));
-    m_technical.fourth = unsignedValue(item(technical, 2));
-    m_technical.third = unsignedValue(item(technical, 3));
+    m_technical.areaOrder = unsignedValue(kvJsonText::item(technical, 0));
+    m_technical.sareaOrder = unsignedValue(kvJsonText::item(technical, 1));
+    m_technical.fourth = unsignedValue(kvJsonText::item(technical, 2));
+    m_technical.third = unsignedValue(kvJsonText::item(technical, 3));
     m_technicalReceived = true;
 
     m_spAreas.clear();
     if (cleared.isArray()) {
         for (const Json::Value& pair : cleared) {
             SPAreaCleared record;
-            record.areaIdx = unsignedValue(item(pair, 0));
-            record.clearedOrder = unsignedValue(item(pair, 1));
+            record.areaIdx = unsignedValue(kvJsonText::item(pair, 0));
+            record.clearedOrder = unsignedValue(kvJsonText::item(pair, 1));
             m_spAreas.push_back(record);
         }
     }

@@ -63,3 +63,17 @@ void kvJsonText::JSONStringToULong(const Json::Value* value, std::uint32_t* targ
         *target = TextToULong32(text);
     }
 }
+
+const Json::Value& kvJsonText::item(const Json::Value& array, unsigned int index) {
+    return array.isArray() && index < array.size() ? array[index] : Json::Value::nullSingleton();
+}
+
+int kvJsonText::toInt(const Json::Value& value, int preset) {
+    JSONStringToInt(&value, &preset);
+    return preset;
+}
+
+short kvJsonText::toShort(const Json::Value& value, short preset) {
+    JSONStringToShort(&value, &preset);
+    return preset;
+}

@@ -16,4 +16,10 @@ public:
     static void JSONStringToLong(const Json::Value* value, std::int32_t* target);    // atol
     static void JSONStringToUInt32(const Json::Value* value, std::uint32_t* target); // atol, bits kept
     static void JSONStringToULong(const Json::Value* value, std::uint32_t* target);  // strtoul
+
+    // The answers' positional arrays: element i, or null for a non-array or an index past its end.
+    static const Json::Value& item(const Json::Value& array, unsigned int index);
+    // A number read as above, or the preset when the value has no text form.
+    static int toInt(const Json::Value& value, int preset = 0);
+    static short toShort(const Json::Value& value, short preset = 0);
 };

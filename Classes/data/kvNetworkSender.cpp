@@ -15,10 +15,6 @@ kvNetworkSender* kvNetworkSender::m_Instance = nullptr;
 
 namespace {
 
-const Json::Value& item(const Json::Value& v, Json::ArrayIndex i) {
-    return v.isArray() && i < v.size() ? v[i] : Json::Value::nullSingleton();
-}
-
 // The text form of an answer value: a string's own text, "" for null, "true"/"false".
 bool textForm(const Json::Value& v, std::string& out) {
     switch (v.type()) {
@@ -42,16 +38,6 @@ std::string text(const Json::Value& v) {
     return out;
 }
 
-int integer(const Json::Value& v, int preset = 0) {
-    kvJsonText::JSONStringToInt(&v, &preset);
-    return preset;
-}
-
-short shortValue(const Json::Value& v, short preset = 0) {
-    kvJsonText::JSONStringToShort(&v, &preset);
-    return preset;
-}
-
 const Json::Value& responseData() {
     return kvNetworkMgr::Instance()->getResponseData();
 }
@@ -72,17 +58,17 @@ Json::ArrayIndex entriesToRead(const Json::Value& d, int count) {
 }
 
 void fillFriend(const Json::Value& e, FriendInfo& f) {
-    f.accountId = text(item(e, 0));
-    f.nickname = text(item(e, 1));
-    f.level = shortValue(item(e, 2));
-    f.cardIndex = integer(item(e, 3));
-    f.cardLevel = shortValue(item(e, 4));
-    f.skillLevel = shortValue(item(e, 5), f.skillLevel);
-    f.hp = integer(item(e, 6));
-    f.attack = integer(item(e, 7));
-    f.heal = integer(item(e, 8));
-    f.firstTime = text(item(e, 9));
-    f.secondTime = text(item(e, 12));
+    f.accountId = text(kvJsonText::item(e, 0));
+    f.nickname = text(kvJsonText::item(e, 1));
+    f.level = kvJsonText::toShort(kvJsonText::item(e, 2));
+    f.cardIndex = kvJsonText::toInt(kvJsonText::item(e, 3));
+    f.cardLevel = kvJsonText::toShort(kvJsonText::item(e, 4));
+    f.skillLevel = kvJsonText::toShort(kvJsonText::item(e, 5), f.skillLevel);
+    f.hp = kvJsonText::toInt(kvJsonText::item(e, 6));
+    f.attack = kvJsonText::toInt(kvJsonText::item(e, 7));
+    f.heal = kvJsonText::toInt(kvJsonText::item(e, 8));
+    f.firstTime = text(kvJsonText::item(e, 9));
+    f.secondTime = text(kvJsonText::item(e, 12));
 }
 
 int atLeastOne(int v) {
@@ -230,7 +216,7 @@ bool kvNetworkSender::SendSelectCharacter(const std::string& accountId, short ch
         const Json::Value& d = responseData();
         std::string unused;
         for (Json::ArrayIndex i : {0u, 7u, 8u})
-            if (!textForm(item(d, i), unused))
+            if (!textForm(kvJsonText::item(d, i), unused))
                 return false;
         return true;
     });
@@ -358,7 +344,7 @@ bool kvNetworkSender::SendStageInfo(const std::string& accountId, const std::str
         throw kvException_UNREADABLE_ANSWER;
     filled.setReceiptTime(static_cast<std::int32_t>(eng::Clock::wallSeconds()));
     const auto n = static_cast<Json::ArrayIndex>(filled.waveCount);
-    const int stamina = integer(d[5 * n + 6]);
+    const int stamina = kvJsonText::toInt(d[5 * n + 6]);
     const kvDateTime started(text(d[5 * n + 7]));
     if (record)
         *record = filled;
@@ -400,7 +386,7 @@ bool kvNetworkSender::SendRequestContinueBattleCount(const std::string& accountI
     const Json::Value& d = responseData();
     if (!d.isArray() || d.empty())
         throw kvException_UNREADABLE_ANSWER;
-    kvUserStatus::Instance()->continueCount() = shortValue(d[0]);
+    kvUserStatus::Instance()->continueCount() = kvJsonText::toShort(d[0]);
     return true;
 }
 
@@ -410,7 +396,7 @@ bool kvNetworkSender::SendGetFriendList(const std::string& accountId, kvFriendIn
     if (!Request("/friend/list.php", FormatBody("AccountID=%s", {accountId}), 21, Rule::One))
         return false;
     const Json::Value& d = listAnswer();
-    const int count = integer(d[0]);
+    const int count = kvJsonText::toInt(d[0]);
     if (delegate)
         delegate->onFriendInfoBegin(count);
     const Json::ArrayIndex entries = entriesToRead(d, count);
@@ -445,7 +431,7 @@ bool kvNetworkSender::SendGetHelperList(const std::string& accountId, const std:
                  31, Rule::One))
         return false;
     const Json::Value& d = listAnswer();
-    const int count = static_cast<short>(static_cast<unsigned short>(integer(d[0])));
+    const int count = static_cast<short>(static_cast<unsigned short>(kvJsonText::toInt(d[0])));
     if (delegate)
         delegate->onHelperInfoBegin(count);
     const Json::ArrayIndex entries = entriesToRead(d, count);
@@ -467,7 +453,7 @@ bool kvNetworkSender::SendGetMessageList(const std::string& accountId, kvMessage
     if (!Request("/message/list.php", FormatBody("AccountID=%s", {accountId}), 26, Rule::One))
         return false;
     const Json::Value& d = listAnswer();
-    const int count = static_cast<short>(static_cast<unsigned short>(integer(d[0])));
+    const int count = static_cast<short>(static_cast<unsigned short>(kvJsonText::toInt(d[0])));
     CONFIG_INFO config;
     kvUserStatus::Instance()->getGameConfig(config);
     if (delegate)
@@ -477,17 +463,18 @@ bool kvNetworkSender::SendGetMessageList(const std::string& accountId, kvMessage
     for (Json::ArrayIndex i = 1; i <= entries; ++i) {
         const Json::Value& e = d[i];
         MessageInfo info;
-        info.messageId = integer(item(e, 6));
-        info.kind = integer(item(e, 0));
-        info.texts = {text(item(e, 1)), text(item(e, 2)), text(item(e, 3)), text(item(e, 5))};
-        info.value1 = shortValue(item(e, 4));
-        info.value2 = shortValue(item(e, 9));
-        info.giftKind = shortValue(item(e, 7));
-        info.giftText = text(item(e, 8));
+        info.messageId = kvJsonText::toInt(kvJsonText::item(e, 6));
+        info.kind = kvJsonText::toInt(kvJsonText::item(e, 0));
+        info.texts = {text(kvJsonText::item(e, 1)), text(kvJsonText::item(e, 2)),
+                      text(kvJsonText::item(e, 3)), text(kvJsonText::item(e, 5))};
+        info.value1 = kvJsonText::toShort(kvJsonText::item(e, 4));
+        info.value2 = kvJsonText::toShort(kvJsonText::item(e, 9));
+        info.giftKind = kvJsonText::toShort(kvJsonText::item(e, 7));
+        info.giftText = text(kvJsonText::item(e, 8));
         if (info.kind == 2 || (info.kind == 4 && config.guestLoginFunction != 1))
             continue;
         for (Json::ArrayIndex v = 0; v < 7; ++v)
-            info.values[v] = integer(item(e, 10 + v), defaults[v]);
+            info.values[v] = kvJsonText::toInt(kvJsonText::item(e, 10 + v), defaults[v]);
         if (delegate)
             delegate->onMessageInfoUpdate(&info);
     }

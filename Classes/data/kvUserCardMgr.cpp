@@ -12,22 +12,6 @@
 
 namespace {
 
-const Json::Value& item(const Json::Value& v, Json::ArrayIndex i) {
-    return i < v.size() ? v[i] : Json::Value::nullSingleton();
-}
-
-int integer(const Json::Value& v) {
-    int n = 0;
-    kvJsonText::JSONStringToInt(&v, &n);
-    return n;
-}
-
-int shortValue(const Json::Value& v) {
-    short n = 0;
-    kvJsonText::JSONStringToShort(&v, &n);
-    return n;
-}
-
 std::string accountId() {
     USER_INFO user;
     kvUserStatus::Instance()->getUserInfo(user);
@@ -74,9 +58,10 @@ void kvUserCardMgr::readCardList(const Json::Value& data) {
         for (auto it = card.begin(); it != card.end() && i < 11; ++it, ++i)
             v[i] = &*it;
         // A handle listed twice keeps its last record.
-        m_cards[integer(*v[0])] = std::make_unique<kvUserCardData>(
-            shortValue(*v[1]), shortValue(*v[5]), integer(*v[6]), shortValue(*v[7]), shortValue(*v[8]),
-            shortValue(*v[9]), shortValue(*v[10]), -1, -1, -1, -1, -1, -1, -1);
+        m_cards[kvJsonText::toInt(*v[0])] = std::make_unique<kvUserCardData>(
+            kvJsonText::toShort(*v[1]), kvJsonText::toShort(*v[5]), kvJsonText::toInt(*v[6]),
+            kvJsonText::toShort(*v[7]), kvJsonText::toShort(*v[8]), kvJsonText::toShort(*v[9]),
+            kvJsonText::toShort(*v[10]), -1, -1, -1, -1, -1, -1, -1);
     }
     m_cardCount = static_cast<int>(m_cards.size());
 }
@@ -87,7 +72,7 @@ bool kvUserCardMgr::updateDeckData() {
     const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
     if (!data.isArray())
         throw kvException_UNREADABLE_ANSWER;
-    const Json::Value& pairs = item(data, 1);
+    const Json::Value& pairs = kvJsonText::item(data, 1);
     if (!pairs.isNull() && !pairs.isArray())
         throw kvException_UNREADABLE_ANSWER;
     for (const Json::Value& pair : pairs)
@@ -97,15 +82,15 @@ bool kvUserCardMgr::updateDeckData() {
     kvCharStatus* hero = kvCharStatus::Instance();
     const int previousDeck = hero->getCurrentDeckIndex();
     for (const Json::Value& pair : pairs) {
-        const int handle = integer(item(pair, 0));
-        const int slot = shortValue(item(pair, 1));
+        const int handle = kvJsonText::toInt(kvJsonText::item(pair, 0));
+        const int slot = kvJsonText::toShort(kvJsonText::item(pair, 1));
         if (slot < 1 || slot > kvCharStatus::kDecks * kvCharStatus::kDeckSize || !getCard(handle))
             continue;
         const int deck = (slot - 1) / kvCharStatus::kDeckSize;
         hero->changeDeck(deck);
         hero->SetDeckCard((slot - 1) - kvCharStatus::kDeckSize * deck, handle, -1);
     }
-    const int current = integer(item(data, 0));
+    const int current = kvJsonText::toInt(kvJsonText::item(data, 0));
     hero->changeDeck(current >= 1 && current <= kvCharStatus::kDecks ? current - 1 : previousDeck);
     return true;
 }

@@ -35,10 +35,6 @@ std::unique_ptr<kvUserStatus>& slot() {
     return instance;
 }
 
-const Json::Value& item(const Json::Value& v, Json::ArrayIndex i) {
-    return v.isArray() && i < v.size() ? v[i] : Json::Value::nullSingleton();
-}
-
 const Json::Value& member(const Json::Value& v, const char* key) {
     if (!v.isObject())
         return Json::Value::nullSingleton();
@@ -48,18 +44,6 @@ const Json::Value& member(const Json::Value& v, const char* key) {
 
 std::string text(const Json::Value& v) {
     return v.isString() ? v.asString() : std::string();
-}
-
-int integer(const Json::Value& v) {
-    int n = 0;
-    kvJsonText::JSONStringToInt(&v, &n);
-    return n;
-}
-
-int shortValue(const Json::Value& v) {
-    short n = 0;
-    kvJsonText::JSONStringToShort(&v, &n);
-    return n;
 }
 
 int unsignedValue(const Json::Value& v) {
@@ -74,7 +58,7 @@ int numberOrText(const Json::Value& v) {
         return v.isInt() ? v.asInt() : static_cast<int>(v.asLargestInt());
     if (v.isDouble())
         return static_cast<int>(v.asDouble());
-    return integer(v);
+    return kvJsonText::toInt(v);
 }
 
 int configInt(const char* key) {
@@ -261,34 +245,36 @@ bool kvUserStatus::initCardFromNetwork() {
 bool kvUserStatus::processAccount(const Json::Value& a) {
     if (!a.isArray())
         return false;
-    m_accountId = text(item(a, 0));
-    m_account1 = text(item(a, 1));
-    m_nickName = text(item(a, 2));
-    m_gold = integer(item(a, 3));
-    m_stamina = shortValue(item(a, 4));
-    m_friendLimit = shortValue(item(a, 6));
-    m_voz = integer(item(a, 7));
-    m_friendPoint = shortValue(item(a, 8));
-    m_cardSlot = integer(item(a, 5));
-    m_goddessProvided = shortValue(item(a, 12));
-    m_staminaSeconds = unsignedValue(item(a, 13));
-    m_account18 = unsignedValue(item(a, 18));
+    m_accountId = text(kvJsonText::item(a, 0));
+    m_account1 = text(kvJsonText::item(a, 1));
+    m_nickName = text(kvJsonText::item(a, 2));
+    m_gold = kvJsonText::toInt(kvJsonText::item(a, 3));
+    m_stamina = kvJsonText::toShort(kvJsonText::item(a, 4));
+    m_friendLimit = kvJsonText::toShort(kvJsonText::item(a, 6));
+    m_voz = kvJsonText::toInt(kvJsonText::item(a, 7));
+    m_friendPoint = kvJsonText::toShort(kvJsonText::item(a, 8));
+    m_cardSlot = kvJsonText::toInt(kvJsonText::item(a, 5));
+    m_goddessProvided = kvJsonText::toShort(kvJsonText::item(a, 12));
+    m_staminaSeconds = unsignedValue(kvJsonText::item(a, 13));
+    m_account18 = unsignedValue(kvJsonText::item(a, 18));
     // A stamp that does not parse keeps the previous one rather than filling stamina.
     std::time_t stamp = 0;
-    if (parseLocalTime(text(item(a, 19)), stamp))
+    if (parseLocalTime(text(kvJsonText::item(a, 19)), stamp))
         m_staminaTime = stamp;
-    m_maxStamina = kvSqlite3Mgr::sharedInstance()->getCharStamina(unsignedValue(item(a, 20)), m_currentHero);
-    m_account21 = unsignedValue(item(a, 21));
-    m_accountState = unsignedValue(item(a, 22));
-    m_account23 = unsignedValue(item(a, 23));
-    m_account24 = unsignedValue(item(a, 24));
-    unsignedValue(item(a, 25));
-    m_account29 = unsignedValue(item(a, 29));
-    m_attendDay = unsignedValue(item(a, 34));
+    m_maxStamina =
+        kvSqlite3Mgr::sharedInstance()->getCharStamina(unsignedValue(kvJsonText::item(a, 20)), m_currentHero);
+    m_account21 = unsignedValue(kvJsonText::item(a, 21));
+    m_accountState = unsignedValue(kvJsonText::item(a, 22));
+    m_account23 = unsignedValue(kvJsonText::item(a, 23));
+    m_account24 = unsignedValue(kvJsonText::item(a, 24));
+    unsignedValue(kvJsonText::item(a, 25));
+    m_account29 = unsignedValue(kvJsonText::item(a, 29));
+    m_attendDay = unsignedValue(kvJsonText::item(a, 34));
     kvIapMgr* iap = kvIapMgr::Instance();
-    iap->setFirstPurchaseCodes(text(item(a, 35)));
-    iap->setPurchasedCodes(text(item(a, 36)));
-    iap->setVipInfo(kvIapMgr::VIP_INFO{text(item(a, 40)), text(item(a, 41)), text(item(a, 42))});
+    iap->setFirstPurchaseCodes(text(kvJsonText::item(a, 35)));
+    iap->setPurchasedCodes(text(kvJsonText::item(a, 36)));
+    iap->setVipInfo(kvIapMgr::VIP_INFO{text(kvJsonText::item(a, 40)), text(kvJsonText::item(a, 41)),
+                                       text(kvJsonText::item(a, 42))});
     SaveLoginTime();
     return true;
 }
@@ -316,8 +302,9 @@ bool kvUserStatus::processAreaEvent(const Json::Value& v) {
     kvEventMgr* events = kvEventMgr::Instance();
     events->clearAreaEvent();
     for (const Json::Value& e : v)
-        events->addAreaEvent(integer(e["StartDay"]), integer(e["EndDay"]), integer(e["StartHour"]),
-                             integer(e["EndHour"]), integer(e["Type"]), integer(e["AreaID"]));
+        events->addAreaEvent(kvJsonText::toInt(e["StartDay"]), kvJsonText::toInt(e["EndDay"]),
+                             kvJsonText::toInt(e["StartHour"]), kvJsonText::toInt(e["EndHour"]),
+                             kvJsonText::toInt(e["Type"]), kvJsonText::toInt(e["AreaID"]));
     return true;
 }
 
@@ -327,8 +314,9 @@ bool kvUserStatus::processSpecialAreaEvent(const Json::Value& v) {
     kvEventMgr* events = kvEventMgr::Instance();
     events->clearSPAreaEvent();
     for (const Json::Value& e : v)
-        events->addSpecialAreaEvent(integer(e["StartDay"]), integer(e["EndDay"]), integer(e["StartHour"]),
-                                    integer(e["EndHour"]), integer(e["Target"]), integer(e["AreaID"]));
+        events->addSpecialAreaEvent(kvJsonText::toInt(e["StartDay"]), kvJsonText::toInt(e["EndDay"]),
+                                    kvJsonText::toInt(e["StartHour"]), kvJsonText::toInt(e["EndHour"]),
+                                    kvJsonText::toInt(e["Target"]), kvJsonText::toInt(e["AreaID"]));
     return true;
 }
 
@@ -339,8 +327,9 @@ bool kvUserStatus::processSummonEvent(const Json::Value& v) {
     events->clearSummonEvent();
     for (const Json::Value& e : v) {
         const bool flag = text(e["PSummonCSV"]).find("_0_") == std::string::npos;
-        events->addSummonEvent(integer(e["StartDay"]), integer(e["EndDay"]), integer(e["StartHour"]),
-                               integer(e["EndHour"]), text(e["Notice_Main"]), flag);
+        events->addSummonEvent(kvJsonText::toInt(e["StartDay"]), kvJsonText::toInt(e["EndDay"]),
+                               kvJsonText::toInt(e["StartHour"]), kvJsonText::toInt(e["EndHour"]),
+                               text(e["Notice_Main"]), flag);
     }
     return true;
 }
@@ -374,7 +363,8 @@ bool kvUserStatus::processAttendReward(const Json::Value& v) {
 bool kvUserStatus::processInviteRewardList(const Json::Value& v) {
     if (!isNullOrArray(v))
         return false;
-    kvRewardMgr::Instance()->addInviteReward(numberOrText(item(v, 0)), numberOrText(item(v, 1)));
+    kvRewardMgr::Instance()->addInviteReward(numberOrText(kvJsonText::item(v, 0)),
+                                             numberOrText(kvJsonText::item(v, 1)));
     return true;
 }
 
@@ -382,8 +372,8 @@ bool kvUserStatus::processInviteEventRewardList(const Json::Value& v) {
     if (!isRecordList(v))
         return false;
     for (const Json::Value& e : v)
-        kvRewardMgr::Instance()->addEventReward(integer(e["idx"]), integer(e["person"]), integer(e["type"]),
-                                                text(e["value"]));
+        kvRewardMgr::Instance()->addEventReward(kvJsonText::toInt(e["idx"]), kvJsonText::toInt(e["person"]),
+                                                kvJsonText::toInt(e["type"]), text(e["value"]));
     return true;
 }
 
@@ -396,7 +386,7 @@ bool kvUserStatus::login() {
     kvNetworkSender* sender = kvNetworkSender::Instance();
     if (!sender->SendLogin(uniqueId, charId))
         return false;
-    if (!processAccount(item(kvNetworkMgr::Instance()->getResponseData(), 0)))
+    if (!processAccount(kvJsonText::item(kvNetworkMgr::Instance()->getResponseData(), 0)))
         return false;
     kvUserFriendsMgr* friends = m_friendsMgr.get();
     friends->Init();
@@ -429,7 +419,7 @@ bool kvUserStatus::applyFullLogin(const Json::Value& data) {
     processSpecialAreaEvent(member(data, "SpecialAreaEvent"));
     processSummonEvent(member(data, "SummonEvent"));
     const Json::Value& collected = member(data, "CollectCollaboPoint");
-    m_collectedFriendPoint = collected.isString() ? integer(collected) : 0;
+    m_collectedFriendPoint = collected.isString() ? kvJsonText::toInt(collected) : 0;
     processVozItem(member(data, "VozItem"));
     processAttendReward(member(data, "AttendReward"));
     m_friendsMgr->Init();
@@ -497,8 +487,8 @@ void kvUserStatus::processGameConfig(const Json::Value& data) {
     if (!isHttpsBase(domain) || (!content.empty() && !isHttpsBase(content)))
         throw kvException_UNREADABLE_ANSWER;
 
-    m_couponFunction = integer(member(data, "CUPON_FUNCTION"));
-    m_guestLoginFunction = integer(member(data, "GUEST_LOGIN_FUNCTION"));
+    m_couponFunction = kvJsonText::toInt(member(data, "CUPON_FUNCTION"));
+    m_guestLoginFunction = kvJsonText::toInt(member(data, "GUEST_LOGIN_FUNCTION"));
     m_cdnAddress = content;
     m_systemCheck = numberOrText(member(data, "System_Check"));
     m_systemSub = text(member(data, "System_Sub"));

@@ -121,3 +121,17 @@ TEST(SecureTypeTest, JsonTextReaders) {
     kvJsonText::JSONStringToInt(nullptr, &untouched);
     EXPECT_EQ(untouched, keep);
 }
+
+// Positional answers: an element past the end, or of a value that is not an array, reads as null.
+TEST(SecureTypeTest, PositionalItemsOfAnyValue) {
+    Json::Value list(Json::arrayValue);
+    list.append("7");
+    Json::Value object(Json::objectValue);
+    object["0"] = "7";
+    EXPECT_EQ(kvJsonText::toInt(kvJsonText::item(list, 0)), 7);
+    EXPECT_TRUE(kvJsonText::item(list, 1).isNull());
+    EXPECT_TRUE(kvJsonText::item(object, 0).isNull()); // indexing an object would throw
+    EXPECT_TRUE(kvJsonText::item(Json::Value("7"), 0).isNull());
+    EXPECT_EQ(kvJsonText::toInt(Json::Value(Json::arrayValue), 5), 5);
+    EXPECT_EQ(kvJsonText::toShort(Json::Value("70000")), static_cast<short>(70000 & 0xFFFF));
+}
