@@ -189,20 +189,8 @@ kvPuzzleRules::Run kvPuzzleRules::getMatchBloks(int n, int a) const {
             passResult(candidates, horizontal);
             continue;
         }
-        if (i != n && block(id).state == Burning) {
-            // A burning block farther along is taken only when the cells between hold t's kind; the
-            // cell next to the farther end is not looked at.
-            bool between = true;
-            for (int c = std::min(i, n) + 1; c <= std::max(i, n) - 2; ++c) {
-                const int x = at(c, a);
-                if (x == kNone || block(x).kind != kind) {
-                    between = false;
-                    break;
-                }
-            }
-            if (!between)
-                continue;
-        }
+        if (!takenInRow(id, i, n, a, kind))
+            continue;
         candidates.push_back(id);
     }
     passResult(candidates, horizontal);
@@ -216,6 +204,19 @@ kvPuzzleRules::Run kvPuzzleRules::getMatchBloks(int n, int a) const {
         if (!contains(result, id))
             result.push_back(id);
     return result;
+}
+
+bool kvPuzzleRules::takenInRow(int id, int i, int n, int a, int kind) const {
+    // A burning block farther along the row is taken only when the cells between hold the kind; the
+    // cell next to the farther end is not looked at.
+    if (i == n || block(id).state != Burning)
+        return true;
+    for (int c = std::min(i, n) + 1; c <= std::max(i, n) - 2; ++c) {
+        const int x = at(c, a);
+        if (x == kNone || block(x).kind != kind)
+            return false;
+    }
+    return true;
 }
 
 bool kvPuzzleRules::hasMatch(int n, int a) const {
@@ -255,18 +256,8 @@ bool kvPuzzleRules::hasMatch(int n, int a) const {
             close();
             continue;
         }
-        if (i != n && block(id).state == Burning) {
-            bool between = true;
-            for (int c = std::min(i, n) + 1; c <= std::max(i, n) - 2; ++c) {
-                const int x = at(c, a);
-                if (x == kNone || block(x).kind != kind) {
-                    between = false;
-                    break;
-                }
-            }
-            if (!between)
-                continue;
-        }
+        if (!takenInRow(id, i, n, a, kind))
+            continue;
         seq[static_cast<std::size_t>(len++)] = id;
     }
     close();

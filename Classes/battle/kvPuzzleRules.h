@@ -129,6 +129,8 @@ public:
     void setCombo(int n) { combo_ = n >= 0 ? n : 0; }
 
 private:
+    // Whether the row pass through column n of row a takes block id found at column i.
+    bool takenInRow(int id, int i, int n, int a, int kind) const;
     void passResult(std::vector<int>& candidates, Run& result) const; // blockDecision
     void burningMerge(Run& result) const;
     bool eligible(int id, int kind) const;
