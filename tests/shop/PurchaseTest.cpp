@@ -14,6 +14,8 @@
 #include "framework/kvDeploymentConfig.h"
 #include "platform/kvJavaBridge.h"
 #include "platform/kvPlatformRoutes.h"
+#include "platform/tessel/Payment.h"
+#include "platform/tessel/ProductList.h"
 #include "shop/kvIapMgr.h"
 #include "support/AppHarness.h"
 #include "support/GameDataSandbox.h"
@@ -274,4 +276,36 @@ TEST(IapCatalogue, ElementsAreTakenUpToTheFirstBadOne) {
     EXPECT_EQ(iap->getItem(4), nullptr);
     iap->ResetStore();
     EXPECT_EQ(iap->getItemFromCode("c3"), -1);
+}
+
+TEST_F(PurchaseTest, AgeCheckGoesOnToTheOrderUnlessTheAgeIsUnregistered) {
+    host::HostTessel& tessel = host::HostTessel::instance();
+    host::HostProduct product;
+    product.id = "voz_55";
+    product.name = "55 Voz";
+    tessel.config().products = {product};
+    bool listed = false;
+    tessel::Payment::getInstance()->queryProductList([&](const tessel::ProductList&) { listed = true; },
+                                                     [](int, const std::string&) {});
+    ASSERT_TRUE(harness.runUntil([&] { return listed; }, 1));
+
+    kvIapMgr* iap = kvIapMgr::Instance();
+    struct Case {
+        int group;
+        int pendingAfter;
+        std::vector<std::string> ordered;
+    };
+    for (const Case& c : {Case{0, 0, {}}, Case{3, 2, {"voz_55"}}}) {
+        SCOPED_TRACE(c.group);
+        tessel.config().ageGroup = c.group;
+        iap->setPendingItem(2);
+        iap->paymentVerifyAge();
+        EXPECT_TRUE(isProgressShown());
+        harness.advance(0.5);
+        EXPECT_FALSE(isProgressShown());
+        EXPECT_EQ(iap->getPendingItem(), c.pendingAfter);
+        EXPECT_EQ(tessel.orderedProducts(), c.ordered);
+    }
+    EXPECT_EQ(iap->getCurrentOrder().productIdentifier(), "voz_55");
+    EXPECT_TRUE(probe->results.empty()); // the road goes on; no outcome yet
 }
