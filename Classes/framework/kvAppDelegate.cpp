@@ -1,5 +1,7 @@
 #include "framework/kvAppDelegate.h"
 
+#include "data/kvStageInfoFromNetwork.h"
+#include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScenes.h"
@@ -7,6 +9,7 @@
 #include "platform/kvAlarmMgr.h"
 #include "platform/kvPlatformRoutes.h"
 #include "platform/kvPushMgr.h"
+#include "shop/kvIapMgr.h"
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Log.h"
@@ -53,6 +56,16 @@ kvAppDelegate::kvAppDelegate() {
     Routes::cleanupPopup = [] { kvPopUpMgr::instance()->cleanupPopup(); };
     Routes::pauseBGM = [] { kvSoundMgr::instance()->pauseBGM(); };
     Routes::resumeBGM = [] { kvSoundMgr::instance()->resumeBGM(); };
+    Routes::iapItemFromCode = [](const std::string& code) {
+        return kvIapMgr::Instance()->getItemFromCode(code);
+    };
+    Routes::iapAddReceipt = [](int item, const std::string& code, const std::string& data,
+                               const std::string& info) {
+        kvIapMgr::Instance()->AddReceipt(item, code, data, info);
+    };
+    Routes::iapProcessReceipt = [] { kvIapMgr::Instance()->ProcessReceipt(); };
+    Routes::iapSetResultState = [](int state) { kvIapMgr::Instance()->setPurchaseResult(state); };
+    Routes::iapCallBuyResult = [] { kvIapMgr::Instance()->CallBuyResult(); };
 }
 
 void kvAppDelegate::setBattleSaveHooks(BattleSaveHooks hooks) {
@@ -130,12 +143,13 @@ void kvAppDelegate::lowMemoryTask() {
     if (!battle || !battle->getBattleLayer())
         return;
     const BattleSaveHooks& hooks = saveHooks();
-    if (!hooks.currentStageId || !hooks.saveAreaInfo)
-        return;
-    int stage = hooks.currentStageId();
+    const int stage = hooks.currentStageId ? hooks.currentStageId() : kvUserStatus::Instance()->currentSArea;
     if (stage == 0)
         return;
     if (eng::Settings::getInstance()->getIntegerForKey("SaveBattleStage", 0) == stage)
         return;
-    hooks.saveAreaInfo(stage);
+    if (hooks.saveAreaInfo)
+        hooks.saveAreaInfo(stage);
+    else
+        kvUserStatus::Instance()->GetNetworkStageInfoMgr()->saveSAreaInfo(static_cast<short>(stage));
 }

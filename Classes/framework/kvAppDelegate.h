@@ -27,7 +27,8 @@ public:
     // Saves the stage record of a running battle that is not saved yet.
     static void lowMemoryTask();
 
-    // The player state and the stage record manager are reached through these until they land.
+    // Stand-ins for the player state's current stage and the stage record manager's save; an
+    // empty member uses the real one.
     struct BattleSaveHooks {
         std::function<int()> currentStageId;   // 0 when there is none
         std::function<void(int)> saveAreaInfo; // saves the stage record of the stage id

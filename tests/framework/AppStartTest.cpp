@@ -1,4 +1,5 @@
 #include "battle/kvBattleLayer.h"
+#include "data/kvUserStatus.h"
 #include "framework/kvAppDelegate.h"
 #include "framework/kvLayoutStubs.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -195,6 +196,26 @@ TEST(AppLowMemory, SavesARunningBattleOnlyOnce) {
     app->applicationDidReceiveMemoryWarning(); // now stored under "SaveBattleStage"
     EXPECT_EQ(saved, (std::vector<int>{7}));
     battle->load(nullptr);
+}
+
+TEST(AppLowMemory, DefaultPathSavesThePlayersCurrentStage) {
+    Boot boot;
+    boot.start(640, 1136);
+    kvAppDelegate::setBattleSaveHooks({});
+    kvUserStatus::DeleteInstance();
+    kvUserStatus::Instance()->currentSArea = 12;
+    auto* battle = new LoadedBattle();
+    battle->init();
+    battle->autorelease();
+    eng::Director::instance()->replaceScene(battle);
+    boot.fixture.harness.step();
+    eng::RefPtr<kvBattleLayer> layer(kvBattleLayer::create());
+    battle->load(layer.get());
+    eng::Application::instance()->applicationDidReceiveMemoryWarning();
+    // The stage record manager's save names the stage as saved.
+    EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStage", 0), 12);
+    battle->load(nullptr);
+    kvUserStatus::DeleteInstance();
 }
 
 } // namespace
