@@ -53,9 +53,25 @@ NginxServer::NginxServer(const std::string& docRoot, Options options)
     dir_ = pattern;
     std::filesystem::create_directories(docRoot_);
     std::filesystem::create_directories(dir_ + "/tmp");
-    port_ = freeLoopbackPort();
-    writeConfig();
-    start();
+    // A free port can still be taken by another process between our check and nginx's bind; nginx
+    // then logs the clash and gives up, and another port is tried.
+    for (int attempt = 1;; ++attempt) {
+        port_ = freeLoopbackPort();
+        writeConfig();
+        try {
+            start();
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 5 || !portClashed())
+                throw;
+        }
+    }
+}
+
+bool NginxServer::portClashed() const {
+    std::ifstream log(dir_ + "/error.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    return text.find("Address already in use") != std::string::npos;
 }
 
 NginxServer::~NginxServer() {
@@ -105,6 +121,10 @@ void NginxServer::start() {
     const std::string binary = nginxBinary();
     const std::string conf = dir_ + "/nginx.conf";
     const std::string errorLog = dir_ + "/error.log";
+    // nginx writes its pid file only once its listening socket is bound; a stale one is dropped.
+    std::error_code ec;
+    std::filesystem::remove(dir_ + "/nginx.pid", ec);
+    std::filesystem::remove(errorLog, ec);
     pid_t pid = ::fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
@@ -134,6 +154,11 @@ bool NginxServer::waitListening(int timeoutMs) const {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_)
             return false;
+        // Until nginx has bound the port, a connection could reach another process listening there.
+        if (!std::filesystem::exists(dir_ + "/nginx.pid")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;

@@ -36,6 +36,7 @@ public:
 private:
     void writeConfig() const;
     bool waitListening(int timeoutMs) const;
+    bool portClashed() const;
 
     std::string docRoot_;
     Options options_;
