@@ -2,6 +2,7 @@
 
 #include "JValue.h"
 
+#include "eng/director/Director.h"
 #include "eng/storage/FileUtils.h"
 
 #include <filesystem>
@@ -101,6 +102,8 @@ void HostActivity::install(FakeJvm& jvm) {
         videoFlags[0] = c.z(1) == JNI_TRUE;
         videoFlags[1] = c.z(2) == JNI_TRUE;
         videoPlaying = true;
+        if (videoEndsAfterFrames > 0)
+            countDownVideo(videoEndsAfterFrames);
         return JValue::none();
     });
     jvm.defineStaticMethod(kActivity, "callback_showWebView", "(Ljava/lang/String;)V",
@@ -224,6 +227,18 @@ void HostActivity::install(FakeJvm& jvm) {
             serviceInitialised = true;
             return JValue::none();
         });
+}
+
+void HostActivity::countDownVideo(int frames) {
+    // Events queued while the queue is delivered wait for the next frame: one step a frame.
+    eng::Director::instance()->queueEvent([this, frames] {
+        if (!videoPlaying)
+            return;
+        if (frames <= 1)
+            endVideo();
+        else
+            countDownVideo(frames - 1);
+    });
 }
 
 void HostActivity::endVideo() {

@@ -71,6 +71,9 @@ public:
     std::optional<std::string> videoFile;
     bool videoFlags[2] = {false, false};
     bool videoPlaying = false;
+    // When above 0, a started video ends by itself after this many frames (the director is paused
+    // while it plays, so the count runs on the frame loop's platform-event step).
+    int videoEndsAfterFrames = 0;
     bool serviceInitialised = false;
     // Only the lengths of the credentials given to callback_zeltInit; the texts stay private.
     std::array<std::size_t, 4> credentialLengths() const;
@@ -93,6 +96,7 @@ public:
 
 private:
     HostActivity() = default;
+    void countDownVideo(int frames);
     template <class R, class... A> R callActivity(const char* method, A... args);
 
     jobject activity_ = nullptr;

@@ -1,5 +1,6 @@
 #include "PlatformFixture.h"
 
+#include "eng/director/Director.h"
 #include "framework/kvDateTime.h"
 #include "support/Sandbox.h"
 
@@ -97,6 +98,20 @@ TEST_F(PlatformTest, VideoPausesDirectorUntilItsCallback) {
     EXPECT_EQ(routed, std::vector<std::string>{"pauseDirector"});
     activity.endVideo();
     EXPECT_EQ(routed, (std::vector<std::string>{"pauseDirector", "resumeDirector"}));
+}
+
+TEST_F(PlatformTest, VideoConfiguredToEndByItselfEndsAfterItsFrames) {
+    activity.videoEndsAfterFrames = 3;
+    startVideo(nullptr, nullptr, false, false);
+    eng::Director* director = eng::Director::instance();
+    director->drawFrame(16'666'667);
+    director->drawFrame(16'666'667);
+    EXPECT_TRUE(activity.videoPlaying);
+    EXPECT_EQ(routed, std::vector<std::string>{"pauseDirector"});
+    director->drawFrame(16'666'667);
+    EXPECT_FALSE(activity.videoPlaying);
+    EXPECT_EQ(routed, (std::vector<std::string>{"pauseDirector", "resumeDirector"}));
+    activity.videoEndsAfterFrames = 0;
 }
 
 TEST_F(PlatformTest, WebViewPassesUpToThreePairsAndCloseEnablesTouches) {
