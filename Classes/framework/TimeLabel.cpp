@@ -2,6 +2,9 @@
 
 #include "data/kvSqlite3Mgr.h"
 #include "framework/kvDateTime.h"
+#include "social/GAME_USER_INFO.h"
+#include "social/kvUserFriendsMgr.h"
+#include "social/kvUserHelperMgr.h"
 
 #include <eng/time/Clock.h>
 
@@ -43,4 +46,12 @@ std::string getTimeLabelFromString(const std::string& lastPlay) {
 std::string getHelperRemainTimeLabel(int remainSeconds) {
     return label("LAB_FRIEND_HELPER_LIMIT") + " " + label("LAB_REMAIN_LABEL") +
            countdown(remainSeconds, "LAB_REMAIN_DAY", "LAB_REMAIN_HOUR", "LAB_REMAIN_MIN");
+}
+
+std::string getTimeLabelFromUserInfo(const GAME_USER_INFO* record) {
+    if (!record)
+        return std::string();
+    if (kvUserFriendsMgr::Instance()->isFriendUser(record->uniqueId))
+        return getHelperRemainTimeLabel(kvUserHelperMgr::Instance()->getRemainUsableTime(*record));
+    return getTimeLabelFromString(record->lastLogin);
 }

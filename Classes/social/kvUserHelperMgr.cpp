@@ -1,6 +1,13 @@
 #include "social/kvUserHelperMgr.h"
 
+#include "data/CHAR_INFO.h"
+#include "data/kvCharStatus.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvDateTime.h"
+
 #include "eng/time/Clock.h"
+
+#include <algorithm>
 
 kvUserHelperMgr* kvUserHelperMgr::Instance() {
     static kvUserHelperMgr instance;
@@ -25,4 +32,23 @@ void kvUserHelperMgr::setHelper(GAME_USER_INFO* helper, bool copy) {
 void kvUserHelperMgr::addUsedHelper(const std::string& helperId, std::time_t when) {
     if (when / 86400 == eng::Clock::wallSeconds() / 86400)
         m_used[helperId] = when;
+}
+
+int kvUserHelperMgr::getRemainUsableTime(const GAME_USER_INFO& record) const {
+    const double now = static_cast<double>(eng::Clock::wallSeconds());
+    const double login = static_cast<double>(kvDateTime(record.lastLogin).getTime());
+    const double elapsed = now - login;
+    const int days = std::max(0, static_cast<int>(elapsed / 86400.0));
+    const int hours = static_cast<int>((elapsed - days * 86400.0) / 3600.0);
+    int heroLevel = 0;
+    if (kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar()) {
+        CHAR_INFO info;
+        hero->getCharInfo(info);
+        heroLevel = info.level;
+    }
+    const int levelHours = record.rank < heroLevel ? 0 : std::min((record.rank - heroLevel) / 5, 11);
+    const int windowHours = 12 - hours - levelHours;
+    // The whole hours count twice (in the window and in the distance from the login), as the
+    // server's own rule does.
+    return static_cast<int>(login + windowHours * 3600.0 - now);
 }

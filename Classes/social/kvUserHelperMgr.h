@@ -24,6 +24,10 @@ public:
     void addUsedHelper(const std::string& helperId, std::time_t when);
     const std::map<std::string, std::time_t>& usedHelpers() const { return m_used; }
 
+    // Seconds left in a friend's help window (0 or less once it has closed): 12 hours from the
+    // friend's last login less the whole hours since then and one hour per 5 levels above the hero.
+    int getRemainUsableTime(const GAME_USER_INFO& record) const;
+
 private:
     kvUserHelperMgr() = default;
 

@@ -1,5 +1,9 @@
+#include "data/kvFriendInfoDelegate.h"
 #include "framework/TimeLabel.h"
 #include "framework/kvDateTime.h"
+#include "social/GAME_USER_INFO.h"
+#include "social/kvUserFriendsMgr.h"
+#include "social/kvUserHelperMgr.h"
 #include "support/GameDataSandbox.h"
 
 #include <eng/time/Clock.h>
@@ -88,5 +92,44 @@ TEST(TimeLabelTest, LastPlayAndHelperLabels) {
     EXPECT_EQ(getHelperRemainTimeLabel(125), "Helper ready in 2m");
     EXPECT_EQ(getHelperRemainTimeLabel(3600), "Helper ready in 1h");
     EXPECT_EQ(getHelperRemainTimeLabel(2 * 86400 + 5), "Helper ready in 2d");
+    eng::Clock::useSystem();
+}
+
+// A friend shows how long until its card may be borrowed again; a stranger when it last played.
+TEST(TimeLabelTest, SupportPlayerLabels) {
+    GameDataSandbox box;
+    eng::Clock::useVirtual(local("2014-03-10 12:00:00"));
+    FriendInfo friendInfo;
+    friendInfo.accountId = "F1";
+    kvUserFriendsMgr::Instance()->onFriendInfoBegin(1);
+    kvUserFriendsMgr::Instance()->onFriendInfoUpdate(&friendInfo);
+
+    struct Case {
+        const char* id;
+        const char* lastLogin;
+        int rank;
+        int remain;           // seconds left in a friend's help window
+        const char* expected; // the label
+    };
+    const Case cases[] = {
+        // 3 h 10 min ago: the whole hours count twice, 5 h 50 min are left.
+        {"F1", "2014-03-10 08:50:00", 0, 5 * 3600 + 50 * 60, "Helper ready in 5h"},
+        {"F1", "2014-03-10 08:50:00", 10, 3 * 3600 + 50 * 60, "Helper ready in 3h"}, // 2 h off for 10 levels
+        {"F1", "2014-03-10 08:50:00", 99, 5 * 3600 + 50 * 60 - 11 * 3600, "Helper ready in 1m"}, // at most 11
+        {"F1", "2014-03-10 11:59:30", 0, 12 * 3600 - 30, "Helper ready in 11h"},
+        {"F1", "2014-03-10 05:00:00", 0, -2 * 3600, "Helper ready in 1m"}, // closed
+        {"S1", "2014-03-10 11:00:00", 0, 0, "Last play: 1 hours ago"},
+    };
+    for (const Case& c : cases) {
+        GAME_USER_INFO record;
+        record.uniqueId = c.id;
+        record.lastLogin = c.lastLogin;
+        record.rank = c.rank;
+        if (c.id[0] == 'F') {
+            EXPECT_EQ(kvUserHelperMgr::Instance()->getRemainUsableTime(record), c.remain) << c.lastLogin;
+        }
+        EXPECT_EQ(getTimeLabelFromUserInfo(&record), c.expected) << c.id << " " << c.lastLogin;
+    }
+    EXPECT_EQ(getTimeLabelFromUserInfo(nullptr), "");
     eng::Clock::useSystem();
 }
