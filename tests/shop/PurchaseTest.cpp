@@ -18,6 +18,7 @@
 #include "platform/tessel/ProductList.h"
 #include "shop/kvIapMgr.h"
 #include "support/AppHarness.h"
+#include "support/DeploymentFile.h"
 #include "support/GameDataSandbox.h"
 
 #include <json/json.h>
@@ -114,22 +115,7 @@ protected:
     }
 
     void writeDeployment(const std::string& gameBase) {
-        Json::Value root;
-        root["serverBase"] = gameBase;
-        for (const char* type : {"ORIGIN", "QA", "DEV"})
-            for (int i = 1; i <= 4; ++i)
-                root["credentialSets"][type].append(
-                    i == 2 ? std::string(kKey) : std::string(type) + "-credential-" + std::to_string(i));
-        for (int i = 0; i < 2; ++i) {
-            Json::Value pair;
-            pair["id"] = "pair-" + std::to_string(i);
-            pair["key"] = "pair-key-" + std::to_string(i);
-            root["servicePairs"].append(pair);
-        }
-        const std::string file = box.root() + "deployment.json";
-        Sandbox::writeFile(file, Json::writeString(Json::StreamWriterBuilder(), root));
-        kvDeploymentConfig::setFilePath(file);
-        ASSERT_TRUE(kvDeploymentConfig::instance()->load());
+        ASSERT_TRUE(installDeploymentFile(box.root() + "deployment.json", gameBase, kKey));
     }
 
     int voz() {
