@@ -7,6 +7,8 @@ Sequence lengths are part of the board's timing (tests read them), so change the
 import json
 import os
 
+import layoutfiles
+
 OUT = os.path.join("Resources", "data")
 IMAGES = os.path.join("Resources", "images.json")
 KINDS = range(1, 6)
@@ -27,16 +29,6 @@ HP_POP = 0.5
 TURN_LOOK = 0.3
 
 DIGIT = [40, 50]
-
-
-def write(name, layout, contract):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name), "w") as f:
-        json.dump(layout, f, indent=1)
-        f.write("\n")
-    with open(os.path.join(OUT, name + ".contract"), "w") as f:
-        json.dump(contract, f, indent=1)
-        f.write("\n")
 
 
 def seq(name, length):
@@ -205,15 +197,15 @@ def images():
 
 
 def main():
-    write("BATTLE_BLOCK.ccbi", *block_layout())
-    write("BATTLE_CHAIN_EF.ccbi", *chain_effect_layout())
-    write("BATTLE_TIMEHP.ccbi", *timehp_layout())
-    write("BATTLE_COMBO_UI.ccbi", *counter_layout("kvComboLayer", "COMBO", "BCU2",
+    layoutfiles.write(OUT, "BATTLE_BLOCK.ccbi", *block_layout())
+    layoutfiles.write(OUT, "BATTLE_CHAIN_EF.ccbi", *chain_effect_layout())
+    layoutfiles.write(OUT, "BATTLE_TIMEHP.ccbi", *timehp_layout())
+    layoutfiles.write(OUT, "BATTLE_COMBO_UI.ccbi", *counter_layout("kvComboLayer", "COMBO", "BCU2",
                                                   [("ANI_COMBONUS_IN", COMBONUS_IN),
                                                    ("ANI_COMBONUS_OUT", COMBONUS_OUT)]))
-    write("BATTLE_COMBO2_UI.ccbi", *counter_layout("kvComboLayer", "COMBO", "BCU2",
+    layoutfiles.write(OUT, "BATTLE_COMBO2_UI.ccbi", *counter_layout("kvComboLayer", "COMBO", "BCU2",
                                                    [("ANI_COMBO_IN", COMBO_IN)]))
-    write("BATTLE_CHAIN_UI.ccbi", *counter_layout("kvChainLayer", "CHAIN", "BAU",
+    layoutfiles.write(OUT, "BATTLE_CHAIN_UI.ccbi", *counter_layout("kvChainLayer", "CHAIN", "BAU",
                                                   [("ANI_CHAIN_IN", CHAIN_COUNTER_IN)]))
     images()
 

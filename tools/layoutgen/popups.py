@@ -4,6 +4,8 @@ their contracts into Resources/layouts/. The sort popup is written by widgets.py
 import json
 import os
 
+import layoutfiles
+
 OUT = os.path.join("Resources", "data")
 
 # file -> (root class, kind, extra sequences); kind: "ok", "yesno" or "nickname"
@@ -125,13 +127,7 @@ def scene(root):
 
 
 def write(name, pair):
-    layout, contract = pair
-    with open(os.path.join(OUT, name), "w") as f:
-        json.dump(layout, f, indent=1)
-        f.write("\n")
-    with open(os.path.join(OUT, name + ".contract"), "w") as f:
-        json.dump(contract, f, indent=1)
-        f.write("\n")
+    layoutfiles.write(OUT, name, *pair)
 
 
 def main():

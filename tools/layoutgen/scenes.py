@@ -5,6 +5,8 @@ Run from the repository root after editing the tables."""
 import json
 import os
 
+import layoutfiles
+
 OUT = os.path.join("Resources", "data")
 LENGTH = 0.2
 
@@ -99,13 +101,7 @@ def update(root, story):
 
 
 def write(name, pair):
-    layout, contract = pair
-    with open(os.path.join(OUT, name), "w") as f:
-        json.dump(layout, f, indent=1)
-        f.write("\n")
-    with open(os.path.join(OUT, name + ".contract"), "w") as f:
-        json.dump(contract, f, indent=1)
-        f.write("\n")
+    layoutfiles.write(OUT, name, *pair)
 
 
 def main():

@@ -5,21 +5,12 @@ repository root after editing the tables."""
 import json
 import os
 
+from layoutfiles import write
+
 OUT = os.path.join("Resources", "data")
 DEMO_OUT = os.path.join("host", "layouts")
 OPEN_LENGTH = 0.2
 ROW = [600, 100]
-
-
-def write(folder, name, layout, contract):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "w") as f:
-        json.dump(layout, f, indent=1)
-        f.write("\n")
-    if contract is not None:
-        with open(os.path.join(folder, name + ".contract"), "w") as f:
-            json.dump(contract, f, indent=1)
-            f.write("\n")
 
 
 def page_row():
