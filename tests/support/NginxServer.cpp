@@ -177,8 +177,17 @@ void NginxServer::stop() {
     if (pid_ <= 0)
         return;
     ::kill(pid_, SIGTERM);
+    // A clean stop is waited for a few seconds at most; then the server is killed.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     pid_ = -1;
 }
 
