@@ -2,8 +2,12 @@
 
 #include "data/SecureType.h"
 #include "data/kvJsonText.h"
+#include "framework/JsonInteger.h"
+
+#include <json/value.h>
 
 #include <cstring>
+#include <exception>
 #include <type_traits>
 
 static_assert(std::is_trivially_copyable_v<SAreaInfo>);
@@ -86,6 +90,16 @@ template <class Rec, class F16, class F32, class FU32> void walk(Rec& r, F16 f16
     f16(r.stageValue3);
 }
 
+// A wave or monster count, given as text or as a number, checked whole before it is narrowed.
+bool readCount(const Json::Value& v, int min, int max, int& out) {
+    try {
+        out = JsonAsInt(v);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return out >= min && out <= max;
+}
+
 } // namespace
 
 void SAreaInfo::clear() {
@@ -131,8 +145,7 @@ bool SAreaInfo::readAnswer(const Json::Value& d) {
     if (!d.isArray() || d.empty())
         return false;
     int n = 0;
-    kvJsonText::JSONStringToInt(&d[0], &n);
-    if (n < 1 || n > kMaxWaves || d.size() < static_cast<Json::ArrayIndex>(5 * n + 8))
+    if (!readCount(d[0], 1, kMaxWaves, n) || d.size() < static_cast<Json::ArrayIndex>(5 * n + 8))
         return false;
     const auto N = static_cast<Json::ArrayIndex>(n);
 
@@ -140,11 +153,10 @@ bool SAreaInfo::readAnswer(const Json::Value& d) {
     r.clear();
     r.waveCount = static_cast<std::int16_t>(n);
     for (Json::ArrayIndex w = 0; w < N; ++w) {
-        std::int16_t count = 0;
-        kvJsonText::JSONStringToShort(&d[1 + w], &count);
-        if (count < 0 || count > kMaxMonsters)
+        int count = 0;
+        if (!readCount(d[1 + w], 0, kMaxMonsters, count))
             return false;
-        r.monsterCount[w] = count;
+        r.monsterCount[w] = static_cast<std::int16_t>(count);
         Wave& wave = r.waves[w];
         kvJsonText::JSONStringToShort(&d[N + 1 + w], &wave.MapCCBIIndex);
         if (wave.MapCCBIIndex == 0)

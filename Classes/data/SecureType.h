@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <type_traits>
 
 // Key of a masked value: FNV-0 over the upper-cased radix-64 text of one generator draw.
 int SecureTypeKeyFromDraw(long draw);
@@ -30,20 +31,21 @@ public:
     operator T() const { return get(); } // NOLINT(google-explicit-constructor)
     T get() const { return Op::unmask(m_masked, m_key); }
 
-    SecureType& operator+=(T v) { return *this = static_cast<T>(get() + v); }
-    SecureType& operator-=(T v) { return *this = static_cast<T>(get() - v); }
-    SecureType& operator*=(T v) { return *this = static_cast<T>(get() * v); }
+    // Arithmetic wraps as 32-bit two's complement does, in every build.
+    SecureType& operator+=(T v) { return *this = wrap(static_cast<U>(get()) + static_cast<U>(v)); }
+    SecureType& operator-=(T v) { return *this = wrap(static_cast<U>(get()) - static_cast<U>(v)); }
+    SecureType& operator*=(T v) { return *this = wrap(static_cast<U>(get()) * static_cast<U>(v)); }
     SecureType& operator/=(T v) { return *this = static_cast<T>(get() / v); }
-    SecureType& operator++() { return *this = static_cast<T>(get() + 1); }
-    SecureType& operator--() { return *this = static_cast<T>(get() - 1); }
+    SecureType& operator++() { return *this += T{1}; }
+    SecureType& operator--() { return *this -= T{1}; }
     T operator++(int) {
         const T old = get();
-        *this = static_cast<T>(old + 1);
+        *this += T{1};
         return old;
     }
     T operator--(int) {
         const T old = get();
-        *this = static_cast<T>(old - 1);
+        *this -= T{1};
         return old;
     }
 
@@ -52,6 +54,9 @@ public:
     T keyWord() const { return m_key; }
 
 private:
+    using U = std::make_unsigned_t<T>;
+    static T wrap(U bits) { return static_cast<T>(bits); }
+
     void store(T value) {
         m_key = static_cast<T>(SecureTypeNewKey());
         m_masked = Op::mask(value, m_key);

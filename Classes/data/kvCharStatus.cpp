@@ -23,10 +23,6 @@ std::map<int, std::unique_ptr<kvCharStatus>>& records() {
     return all;
 }
 
-std::string text(const Json::Value& v) {
-    return v.isString() ? v.asString() : std::string();
-}
-
 int unsignedValue(const Json::Value& v) {
     std::uint32_t out = 0;
     kvJsonText::JSONStringToULong(&v, &out);
@@ -83,7 +79,7 @@ bool kvCharStatus::getCharInfoFromNetwork() {
     const long maxScenario = static_cast<long>(std::strtod(maxScenarioText.c_str(), nullptr));
     const int stamina = kvSqlite3Mgr::sharedInstance()->getCharStamina(level, HEROTYPE_DAZO);
 
-    m_charId = text(kvJsonText::item(d, 0));
+    m_charId = kvJsonText::toText(kvJsonText::item(d, 0));
     m_level = level;
     kvUserStatus::Instance()->maxStamina() = stamina;
     m_exp = exp;

@@ -5,9 +5,7 @@
 #include <json/value.h>
 #include <string>
 
-namespace {
-
-bool textForm(const Json::Value* value, std::string& text) {
+bool kvJsonText::textForm(const Json::Value* value, std::string& text) {
     if (value == nullptr) {
         return false;
     }
@@ -26,7 +24,11 @@ bool textForm(const Json::Value* value, std::string& text) {
     }
 }
 
-} // namespace
+std::string kvJsonText::toText(const Json::Value& value) {
+    std::string text;
+    textForm(&value, text);
+    return text;
+}
 
 void kvJsonText::JSONStringToInt(const Json::Value* value, int* target) {
     std::string text;

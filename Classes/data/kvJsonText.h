@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Json {
 class Value;
@@ -11,6 +12,11 @@ class Value;
 // without a text form (number, array, object) leaves the target unchanged.
 class kvJsonText {
 public:
+    // The text form itself: false (text untouched) for a missing value, a number, array or object.
+    static bool textForm(const Json::Value* value, std::string& text);
+    // The text form, or "" when the value has none.
+    static std::string toText(const Json::Value& value);
+
     static void JSONStringToInt(const Json::Value* value, int* target);              // atoi
     static void JSONStringToShort(const Json::Value* value, short* target);          // atoi, low 16 bits
     static void JSONStringToLong(const Json::Value* value, std::int32_t* target);    // atol

@@ -15,29 +15,6 @@ kvNetworkSender* kvNetworkSender::m_Instance = nullptr;
 
 namespace {
 
-// The text form of an answer value: a string's own text, "" for null, "true"/"false".
-bool textForm(const Json::Value& v, std::string& out) {
-    switch (v.type()) {
-    case Json::stringValue:
-        out = v.asString();
-        return true;
-    case Json::nullValue:
-        out.clear();
-        return true;
-    case Json::booleanValue:
-        out = v.asBool() ? "true" : "false";
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::string text(const Json::Value& v) {
-    std::string out;
-    textForm(v, out);
-    return out;
-}
-
 const Json::Value& responseData() {
     return kvNetworkMgr::Instance()->getResponseData();
 }
@@ -58,8 +35,8 @@ Json::ArrayIndex entriesToRead(const Json::Value& d, int count) {
 }
 
 void fillFriend(const Json::Value& e, FriendInfo& f) {
-    f.accountId = text(kvJsonText::item(e, 0));
-    f.nickname = text(kvJsonText::item(e, 1));
+    f.accountId = kvJsonText::toText(kvJsonText::item(e, 0));
+    f.nickname = kvJsonText::toText(kvJsonText::item(e, 1));
     f.level = kvJsonText::toShort(kvJsonText::item(e, 2));
     f.cardIndex = kvJsonText::toInt(kvJsonText::item(e, 3));
     f.cardLevel = kvJsonText::toShort(kvJsonText::item(e, 4));
@@ -67,8 +44,8 @@ void fillFriend(const Json::Value& e, FriendInfo& f) {
     f.hp = kvJsonText::toInt(kvJsonText::item(e, 6));
     f.attack = kvJsonText::toInt(kvJsonText::item(e, 7));
     f.heal = kvJsonText::toInt(kvJsonText::item(e, 8));
-    f.firstTime = text(kvJsonText::item(e, 9));
-    f.secondTime = text(kvJsonText::item(e, 12));
+    f.firstTime = kvJsonText::toText(kvJsonText::item(e, 9));
+    f.secondTime = kvJsonText::toText(kvJsonText::item(e, 12));
 }
 
 int atLeastOne(int v) {
@@ -216,7 +193,7 @@ bool kvNetworkSender::SendSelectCharacter(const std::string& accountId, short ch
         const Json::Value& d = responseData();
         std::string unused;
         for (Json::ArrayIndex i : {0u, 7u, 8u})
-            if (!textForm(kvJsonText::item(d, i), unused))
+            if (!kvJsonText::textForm(&kvJsonText::item(d, i), unused))
                 return false;
         return true;
     });
@@ -345,7 +322,7 @@ bool kvNetworkSender::SendStageInfo(const std::string& accountId, const std::str
     filled.setReceiptTime(static_cast<std::int32_t>(eng::Clock::wallSeconds()));
     const auto n = static_cast<Json::ArrayIndex>(filled.waveCount);
     const int stamina = kvJsonText::toInt(d[5 * n + 6]);
-    const kvDateTime started(text(d[5 * n + 7]));
+    const kvDateTime started(kvJsonText::toText(d[5 * n + 7]));
     if (record)
         *record = filled;
     kvUserStatus* user = kvUserStatus::Instance();
@@ -465,12 +442,12 @@ bool kvNetworkSender::SendGetMessageList(const std::string& accountId, kvMessage
         MessageInfo info;
         info.messageId = kvJsonText::toInt(kvJsonText::item(e, 6));
         info.kind = kvJsonText::toInt(kvJsonText::item(e, 0));
-        info.texts = {text(kvJsonText::item(e, 1)), text(kvJsonText::item(e, 2)),
-                      text(kvJsonText::item(e, 3)), text(kvJsonText::item(e, 5))};
+        info.texts = {kvJsonText::toText(kvJsonText::item(e, 1)), kvJsonText::toText(kvJsonText::item(e, 2)),
+                      kvJsonText::toText(kvJsonText::item(e, 3)), kvJsonText::toText(kvJsonText::item(e, 5))};
         info.value1 = kvJsonText::toShort(kvJsonText::item(e, 4));
         info.value2 = kvJsonText::toShort(kvJsonText::item(e, 9));
         info.giftKind = kvJsonText::toShort(kvJsonText::item(e, 7));
-        info.giftText = text(kvJsonText::item(e, 8));
+        info.giftText = kvJsonText::toText(kvJsonText::item(e, 8));
         if (info.kind == 2 || (info.kind == 4 && config.guestLoginFunction != 1))
             continue;
         for (Json::ArrayIndex v = 0; v < 7; ++v)

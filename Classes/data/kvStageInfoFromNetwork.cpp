@@ -4,6 +4,7 @@
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
+#include "social/kvUserHelperMgr.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -29,14 +30,15 @@ kvStageInfoFromNetwork::kvStageInfoFromNetwork() {
 void kvStageInfoFromNetwork::reset() {
     m_waveCount = 0;
     m_record.clear();
-    m_helperId.assign(1, '0'); // not = "0": GCC 12 warns falsely on that at -O3
 }
 
 bool kvStageInfoFromNetwork::getSAreaInfo(const std::string& accountId, const std::string& characterId,
                                           short sArea) {
     const int deck = kvCharStatus::Instance()->getCurrentDeckIndex() + 1;
+    const GAME_USER_INFO* helper = kvUserHelperMgr::Instance()->getHelper();
+    const std::string helperId = helper ? helper->uniqueId : std::string(1, '0');
     try {
-        if (!kvNetworkSender::Instance()->SendStageInfo(accountId, characterId, sArea, &m_record, m_helperId,
+        if (!kvNetworkSender::Instance()->SendStageInfo(accountId, characterId, sArea, &m_record, helperId,
                                                         deck))
             return false;
     } catch (kvException) {

@@ -11,6 +11,7 @@ class kvStageInfoFromNetwork {
 public:
     static kvStageInfoFromNetwork* Instance();
 
+    // Asks for the stage with the helper chosen in the helper manager ("0" when none).
     bool getSAreaInfo(const std::string& accountId, const std::string& characterId, short sArea);
     bool loadSAreaInfo(const std::string& accountId, const std::string& characterId, short sArea);
     bool saveSAreaInfo(short sArea);
@@ -24,10 +25,6 @@ public:
     int getWaveCount() const { return m_waveCount; }
     const SAreaInfo& getRecord() const { return m_record; }
 
-    // The account id of the helper chosen for the next stage, "0" for none.
-    void setSelectedHelperId(const std::string& id) { m_helperId = id; }
-    const std::string& getSelectedHelperId() const { return m_helperId; }
-
     // Back to the state at creation (for tests).
     void reset();
 
@@ -38,5 +35,4 @@ private:
 
     int m_waveCount = 0;
     SAreaInfo m_record;
-    std::string m_helperId = "0";
 };

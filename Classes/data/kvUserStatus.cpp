@@ -11,6 +11,7 @@
 #include "data/kvUserCardMgr.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
+#include "framework/JsonInteger.h"
 #include "framework/kvDeploymentConfig.h"
 #include "platform/kvJavaBridge.h"
 #include "shop/kvIapMgr.h"
@@ -42,23 +43,22 @@ const Json::Value& member(const Json::Value& v, const char* key) {
     return found ? *found : Json::Value::nullSingleton();
 }
 
-std::string text(const Json::Value& v) {
-    return v.isString() ? v.asString() : std::string();
-}
-
 int unsignedValue(const Json::Value& v) {
     std::uint32_t n = 0;
     kvJsonText::JSONStringToULong(&v, &n);
     return static_cast<int>(n);
 }
 
-// A number or its decimal text.
-int numberOrText(const Json::Value& v) {
-    if (v.isIntegral())
-        return v.isInt() ? v.asInt() : static_cast<int>(v.asLargestInt());
-    if (v.isDouble())
-        return static_cast<int>(v.asDouble());
-    return kvJsonText::toInt(v);
+// The invite reward: the invited count and the reward value, numbers or their texts, a missing
+// element 0. False when one is out of the 32-bit range or not a number at all.
+bool readInviteReward(const Json::Value& v, int& invited, int& value) {
+    try {
+        invited = JsonAsInt(kvJsonText::item(v, 0));
+        value = JsonAsInt(kvJsonText::item(v, 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 int configInt(const char* key) {
@@ -245,9 +245,9 @@ bool kvUserStatus::initCardFromNetwork() {
 bool kvUserStatus::processAccount(const Json::Value& a) {
     if (!a.isArray())
         return false;
-    m_accountId = text(kvJsonText::item(a, 0));
-    m_account1 = text(kvJsonText::item(a, 1));
-    m_nickName = text(kvJsonText::item(a, 2));
+    m_accountId = kvJsonText::toText(kvJsonText::item(a, 0));
+    m_account1 = kvJsonText::toText(kvJsonText::item(a, 1));
+    m_nickName = kvJsonText::toText(kvJsonText::item(a, 2));
     m_gold = kvJsonText::toInt(kvJsonText::item(a, 3));
     m_stamina = kvJsonText::toShort(kvJsonText::item(a, 4));
     m_friendLimit = kvJsonText::toShort(kvJsonText::item(a, 6));
@@ -259,7 +259,7 @@ bool kvUserStatus::processAccount(const Json::Value& a) {
     m_account18 = unsignedValue(kvJsonText::item(a, 18));
     // A stamp that does not parse keeps the previous one rather than filling stamina.
     std::time_t stamp = 0;
-    if (parseLocalTime(text(kvJsonText::item(a, 19)), stamp))
+    if (parseLocalTime(kvJsonText::toText(kvJsonText::item(a, 19)), stamp))
         m_staminaTime = stamp;
     m_maxStamina =
         kvSqlite3Mgr::sharedInstance()->getCharStamina(unsignedValue(kvJsonText::item(a, 20)), m_currentHero);
@@ -271,10 +271,11 @@ bool kvUserStatus::processAccount(const Json::Value& a) {
     m_account29 = unsignedValue(kvJsonText::item(a, 29));
     m_attendDay = unsignedValue(kvJsonText::item(a, 34));
     kvIapMgr* iap = kvIapMgr::Instance();
-    iap->setFirstPurchaseCodes(text(kvJsonText::item(a, 35)));
-    iap->setPurchasedCodes(text(kvJsonText::item(a, 36)));
-    iap->setVipInfo(kvIapMgr::VIP_INFO{text(kvJsonText::item(a, 40)), text(kvJsonText::item(a, 41)),
-                                       text(kvJsonText::item(a, 42))});
+    iap->setFirstPurchaseCodes(kvJsonText::toText(kvJsonText::item(a, 35)));
+    iap->setPurchasedCodes(kvJsonText::toText(kvJsonText::item(a, 36)));
+    iap->setVipInfo(kvIapMgr::VIP_INFO{kvJsonText::toText(kvJsonText::item(a, 40)),
+                                       kvJsonText::toText(kvJsonText::item(a, 41)),
+                                       kvJsonText::toText(kvJsonText::item(a, 42))});
     SaveLoginTime();
     return true;
 }
@@ -326,10 +327,10 @@ bool kvUserStatus::processSummonEvent(const Json::Value& v) {
     kvEventMgr* events = kvEventMgr::Instance();
     events->clearSummonEvent();
     for (const Json::Value& e : v) {
-        const bool flag = text(e["PSummonCSV"]).find("_0_") == std::string::npos;
+        const bool flag = kvJsonText::toText(e["PSummonCSV"]).find("_0_") == std::string::npos;
         events->addSummonEvent(kvJsonText::toInt(e["StartDay"]), kvJsonText::toInt(e["EndDay"]),
                                kvJsonText::toInt(e["StartHour"]), kvJsonText::toInt(e["EndHour"]),
-                               text(e["Notice_Main"]), flag);
+                               kvJsonText::toText(e["Notice_Main"]), flag);
     }
     return true;
 }
@@ -342,7 +343,7 @@ bool kvUserStatus::processUsedList(const Json::Value& v) {
     kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
     helpers->resetUsedHelper();
     for (auto it = v.begin(); it != v.end(); ++it)
-        helpers->addUsedHelper(it.name(), kvDateTime(text(*it)).getTime());
+        helpers->addUsedHelper(it.name(), kvDateTime(kvJsonText::toText(*it)).getTime());
     return true;
 }
 
@@ -361,10 +362,11 @@ bool kvUserStatus::processAttendReward(const Json::Value& v) {
 }
 
 bool kvUserStatus::processInviteRewardList(const Json::Value& v) {
-    if (!isNullOrArray(v))
+    int invited = 0;
+    int value = 0;
+    if (!isNullOrArray(v) || !readInviteReward(v, invited, value))
         return false;
-    kvRewardMgr::Instance()->addInviteReward(numberOrText(kvJsonText::item(v, 0)),
-                                             numberOrText(kvJsonText::item(v, 1)));
+    kvRewardMgr::Instance()->addInviteReward(invited, value);
     return true;
 }
 
@@ -373,7 +375,7 @@ bool kvUserStatus::processInviteEventRewardList(const Json::Value& v) {
         return false;
     for (const Json::Value& e : v)
         kvRewardMgr::Instance()->addEventReward(kvJsonText::toInt(e["idx"]), kvJsonText::toInt(e["person"]),
-                                                kvJsonText::toInt(e["type"]), text(e["value"]));
+                                                kvJsonText::toInt(e["type"]), kvJsonText::toText(e["value"]));
     return true;
 }
 
@@ -408,6 +410,10 @@ bool kvUserStatus::applyFullLogin(const Json::Value& data) {
     for (const char* key : {"AreaEvent", "SpecialAreaEvent", "SummonEvent", "KakaoInviteEventReward"})
         if (!isRecordList(member(data, key)))
             return false;
+    int invited = 0;
+    int inviteValue = 0;
+    if (!readInviteReward(member(data, "KakaoInviteReward"), invited, inviteValue))
+        return false;
     const Json::Value& used = member(data, "UsedList");
     if (!used.isNull() && !used.isObject())
         return false;
@@ -481,25 +487,36 @@ bool kvUserStatus::processGameConfig() {
 void kvUserStatus::processGameConfig(const Json::Value& data) {
     if (!data.isObject())
         throw kvException_UNREADABLE_ANSWER;
-    const std::string domain = text(member(data, "Domain"));
-    const std::string content = text(member(data, "CDN_ADDRESS"));
-    // Every later request and download goes to these bases, so only https bases are taken.
-    if (!isHttpsBase(domain) || (!content.empty() && !isHttpsBase(content)))
+    // Without "Domain" the requests keep going to the base they went to; a base that is named
+    // must be https, since every later request and download goes there.
+    const Json::Value& domainValue = member(data, "Domain");
+    const bool keepBase = domainValue.isNull();
+    const std::string domain = kvJsonText::toText(domainValue);
+    const std::string content = kvJsonText::toText(member(data, "CDN_ADDRESS"));
+    if ((!keepBase && (!domainValue.isString() || !isHttpsBase(domain))) ||
+        (!content.empty() && !isHttpsBase(content)))
         throw kvException_UNREADABLE_ANSWER;
+    int systemCheck = 0;
+    try {
+        systemCheck = JsonAsInt(member(data, "System_Check"));
+    } catch (const std::exception&) {
+        throw kvException_UNREADABLE_ANSWER;
+    }
 
     m_couponFunction = kvJsonText::toInt(member(data, "CUPON_FUNCTION"));
     m_guestLoginFunction = kvJsonText::toInt(member(data, "GUEST_LOGIN_FUNCTION"));
     m_cdnAddress = content;
-    m_systemCheck = numberOrText(member(data, "System_Check"));
-    m_systemSub = text(member(data, "System_Sub"));
-    m_systemComment = text(member(data, "System_Comment"));
-    m_gameServerBase = domain;
-    m_tsType = text(member(data, "TS_Type"));
+    m_systemCheck = systemCheck;
+    m_systemSub = kvJsonText::toText(member(data, "System_Sub"));
+    m_systemComment = kvJsonText::toText(member(data, "System_Comment"));
+    if (!keepBase)
+        m_gameServerBase = domain;
+    m_tsType = kvJsonText::toText(member(data, "TS_Type"));
     if (const kvDeploymentConfig::CredentialSet* set =
             kvDeploymentConfig::instance()->getCredentialSet(m_tsType))
         m_credentials = set->values;
     zeltInit(m_credentials[0], m_credentials[1], m_credentials[2], m_credentials[3]);
-    m_latestVersion = text(member(data, "Version"));
+    m_latestVersion = kvJsonText::toText(member(data, "Version"));
 }
 
 // Saved view times and the game day.

@@ -25,6 +25,9 @@ public:
     int getInviteRewardValue() const { return m_inviteValue; }
     const std::map<int, EventReward>& eventRewards() const { return m_events; }
 
+    // Back to the state at creation (for tests).
+    void reset() { *this = kvRewardMgr(); }
+
 private:
     kvRewardMgr() = default;
 

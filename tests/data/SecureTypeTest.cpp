@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -74,6 +75,32 @@ TEST(SecureTypeTest, PairsHoldTheXorInvariant) {
     EXPECT_EQ(SecureInt().get(), 0);
 }
 
+// Changes of a masked value wrap as 32-bit two's complement (the sanitizer build runs these too).
+TEST(SecureTypeTest, ArithmeticWrapsAtThe32BitEdges) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        int start;
+        void (*change)(SecureInt&);
+        int want;
+    } cases[] = {
+        {"add past the top", kMax - 50, [](SecureInt& s) { s += 100; }, kMin + 49},
+        {"add a negative past the bottom", kMin + 1, [](SecureInt& s) { s += -2; }, kMax},
+        {"subtract past the bottom", kMin, [](SecureInt& s) { s -= 1; }, kMax},
+        {"multiply past the top", 65536, [](SecureInt& s) { s *= 65536; }, 0},
+        {"increment the top", kMax, [](SecureInt& s) { ++s; }, kMin},
+        {"decrement the bottom", kMin, [](SecureInt& s) { s--; }, kMax},
+        {"plain add", 1000, [](SecureInt& s) { s += 250; }, 1250},
+    };
+    for (const auto& c : cases) {
+        SecureInt value(c.start);
+        c.change(value);
+        EXPECT_EQ(value.get(), c.want) << c.name;
+        EXPECT_EQ(value.maskedWord() ^ value.keyWord(), c.want) << c.name;
+    }
+}
+
 TEST(SecureTypeTest, JsonTextReaders) {
     struct Case {
         Json::Value value;
@@ -134,4 +161,33 @@ TEST(SecureTypeTest, PositionalItemsOfAnyValue) {
     EXPECT_TRUE(kvJsonText::item(Json::Value("7"), 0).isNull());
     EXPECT_EQ(kvJsonText::toInt(Json::Value(Json::arrayValue), 5), 5);
     EXPECT_EQ(kvJsonText::toShort(Json::Value("70000")), static_cast<short>(70000 & 0xFFFF));
+}
+
+// The text form every answer reader uses: a string's own text, "" for null, "true"/"false";
+// numbers, arrays and objects have none.
+TEST(SecureTypeTest, TextFormOfAnswerValues) {
+    const struct {
+        Json::Value value;
+        bool hasText;
+        const char* text;
+    } cases[] = {
+        {Json::Value("Tester"), true, "Tester"},
+        {Json::Value(""), true, ""},
+        {Json::Value(Json::nullValue), true, ""},
+        {Json::Value(true), true, "true"},
+        {Json::Value(false), true, "false"},
+        {Json::Value(12), false, "kept"},
+        {Json::Value(1.5), false, "kept"},
+        {Json::Value(Json::arrayValue), false, "kept"},
+        {Json::Value(Json::objectValue), false, "kept"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "kept";
+        EXPECT_EQ(kvJsonText::textForm(&c.value, text), c.hasText) << c.value.toStyledString();
+        EXPECT_EQ(text, c.text) << c.value.toStyledString();
+        EXPECT_EQ(kvJsonText::toText(c.value), c.hasText ? c.text : "") << c.value.toStyledString();
+    }
+    std::string text = "kept";
+    EXPECT_FALSE(kvJsonText::textForm(nullptr, text));
+    EXPECT_EQ(text, "kept");
 }

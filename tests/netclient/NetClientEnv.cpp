@@ -9,6 +9,7 @@
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
 #include "framework/kvDeploymentConfig.h"
+#include "social/kvUserHelperMgr.h"
 
 #include <json/json.h>
 
@@ -27,11 +28,13 @@ NetClientEnv::NetClientEnv() {
     kvUserStatus::DeleteInstance();
     kvCharStatus::DeleteAll();
     kvStageInfoFromNetwork::Instance()->reset();
+    kvUserHelperMgr::Instance()->setHelper(nullptr, false);
     kvNetworkSender::Instance()->setStageLogSource(nullptr);
 }
 
 NetClientEnv::~NetClientEnv() {
     server.reset();
+    kvUserHelperMgr::Instance()->setHelper(nullptr, false);
     kvUserStatus::DeleteInstance();
     kvCharStatus::DeleteAll();
     eng::Settings::resetInstance();

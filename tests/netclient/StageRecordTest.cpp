@@ -1,11 +1,13 @@
 #include "NetClientEnv.h"
 
 #include "data/SAreaInfoFile.h"
+#include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
+#include "social/kvUserHelperMgr.h"
 #include "support/TlsTestServer.h"
 
 #include <json/json.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -36,6 +39,34 @@ Json::Value parse(const std::string& text) {
     std::istringstream in(text);
     in >> v;
     return v;
+}
+
+// A well-formed answer of the given size: every wave holds the same number of monsters.
+Json::Value answerOf(int waves, int monsters) {
+    Json::Value d(Json::arrayValue);
+    d.append(std::to_string(waves));
+    for (int block = 0; block < 3; ++block)
+        for (int w = 0; w < waves; ++w)
+            d.append(block == 0 ? std::to_string(monsters) : "1");
+    for (int w = 0; w < waves; ++w) {
+        Json::Value list(Json::arrayValue);
+        for (int m = 0; m < monsters; ++m) {
+            Json::Value monster(Json::arrayValue);
+            for (int i = 0; i < 13; ++i)
+                monster.append(std::to_string(m + 1));
+            list.append(monster);
+        }
+        d.append(list);
+    }
+    for (int w = 0; w < waves; ++w)
+        d.append(parse(R"(["0", "1", "1"])"));
+    Json::Value ranks(Json::arrayValue);
+    for (int w = 0; w < waves; ++w)
+        ranks.append("1");
+    d.append(ranks);
+    for (const char* v : {"1101", "0", "0", "0", "19", "2026-12-27 10:00:00"})
+        d.append(v);
+    return d;
 }
 
 std::string envelope(const std::string& data) {
@@ -119,6 +150,18 @@ TEST(NetClientStage, ThreeWaveAnswerGivesTheGoldenRecord) {
     const unsigned char first[40] = {1, 0, 1, 0, 1,  0, 2, 0, 1, 0, 0, 0, 0x78, 0, 0, 0, 0x19, 0, 0, 0,
                                      5, 0, 0, 0, 10, 0, 0, 0, 8, 0, 0, 0, 0,    0, 0, 0, 0,    0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes.data() + 36, first, 40), 0);
+    // Counts given as numbers read the same.
+    Json::Value numbers = parse(kThreeWaves);
+    numbers[0] = 3;
+    numbers[1] = 2;
+    numbers[2] = 3.0;
+    SAreaInfo same;
+    same.clear();
+    ASSERT_TRUE(same.readAnswer(numbers));
+    same.setReceiptTime(1798333200);
+    std::vector<unsigned char> sameBytes = bytesOf(same);
+    std::memcpy(sameBytes.data(), bytes.data(), 8);
+    EXPECT_EQ(sameBytes, bytes);
     // And the way back.
     SAreaInfo back;
     back.clear();
@@ -145,8 +188,15 @@ TEST(NetClientStage, AnswersThatDoNotFitAreRefusedWhole) {
         {"not a list", parse(R"({"a": 1})")},
         {"no waves", with(0, "0")},
         {"eleven waves", with(0, "11")},
-        {"wave count not a text", with(0, 3)},
+        {"eleven waves as a number", with(0, 11)},
+        {"65537 waves, 1 in 16 bits", with(0, "65537")},
+        {"a wave count of an array", with(0, parse("[3]"))},
         {"six monsters", sixMonsters},
+        {"six monsters, all six given", answerOf(1, 6)},
+        {"eleven waves, all given", answerOf(11, 1)},
+        {"six monsters as a number", with(1, 6)},
+        {"65541 monsters, 5 in 16 bits", with(1, "65541")},
+        {"a monster count past 32 bits", with(1, 1e12)},
         {"negative monsters", with(2, "-1")},
         {"an item missing", shortAnswer},
         {"fewer monsters than counted",
@@ -155,6 +205,14 @@ TEST(NetClientStage, AnswersThatDoNotFitAreRefusedWhole) {
         {"a drop of two values", with(13, parse(R"(["0", "1"])"))},
         {"too few drop ranks", with(16, parse(R"(["1", "2"])"))},
     };
+    // The largest and the smallest record that fit.
+    for (const auto& [waves, monsters] : {std::pair{10, 5}, std::pair{1, 0}}) {
+        SAreaInfo info;
+        info.clear();
+        ASSERT_TRUE(info.readAnswer(answerOf(waves, monsters))) << waves << " x " << monsters;
+        EXPECT_EQ(info.waveCount, waves);
+        EXPECT_EQ(info.monsterCount[waves - 1], monsters);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SAreaInfo info;
@@ -174,6 +232,16 @@ TEST(NetClientStage, RequestedStageAnswersTheBattlesQuestions) {
     kvUserStatus::Instance()->SetStamina(25);
     kvStageInfoFromNetwork* stage = kvStageInfoFromNetwork::Instance();
     const std::time_t before = std::time(nullptr);
+    // The helper chosen in the helper manager goes with the request.
+    GAME_USER_INFO helper;
+    helper.uniqueId = "3001";
+    kvUserHelperMgr::Instance()->setHelper(&helper, true);
+    kvCharStatus::Instance()->changeDeck(2);
+    ASSERT_TRUE(stage->getSAreaInfo("1001", "2001", 1102));
+    EXPECT_EQ(kvNetworkSender::Instance()->getBody(),
+              "AccountID=1001&CharacterID=2001&SArea=1102&SelectHelperID=3001&UseDeckNo=3");
+    kvUserHelperMgr::Instance()->setHelper(nullptr, false);
+    kvCharStatus::Instance()->changeDeck(0);
     ASSERT_TRUE(stage->getSAreaInfo("1001", "2001", 1102));
     EXPECT_EQ(kvNetworkSender::Instance()->getBody(),
               "AccountID=1001&CharacterID=2001&SArea=1102&SelectHelperID=0&UseDeckNo=1");

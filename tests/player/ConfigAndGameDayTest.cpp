@@ -72,7 +72,10 @@ TEST(ServerConfig, FailuresStoreNothing) {
     // Bases that are not https, or an answer that is no object, are unreadable.
     for (const std::string& body :
          {configAnswer("QA", "http://127.0.0.1:2/Game"), configAnswer("QA", "https:///Game"),
-          configAnswer("QA", ""), std::string(R"({"ServerResult": "1", "ResponseData": ["QA"]})")}) {
+          configAnswer("QA", ""), std::string(R"({"ServerResult": "1", "ResponseData": ["QA"]})"),
+          std::string(R"({"ServerResult": "1", "ResponseData": {"Domain": 443, "TS_Type": "QA"}})"),
+          std::string(R"({"ServerResult": "1", "ResponseData": {"System_Check": 1e300, "TS_Type": "QA"}})"),
+          std::string(R"({"ServerResult": "1", "ResponseData": {"System_Check": [1], "TS_Type": "QA"}})")}) {
         env.answer("/account/version_check_new.php", body);
         try {
             user->processGameConfig();
@@ -85,6 +88,28 @@ TEST(ServerConfig, FailuresStoreNothing) {
     EXPECT_EQ(user->getGameServerBase(), server.baseUrl() + "/V");
     EXPECT_EQ(user->getSigningKey(), "");
     EXPECT_EQ(user->getLatestVersion(), "");
+}
+
+// Without "Domain" the requests keep their base and the rest of the answer applies.
+TEST(ServerConfig, AMissingDomainKeepsTheBase) {
+    PlayerEnv env;
+    TlsTestServer& server = env.startCanned();
+    kvUserStatus* user = kvUserStatus::Instance();
+    for (const char* domain : {"", R"("Domain": null,)"}) {
+        SCOPED_TRACE(domain);
+        env.answer("/account/version_check_new.php",
+                   std::string(R"({"ServerResult": "1", "ResponseData": {)") + domain +
+                       R"("CDN_ADDRESS": "https://127.0.0.1:3/cdn/", "System_Check": "1", "TS_Type": "QA",
+                       "Version": "2.7.0"}})");
+        ASSERT_TRUE(user->processGameConfig());
+        EXPECT_EQ(user->getGameServerBase(), server.baseUrl() + "/V");
+        EXPECT_EQ(user->getContentBase(), "https://127.0.0.1:3/cdn/");
+        EXPECT_EQ(user->getSystemCheck(), 1);
+        EXPECT_EQ(user->getSigningKey(), PlayerEnv::kKey);
+        EXPECT_EQ(user->getLatestVersion(), "2.7.0");
+    }
+    // The second check went to the kept base.
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST(GameDay, ChangesAtFourInTheMorning) {

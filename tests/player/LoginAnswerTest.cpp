@@ -270,6 +270,9 @@ TEST(LoginAnswer, MalformedFullLoginStoresNothing) {
         {"UsedList", R"(["1002"])"},
         {"KakaoInviteEventReward", "[7]"},
         {"KakaoInviteReward", R"({"a": 1})"},
+        {"KakaoInviteReward", "[3e10, 50]"},
+        {"KakaoInviteReward", "[3, -1e300]"},
+        {"KakaoInviteReward", "[[3], 50]"},
         {"VozItem", "5"},
     };
     for (const auto& c : cases) {
@@ -283,6 +286,7 @@ TEST(LoginAnswer, MalformedFullLoginStoresNothing) {
         EXPECT_EQ(info.gold, 5000) << c.key;
         EXPECT_EQ(info.collectedFriendPoint, 12) << c.key;
         EXPECT_EQ(kvEventMgr::Instance()->areaEvents().size(), 1u) << c.key;
+        EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 2) << c.key;
     }
     EXPECT_FALSE(user->applyFullLogin(parse(R"(["Account"])")));
     EXPECT_FALSE(user->applyFullLogin(Json::Value()));

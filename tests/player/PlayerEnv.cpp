@@ -8,12 +8,46 @@
 #include "data/kvUserStatus.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
+#include "social/kvUserHelperMgr.h"
 #include "support/DeploymentFile.h"
+#include "world/kvAttendRewardMgr.h"
+#include "world/kvBannerMgr.h"
+#include "world/kvEventMgr.h"
+#include "world/kvNoticeMgr.h"
+#include "world/kvRewardMgr.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// The login answers fill these models; every test starts them empty.
+void emptyLoginModels() {
+    kvNoticeMgr::Instance()->Clear();
+    kvBannerMgr::Instance()->Clear();
+    kvAttendRewardMgr::Instance()->Clear();
+    kvEventMgr* events = kvEventMgr::Instance();
+    events->clearAreaEvent();
+    events->clearSPAreaEvent();
+    events->clearSummonEvent();
+    kvUserHelperMgr::Instance()->resetUsedHelper();
+    kvUserHelperMgr::Instance()->setHelper(nullptr, false);
+    kvRewardMgr::Instance()->reset();
+}
+
+} // namespace
+
 PlayerEnv::PlayerEnv() {
+    // The fixture times are Tokyo times, whatever zone the test program was started in.
+    if (const char* zone = std::getenv("TZ"))
+        savedZone_ = zone;
+    else
+        savedZone_.reset();
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    ::tzset();
     eng::Clock::useSystem();
     eng::Settings::resetInstance();
     ca = createTestCa(box.root() + "ca");
@@ -26,6 +60,7 @@ PlayerEnv::PlayerEnv() {
     pointAt("https://127.0.0.1:1/Vostrel");
     kvCharStatus::DeleteAll();
     kvStageInfoFromNetwork::Instance()->reset();
+    emptyLoginModels();
 }
 
 PlayerEnv::~PlayerEnv() {
@@ -33,8 +68,14 @@ PlayerEnv::~PlayerEnv() {
     server.reset();
     kvUserStatus::DeleteInstance();
     kvCharStatus::DeleteAll();
+    emptyLoginModels();
     eng::Settings::resetInstance();
     eng::Clock::useSystem();
+    if (savedZone_)
+        ::setenv("TZ", savedZone_->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 void PlayerEnv::pointAt(const std::string& gameBase) {

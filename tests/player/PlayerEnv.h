@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 // A fresh player: settings, game data, singletons, deployment file, test CA and the desktop
@@ -38,6 +39,7 @@ public:
 
 private:
     void pointAt(const std::string& gameBase);
+    std::optional<std::string> savedZone_;
 };
 
 // Seconds of a local time.
