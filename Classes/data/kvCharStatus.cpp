@@ -76,7 +76,12 @@ bool kvCharStatus::getCharInfoFromNetwork() {
     const Json::Value& technical = kvJsonText::item(d, 14);
     const Json::Value& cleared = kvJsonText::item(d, 15);
     const std::string maxScenarioText = kvSqlite3Mgr::sharedInstance()->getConfigTable("MAX_SCENARIO_NUM");
-    const long maxScenario = static_cast<long>(std::strtod(maxScenarioText.c_str(), nullptr));
+    // The whole part of the configured value; beyond the 32-bit range it caps nothing.
+    const double configured = std::strtod(maxScenarioText.c_str(), nullptr);
+    const long maxScenario = configured != configured      ? 0L // not a number
+                             : configured >= 2147483647.0  ? 2147483647L
+                             : configured <= -2147483648.0 ? -2147483648L
+                                                           : static_cast<long>(configured);
     const int stamina = kvSqlite3Mgr::sharedInstance()->getCharStamina(level, HEROTYPE_DAZO);
 
     m_charId = kvJsonText::toText(kvJsonText::item(d, 0));

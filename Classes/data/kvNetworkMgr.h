@@ -49,8 +49,10 @@ public:
     // True when the last transfer itself failed (not started, refused, timed out, cut short).
     bool lastTransferFailed() const { return m_transferFailed; }
 
-    // Only answers up to this size are read.
-    static constexpr std::size_t kMaxAnswerBytes = 4u << 20;
+    // Only answers up to this size are read. The largest answer of the game, the card list of
+    // 1,000 owned cards, is about 76 KB; parsing costs up to about 70 bytes per byte of answer
+    // (small nested arrays), so an answer at the cap stays near 35 MB.
+    static constexpr std::size_t kMaxAnswerBytes = 512u << 10;
 
     // The three settings keys.
     static constexpr const char* kCaFileKey = "ServerCaFile";

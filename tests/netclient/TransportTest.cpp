@@ -10,8 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include <json/value.h>
+
 #include <ctime>
+#include <fstream>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORV_HAS_ASAN 1
+#endif
+#endif
+#ifndef ORV_HAS_ASAN
+#define ORV_HAS_ASAN 0
+#endif
 
 namespace {
 
@@ -42,7 +57,79 @@ Outcome skipTutorial() {
     return o;
 }
 
+// An answer of exactly the given size made of the elements that cost the parser the most memory
+// per byte ("[[0]]"); returns the element count.
+std::string costlyAnswer(std::size_t size, std::size_t& elements) {
+    const std::string head = R"({"ServerResult": "1", "ResponseData": [)";
+    std::string text = head;
+    elements = 0;
+    while (text.size() + 6 + 2 <= size) {
+        text += elements == 0 ? "[[0]]" : ",[[0]]";
+        ++elements;
+    }
+    text += "]";
+    text.append(size - text.size() - 1, ' ');
+    return text + "}";
+}
+
+// Peak resident memory (bytes) of parsing the text, measured in a child process so that nothing
+// else of this test program counts.
+long parsePeakBytes(const std::string& text) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        const long before = resident * ::sysconf(_SC_PAGESIZE);
+        int result = 0;
+        Json::Value data;
+        const bool ok = kvNetworkMgr::ParseResponse(text, result, data);
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const long peak = ok ? usage.ru_maxrss * 1024 - before : -1;
+        (void)!::write(fds[1], &peak, sizeof peak);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    long peak = -1;
+    if (::read(fds[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return peak;
+}
+
 } // namespace
+
+// An answer of the cap's size is read; one byte more ends the transfer (33). The cap keeps the
+// costliest answer it lets through within 64 MB of parsing.
+TEST(NetClientTransport, AnswersAreReadUpToTheirSizeCap) {
+    NetClientEnv env;
+    CannedServer canned(env);
+    std::size_t elements = 0;
+    const std::string atCap = costlyAnswer(kvNetworkMgr::kMaxAnswerBytes, elements);
+    ASSERT_EQ(atCap.size(), kvNetworkMgr::kMaxAnswerBytes);
+    canned.server.setResponse(kPath, {200, atCap, 0});
+    Outcome o = skipTutorial();
+    EXPECT_FALSE(o.thrown.has_value());
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(kvNetworkMgr::Instance()->getResponseData().size(), elements);
+
+    canned.server.setResponse(kPath, {200, atCap + " ", 0});
+    o = skipTutorial();
+    EXPECT_EQ(o.thrown, std::optional<int>(33));
+
+    // The sanitizers' own bookkeeping would be measured too.
+#if !defined(__SANITIZE_ADDRESS__) && !ORV_HAS_ASAN
+    const long peak = parsePeakBytes(atCap);
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 64L << 20) << "parsing an answer at the cap took " << (peak >> 20) << " MB";
+#endif
+}
 
 TEST(NetClientTransport, AnswersParseWhateverTheStatusAndFailuresMapTo32Or33) {
     NetClientEnv env;
