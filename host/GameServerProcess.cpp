@@ -19,6 +19,32 @@ extern char** environ;
 
 namespace {
 
+// The descriptor on which the child finds the signing key.
+constexpr int kKeyFd = 3;
+
+// A pipe holding the key and then its end: the reading side is handed to the child, which reads
+// it before it answers anything. The key is far below a pipe's buffer, so the write never blocks.
+int keyPipe(const std::string& key) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("game server: pipe failed");
+    const std::string line = key + "\n";
+    const bool written = ::write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(fds[1]);
+    // dup2 onto itself would keep close-on-exec set: keep the reading end off the target number.
+    if (written && fds[0] == kKeyFd) {
+        const int moved = ::fcntl(fds[0], F_DUPFD_CLOEXEC, kKeyFd + 1);
+        ::close(fds[0]);
+        fds[0] = moved;
+    }
+    if (!written || fds[0] < 0) {
+        if (fds[0] >= 0)
+            ::close(fds[0]);
+        throw std::runtime_error("game server: cannot hand over the signing key");
+    }
+    return fds[0];
+}
+
 // Reads the first line of the child's standard output, waiting at most the given time.
 std::string readLine(int fd, std::chrono::milliseconds limit) {
     std::string line;
@@ -75,10 +101,7 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
                                      config.fixturesDir,
                                      "--lifetime",
                                      std::to_string(config.lifetimeSeconds)};
-    if (config.signingKeyFile.empty())
-        args.insert(args.end(), {"--signing-key", config.signingKey});
-    else
-        args.insert(args.end(), {"--signing-key-file", config.signingKeyFile});
+    args.insert(args.end(), {"--signing-key-fd", std::to_string(kKeyFd)});
     if (!config.cdnAddress.empty())
         args.insert(args.end(), {"--cdn-address", config.cdnAddress});
     if (!config.tsType.empty())
@@ -100,10 +123,19 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
         ::close(in[1]);
         throw std::runtime_error("game server: pipe failed");
     }
+    int key = -1;
+    try {
+        key = keyPipe(config.signingKey);
+    } catch (...) {
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            ::close(fd);
+        throw;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, key, kKeyFd);
     if (!config.logFile.empty())
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, config.logFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -111,6 +143,7 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
+    ::close(key);
     stdinFd_ = in[1];
     if (rc != 0) {
         pid_ = -1;

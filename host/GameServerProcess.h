@@ -6,11 +6,11 @@
 
 // Runs the stand-in game server (tools/gameserver) as a child process: started on an
 // ephemeral loopback port, stopped (standard input closed, then SIGTERM) when the object goes.
+// The signing key reaches it through an inherited pipe, never its command line or a file.
 struct GameServerConfig {
     std::string certFile;
     std::string keyFile;
     std::string signingKey;
-    std::string signingKeyFile; // read by the server instead of signingKey, when set
     std::string fixturesDir = ORV_SOURCE_DIR "/tools/gameserver/fixtures";
     std::string cdnAddress;        // "CDN_ADDRESS" of the configuration answer, when not empty
     std::string tsType;            // "TS_Type" of the configuration answer, when not empty
@@ -36,6 +36,7 @@ public:
     // Waits for the exit; returns the exit status (or -1).
     int stop();
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     static std::string binaryPath();
 

@@ -83,14 +83,36 @@ ServerRoad::ServerRoad(std::string deviceFolder, std::string deploymentFile, std
         device_ += '/';
 }
 
+namespace {
+
+// Removes, when the road ends however it ends, every file of the road that holds a credential:
+// the deployment copy (all credential sets) and the throwaway CA with its private keys.
+class CredentialFiles {
+public:
+    explicit CredentialFiles(std::string folder) : folder_(std::move(folder)) {}
+    ~CredentialFiles() {
+        std::error_code ignored;
+        std::filesystem::remove(folder_ + "deployment.json", ignored);
+        std::filesystem::remove_all(folder_ + "ca", ignored);
+        eng::Settings::getInstance()->setStringForKey(kvNetworkMgr::kCaFileKey, "");
+    }
+    CredentialFiles(const CredentialFiles&) = delete;
+    CredentialFiles& operator=(const CredentialFiles&) = delete;
+
+private:
+    std::string folder_;
+};
+
+} // namespace
+
 bool ServerRoad::play() {
     const std::string folder = device_ + "server/";
-    // A folder that cannot be made shows as the key file that cannot be written.
+    // A folder that cannot be made shows as the CA that cannot be written.
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder, ignored);
 
-    // The server signs with the deployment's key; the key goes to it in a file, never on a command line.
+    // The server signs with the deployment's key, which it is handed through a pipe.
     Json::Value deployment;
     const kvDeploymentConfig::CredentialSet* origin =
         kvDeploymentConfig::instance()->isLoaded()
@@ -100,62 +122,63 @@ bool ServerRoad::play() {
         say("no deployment configuration: the game server is not started");
         return false;
     }
-    const std::string keyFile = folder + "signing.key";
-    if (!writePrivate(keyFile, origin->values[1] + "\n")) {
-        say("cannot write the signing key file: the game server is not started");
-        return false;
-    }
-
-    std::unique_ptr<GameServerProcess> server;
-    try {
-        // The server's private key is for the owner alone too.
-        const mode_t old = ::umask(077);
-        TestCaFiles ca;
-        try {
-            ca = createTestCa(folder + "ca");
-        } catch (...) {
-            ::umask(old);
-            throw;
-        }
-        ::umask(old);
-        GameServerConfig config;
-        config.certFile = ca.serverCert;
-        config.keyFile = ca.serverKey;
-        config.signingKeyFile = keyFile;
-        config.fixturesDir = fixtures_;
-        config.logFile = folder + "requests.log";
-        config.lifetimeSeconds = 60;
-        // The phone runs on the virtual clock while the server keeps its own: no skew check.
-        config.maxClockSkewSeconds = 1L << 40;
-        server = std::make_unique<GameServerProcess>(config);
-
-        // The client's deployment names this server; the CA file is the one the server's
-        // certificate is signed by.
-        deployment["serverBase"] = server->gameBase();
-        const std::string pointed = folder + "deployment.json";
-        if (!writePrivate(pointed, Json::writeString(Json::StreamWriterBuilder(), deployment)))
-            throw std::runtime_error("cannot write the deployment file");
-        kvDeploymentConfig::setFilePath(pointed);
-        if (!kvDeploymentConfig::instance()->load())
-            throw std::runtime_error("the deployment file does not load");
-        eng::Settings* settings = eng::Settings::getInstance();
-        settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
-        settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
-    } catch (const std::exception& e) {
-        say(std::string("the game server did not start: ") + e.what());
-        return false;
-    }
-    say("game server started on loopback");
 
     bool ok = false;
-    try {
-        ok = session();
-    } catch (kvException e) {
-        say("request failed (error " + std::to_string(static_cast<int>(e)) + ")");
+    int status = -1;
+    {
+        const CredentialFiles cleanup(folder);
+        std::unique_ptr<GameServerProcess> server;
+        try {
+            // The server's private key is for the owner alone.
+            const mode_t old = ::umask(077);
+            TestCaFiles ca;
+            try {
+                ca = createTestCa(folder + "ca");
+            } catch (...) {
+                ::umask(old);
+                throw;
+            }
+            ::umask(old);
+            GameServerConfig config;
+            config.certFile = ca.serverCert;
+            config.keyFile = ca.serverKey;
+            config.signingKey = origin->values[1];
+            config.fixturesDir = fixtures_;
+            config.logFile = folder + "requests.log";
+            config.lifetimeSeconds = 60;
+            // The phone runs on the virtual clock while the server keeps its own: no skew check.
+            config.maxClockSkewSeconds = 1L << 40;
+            server = std::make_unique<GameServerProcess>(config);
+
+            // The client's deployment names this server; the CA file is the one the server's
+            // certificate is signed by.
+            deployment["serverBase"] = server->gameBase();
+            const std::string pointed = folder + "deployment.json";
+            if (!writePrivate(pointed, Json::writeString(Json::StreamWriterBuilder(), deployment)))
+                throw std::runtime_error("cannot write the deployment file");
+            kvDeploymentConfig::setFilePath(pointed);
+            if (!kvDeploymentConfig::instance()->load())
+                throw std::runtime_error("the deployment file does not load");
+            eng::Settings* settings = eng::Settings::getInstance();
+            settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
+            settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
+        } catch (const std::exception& e) {
+            say(std::string("the game server did not start: ") + e.what());
+            kvDeploymentConfig::setFilePath(deployment_);
+            kvDeploymentConfig::instance()->load();
+            return false;
+        }
+        say("game server started on loopback");
+
+        try {
+            ok = session();
+        } catch (kvException e) {
+            say("request failed (error " + std::to_string(static_cast<int>(e)) + ")");
+        }
+        status = server->stop();
+        say("game server stopped" +
+            std::string(status == 0 ? "" : " (exit status " + std::to_string(status) + ")"));
     }
-    const int status = server->stop();
-    say("game server stopped" +
-        std::string(status == 0 ? "" : " (exit status " + std::to_string(status) + ")"));
     // The device folder keeps the shipped configuration for the next run.
     kvDeploymentConfig::setFilePath(deployment_);
     kvDeploymentConfig::instance()->load();

@@ -2,9 +2,10 @@
 
 #include <string>
 
-// A session against the stand-in game server on loopback: a throwaway CA, the signing key and the
-// server's base written to the device folder, then the fixture account's configuration check,
-// login, hero record, cards, decks and one stage start and end through the game's request layer.
+// A session against the stand-in game server on loopback: a throwaway CA and the server's base
+// written to the device folder (the signing key goes to the server through a pipe), then the
+// fixture account's configuration check, login, hero record, cards, decks and one stage start and
+// end through the game's request layer. Every file holding a credential is gone when it ends.
 // What the player would see is logged; ports and the server's own clock stay out of the trace.
 class ServerRoad {
 public:

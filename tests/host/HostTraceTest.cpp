@@ -1,9 +1,22 @@
 #include "support/Sandbox.h"
 
+#include <json/json.h>
+
 #include <array>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <spawn.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -25,7 +38,102 @@ std::string runHost(const std::string& device, int& status, const std::string& o
     return out;
 }
 
+// Every credential of a deployment file: the three sets and the service keys.
+std::vector<std::string> credentialsOf(const std::string& file) {
+    Json::Value root;
+    std::ifstream in(file);
+    std::string errors;
+    std::vector<std::string> out;
+    if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors))
+        return out;
+    for (const std::string& type : root["credentialSets"].getMemberNames())
+        for (const Json::Value& v : root["credentialSets"][type])
+            out.push_back(v.asString());
+    for (const Json::Value& pair : root["servicePairs"])
+        out.push_back(pair["key"].asString());
+    return out;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The parent process id of a process, -1 when it has gone.
+long parentOf(const std::string& pid) {
+    const std::string stat = fileText("/proc/" + pid + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    long parent = -1;
+    rest >> state >> parent;
+    return parent;
+}
+
 } // namespace
+
+// The signing key reaches the stand-in server through a pipe: no command line of a process the
+// host started holds a credential, and when the road has ended no file of the device folder does.
+TEST(HostTrace, ServerRoadLeavesNoSecretBehind) {
+    Sandbox box;
+    const std::vector<std::string> secrets = credentialsOf(ORV_SOURCE_DIR "/Resources/deployment.json");
+    ASSERT_EQ(secrets.size(), 14u);
+    const std::string device = box.writable();
+    const std::string output = box.root() + "host.log";
+    std::vector<std::string> args = {ORV_BINARY_DIR "/host/orvhost", "--device", device};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t host = -1;
+    ASSERT_EQ(::posix_spawn(&host, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Watch the command lines of the host's children until it ends.
+    std::set<std::string> seen;
+    std::vector<std::string> leaks;
+    int status = 0;
+    while (::waitpid(host, &status, WNOHANG) == 0) {
+        DIR* proc = ::opendir("/proc");
+        ASSERT_NE(proc, nullptr);
+        while (const dirent* entry = ::readdir(proc)) {
+            const std::string pid = entry->d_name;
+            if (pid.find_first_not_of("0123456789") != std::string::npos || parentOf(pid) != host)
+                continue;
+            std::string line = fileText("/proc/" + pid + "/cmdline");
+            for (char& c : line)
+                c = c == '\0' ? ' ' : c;
+            seen.insert(line);
+            for (const std::string& secret : secrets)
+                if (line.find(secret) != std::string::npos)
+                    leaks.push_back(line);
+        }
+        ::closedir(proc);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileText(output);
+    bool sawServer = false;
+    for (const std::string& line : seen)
+        sawServer = sawServer || line.find("/gameserver ") != std::string::npos;
+    EXPECT_TRUE(sawServer) << "the game server was never seen running";
+    EXPECT_TRUE(leaks.empty()) << leaks.front();
+
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(device)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string bytes = fileText(entry.path().string());
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path() << " holds a credential";
+    }
+}
 
 // The host plays on the virtual clock, so what the player sees and hears is the same on every run.
 TEST(HostTrace, IsIdenticalFromRunToRun) {

@@ -1,7 +1,9 @@
 // The stand-in game server: loopback HTTPS speaking the game protocol from fixture data.
-//   gameserver --cert FILE --key FILE --fixtures DIR (--signing-key KEY | --signing-key-file FILE)
+//   gameserver --cert FILE --key FILE --fixtures DIR --signing-key-fd FD
 //              [--port N] [--lifetime SECONDS] [--cdn-address URL] [--ts-type TYPE]
 //              [--public-host HOST] [--max-skew SECONDS] [--no-stdin] [--quiet]
+// The signing key is read (one line) from the inherited descriptor FD, which is closed before the
+// server listens: a secret never stands on a command line, where every process can read it.
 // Prints the bound port on stdout, logs one line per request on stderr, and stops on SIGTERM,
 // SIGINT, the end of standard input (unless --no-stdin) or after the lifetime.
 #include "GameFixtures.h"
@@ -9,23 +11,24 @@
 #include "GameService.h"
 #include "TlsListener.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 int usage(const std::string& why) {
     std::cerr
         << "gameserver: " << why << "\n"
-        << "usage: gameserver --cert FILE --key FILE --fixtures DIR (--signing-key KEY | --signing-key-file "
-           "FILE) [--port N] [--lifetime S] [--cdn-address URL] [--ts-type T] [--public-host H] "
-           "[--max-skew S] [--no-stdin] [--quiet]\n";
+        << "usage: gameserver --cert FILE --key FILE --fixtures DIR --signing-key-fd FD [--port N] "
+           "[--lifetime S] [--cdn-address URL] [--ts-type T] [--public-host H] [--max-skew S] [--no-stdin] "
+           "[--quiet]\n";
     return 2;
 }
 
@@ -35,6 +38,31 @@ bool toInt(const std::string& text, long min, long max, long& out) {
     if (text.empty() || *end != '\0' || v < min || v > max)
         return false;
     out = v;
+    return true;
+}
+
+// One line from the descriptor, which is closed afterwards.
+bool readKey(int fd, std::string& key) {
+    std::string text;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > 4096) {
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    key = text.substr(0, text.find('\n'));
     return true;
 }
 
@@ -56,9 +84,8 @@ int main(int argc, char** argv) {
             return usage("unknown or incomplete option " + a);
         }
     }
-    static const char* known[] = {"cert",    "key",      "fixtures",    "signing-key", "signing-key-file",
-                                  "port",    "lifetime", "cdn-address", "ts-type",     "public-host",
-                                  "max-skew"};
+    static const char* known[] = {"cert",     "key",         "fixtures", "signing-key-fd", "port",
+                                  "lifetime", "cdn-address", "ts-type",  "public-host",    "max-skew"};
     for (const auto& [name, value] : opt) {
         bool ok = false;
         for (const char* k : known)
@@ -66,22 +93,17 @@ int main(int argc, char** argv) {
         if (!ok)
             return usage("unknown option --" + name);
     }
-    for (const char* required : {"cert", "key", "fixtures"})
+    for (const char* required : {"cert", "key", "fixtures", "signing-key-fd"})
         if (!opt.count(required))
             return usage(std::string("--") + required + " is required");
 
     // The key comes from the deployment, never from the program.
+    long keyFd = -1;
+    if (!toInt(opt["signing-key-fd"], 0, 1 << 20, keyFd))
+        return usage("bad --signing-key-fd");
     std::string signingKey;
-    if (opt.count("signing-key")) {
-        signingKey = opt["signing-key"];
-    } else if (opt.count("signing-key-file")) {
-        std::ifstream in(opt["signing-key-file"]);
-        if (!in)
-            return usage("cannot read the signing key file");
-        std::getline(in, signingKey);
-    } else {
-        return usage("--signing-key or --signing-key-file is required");
-    }
+    if (!readKey(static_cast<int>(keyFd), signingKey))
+        return usage("cannot read the signing key from its descriptor");
 
     long port = 0, lifetime = 0, skew = 300;
     if (opt.count("port") && !toInt(opt["port"], 0, 65535, port))
