@@ -1,7 +1,8 @@
 // The login answers into the player state: a full-login answer and a card list of 300 owned cards,
 // parsed and routed into the record, the owned cards and the models, measured beside a bare JsonCpp
 // parse of the same two texts (the floor) in the same run. The "ratio" counter is the median of ours
-// over the median of the floor.
+// over the median of the floor; "limit" is what it may reach, and a ratio over it is named in the
+// benchmark's label and on standard error.
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -165,7 +167,14 @@ void BM_FullLoginWith300Cards(benchmark::State& state) {
     const double f = median(floor);
     state.counters["ours_ns"] = o;
     state.counters["floor_ns"] = f;
-    state.counters["ratio"] = f > 0 ? o / f : 0;
+    const double ratio = f > 0 ? o / f : 0;
+    constexpr double kLimit = 1.5;
+    state.counters["ratio"] = ratio;
+    state.counters["limit"] = kLimit;
+    if (ratio > kLimit) {
+        state.SetLabel("RATIO OVER THE LIMIT");
+        std::fprintf(stderr, "bench_login: ratio %.2f is over the limit %.2f\n", ratio, kLimit);
+    }
 }
 BENCHMARK(BM_FullLoginWith300Cards);
 

@@ -159,6 +159,10 @@ kvSqlite3Mgr::kvSqlite3Mgr() {
 }
 
 kvSqlite3Mgr::~kvSqlite3Mgr() {
+    for (sqlite3_stmt*& statement : m_staminaSum) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
     if (m_db != nullptr) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -339,11 +343,24 @@ std::vector<int> kvSqlite3Mgr::getBAreaIdx(int kind) {
 }
 
 int kvSqlite3Mgr::getCharStamina(int level, HEROTYPE hero) {
-    const char* column = heroColumn(hero, "DazoStamina", "ZiveduStamina");
-    Statement st(m_db, std::string("select SUM(") + column + ") from " + quoted(tableName(26)) +
-                           " where idx <= ?1");
-    st.bind(1, level);
-    return st.step() ? st.integer(0) : 0;
+    sqlite3_stmt*& statement = m_staminaSum[hero == HEROTYPE_DAZO ? 0 : 1];
+    if (statement == nullptr) {
+        if (m_db == nullptr)
+            return 0;
+        const std::string sql = std::string("select SUM(") +
+                                heroColumn(hero, "DazoStamina", "ZiveduStamina") + ") from " +
+                                quoted(tableName(26)) + " where idx <= ?1";
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+            return 0;
+        }
+    }
+    sqlite3_bind_int(statement, 1, level);
+    const int sum = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_reset(statement);
+    return sum;
 }
 
 std::string kvSqlite3Mgr::getZeltErrorTable(int code) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The read-only game database, loaded whole into memory from the cached copy of "gamedata.sqlite".
 class kvSqlite3Mgr {
@@ -65,4 +66,6 @@ private:
 
     std::map<int, std::string> m_tableNames;
     sqlite3* m_db = nullptr;
+    // The stamina sum of each hero, asked at every login: compiled once, read on every call.
+    sqlite3_stmt* m_staminaSum[2] = {nullptr, nullptr};
 };

@@ -57,11 +57,14 @@ void kvUserCardMgr::readCardList(const Json::Value& data) {
         Json::ArrayIndex i = 0;
         for (auto it = card.begin(); it != card.end() && i < 11; ++it, ++i)
             v[i] = &*it;
-        // A handle listed twice keeps its last record.
-        m_cards[kvJsonText::toInt(*v[0])] = std::make_unique<kvUserCardData>(
-            kvJsonText::toShort(*v[1]), kvJsonText::toShort(*v[5]), kvJsonText::toInt(*v[6]),
-            kvJsonText::toShort(*v[7]), kvJsonText::toShort(*v[8]), kvJsonText::toShort(*v[9]),
-            kvJsonText::toShort(*v[10]), -1, -1, -1, -1, -1, -1, -1);
+        // A handle listed twice keeps its last record. The server lists handles in ascending
+        // order, so each goes in at the end without a search.
+        m_cards.insert_or_assign(
+            m_cards.end(), kvJsonText::toInt(*v[0]),
+            std::make_unique<kvUserCardData>(kvJsonText::toShort(*v[1]), kvJsonText::toShort(*v[5]),
+                                             kvJsonText::toInt(*v[6]), kvJsonText::toShort(*v[7]),
+                                             kvJsonText::toShort(*v[8]), kvJsonText::toShort(*v[9]),
+                                             kvJsonText::toShort(*v[10]), -1, -1, -1, -1, -1, -1, -1));
     }
     m_cardCount = static_cast<int>(m_cards.size());
 }

@@ -16,7 +16,7 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-Parsed parse(const std::string& text) {
+Parsed parse(std::string_view text) {
     constexpr std::uint64_t kCap = std::uint64_t{1} << 40;
     Parsed p;
     size_t i = 0;
@@ -35,9 +35,17 @@ Parsed parse(const std::string& text) {
     return p;
 }
 
+// A string value's bytes, without a copy.
+std::string_view stringOf(const Json::Value& value) {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    return value.getString(&begin, &end) ? std::string_view(begin, static_cast<size_t>(end - begin))
+                                         : std::string_view();
+}
+
 } // namespace
 
-std::int32_t TextToLong32(const std::string& text) {
+std::int32_t TextToLong32(std::string_view text) {
     const Parsed p = parse(text);
     if (p.negative) {
         return p.magnitude > std::uint64_t{2147483648u}
@@ -48,7 +56,7 @@ std::int32_t TextToLong32(const std::string& text) {
                                                     : static_cast<std::int32_t>(p.magnitude);
 }
 
-std::uint32_t TextToULong32(const std::string& text) {
+std::uint32_t TextToULong32(std::string_view text) {
     const Parsed p = parse(text);
     if (p.magnitude > std::numeric_limits<std::uint32_t>::max()) {
         return std::numeric_limits<std::uint32_t>::max();
@@ -83,7 +91,7 @@ int JsonAsInt(const Json::Value& value) {
         return static_cast<int>(v);
     }
     case Json::stringValue:
-        return TextToLong32(value.asString());
+        return TextToLong32(stringOf(value));
     case Json::booleanValue:
         return value.asBool() ? 1 : 0;
     default:
@@ -121,7 +129,7 @@ unsigned int JsonAsUInt(const Json::Value& value) {
         return static_cast<unsigned int>(v);
     }
     case Json::stringValue:
-        return TextToULong32(value.asString());
+        return TextToULong32(stringOf(value));
     case Json::booleanValue:
         return value.asBool() ? 1u : 0u;
     default:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Json {
 class Value;
@@ -14,5 +15,5 @@ int JsonAsInt(const Json::Value& value);
 unsigned int JsonAsUInt(const Json::Value& value);
 
 // Base-10 text conversions of the 32-bit C library, computed with 64-bit arithmetic.
-std::int32_t TextToLong32(const std::string& text);   // strtol (also atoi and atol)
-std::uint32_t TextToULong32(const std::string& text); // strtoul
+std::int32_t TextToLong32(std::string_view text);   // strtol (also atoi and atol)
+std::uint32_t TextToULong32(std::string_view text); // strtoul
