@@ -36,7 +36,6 @@ public:
     // Waits for the exit; returns the exit status (or -1).
     int stop();
     bool running() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
 
     static std::string binaryPath();
 

@@ -74,7 +74,7 @@ std::string costlyAnswer(std::size_t size, std::size_t& elements) {
 
 // Peak resident memory (bytes) of parsing the text, measured in a child process so that nothing
 // else of this test program counts.
-long parsePeakBytes(const std::string& text) {
+[[maybe_unused]] long parsePeakBytes(const std::string& text) {
     int fds[2];
     if (::pipe(fds) != 0)
         return -1;
