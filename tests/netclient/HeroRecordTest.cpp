@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 std::string character(const std::string& scenario, const std::string& complete = "1",
@@ -87,6 +90,16 @@ TEST(NetClientHero, ScenarioMapAreaIsCappedAndFailuresChangeNothing) {
     ASSERT_TRUE(hero->getCharInfoFromNetwork());
     hero->getScenarioAreaInfo(s);
     EXPECT_EQ(s.mapArea, 9);
+    // A configured cap beyond the 32-bit range caps nothing; one that is no number caps at 0.
+    for (const auto& [configured, want] :
+         {std::pair{"1e300", 9}, std::pair{"-1e300", -2147483647 - 1}, std::pair{"nan", 0}}) {
+        env.box.alterDatabase(std::string("UPDATE CONFIG SET value = '") + configured +
+                              "' WHERE name = 'MAX_SCENARIO_NUM'");
+        ASSERT_TRUE(hero->getCharInfoFromNetwork());
+        hero->getScenarioAreaInfo(s);
+        EXPECT_EQ(s.mapArea, want) << configured;
+    }
+    env.box.alterDatabase("");
 
     const int maxStamina = kvUserStatus::Instance()->maxStamina();
     const int goddess = eng::Settings::getInstance()->getIntegerForKey("godessType");

@@ -17,7 +17,6 @@
 #include "world/kvRewardMgr.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -81,17 +80,6 @@ PlayerEnv::~PlayerEnv() {
 void PlayerEnv::pointAt(const std::string& gameBase) {
     EXPECT_TRUE(installDeploymentFile(box.root() + "deployment.json", gameBase, kKey));
     kvUserStatus::DeleteInstance();
-}
-
-void PlayerEnv::alterDatabase(const std::string& sql) {
-    kvSqlite3Mgr::DeleteInstance();
-    Sandbox::writeFile(box.cachedDatabase(), Sandbox::readFile(GameDataSandbox::fixtureDatabase()));
-    sqlite3* file = nullptr;
-    ASSERT_EQ(sqlite3_open(box.cachedDatabase().c_str(), &file), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(file);
 }
 
 GameServerProcess& PlayerEnv::startGameServer() {

@@ -21,8 +21,6 @@ public:
     PlayerEnv();
     ~PlayerEnv();
 
-    // Runs SQL on the game database before its first use (the cached copy of the fixture).
-    void alterDatabase(const std::string& sql);
     // The stand-in game server, with the client configured against it.
     GameServerProcess& startGameServer();
     // A server of canned answers below "<base>/V".

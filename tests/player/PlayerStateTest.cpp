@@ -85,8 +85,8 @@ TEST(PlayerState, StaminaRegeneratesByWholePeriods) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerEnv env;
-        env.alterDatabase("UPDATE CONFIG SET value = '" + std::to_string(c.period) +
-                          "' WHERE name = 'STAMINA_REGEN_TIME'");
+        env.box.alterDatabase("UPDATE CONFIG SET value = '" + std::to_string(c.period) +
+                              "' WHERE name = 'STAMINA_REGEN_TIME'");
         eng::Clock::useVirtual(kNow);
         kvUserStatus* user = kvUserStatus::Instance();
         const std::time_t stamp = kNow - c.elapsed;
@@ -103,8 +103,8 @@ TEST(PlayerState, StaminaRegeneratesByWholePeriods) {
 
 TEST(PlayerState, CapsOfVozCardSlotsAndStamina) {
     PlayerEnv env;
-    env.alterDatabase("INSERT INTO CONFIG VALUES (90, 'MAXIMUM_ACCOUNT_CARD_SLOT', '100'),"
-                      " (91, 'CARD_SLOT_ADD_VALUE', '10')");
+    env.box.alterDatabase("INSERT INTO CONFIG VALUES (90, 'MAXIMUM_ACCOUNT_CARD_SLOT', '100'),"
+                          " (91, 'CARD_SLOT_ADD_VALUE', '10')");
     kvUserStatus* user = kvUserStatus::Instance();
     const struct {
         int voz, add, want;
@@ -139,7 +139,7 @@ TEST(PlayerState, CapsOfVozCardSlotsAndStamina) {
 
 TEST(PlayerState, VozWithoutAConfiguredMaximumIsNotCapped) {
     PlayerEnv env;
-    env.alterDatabase("DELETE FROM CONFIG WHERE name = 'MAX_VOZ_POINT'");
+    env.box.alterDatabase("DELETE FROM CONFIG WHERE name = 'MAX_VOZ_POINT'");
     kvUserStatus* user = kvUserStatus::Instance();
     user->voz() = 500;
     user->AddVoz(250);

@@ -15,4 +15,6 @@ public:
     static std::string fixtureDatabase();
     // Where the game keeps its cached copy.
     std::string cachedDatabase() const { return cache() + "DATA/gamedata.sqlite"; }
+    // Runs SQL on a fresh cached copy of the fixture, before the game database is next used.
+    void alterDatabase(const std::string& sql);
 };
