@@ -9,12 +9,14 @@
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSortDropMenuLayer.h"
+#include "framework/kvTableView.h"
 #include "framework/kvTableViewBtnLayer.h"
 #include "framework/kvTableView_ScrollBar.h"
 #include "platform/kvJavaBridge.h"
 
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
+#include "eng/director/View.h"
 #include "eng/input/TouchDispatcher.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/NineSliceSprite.h"
@@ -36,6 +38,18 @@ void say(const std::string& text) {
 std::string num(float v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(v));
+    return buffer;
+}
+
+// Device pixels per design point, as the list's drag threshold measures them.
+float pixelsPerPoint() {
+    eng::View* view = eng::Director::instance()->getOpenGLView();
+    return view ? (view->getScaleX() + view->getScaleY()) / 2 : 1.0f;
+}
+
+std::string pixelsOf(float points) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(points * pixelsPerPoint()));
     return buffer;
 }
 
@@ -135,11 +149,22 @@ void WidgetDemoRoad::list() {
     };
     say(barState());
 
-    // A touch that moves less than the drag threshold leaves the list where it is.
+    // A touch that moves less than the drag threshold (device pixels) leaves the list where it is,
+    // also while it is held; two steps, since the first step past it only starts the drag.
     const eng::Point at(320, 700);
-    input_.drag(at, {eng::Point(320, 705)});
+    input_.down(1, at);
+    HostInput::frame();
+    for (float y : {702.0f, 704.0f}) {
+        input_.move(1, eng::Point(320, y));
+        HostInput::frame();
+    }
+    const std::string still = offsetOf(list);
+    input_.up(1, eng::Point(320, 704));
     HostInput::frames(0.05);
-    say("drag of 5 points: under the threshold, offset " + offsetOf(list));
+    say("drag of 4 points (" + pixelsOf(4) + " pixels on this screen): " +
+        (4 * pixelsPerPoint() < kvTableView::kDragThresholdPixels ? "under" : "over") + " the " +
+        num(kvTableView::kDragThresholdPixels) + "-pixel threshold, offset " + still + " while held, " +
+        offsetOf(list) + " after");
 
     // Past the threshold: the first step starts the drag, the next ones move the list.
     input_.down(1, at);

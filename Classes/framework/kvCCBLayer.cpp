@@ -57,13 +57,13 @@ void kvCCBLayer::setAnimationManager(eng::AnimationManager* manager) {
 
 void kvCCBLayer::runAnimation(const char* name) {
     setVisible(true);
-    if (animationManager_)
+    if (animationManager_ && name)
         animationManager_->runAnimationsForSequenceNamed(name);
 }
 
 void kvCCBLayer::runAnimation(const char* name, float tween) {
     setVisible(true);
-    if (animationManager_)
+    if (animationManager_ && name)
         animationManager_->runAnimationsForSequenceNamedTweenDuration(name, tween);
 }
 
@@ -86,13 +86,8 @@ void kvCCBLayer::StopDelayAnimation() {
 }
 
 void kvCCBLayer::runAnimationWithCallback(const char* name, eng::Ref* target, eng::SEL_CallFunc fn) {
-    runAnimation(name);
-    if (!fn)
-        return;
-    callbackSequence_ = name ? name : "";
-    callbackTarget_ = target;
-    callbackFn_ = fn;
-    // The manager calls this once, right after the delegate has heard of the completion.
-    if (animationManager_ && target)
-        animationManager_->setCompletedCallback(target, fn);
+    setVisible(true);
+    // The manager keeps the callback with this run only.
+    if (animationManager_ && name)
+        animationManager_->runAnimationsForSequenceNamed(name, target, fn);
 }

@@ -39,15 +39,12 @@ public:
     void runAnimation(const char* name, float tween, float delay);
     void runAnimation(float elapsed); // the delayed-run step
     void StopDelayAnimation();
-    // Runs the sequence; fn is called on target once when it completes, after the layer's own
-    // completion hook.
+    // Runs the sequence; fn is called on target once when this run completes, after the layer's own
+    // completion hook. A run interrupted by another drops it.
     void runAnimationWithCallback(const char* name, eng::Ref* target, eng::SEL_CallFunc fn);
 
 private:
     eng::AnimationManager* animationManager_ = nullptr;
     std::string delayedName_;
     float delayedTween_ = 0.0f;
-    std::string callbackSequence_;
-    eng::Ref* callbackTarget_ = nullptr;
-    eng::SEL_CallFunc callbackFn_ = nullptr;
 };

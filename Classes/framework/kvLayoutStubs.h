@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-ins for the layout classes whose screens are built later. Each row is a class built by
-// the loader registry with its base; a screen's own class replaces its row when it lands.
+// The game's layout classes: one table, read twice. Here its stand-in rows declare the classes whose
+// screens are built later; kvLoaderRegistry.cpp registers a loader for every row, in table order.
 
 #include "framework/kvCCBLayer.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -23,116 +23,150 @@ public:
     unsigned int numberOfCellsInTableView() override { return 0; }
 };
 
-class kvVozSellLayer : public kvStubTableView {};
+// One row per name a layout file carries:
+//   STUB(name, Class, StandInBase, viewWidth, viewHeight)  a stand-in, declared below
+//   CLASS(name, Class, viewWidth, viewHeight)              a class declared elsewhere
+//   LOADER(name, Loader)                                   a class that brings its own loader
+// The view size is for paged lists (initWithViewSize); 0, 0 elsewhere. A class's loader is the
+// engine's menu, sprite or layer loader after its base; it is built with its own create() when it
+// has one, else with init().
+//
+// A screen's own class replaces its stand-in in one line: turn its STUB row into a CLASS row (drop
+// the base column, keep name, class and view size) and include its header in kvLoaderRegistry.cpp.
+// Other names of the same class are CLASS rows already.
+#define KV_LAYOUT_CLASSES(STUB, CLASS, LOADER)                                                               \
+    STUB("kvMenuBarLayer", kvMenuBarLayer, kvCCBLayer, 0, 0)                                                 \
+    CLASS("kvMenu", kvMenu, 0, 0)                                                                            \
+    STUB("kvLogoLayer", kvLogoLayer, kvCCBLayer, 0, 0)                                                       \
+    STUB("SCENE_LOGO_LAYER", kvSceneLogoLayer, kvCCBLayer, 0, 0)                                             \
+    STUB("kvTitleLayer", kvTitleLayer, kvCCBLayer, 0, 0)                                                     \
+    STUB("kvCharSelectLayer", kvCharSelectLayer, kvCCBLayer, 0, 0)                                           \
+    STUB("homeLayer", kvHomeLayer, kvCCBLayer, 0, 0)                                                         \
+    LOADER("kvMenuButtonItem", kvMenuItemImageLoader)                                                        \
+    STUB("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, kvCommonPopupLayer, 0, 0)                                \
+    STUB("POPUP_FPOINT_INFO_LAYER", kvFPointInfoLayer, kvCommonPopupLayer, 0, 0)                             \
+    STUB("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, kvCommonPopupLayer, 0, 0)                         \
+    STUB("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, kvCommonPopupLayer, 0, 0)                          \
+    CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
+    STUB("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, kvCommonPopupLayer, 0, 0)                               \
+    STUB("POPUP_TERMS_LAYER", kvAgreeTermsLayer, kvCommonPopupLayer, 0, 0)                                   \
+    STUB("POPUP_MAINTENANCE_OK_LAYER", kvMaintenanceLayer, kvCommonPopupLayer, 0, 0)                         \
+    STUB("POPUP_TRANSFER_INFO_LAYER", kvTransferInfoLayer, kvCommonPopupLayer, 0, 0)                         \
+    STUB("POPUP_TRANSFER_SETUP_LAYER", kvTransferSetupLayer, kvCommonPopupLayer, 0, 0)                       \
+    STUB("POPUP_TRANSFER_ADVICE_LAYER", kvTransferAdviceLayer, kvCommonPopupLayer, 0, 0)                     \
+    STUB("POPUP_TRANSFER_INPUT_LAYER", kvTransferInputLayer, kvCommonPopupLayer, 0, 0)                       \
+    STUB("POPUP_TRANSFER_OUTPUT_LAYER", kvTransferOutputLayer, kvCommonPopupLayer, 0, 0)                     \
+    STUB("POPUP_NONAGE_CHECK_LAYER", kvNonageCheckLayer, kvCommonPopupLayer, 0, 0)                           \
+    STUB("POPUP_NONAGEINPUT_LAYER", kvNonageInputLayer, kvCommonPopupLayer, 0, 0)                            \
+    STUB("POPUP_FRIEND_REQUEST_LAYER", kvFriendRequestLayer, kvCommonPopupLayer, 0, 0)                       \
+    STUB("POPUP_POSTING_LAYER", kvPostLayer, kvCommonPopupLayer, 0, 0)                                       \
+    STUB("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
+    STUB("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, kvCommonPopupLayer, 0, 0)                    \
+    STUB("SCENE_CARD_BGLAYER", kvTeamMenuLayer, kvCCBLayer, 0, 0)                                            \
+    STUB("MoveAreaLayer", kvMoveAreaLayer, kvCCBLayer, 0, 0)                                                 \
+    STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \
+    STUB("SAREA_LAYER", kvSmallAreaLayer, kvStubTableView, 400, 600)                                         \
+    STUB("LIST_SAREA_LAYER", kvSmallAreaBtn, kvListButtonLayer, 0, 0)                                        \
+    STUB("POPUP_SAREA_REWARD_LAYER", kvSareaRewardLayer, kvCommonPopupLayer, 0, 0)                           \
+    STUB("HELPER_LAYER", kvFriendSelectLayer, kvStubTableView, 600, 610)                                     \
+    STUB("friendSelectBtn", kvFriendSelectBtn, kvListButtonLayer, 0, 0)                                      \
+    STUB("BAREA_BTN", kvLargeAreaBtnLayer, kvCCBLayer, 0, 0)                                                 \
+    STUB("LIST_AREA_EVENT_LAYER", kvLargeAreaEventLayer, kvCCBLayer, 0, 0)                                   \
+    STUB("SCENE_CARD_BOOK_LAYER", kvCardBookLayer, kvCCBLayer, 0, 0)                                         \
+    STUB("COMMON_CARD_BOOK_LAYER", kvCardBookIcon, kvCCBLayer, 0, 0)                                         \
+    CLASS("kvBattleLayer", kvBattleLayer, 0, 0)                                                              \
+    CLASS("kvBoardLayer", kvBoardLayer, 0, 0)                                                                \
+    LOADER("kvSoundNode", kvSoundNodeLoader)                                                                 \
+    STUB("kvMonsterGaugeLayer", kvMonsterGaugeLayer, kvCCBLayer, 0, 0)                                       \
+    CLASS("kvPuzzleFieldLayer", kvPuzzleFieldLayer, 0, 0)                                                    \
+    STUB("kvMonsterLayer", kvMonsterLayer, kvCCBLayer, 0, 0)                                                 \
+    STUB("kvResultLayer", kvResultLayer, kvCCBLayer, 0, 0)                                                   \
+    CLASS("kvPuzzleGaugeLayer", kvPuzzleGaugeLayer, 0, 0)                                                    \
+    CLASS("kvGaugeSprite", kvGaugeSprite, 0, 0)                                                              \
+    STUB("kvActiveSkillLayer", kvActiveSkillLayer, kvCCBLayer, 0, 0)                                         \
+    STUB("kvBattleGUILayer", kvBattleGUILayer, kvCCBLayer, 0, 0)                                             \
+    CLASS("kvPuzzleTimeHpGaugeLayer", kvPuzzleTimeHpGaugeLayer, 0, 0)                                        \
+    CLASS("kvComboLayer", kvComboLayer, 0, 0)                                                                \
+    STUB("BATTLE_STAGE_LAYER", kvBattleStageInfoLayer, kvCCBLayer, 0, 0)                                     \
+    STUB("POPUP_BATTLE_CDETAIL_LAYER", kvCardSkillToolTip, eng::Layer, 0, 0)                                 \
+    STUB("POPUP_BATTLE_LEVELUP_LAYER", kvLevelUpLayer, kvCCBLayer, 0, 0)                                     \
+    STUB("COMMON_RUNE_LAYER", kvRuneLayer, kvCCBLayer, 0, 0)                                                 \
+    STUB("BATTLE_CARD_ICON_LAYER", kvBattleCardLayer, kvCCBLayer, 0, 0)                                      \
+    CLASS("kvChainLayer", kvChainLayer, 0, 0)                                                                \
+    STUB("BATTLE_BUFF_R_LAYER", kvSkillDebuffIconLayer, kvCCBLayer, 0, 0)                                    \
+    STUB("POPUP_BATTLE_FIRSTCLEAR_LAYER", kvFirstClearLayer, kvCCBLayer, 0, 0)                               \
+    CLASS("kvBlockLayer", kvBlockLayer, 0, 0)                                                                \
+    CLASS("kvChainEffectLayer", kvChainEffectLayer, 0, 0)                                                    \
+    STUB("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, kvCommonPopupLayer, 0, 0)                             \
+    STUB("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, kvCommonPopupLayer, 0, 0)                            \
+    STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
+    STUB("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, kvCCBLayer, 0, 0)                               \
+    STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
+    STUB("COMMON_CARD_LIST_LAYER", kvCardInfoView, kvCCBLayer, 0, 0)                                         \
+    STUB("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, kvCommonPopupLayer, 0, 0)                             \
+    STUB("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_CARD_DROPMENU_LAYER", kvSortDropMenuLayer, 0, 0)                                            \
+    STUB("SCENE_CARD_EVOL_LAYER", kvEvolutionView, kvCCBLayer, 0, 0)                                         \
+    STUB("SCENE_CARD_REEVOL_LAYER", kvEvolResultView, kvCCBLayer, 0, 0)                                      \
+    STUB("SCENE_CARD_CONS_LAYER", kvConsView, kvCCBLayer, 0, 0)                                              \
+    STUB("SCENE_CARD_RECONS_LAYER", kvConsResultView, kvCCBLayer, 0, 0)                                      \
+    STUB("SCENE_CARD_SELL_LAYER", kvSellView, kvCCBLayer, 0, 0)                                              \
+    STUB("POPUP_MAIL_DETAIL_LAYER", kvMailDetailPopupLayer, kvCommonPopupLayer, 0, 0)                        \
+    STUB("SCENE_FRIEND_LAYER", kvFriendListLayer, kvCCBLayer, 0, 0)                                          \
+    STUB("FRIENDLIST_LAYER", kvFriendLayer, kvStubTableView, 620, 628)                                       \
+    STUB("LIST_FRIEND_LAYER", kvFriendBtn, kvListButtonLayer, 0, 0)                                          \
+    STUB("MAILLIST_LAYER", kvMailLayer, kvStubTableView, 620, 628)                                           \
+    STUB("LIST_FRIENDMAIL_LAYER", kvMailBtn, kvListButtonLayer, 0, 0)                                        \
+    STUB("SCENE_SUMMON_LAYER", kvSummonMainLayer, kvCCBLayer, 0, 0)                                          \
+    STUB("SCENE_SUM_PREMIUM_LAYER", kvPremiumSummonLayer, kvCCBLayer, 0, 0)                                  \
+    STUB("SCENE_SUM_PRESULT_LAYER", kvSummonResultLayer, kvCCBLayer, 0, 0)                                   \
+    STUB("SCENE_SUM_FP_LAYER", kvFPSummonLayer, kvCCBLayer, 0, 0)                                            \
+    STUB("SCENE_SUM_FRESULT_LAYER", kvFPSummonResultLayer, kvCCBLayer, 0, 0)                                 \
+    STUB("SCENE_ETC_BGLAYER", kvETCLayer, kvCCBLayer, 0, 0)                                                  \
+    STUB("kvNoticeLayer", kvNoticeLayer, kvCCBLayer, 0, 0)                                                   \
+    STUB("SCENE_SHOP_LAYER", kvItemShopLayer, kvCCBLayer, 0, 0)                                              \
+    STUB("VOZ_LAYER", kvVozSellLayer, kvStubTableView, 630, 490)                                             \
+    STUB("LIST_SHOP_VOZ", kvVozBtn, kvListButtonLayer, 0, 0)                                                 \
+    CLASS("COMMON_TEXT_LAYER", kvCommonViewLayer, 0, 0)                                                      \
+    STUB("POPUP_BATTLE_SHOP_LAYER", kvBattleShopPopupLayer, kvCCBLayer, 0, 0)                                \
+    STUB("BATTLE_VOZ_LAYER", kvVozSellPopupLayer, kvVozSellLayer, 576, 720)                                  \
+    STUB("LIST_BATTLE_SHOP_VOZ", kvBattleVozBtn, kvListButtonLayer, 0, 0)                                    \
+    STUB("SCENE_TUTORIAL_REVIEW_LAYER", kvTutorialReviewLayer, kvCCBLayer, 0, 0)                             \
+    STUB("TUTORIAL_LAYER", kvTutorialLayer, kvStubTableView, 567, 590)                                       \
+    STUB("LIST_TUTORIAL_REVIEW_LAYER", kvTutorialBtn, kvListButtonLayer, 0, 0)                               \
+    STUB("SCENE_SCENARIO_REVIEW_LAYER", kvScenarioReviewLayer, kvCCBLayer, 0, 0)                             \
+    STUB("SCENARIO_LAYER", kvScenarioLayer, kvStubTableView, 567, 590)                                       \
+    STUB("LIST_SCENARIO_REVIEW_LAYER", kvScenarioBtn, kvListButtonLayer, 0, 0)                               \
+    STUB("SCENE_ETC_OPTION_LAYER", kvOptionLayer, kvCCBLayer, 0, 0)                                          \
+    STUB("kvCardCollectionLayer", kvCardCollectionLayer, kvCCBLayer, 0, 0)                                   \
+    STUB("kvStoryLayer", kvStoryLayer, kvCCBLayer, 0, 0)                                                     \
+    STUB("kvHelpLayer", kvHelpLayer, kvCCBLayer, 0, 0)                                                       \
+    STUB("SCENE_ETC_CREDIT_LAYER", kvCreditLayer, kvCCBLayer, 0, 0)                                          \
+    CLASS("kvListButton", kvListButtonLayer, 0, 0)                                                           \
+    CLASS("kvListBtnMenu", kvListBtnMenu, 0, 0)                                                              \
+    STUB("SCENE_SCENARIO_LAYER", kvDramaSceneLayer, kvCCBLayer, 0, 0)                                        \
+    STUB("COMMON_CARDS_IMAGE_LAYER", kvSmallCardFrame, eng::Layer, 0, 0)                                     \
+    STUB("COMMON_CARDB_IMAGE_LAYER", kvBigCardFrame, eng::Layer, 0, 0)                                       \
+    CLASS("kvCommonPopupLayer", kvCommonPopupLayer, 0, 0)                                                    \
+    CLASS("LIST_MAIL_MORE", kvTableViewBtnLayer, 0, 0)                                                       \
+    STUB("SCENE_GODDESS_LAYER", kvGoddessSelectLayer, kvCCBLayer, 0, 0)                                      \
+    CLASS("SCENE_DATA_UPDATE_LAYER", kvUpdateLayer, 0, 0)                                                    \
+    CLASS("SCENE_CHAPTER", kvUpdateLayer, 0, 0)                                                              \
+    STUB("SCENE_TUTORIAL_LAYER", kvTutorialSceneLayer, kvCCBLayer, 0, 0)                                     \
+    STUB("kvTutoTitleLayer", kvTutorialTitleLayer, kvCCBLayer, 0, 0)                                         \
+    STUB("kvTutoBattleLayer", kvTutorialBattleLayer, kvCCBLayer, 0, 0)                                       \
+    STUB("kvTutoMenuBarLayer", kvTutoMenuBarLayer, kvCCBLayer, 0, 0)                                         \
+    STUB("ORGA_TUTO_LAYER", kvTutorialOrganizeView, kvCCBLayer, 0, 0)                                        \
+    STUB("TUTO_CARD_CONS_LAYER", kvTutorialConsView, kvCCBLayer, 0, 0)                                       \
+    STUB("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, kvCCBLayer, 0, 0)
 
-// Class, base.
-#define KV_LAYOUT_STUBS(X)                                                                                   \
-    X(kvMenuBarLayer, kvCCBLayer)                                                                            \
-    X(kvLogoLayer, kvCCBLayer)                                                                               \
-    X(kvSceneLogoLayer, kvCCBLayer)                                                                          \
-    X(kvTitleLayer, kvCCBLayer)                                                                              \
-    X(kvCharSelectLayer, kvCCBLayer)                                                                         \
-    X(kvHomeLayer, kvCCBLayer)                                                                               \
-    X(kvNewNoticeLayer, kvCommonPopupLayer)                                                                  \
-    X(kvFPointInfoLayer, kvCommonPopupLayer)                                                                 \
-    X(kvAttendRewardLayer, kvCommonPopupLayer)                                                               \
-    X(kvWebviewPopupLayer, kvCommonPopupLayer)                                                               \
-    X(kvInquiryPopupLayer, kvCommonPopupLayer)                                                               \
-    X(kvAgreeTermsLayer, kvCommonPopupLayer)                                                                 \
-    X(kvMaintenanceLayer, kvCommonPopupLayer)                                                                \
-    X(kvTransferInfoLayer, kvCommonPopupLayer)                                                               \
-    X(kvTransferSetupLayer, kvCommonPopupLayer)                                                              \
-    X(kvTransferAdviceLayer, kvCommonPopupLayer)                                                             \
-    X(kvTransferInputLayer, kvCommonPopupLayer)                                                              \
-    X(kvTransferOutputLayer, kvCommonPopupLayer)                                                             \
-    X(kvNonageCheckLayer, kvCommonPopupLayer)                                                                \
-    X(kvNonageInputLayer, kvCommonPopupLayer)                                                                \
-    X(kvFriendRequestLayer, kvCommonPopupLayer)                                                              \
-    X(kvPostLayer, kvCommonPopupLayer)                                                                       \
-    X(kvPostFirstLayer, kvCommonPopupLayer)                                                                  \
-    X(kvClientUpdatePopupLayer, kvCommonPopupLayer)                                                          \
-    X(kvTeamMenuLayer, kvCCBLayer)                                                                           \
-    X(kvMoveAreaLayer, kvCCBLayer)                                                                           \
-    X(kvLargeAreaLayer, kvCCBLayer)                                                                          \
-    X(kvSmallAreaLayer, kvStubTableView)                                                                     \
-    X(kvSmallAreaBtn, kvListButtonLayer)                                                                     \
-    X(kvSareaRewardLayer, kvCommonPopupLayer)                                                                \
-    X(kvFriendSelectLayer, kvStubTableView)                                                                  \
-    X(kvFriendSelectBtn, kvListButtonLayer)                                                                  \
-    X(kvLargeAreaBtnLayer, kvCCBLayer)                                                                       \
-    X(kvLargeAreaEventLayer, kvCCBLayer)                                                                     \
-    X(kvCardBookLayer, kvCCBLayer)                                                                           \
-    X(kvCardBookIcon, kvCCBLayer)                                                                            \
-    X(kvMonsterGaugeLayer, kvCCBLayer)                                                                       \
-    X(kvMonsterLayer, kvCCBLayer)                                                                            \
-    X(kvResultLayer, kvCCBLayer)                                                                             \
-    X(kvActiveSkillLayer, kvCCBLayer)                                                                        \
-    X(kvBattleGUILayer, kvCCBLayer)                                                                          \
-    X(kvBattleStageInfoLayer, kvCCBLayer)                                                                    \
-    X(kvCardSkillToolTip, eng::Layer)                                                                        \
-    X(kvLevelUpLayer, kvCCBLayer)                                                                            \
-    X(kvRuneLayer, kvCCBLayer)                                                                               \
-    X(kvBattleCardLayer, kvCCBLayer)                                                                         \
-    X(kvSkillDebuffIconLayer, kvCCBLayer)                                                                    \
-    X(kvFirstClearLayer, kvCCBLayer)                                                                         \
-    X(kvBattleMenuLayer, kvCommonPopupLayer)                                                                 \
-    X(kvBattleGameOverLayer, kvCommonPopupLayer)                                                             \
-    X(kvPopupUseSkillLayer, kvCommonPopupLayer)                                                              \
-    X(kvBattleGameOverLinkLayer, kvCCBLayer)                                                                 \
-    X(kvOrganizeView, kvCCBLayer)                                                                            \
-    X(kvCardInfoView, kvCCBLayer)                                                                            \
-    X(kvCardDetailLayer, kvCommonPopupLayer)                                                                 \
-    X(kvCardFullPopupLayer, kvCommonPopupLayer)                                                              \
-    X(kvEvolutionView, kvCCBLayer)                                                                           \
-    X(kvEvolResultView, kvCCBLayer)                                                                          \
-    X(kvConsView, kvCCBLayer)                                                                                \
-    X(kvConsResultView, kvCCBLayer)                                                                          \
-    X(kvSellView, kvCCBLayer)                                                                                \
-    X(kvMailDetailPopupLayer, kvCommonPopupLayer)                                                            \
-    X(kvFriendListLayer, kvCCBLayer)                                                                         \
-    X(kvFriendLayer, kvStubTableView)                                                                        \
-    X(kvFriendBtn, kvListButtonLayer)                                                                        \
-    X(kvMailLayer, kvStubTableView)                                                                          \
-    X(kvMailBtn, kvListButtonLayer)                                                                          \
-    X(kvSummonMainLayer, kvCCBLayer)                                                                         \
-    X(kvPremiumSummonLayer, kvCCBLayer)                                                                      \
-    X(kvSummonResultLayer, kvCCBLayer)                                                                       \
-    X(kvFPSummonLayer, kvCCBLayer)                                                                           \
-    X(kvFPSummonResultLayer, kvCCBLayer)                                                                     \
-    X(kvETCLayer, kvCCBLayer)                                                                                \
-    X(kvNoticeLayer, kvCCBLayer)                                                                             \
-    X(kvItemShopLayer, kvCCBLayer)                                                                           \
-    X(kvVozBtn, kvListButtonLayer)                                                                           \
-    X(kvBattleShopPopupLayer, kvCCBLayer)                                                                    \
-    X(kvVozSellPopupLayer, kvVozSellLayer)                                                                   \
-    X(kvBattleVozBtn, kvListButtonLayer)                                                                     \
-    X(kvTutorialReviewLayer, kvCCBLayer)                                                                     \
-    X(kvTutorialLayer, kvStubTableView)                                                                      \
-    X(kvTutorialBtn, kvListButtonLayer)                                                                      \
-    X(kvScenarioReviewLayer, kvCCBLayer)                                                                     \
-    X(kvScenarioLayer, kvStubTableView)                                                                      \
-    X(kvScenarioBtn, kvListButtonLayer)                                                                      \
-    X(kvOptionLayer, kvCCBLayer)                                                                             \
-    X(kvCardCollectionLayer, kvCCBLayer)                                                                     \
-    X(kvStoryLayer, kvCCBLayer)                                                                              \
-    X(kvHelpLayer, kvCCBLayer)                                                                               \
-    X(kvCreditLayer, kvCCBLayer)                                                                             \
-    X(kvDramaSceneLayer, kvCCBLayer)                                                                         \
-    X(kvSmallCardFrame, eng::Layer)                                                                          \
-    X(kvBigCardFrame, eng::Layer)                                                                            \
-    X(kvGoddessSelectLayer, kvCCBLayer)                                                                      \
-    X(kvTutorialSceneLayer, kvCCBLayer)                                                                      \
-    X(kvTutorialTitleLayer, kvCCBLayer)                                                                      \
-    X(kvTutorialBattleLayer, kvCCBLayer)                                                                     \
-    X(kvTutoMenuBarLayer, kvCCBLayer)                                                                        \
-    X(kvTutorialOrganizeView, kvCCBLayer)                                                                    \
-    X(kvTutorialConsView, kvCCBLayer)                                                                        \
-    X(kvTutorialEvolutionView, kvCCBLayer)
-
-#define KV_DECLARE_LAYOUT_STUB(Name, Base)                                                                   \
-    class Name : public Base {                                                                               \
+#define KV_DECLARE_LAYOUT_STUB(Name, Class, Base, ViewWidth, ViewHeight)                                     \
+    class Class : public Base {                                                                              \
     public:                                                                                                  \
         using Base::init;                                                                                    \
     };
-KV_LAYOUT_STUBS(KV_DECLARE_LAYOUT_STUB)
+#define KV_NO_LAYOUT_STUB(...)
+KV_LAYOUT_CLASSES(KV_DECLARE_LAYOUT_STUB, KV_NO_LAYOUT_STUB, KV_NO_LAYOUT_STUB)
 #undef KV_DECLARE_LAYOUT_STUB
+#undef KV_NO_LAYOUT_STUB

@@ -6,6 +6,7 @@
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Log.h"
+#include "eng/base/Reset.h"
 #include "eng/director/Director.h"
 #include "eng/director/FadeTransition.h"
 #include "eng/input/TouchDispatcher.h"
@@ -77,6 +78,8 @@ eng::Director* director() {
     return eng::Director::instance();
 }
 
+kvSceneChangeMgr* g_instance = nullptr;
+
 void trace(const std::string& text) {
     eng::Log::emit("scene", text);
 }
@@ -97,12 +100,16 @@ void addPattern(kvCCBIScene* scene, const char* image, float x, float y, bool fl
 } // namespace
 
 kvSceneChangeMgr* kvSceneChangeMgr::instance() {
-    static kvSceneChangeMgr* s = [] {
-        auto* mgr = new kvSceneChangeMgr();
-        mgr->initSceneMgr();
-        return mgr;
-    }();
-    return s;
+    if (!g_instance) {
+        g_instance = new kvSceneChangeMgr();
+        // An engine reset (a fresh process, as the tests make one) starts the switcher afresh too.
+        eng::addResetHook([] {
+            delete g_instance;
+            g_instance = nullptr;
+        });
+        g_instance->initSceneMgr();
+    }
+    return g_instance;
 }
 
 bool kvSceneChangeMgr::isSceneId(int type) {
@@ -177,7 +184,7 @@ void kvSceneChangeMgr::startFirstScene() {
         changeScene(kFirstScene, nullptr, true, 0.2f, false);
         return;
     }
-    director()->runWithScene(createScene(kFirstScene, nullptr));
+    runFirstScene(kFirstScene);
 }
 
 void kvSceneChangeMgr::startTitleScene() {
@@ -186,5 +193,14 @@ void kvSceneChangeMgr::startTitleScene() {
         changeScene(SCENE_TITLE, nullptr, true, 0.2f, false);
         return;
     }
-    director()->runWithScene(createScene(SCENE_TITLE, nullptr));
+    runFirstScene(SCENE_TITLE);
+}
+
+void kvSceneChangeMgr::runFirstScene(int type) {
+    int before = ++changeCount_;
+    kvCCBIScene* scene = createScene(type, nullptr);
+    // A change made from inside its build step has already handed the director another scene.
+    if (changeCount_ != before)
+        return;
+    director()->runWithScene(scene);
 }

@@ -73,6 +73,8 @@ public:
 private:
     kvSceneChangeMgr() = default;
     void addLetterbox(kvCCBIScene* scene);
+    // With no scene running: builds the scene and runs it as the director's first, no transition.
+    void runFirstScene(int type);
 
     int current_ = SCENE_NONE;
     // Held, so that popups are never placed on a scene that has gone.

@@ -157,17 +157,72 @@ TEST_F(AnimationManagerTest, TimeScaleShortensTheRun) {
     EXPECT_EQ(framesUntilEvent(100), 15);
 }
 
-TEST_F(AnimationManagerTest, DelegateComesBeforeTheOneShotCallback) {
-    RecordingLayer* root = load();
-    manager->setCompletedCallback(root, eng_callfunc_selector(RecordingLayer::onFinished));
-    manager->runAnimationsForSequenceNamed("FADE");
-    step(15);
-    EXPECT_EQ(events(), (std::vector<std::string>{"root completed FADE", "root callback"}));
-
-    events().clear();
-    manager->runAnimationsForSequenceNamed("FADE");
-    step(15);
-    EXPECT_EQ(events(), (std::vector<std::string>{"root completed FADE"}));
+TEST_F(AnimationManagerTest, ACompletionCallbackBelongsToItsOwnRun) {
+    const SEL_CallFunc finished = eng_callfunc_selector(RecordingLayer::onFinished);
+    FunctionDelegate delegate;
+    RecordingLayer* root = nullptr;
+    RecordingLayer* other = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"plain: after the delegate, once",
+         [&] {
+             manager->runAnimationsForSequenceNamed("FADE", root, finished);
+             step(20);
+             manager->runAnimationsForSequenceNamed("FADE");
+         },
+         {"root completed FADE", "root callback", "root completed FADE"}},
+        {"no function: a plain run",
+         [&] { manager->runAnimationsForSequenceNamed("FADE", root, nullptr); },
+         {"root completed FADE"}},
+        {"with a tween",
+         [&] { manager->runAnimationsForSequenceNamedTweenDuration("FADE", 0.1f, root, finished); },
+         {"root completed FADE", "root callback"}},
+        {"interrupted: dropped",
+         [&] {
+             manager->runAnimationsForSequenceNamed("MOVE", root, finished);
+             step(10);
+             manager->runAnimationsForSequenceNamed("FADE");
+         },
+         {"root completed FADE"}},
+        {"set in the delegate: waits for its own run",
+         [&] {
+             delegate.then = [&](const std::string& name) {
+                 if (name == "FADE")
+                     manager->runAnimationsForSequenceNamed("MOVE", other, finished);
+             };
+             manager->setDelegate(&delegate);
+             manager->runAnimationsForSequenceNamed("FADE", root, finished);
+         },
+         {"delegate completed FADE", "root callback", "delegate completed MOVE", "other callback"}},
+        {"unknown name: arms nothing, the run in progress goes on",
+         [&] {
+             manager->runAnimationsForSequenceNamed("FADE");
+             manager->runAnimationsForSequenceNamed("NOPE", root, finished);
+             step(20);
+             manager->runAnimationsForSequenceNamed("FADE");
+         },
+         {"root completed FADE", "root completed FADE"}},
+        {"chained: before the chain starts, not at the chain's end",
+         [&] { manager->runAnimationsForSequenceNamed("A", root, finished); },
+         {"root completed A", "root callback", "root completed B"}},
+    };
+    for (const Case& c : cases) {
+        other = RecordingLayer::create("other");
+        other->retain();
+        root = load();
+        ASSERT_NE(root, nullptr);
+        delegate.then = nullptr;
+        c.play();
+        step(80);
+        EXPECT_EQ(events(), c.events) << c.what;
+        root->removeFromParent();
+        other->release();
+        events().clear();
+    }
 }
 
 TEST_F(AnimationManagerTest, InterruptedRunReportsNothing) {
@@ -335,14 +390,37 @@ TEST_F(AnimationManagerTest, ADestroyedDelegateOrCallbackTargetIsNotCalled) {
     RecordingLayer* other = RecordingLayer::create("other");
     other->retain();
     manager->setDelegate(other);
-    manager->setCompletedCallback(other, eng_callfunc_selector(RecordingLayer::onFinished));
-    manager->runAnimationsForSequenceNamed("FADE");
+    manager->runAnimationsForSequenceNamed("FADE", other, eng_callfunc_selector(RecordingLayer::onFinished));
     step(5);
     other->release(); // the pool of the frame it was made in has drained: this destroys it
     EXPECT_EQ(manager->getDelegate(), nullptr);
     events().clear();
     step(20);
     EXPECT_TRUE(events().empty());
+
+    // A callback target that is not the delegate.
+    RecordingLayer* root = load();
+    RecordingLayer* target = RecordingLayer::create("target");
+    target->retain();
+    manager->runAnimationsForSequenceNamed("FADE", target, eng_callfunc_selector(RecordingLayer::onFinished));
+    step(5);
+    target->release();
+    events().clear();
+    step(20);
+    EXPECT_EQ(events(), (std::vector<std::string>{"root completed FADE"}));
+    EXPECT_EQ(manager->getDelegate(), root);
+
+    // Destroyed by the delegate as the run ends, as a screen that goes when its sequence is over.
+    target = RecordingLayer::create("target");
+    target->retain();
+    FunctionDelegate delegate;
+    delegate.then = [&](const std::string&) { target->release(); };
+    manager->setDelegate(&delegate);
+    manager->runAnimationsForSequenceNamed("FADE", target, eng_callfunc_selector(RecordingLayer::onFinished));
+    step(5);
+    events().clear();
+    step(20);
+    EXPECT_EQ(events(), (std::vector<std::string>{"delegate completed FADE"}));
 }
 
 } // namespace

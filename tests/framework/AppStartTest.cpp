@@ -75,10 +75,8 @@ TEST(AppStart, StepsRunInOrderForATallScreen) {
 
     const std::string w = eng::FileUtils::getInstance()->getWritablePath();
     const std::string root = std::string(ORV_SOURCE_DIR) + "/Resources/";
-    std::vector<std::string> paths = eng::FileUtils::getInstance()->getSearchPaths();
-    // The fixture's extra folder for the database sits after the package root.
-    paths.erase(std::remove(paths.begin(), paths.end(), boot.fixture.sandbox.writable()), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{w + "story/", root, root + "images/", root + "data/"}));
+    EXPECT_EQ(eng::FileUtils::getInstance()->getSearchPaths(),
+              (std::vector<std::string>{w + "story/", w, root, root + "images/", root + "data/"}));
 }
 
 struct Fit {

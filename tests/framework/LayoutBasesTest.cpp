@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,13 @@ public:
     }
     void completedAnimationSequenceNamed(const char* name) override {
         events.push_back(std::string("done:") + name);
+        if (then)
+            then(name);
     }
     void callback() { events.push_back("callback"); }
+    void second() { events.push_back("second"); }
     std::vector<std::string> events;
+    std::function<void(const std::string&)> then; // what the screen does when a sequence ends
 };
 
 class RecLayerLoader : public eng::LayerLoader {
@@ -177,15 +182,50 @@ TEST_F(LayoutBases, RunsShowTheLayerAndDelayedRunsCanBeReplacedOrStopped) {
     EXPECT_EQ(layer->events.size(), 2u);
 }
 
-TEST_F(LayoutBases, CallbackOfARunIsCalledOnceAfterTheLayersOwnHook) {
-    auto* layer = scene->addCCBILayer<RecLayer>("REC.ccbi");
-    ASSERT_NE(layer, nullptr);
-    layer->events.clear();
-    layer->runAnimationWithCallback("IN", layer, eng_callfunc_selector(RecLayer::callback));
-    harness.advance(0.5);
-    layer->runAnimation("IN");
-    harness.advance(0.5);
-    EXPECT_EQ(layer->events, (std::vector<std::string>{"done:IN", "callback", "done:IN"}));
+TEST_F(LayoutBases, ACallbackIsCalledOnceWhenItsOwnRunCompletes) {
+    const eng::SEL_CallFunc callback = eng_callfunc_selector(RecLayer::callback);
+    struct Case {
+        const char* what;
+        std::function<void(RecLayer*)> play;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"plain: after the layer's own hook, once",
+         [&](RecLayer* layer) { layer->runAnimationWithCallback("IN", layer, callback); },
+         {"done:IN", "callback", "done:IN"}},
+        {"interrupted: dropped, not called at the other sequence's end",
+         [&](RecLayer* layer) {
+             layer->runAnimationWithCallback("OUT", layer, callback);
+             harness.advance(0.1);
+             layer->runAnimation("IN");
+         },
+         {"done:IN", "done:IN"}},
+        {"set in the completion hook: waits for its own run, the first one still called",
+         [&](RecLayer* layer) {
+             layer->then = [layer](const std::string& name) {
+                 if (name == "IN" && layer->events.size() == 1)
+                     layer->runAnimationWithCallback("OUT", layer, eng_callfunc_selector(RecLayer::second));
+             };
+             layer->runAnimationWithCallback("IN", layer, callback);
+         },
+         {"done:IN", "callback", "done:OUT", "second", "done:IN"}},
+        {"unknown name: arms nothing",
+         [&](RecLayer* layer) { layer->runAnimationWithCallback("NOPE", layer, callback); },
+         {"done:IN"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string file = "RUN" + std::to_string(n++) + ".ccbi";
+        Sandbox::writeFile(sandbox.writable() + file, recLayout());
+        auto* layer = scene->addCCBILayer<RecLayer>(file);
+        ASSERT_NE(layer, nullptr);
+        layer->events.clear();
+        c.play(layer);
+        harness.advance(1.0);
+        layer->runAnimation("IN"); // a later plain run calls nothing more
+        harness.advance(1.0);
+        EXPECT_EQ(layer->events, c.events) << c.what;
+    }
 }
 
 TEST_F(LayoutBases, TemplateFormsAddToTheParentOrFail) {

@@ -187,33 +187,41 @@ TEST_F(SceneChange, ExitPurgesFreeWhatTheScreenUsed) {
     director()->removePurgeHook(countPurge);
 }
 
-// A home layer whose loading asks for another scene, as a screen that routes on at once does.
+// A layer whose loading asks for another scene, as a screen that routes on at once does.
 class RoutingLayer : public kvCCBLayer {
 public:
+    explicit RoutingLayer(int to) : to_(to) {}
     void onNodeLoaded(eng::Node*, eng::NodeLoader*) override {
-        kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, 0.2f, false);
+        kvSceneChangeMgr::instance()->changeScene(to_, nullptr, false, 0.2f, false);
     }
+
+private:
+    int to_;
 };
 
 class RoutingLayerLoader : public eng::LayerLoader {
 public:
-    static RoutingLayerLoader* loader() {
+    static RoutingLayerLoader* loader(int to) {
         auto* l = new RoutingLayerLoader();
+        l->to_ = to;
         l->autorelease();
         return l;
     }
     eng::Node* createNode(eng::Node*, eng::LayoutReader*) override {
-        auto* layer = new RoutingLayer();
+        auto* layer = new RoutingLayer(to_);
         layer->init();
         layer->autorelease();
         return layer;
     }
+
+private:
+    int to_ = SCENE_NONE;
 };
 
 TEST(SceneChangeNested, AChangeFromInsideABuildStepWins) {
     FrameworkFixture fixture;
     // Registered before the game's loaders, so it is the one the home layout gets.
-    eng::NodeLoaderLibrary::shared()->registerLoader("homeLayer", RoutingLayerLoader::loader());
+    eng::NodeLoaderLibrary::shared()->registerLoader("homeLayer", RoutingLayerLoader::loader(SCENE_TITLE));
     kvSceneChangeMgr* mgr = kvSceneChangeMgr::instance();
     mgr->startFirstScene();
     fixture.harness.step();
@@ -223,6 +231,33 @@ TEST(SceneChangeNested, AChangeFromInsideABuildStepWins) {
     EXPECT_NE(dynamic_cast<kvTitleScene*>(mgr->getLastScene()), nullptr);
     fixture.harness.advance(0.5);
     EXPECT_NE(dynamic_cast<kvTitleScene*>(director()->getRunningScene()), nullptr);
+}
+
+// The start paths that run a scene directly keep the change made while it was built.
+TEST(SceneChangeNested, AChangeFromInsideTheFirstOrTitleBuildWins) {
+    struct Case {
+        const char* rootName; // of the layout the started scene loads
+        int to;
+        void (kvSceneChangeMgr::*start)();
+        bool (*shows)(eng::Scene*);
+    };
+    const Case cases[] = {
+        {"SCENE_LOGO_LAYER", SCENE_TITLE, &kvSceneChangeMgr::startFirstScene,
+         [](eng::Scene* s) { return dynamic_cast<kvTitleScene*>(s) != nullptr; }},
+        {"kvTitleLayer", SCENE_HOME, &kvSceneChangeMgr::startTitleScene,
+         [](eng::Scene* s) { return dynamic_cast<kvHomeScene*>(s) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        FrameworkFixture fixture;
+        eng::NodeLoaderLibrary::shared()->registerLoader(c.rootName, RoutingLayerLoader::loader(c.to));
+        kvSceneChangeMgr* mgr = kvSceneChangeMgr::instance();
+        ASSERT_EQ(director()->getRunningScene(), nullptr);
+        (mgr->*c.start)();
+        fixture.harness.step();
+        EXPECT_EQ(mgr->getCurrentSceneType(), c.to) << c.rootName;
+        EXPECT_TRUE(c.shows(mgr->getLastScene())) << c.rootName;
+        EXPECT_TRUE(c.shows(director()->getRunningScene())) << c.rootName;
+    }
 }
 
 struct Letterbox {

@@ -161,7 +161,8 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "Next",
              "widgets: list shows Row 0 at the top (offset -600)",
              "widgets: scroll bar shown, thumb 227 tall at y 273",
-             "widgets: drag of 5 points: under the threshold, offset -600",
+             "widgets: drag of 4 points (6.75 pixels on this screen): under the 7-pixel threshold, offset "
+             "-600 while held, -600 after",
              "on release it glides one more step and snaps, Row 1 at the top (offset -500)",
              "widgets: fling up: the list stops at its end (offset 0)",
              "widgets: scroll bar shown, thumb 227 tall at y 0",

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace eng {
 
@@ -167,26 +168,30 @@ void AnimationManager::setDelegate(AnimationManagerDelegate* delegate) {
         watch(delegateObject_);
 }
 
-void AnimationManager::setCompletedCallback(Ref* target, SEL_CallFunc callback) {
-    callbackTarget_ = target;
-    callback_ = target ? callback : nullptr;
-    if (target)
-        watch(target);
-}
-
 void AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {
-    run(name, 0, false);
+    run(name, 0, false, {});
 }
 
 void AnimationManager::runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tween) {
-    run(name, tween, false);
+    run(name, tween, false, {});
+}
+
+void AnimationManager::runAnimationsForSequenceNamed(const std::string& name, Ref* target,
+                                                     SEL_CallFunc callback) {
+    run(name, 0, false, Callback{target, callback});
+}
+
+void AnimationManager::runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tween,
+                                                                  Ref* target, SEL_CallFunc callback) {
+    run(name, tween, false, Callback{target, callback});
 }
 
 void AnimationManager::runReverseAnimations(const std::string& name) {
-    run(name, 0, true);
+    run(name, 0, true, {});
 }
 
 void AnimationManager::stopRun() {
+    runCallback_ = {};
     if (!action_)
         return;
     TimelineAction* action = action_;
@@ -198,7 +203,7 @@ void AnimationManager::stopRun() {
     action->release();
 }
 
-void AnimationManager::run(const std::string& name, float tween, bool reverse) {
+void AnimationManager::run(const std::string& name, float tween, bool reverse, Callback callback) {
     const Sequence* seq = find(name);
     if (!seq) {
         Log::emit("layout", "no timeline sequence \"" + name + "\"");
@@ -223,6 +228,10 @@ void AnimationManager::run(const std::string& name, float tween, bool reverse) {
 
     running_ = seq;
     reverse_ = reverse;
+    if (callback.target && callback.function) {
+        runCallback_ = callback;
+        watch(callback.target);
+    }
     tweenNanos_ = nanosFromSeconds(tween);
     lengthNanos_ = nanosFromSeconds(seq->length);
     elapsedNanos_ = 0;
@@ -322,19 +331,20 @@ void AnimationManager::complete() {
     action->finish();
     action->release();
 
+    // Kept where a destroyed target is forgotten; a run the delegate starts has its own slot.
+    endingCallback_ = std::exchange(runCallback_, {});
+
     unsigned long generation = generation_;
     if (delegate_)
         delegate_->completedAnimationSequenceNamed(name.c_str());
-    if (callback_) {
-        Ref* target = callbackTarget_;
-        SEL_CallFunc callback = callback_;
-        callbackTarget_ = nullptr;
-        callback_ = nullptr;
-        (target->*callback)();
+    if (endingCallback_.target) {
+        Callback callback = endingCallback_;
+        endingCallback_ = {};
+        (callback.target->*callback.function)();
     }
     // A run started by the delegate or the callback is kept.
     if (generation == generation_ && !chain.empty())
-        run(chain, 0, false);
+        run(chain, 0, false, {});
 }
 
 void AnimationManager::forget(const Ref* object) {
@@ -342,10 +352,10 @@ void AnimationManager::forget(const Ref* object) {
         delegate_ = nullptr;
         delegateObject_ = nullptr;
     }
-    if (object == callbackTarget_) {
-        callbackTarget_ = nullptr;
-        callback_ = nullptr;
-    }
+    if (object == runCallback_.target)
+        runCallback_ = {};
+    if (object == endingCallback_.target)
+        endingCallback_ = {};
     if (object == root_) {
         root_ = nullptr;
         // The root's actions died with it.

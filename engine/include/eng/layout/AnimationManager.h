@@ -17,8 +17,8 @@ class TimelineAction;
 // Plays the named timeline sequences of one layout file. A run is an action of the root node, so it
 // waits while the root is off stage and follows the scheduler's time scale. The end of a run is
 // reported in a later frame, never inside the call that started it: the running name is cleared, the
-// delegate is told, then the one-shot completion callback, then the chained sequence starts. A run
-// that is replaced by another reports nothing.
+// delegate is told, then the run's own completion callback, then the chained sequence starts. A run
+// that is replaced or stopped reports nothing, and its callback is dropped.
 class AnimationManager : public Ref {
 public:
     // The root is not retained (it holds the manager as its user object).
@@ -37,6 +37,12 @@ public:
     // The animated properties move from their current values to the sequence's start over tween
     // seconds; the sequence then plays.
     void runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tween);
+    // The same runs with a callback that belongs to this run alone: called once on target, right
+    // after the delegate, when this run ends (target not retained, forgotten when destroyed). An
+    // unknown name starts nothing and arms nothing.
+    void runAnimationsForSequenceNamed(const std::string& name, Ref* target, SEL_CallFunc callback);
+    void runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tween, Ref* target,
+                                                    SEL_CallFunc callback);
     // The sequence's keys from its end back to its start, over its length.
     void runReverseAnimations(const std::string& name);
     bool hasSequence(const std::string& name) const;
@@ -49,9 +55,6 @@ public:
     // Not retained; a delegate that is an engine object is forgotten when it is destroyed.
     void setDelegate(AnimationManagerDelegate* delegate);
     AnimationManagerDelegate* getDelegate() const { return delegate_; }
-    // Called once, right after the delegate, at the next reported end (target not retained, forgotten
-    // when destroyed).
-    void setCompletedCallback(Ref* target, SEL_CallFunc callback);
     Node* getRootNode() const { return root_; }
 
     // Driven by the run's action.
@@ -83,7 +86,11 @@ private:
     explicit AnimationManager(Node* root);
     const Sequence* find(const std::string& name) const;
     int nodeIndex(Node* node);
-    void run(const std::string& name, float tween, bool reverse);
+    struct Callback {
+        Ref* target = nullptr;
+        SEL_CallFunc function = nullptr;
+    };
+    void run(const std::string& name, float tween, bool reverse, Callback callback);
     void stopRun();
     void applyAtTime(float sequenceTime, bool force);
     void complete();
@@ -103,8 +110,6 @@ private:
     std::vector<Base> bases_;
     AnimationManagerDelegate* delegate_ = nullptr;
     const Ref* delegateObject_ = nullptr; // the delegate as an engine object, when it is one
-    Ref* callbackTarget_ = nullptr;
-    SEL_CallFunc callback_ = nullptr;
 
     // The run in progress.
     const Sequence* running_ = nullptr;
@@ -113,6 +118,8 @@ private:
     std::vector<Value> tweenFrom_; // per entry of the running sequence
     std::vector<int> lastKey_;     // discrete entries: the key last applied (-1 base, -2 none yet)
     TimelineAction* action_ = nullptr;
+    Callback runCallback_;    // of the run in progress
+    Callback endingCallback_; // of the run whose end is being reported, until it is called
     unsigned long generation_ = 0;
 };
 
