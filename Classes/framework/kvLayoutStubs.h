@@ -63,17 +63,13 @@ class kvVozSellLayer : public kvStubTableView {};
     X(kvLargeAreaEventLayer, kvCCBLayer)                                                                     \
     X(kvCardBookLayer, kvCCBLayer)                                                                           \
     X(kvCardBookIcon, kvCCBLayer)                                                                            \
-    X(kvMonsterGaugeLayer, kvCCBLayer)                                                                       \
-    X(kvMonsterLayer, kvCCBLayer)                                                                            \
     X(kvResultLayer, kvCCBLayer)                                                                             \
-    X(kvActiveSkillLayer, kvCCBLayer)                                                                        \
     X(kvBattleGUILayer, kvCCBLayer)                                                                          \
     X(kvBattleStageInfoLayer, kvCCBLayer)                                                                    \
     X(kvCardSkillToolTip, eng::Layer)                                                                        \
     X(kvLevelUpLayer, kvCCBLayer)                                                                            \
     X(kvRuneLayer, kvCCBLayer)                                                                               \
     X(kvBattleCardLayer, kvCCBLayer)                                                                         \
-    X(kvSkillDebuffIconLayer, kvCCBLayer)                                                                    \
     X(kvFirstClearLayer, kvCCBLayer)                                                                         \
     X(kvBattleMenuLayer, kvCommonPopupLayer)                                                                 \
     X(kvBattleGameOverLayer, kvCommonPopupLayer)                                                             \
