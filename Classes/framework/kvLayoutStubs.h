@@ -69,7 +69,6 @@ class kvVozSellLayer : public kvStubTableView {};
     X(kvCardSkillToolTip, eng::Layer)                                                                        \
     X(kvLevelUpLayer, kvCCBLayer)                                                                            \
     X(kvRuneLayer, kvCCBLayer)                                                                               \
-    X(kvBattleCardLayer, kvCCBLayer)                                                                         \
     X(kvFirstClearLayer, kvCCBLayer)                                                                         \
     X(kvBattleMenuLayer, kvCommonPopupLayer)                                                                 \
     X(kvBattleGameOverLayer, kvCommonPopupLayer)                                                             \

@@ -18,6 +18,7 @@
 #include "framework/kvSoundNode.h"
 #include "framework/kvTableViewBtnLayer.h"
 #include "units/kvActiveSkillLayer.h"
+#include "units/kvBattleCardLayer.h"
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
 
@@ -138,6 +139,7 @@ template <class T> eng::NodeLoader* make() {
     X(kvRuneLayer, eng::LayerLoader, ())                                                                     \
     X(kvBattleCardLayer, eng::LayerLoader, ())                                                               \
     X(kvChainLayer, eng::LayerLoader, ())                                                                    \
+    X(kvCCBLayer, eng::LayerLoader, ())                                                                      \
     X(kvSkillDebuffIconLayer, eng::LayerLoader, ())                                                          \
     X(kvFirstClearLayer, eng::LayerLoader, ())                                                               \
     X(kvBlockLayer, eng::LayerLoader, ())                                                                    \
@@ -277,6 +279,7 @@ const kvLoaderRegistry::Row kRows[] = {
     {"COMMON_RUNE_LAYER", &make<kvRuneLayerLoader>},
     {"BATTLE_CARD_ICON_LAYER", &make<kvBattleCardLayerLoader>},
     {"kvChainLayer", &make<kvChainLayerLoader>},
+    {"kvCCBLayer", &make<kvCCBLayerLoader>},
     {"BATTLE_BUFF_R_LAYER", &make<kvSkillDebuffIconLayerLoader>},
     {"POPUP_BATTLE_FIRSTCLEAR_LAYER", &make<kvFirstClearLayerLoader>},
     {"kvBlockLayer", &make<kvBlockLayerLoader>},

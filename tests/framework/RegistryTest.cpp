@@ -92,6 +92,7 @@ const Row kRows[] = {
     {"COMMON_RUNE_LAYER", "kvRuneLayer", Base::CCBLayer, 0, 0},
     {"BATTLE_CARD_ICON_LAYER", "kvBattleCardLayer", Base::CCBLayer, 0, 0},
     {"kvChainLayer", "kvChainLayer", Base::CCBLayer, 0, 0},
+    {"kvCCBLayer", "kvCCBLayer", Base::CCBLayer, 0, 0},
     {"BATTLE_BUFF_R_LAYER", "kvSkillDebuffIconLayer", Base::CCBLayer, 0, 0},
     {"POPUP_BATTLE_FIRSTCLEAR_LAYER", "kvFirstClearLayer", Base::CCBLayer, 0, 0},
     {"kvBlockLayer", "kvBlockLayer", Base::CCBLayer, 0, 0},
