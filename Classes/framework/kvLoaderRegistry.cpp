@@ -120,6 +120,7 @@ template <class T> eng::NodeLoader* make() {
     X(kvLargeAreaEventLayer, eng::LayerLoader, ())                                                           \
     X(kvCardBookLayer, eng::LayerLoader, ())                                                                 \
     X(kvCardBookIcon, eng::LayerLoader, ())                                                                  \
+    X(kvCCBLayer, eng::LayerLoader, ())                                                                      \
     X(kvBattleLayer, eng::LayerLoader, ())                                                                   \
     X(kvBoardLayer, eng::LayerLoader, ())                                                                    \
     X(kvMonsterGaugeLayer, eng::LayerLoader, ())                                                             \
@@ -343,6 +344,8 @@ const kvLoaderRegistry::Row kRows[] = {
     {"ORGA_TUTO_LAYER", &make<kvTutorialOrganizeViewLoader>},
     {"TUTO_CARD_CONS_LAYER", &make<kvTutorialConsViewLoader>},
     {"TUTO_CARD_EVOL_LAYER", &make<kvTutorialEvolutionViewLoader>},
+    // Plain effect layouts (markers, drops, monster attacks) that need only the timeline base.
+    {"kvCCBLayer", &make<kvCCBLayerLoader>},
 };
 
 } // namespace
