@@ -121,6 +121,7 @@ template <class T> eng::NodeLoader* make() {
     X(kvLargeAreaEventLayer, eng::LayerLoader, ())                                                           \
     X(kvCardBookLayer, eng::LayerLoader, ())                                                                 \
     X(kvCardBookIcon, eng::LayerLoader, ())                                                                  \
+    X(kvCCBLayer, eng::LayerLoader, ())                                                                      \
     X(kvBattleLayer, eng::LayerLoader, ())                                                                   \
     X(kvBoardLayer, eng::LayerLoader, ())                                                                    \
     X(kvMonsterGaugeLayer, eng::LayerLoader, ())                                                             \
@@ -139,7 +140,6 @@ template <class T> eng::NodeLoader* make() {
     X(kvRuneLayer, eng::LayerLoader, ())                                                                     \
     X(kvBattleCardLayer, eng::LayerLoader, ())                                                               \
     X(kvChainLayer, eng::LayerLoader, ())                                                                    \
-    X(kvCCBLayer, eng::LayerLoader, ())                                                                      \
     X(kvSkillDebuffIconLayer, eng::LayerLoader, ())                                                          \
     X(kvFirstClearLayer, eng::LayerLoader, ())                                                               \
     X(kvBlockLayer, eng::LayerLoader, ())                                                                    \
@@ -279,7 +279,6 @@ const kvLoaderRegistry::Row kRows[] = {
     {"COMMON_RUNE_LAYER", &make<kvRuneLayerLoader>},
     {"BATTLE_CARD_ICON_LAYER", &make<kvBattleCardLayerLoader>},
     {"kvChainLayer", &make<kvChainLayerLoader>},
-    {"kvCCBLayer", &make<kvCCBLayerLoader>},
     {"BATTLE_BUFF_R_LAYER", &make<kvSkillDebuffIconLayerLoader>},
     {"POPUP_BATTLE_FIRSTCLEAR_LAYER", &make<kvFirstClearLayerLoader>},
     {"kvBlockLayer", &make<kvBlockLayerLoader>},
@@ -346,6 +345,8 @@ const kvLoaderRegistry::Row kRows[] = {
     {"ORGA_TUTO_LAYER", &make<kvTutorialOrganizeViewLoader>},
     {"TUTO_CARD_CONS_LAYER", &make<kvTutorialConsViewLoader>},
     {"TUTO_CARD_EVOL_LAYER", &make<kvTutorialEvolutionViewLoader>},
+    // Plain effect layouts (markers, drops, monster attacks) that need only the timeline base.
+    {"kvCCBLayer", &make<kvCCBLayerLoader>},
 };
 
 } // namespace

@@ -92,7 +92,6 @@ const Row kRows[] = {
     {"COMMON_RUNE_LAYER", "kvRuneLayer", Base::CCBLayer, 0, 0},
     {"BATTLE_CARD_ICON_LAYER", "kvBattleCardLayer", Base::CCBLayer, 0, 0},
     {"kvChainLayer", "kvChainLayer", Base::CCBLayer, 0, 0},
-    {"kvCCBLayer", "kvCCBLayer", Base::CCBLayer, 0, 0},
     {"BATTLE_BUFF_R_LAYER", "kvSkillDebuffIconLayer", Base::CCBLayer, 0, 0},
     {"POPUP_BATTLE_FIRSTCLEAR_LAYER", "kvFirstClearLayer", Base::CCBLayer, 0, 0},
     {"kvBlockLayer", "kvBlockLayer", Base::CCBLayer, 0, 0},
@@ -159,6 +158,7 @@ const Row kRows[] = {
     {"ORGA_TUTO_LAYER", "kvTutorialOrganizeView", Base::CCBLayer, 0, 0},
     {"TUTO_CARD_CONS_LAYER", "kvTutorialConsView", Base::CCBLayer, 0, 0},
     {"TUTO_CARD_EVOL_LAYER", "kvTutorialEvolutionView", Base::CCBLayer, 0, 0},
+    {"kvCCBLayer", "kvCCBLayer", Base::CCBLayer, 0, 0},
 };
 
 bool hasBase(eng::Node* node, Base base) {
