@@ -17,6 +17,7 @@
 #include "eng/node/Sprite.h"
 #include "eng/texture/TextureCache.h"
 #include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvCCBIScene.h"
 #include "framework/kvGaugeSprite.h"
 #include "framework/kvLoaderRegistry.h"
 #include "support/AppHarness.h"
@@ -86,7 +87,11 @@ protected:
         kvPuzzleGame::EnableCreateInstance();
         kvBlock::initializeMovingBlockCount();
 
-        scene = eng::Scene::create();
+        // A screen scene, so that popups have a place.
+        auto* screen = new kvCCBIScene();
+        screen->init();
+        screen->autorelease();
+        scene = screen;
         battle = kvBattleLayer::create();
         scene->addChild(battle);
         grey = eng::Node::create();
@@ -145,19 +150,21 @@ protected:
     void buildParty() {
         if (!field)
             makeSlots();
-        if (party.owned.empty()) {
-            for (int k = 1; k <= 5; ++k) {
-                kvPartySource::OwnedCard c;
-                c.dataIndex = 1;
-                c.attack = 80 + 20 * k;
-                c.hp = 100 * k;
-                c.heal = 10;
-                c.attribute = k;
-                party.owned[k] = c;
-                party.deck[static_cast<std::size_t>(k - 1)] = k;
-            }
-        }
+        if (party.owned.empty())
+            defaultParty();
         field->SettingBattleCard();
+    }
+    void defaultParty() {
+        for (int k = 1; k <= 5; ++k) {
+            kvPartySource::OwnedCard c;
+            c.dataIndex = 1;
+            c.attack = 80 + 20 * k;
+            c.hp = 100 * k;
+            c.heal = 10;
+            c.attribute = k;
+            party.owned[k] = c;
+            party.deck[static_cast<std::size_t>(k - 1)] = k;
+        }
     }
     void makeSlots() {
         field = kvPuzzleFieldLayer::create();
