@@ -24,6 +24,10 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         kvStageInfoFromNetwork::Instance()->reset();
+        aimLayer = eng::Node::create();
+        battle->addChild(aimLayer);
+        volleys()->reset();
+        volleys()->setAimLayer(aimLayer);
     }
     void TearDown() override {
         BoardFixture::TearDown();
@@ -68,4 +72,6 @@ protected:
 
     kvBattleCardMgr* mgr() const { return kvBattleCardMgr::sharedInstance(); }
     kvBattleMgr* volleys() const { return kvBattleMgr::sharedInstance(); }
+
+    eng::Node* aimLayer = nullptr;
 };
