@@ -235,6 +235,7 @@ void BattleTurnDriver::tearDown() {
         return;
     built_ = false;
     monsters_.clear();
+    fallen_.clear();
     kvPuzzleGame::DeleteInstance();
     kvMonsterMgr::DeleteInstance();
     kvBattleFSM::DeleteInstance();
@@ -250,6 +251,22 @@ void BattleTurnDriver::tearDown() {
 std::string BattleTurnDriver::monsterName(const MonsterInfomation* m) const {
     const auto it = std::find(monsters_.begin(), monsters_.end(), m);
     return "monster " + std::to_string(it - monsters_.begin() + 1);
+}
+
+// Monsters taken out of play since the last look, with the rewards they show.
+void BattleTurnDriver::reportFallen(const std::string& t) {
+    for (const MonsterInfomation* m : monsters_) {
+        if (!m->getIsDead() || std::find(fallen_.begin(), fallen_.end(), m) != fallen_.end())
+            continue;
+        fallen_.push_back(m);
+        const kvMonsterLayer* view = m->getMonsterLayer();
+        std::string rewards = "gold " + std::to_string(view ? view->getReward(REWARD_GOLD) : 0);
+        if (view && view->getReward(REWARD_DROP_GOLD))
+            rewards += ", a gold drop of " + std::to_string(view->getReward(REWARD_DROP_GOLD));
+        if (view && view->getReward(REWARD_DROP_RUNE))
+            rewards += ", a rune drop";
+        trace_(t + monsterName(m) + " falls, rewards shown: " + rewards);
+    }
 }
 
 void BattleTurnDriver::showParty() {
@@ -383,6 +400,7 @@ bool BattleTurnDriver::playTurn(int turn) {
         if (std::find(shot.begin(), shot.end(), target) == shot.end())
             shot.push_back(target);
         waitForEvent(2, 10.0);
+        reportFallen(t);
     }
     std::vector<std::string> left;
     for (const MonsterInfomation* m : shot)
@@ -414,8 +432,11 @@ void BattleTurnDriver::monsterTurn(int turn) {
     }
     trace_(t + "monster counters " + join(counters));
     tick(); // the attacking-monster test
-    if (!mobs->checkActiveMonster())
+    if (!mobs->checkActiveMonster()) {
+        trace_(t + "no monster attacks, party HP " + std::to_string(battle_->getPartyHp()) + "/" +
+               std::to_string(battle_->getPartyMaxHp()));
         return;
+    }
     volleys->monsterAttack();
     // Each hit lowers the party HP; the last attacker ends the monster turn.
     std::size_t next = 0;

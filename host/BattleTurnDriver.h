@@ -61,6 +61,7 @@ private:
     bool waitForEvent(int event, double maxSeconds);
     void showParty();
     void showMonsters();
+    void reportFallen(const std::string& prefix);
     bool playTurn(int turn);
     void monsterTurn(int turn);
     std::string monsterName(const MonsterInfomation* m) const;
@@ -71,6 +72,7 @@ private:
     kvBoardLayer* board_ = nullptr;
     kvPuzzleFieldLayer* field_ = nullptr;
     std::vector<MonsterInfomation*> monsters_;
+    std::vector<const MonsterInfomation*> fallen_;
     std::size_t eventsSeen_ = 0;
     long long frames_ = 0;
     bool built_ = false;
