@@ -3,6 +3,7 @@
 #include "PartyBattleFixture.h"
 
 #include "framework/kvPopUpMgr.h"
+#include "units/kvActiveSkillMgr.h"
 #include "units/kvBattleCardLayer.h"
 #include "units/kvMonsterLayer.h"
 
@@ -234,6 +235,48 @@ TEST_F(Targeting, ShotDelayCarriesWithinABattleOnly) {
     mgr()->attackCard(card(0), 0.45f, 0.15f);
     kvBattleCardMgr::EnableCreateInstance(); // the next battle's party
     EXPECT_FLOAT_EQ(kvBattleCardMgr::sharedInstance()->previousShotDelay(), 0.0f);
+}
+
+TEST_F(Targeting, SkillTargetPreviewByTheSkillsTargetWords) {
+    // Kinds 1 and 2; the second monster is tougher but has no defense.
+    Mob tough = mob(300, 2);
+    tough.attr = 2;
+    const auto m = wave({mob(100, 1, 50), tough});
+    ASSERT_EQ(m.size(), 2u);
+    for (MonsterInfomation* each : m)
+        each->getMonsterLayer()->initFX(each->getAimCenter());
+    auto marked = [&] {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            const kvCCBLayer* marker = m[i]->getMonsterLayer()->getSkillTargetMarker();
+            if (marker && marker->isVisible())
+                out.push_back(static_cast<int>(i));
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int skill;
+        std::vector<int> marked;
+        int aimed; // -1: none
+    } cases[] = {
+        {"skill 1 aims at all", 1, {0, 1}, -1},
+        // "one" with "card_no_defens": no attribute, defense ignored; the card's 100 attack can
+        // finish the first monster.
+        {"skill 2 aims at one", 2, {0}, 0},
+        {"skill 3 aims at the party", 3, {}, -1},
+    };
+    for (const Case& c : cases) {
+        for (MonsterInfomation* each : m)
+            each->SetActiveSkillTargetVisible(false);
+        card(0)->setActiveSkillIndex(c.skill);
+        card(0)->getActiveSkillMgr()->setAimedMonster(nullptr);
+        mgr()->SetVisibleActiveSkillTargetImg(card(0));
+        EXPECT_EQ(marked(), c.marked) << c.what;
+        EXPECT_EQ(card(0)->getActiveSkillMgr()->getAimedMonster(),
+                  c.aimed >= 0 ? m[static_cast<std::size_t>(c.aimed)] : nullptr)
+            << c.what;
+    }
 }
 
 TEST_F(Targeting, TapOnACardOpensTheSkillPopupExceptOnAnEmptySlot) {
