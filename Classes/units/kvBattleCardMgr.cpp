@@ -421,11 +421,13 @@ void kvBattleCardMgr::attack(kvBattleCard* card) {
         view->ShowDefeateEffect(card->getAttribute(), target->getRandomAimCenter(false),
                                 card->getChainShown());
     }
-    kvBattleMgr* battle = kvBattleMgr::sharedInstance();
-    battle->aimFireEffect();
-    if (target->getPredictedHp() == 0) {
-        battle->SetAimTargeting(nullptr);
-        target->SetAimTargetVisible(false);
+    // A shot still flying when the battle ends finds no battle manager.
+    if (kvBattleMgr* battle = kvBattleMgr::existingInstance()) {
+        battle->aimFireEffect();
+        if (target->getPredictedHp() == 0) {
+            battle->SetAimTargeting(nullptr);
+            target->SetAimTargetVisible(false);
+        }
     }
     if (battleLayer_)
         battleLayer_->earthquake();

@@ -78,6 +78,17 @@ TEST_F(Targeting, SearchTargetUnderEachRoutine) {
     EXPECT_EQ(mgr()->SearchTarget(150, 1, false), nullptr);
 }
 
+TEST_F(Targeting, FullTiesKeepTheWavesOrder) {
+    const auto m = wave({mob(100, 2), mob(100, 2)});
+    ASSERT_EQ(m.size(), 2u);
+    for (int r1 : {0, 1})
+        for (int r4 : {0, 1}) {
+            routines(r1, 0, 0, r4);
+            EXPECT_EQ(mgr()->SearchTarget(150, 1, false), m[0]) << r1 << r4;
+            EXPECT_EQ(mgr()->SearchTarget(150, 1, true), m[0]) << r1 << r4;
+        }
+}
+
 TEST_F(Targeting, PlannedDamageAfterDefenseAndAttribute) {
     const auto m = wave({mob(100, 1, 30)});
     ASSERT_EQ(m.size(), 1u);
@@ -132,11 +143,14 @@ TEST_F(Targeting, CardsLeftWithoutTargetJoinTheLastVolley) {
     ASSERT_EQ(m.size(), 1u);
     charge(0, 150);
     charge(3, 100);
-    volleys()->battleCardLoading();
-    ASSERT_EQ(volleys()->getRevolvers().size(), 1u);
-    EXPECT_EQ(slotsOf(volleys()->getRevolvers()[0]), (std::vector<int>{0, 3}));
-    EXPECT_DOUBLE_EQ(card(3)->getPreCalcuDamage(), 100.0); // it shoots its number
-    EXPECT_EQ(m[0]->getPredictedHp(), 0u);
+    // Planned twice (as every player turn does): each planning starts from no damage.
+    for (int planning = 0; planning < 2; ++planning) {
+        volleys()->battleCardLoading();
+        ASSERT_EQ(volleys()->getRevolvers().size(), 1u);
+        EXPECT_EQ(slotsOf(volleys()->getRevolvers()[0]), (std::vector<int>{0, 3})) << planning;
+        EXPECT_DOUBLE_EQ(card(3)->getPreCalcuDamage(), 100.0); // it shoots its number
+        EXPECT_EQ(m[0]->getPredictedHp(), 0u);
+    }
 }
 
 TEST_F(Targeting, ShotDelaysAndReleaseByVolleySize) {
