@@ -191,6 +191,32 @@ TEST_F(Targeting, ShotDelaysAndReleaseByVolleySize) {
     }
 }
 
+TEST_F(Targeting, HitsLandAtTheirDelays) {
+    const auto m = wave({mob(100000, 3)});
+    ASSERT_EQ(m.size(), 1u);
+    charge(0, 100);
+    charge(2, 90);
+    charge(3, 80);
+    volleys()->battleCardLoading();
+    volleys()->ready();
+    volleys()->aiming(nullptr);
+    volleys()->attack();
+    // At 0, 0.3 and 0.45 s; from the third shot on the marker moves first.
+    std::vector<double> hits;
+    unsigned long hp = m[0]->getCurrentHp();
+    for (int f = 1; f <= 60; ++f) {
+        h.step();
+        if (m[0]->getCurrentHp() != hp) {
+            hits.push_back(f / 60.0);
+            hp = m[0]->getCurrentHp();
+        }
+    }
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_NEAR(hits[0], 0.0, 0.04);
+    EXPECT_NEAR(hits[1], 0.3, 0.04);
+    EXPECT_NEAR(hits[2], 0.45, 0.04);
+}
+
 TEST_F(Targeting, OnlyTheLastVolleyWaitsBeforeItsRelease) {
     // 100 finishes the first monster, 90 goes to the second.
     const auto m = wave({mob(100, 1), mob(100000, 2)});
@@ -220,6 +246,11 @@ TEST_F(Targeting, OnlyTheLastVolleyWaitsBeforeItsRelease) {
     EXPECT_FALSE(volleys()->checkRemainingRevolver());
     EXPECT_EQ(card(0)->getNumber(), 0); // lowered when no volley is left
     EXPECT_EQ(card(2)->getState(), BATTLE_CARD_REST);
+    // The next turn's first aiming places the marker again.
+    charge(0, 100);
+    volleys()->battleCardLoading();
+    volleys()->ready();
+    EXPECT_FLOAT_EQ(volleys()->aiming(nullptr), 0.5f);
 }
 
 TEST_F(Targeting, AShotTakesItsPlannedDamageAndFreesTheTappedMonster) {
@@ -237,6 +268,7 @@ TEST_F(Targeting, AShotTakesItsPlannedDamageAndFreesTheTappedMonster) {
     EXPECT_EQ(volleys()->GetAimTarget(), nullptr);
     EXPECT_STREQ(m[0]->getGaugeLayer()->getAnimationManager()->getRunningSequenceName(),
                  "ANI_MONSTER_DAMAGE");
+    EXPECT_STREQ(m[0]->getMonsterLayer()->getAnimationManager()->getRunningSequenceName(), "BEATEN");
     EXPECT_EQ(card(0)->getPreCalcuDamage(), 0.0);
     EXPECT_EQ(m[1]->getCurrentHp(), 500u);
 }
