@@ -57,6 +57,7 @@ TEST_F(MonsterWave, FixtureStageBuildsEachMonsterWithItsRowDropsAndGauge) {
     EXPECT_FLOAT_EQ(first->getMonsterLayer()->getPositionY(), 10.0f);
     EXPECT_FLOAT_EQ(first->getAimNode()->getPositionY(), 100.0f);
     EXPECT_EQ(first->getMonsterLayer()->getUserObject(), first->getGaugeLayer());
+    EXPECT_TRUE(first->getMonsterLayer()->isVisible());
 
     EXPECT_TRUE(battle->isRewardPending());
     for (int i = 0; i < 3; ++i) {
@@ -87,10 +88,8 @@ TEST_F(MonsterWave, DropsLandOnlyOnTheirSlotAndOddKindsGiveNone) {
         int kind, value, rank;
         unsigned long gold, rune;
     } cases[] = {
-        {"gold", 1, 70, 0, 70, 0},
-        {"rune rank 6", 2, 1, 6, 0, 1},
-        {"rune rank 7", 2, 1, 7, 0, 0},
-        {"unknown kind", 3, 5, 1, 0, 0},
+        {"gold", 1, 70, 0, 70, 0},      {"rune rank 6", 2, 1, 6, 0, 1}, {"rune rank 1", 2, 1, 1, 0, 1},
+        {"rune rank 0", 2, 1, 0, 0, 0}, {"rune rank 7", 2, 1, 7, 0, 0}, {"unknown kind", 3, 5, 1, 0, 0},
     };
     for (const Case& c : cases) {
         kvMonsterMgr::sharedInstance()->clearMonster();
@@ -210,6 +209,7 @@ TEST_F(MonsterWave, TurnCounterPulsesAtOneAndRestartsAfterItsAttack) {
     EXPECT_NEAR(number->getScale(), 0.7f, 1e-3) << "2 to 1 starts the pulse";
     gauge->turnDown();
     EXPECT_FLOAT_EQ(number->getScale(), 0.8f) << "1 to 0 stops it";
+    EXPECT_EQ(number->getValue(), 0u);
     h.advance(0.6);
     EXPECT_FLOAT_EQ(number->getScale(), 0.8f);
     EXPECT_TRUE(mgr->checkActiveMonster());
