@@ -111,8 +111,12 @@ TEST_F(MonsterWave, DefeatShowsTheRewardsOfThatMonsterOnly) {
     std::vector<MonsterInfomation*> wave = addWave();
     ASSERT_EQ(wave.size(), 2u);
     kvMonsterMgr* mgr = kvMonsterMgr::sharedInstance();
+    wave[1]->SetAimTargetVisible(true);
+    ASSERT_NE(wave[1]->getMonsterLayer()->getAimMarker(), nullptr);
+    EXPECT_TRUE(wave[1]->getMonsterLayer()->getAimMarker()->isVisible());
     wave[1]->getGaugeLayer()->getoutDamage(5000);
     EXPECT_FALSE(mgr->deadCheck());
+    EXPECT_FALSE(wave[1]->getMonsterLayer()->getAimMarker()->isVisible()) << "a fallen monster is no target";
     EXPECT_TRUE(wave[1]->getIsDead());
     EXPECT_FALSE(wave[0]->getIsDead());
     EXPECT_EQ(battle->goldGained(), 20u) << "the monster's own gold at once";
@@ -132,6 +136,16 @@ TEST_F(MonsterWave, DefeatShowsTheRewardsOfThatMonsterOnly) {
     wave[0]->getGaugeLayer()->getoutDamage(1000);
     EXPECT_TRUE(mgr->deadCheck());
     EXPECT_FALSE(mgr->checkAliveMonster());
+
+    // A rune drop counts one rune when collected.
+    mgr->clearMonster();
+    loadStage(stageOf({{}}, 0, 2, 1, 3));
+    MonsterInfomation* rune = addWave()[0];
+    rune->getGaugeLayer()->getoutDamage(5000);
+    mgr->deadCheck();
+    EXPECT_TRUE(rune->getMonsterLayer()->getRewardEffect(REWARD_DROP_RUNE)->isVisible());
+    rune->getMonsterLayer()->showReward(REWARD_DROP_RUNE, false);
+    EXPECT_EQ(battle->runeGained(), 1u);
 }
 
 TEST_F(MonsterWave, AliveListsFilterByHpOrPredictedHp) {
@@ -239,6 +253,19 @@ TEST_F(MonsterWave, DebuffIconsTakeSlotsInSkillOrderAndCloseUp) {
     EXPECT_EQ(gauge->debuffIcons().at(20)->getShownTurns(), 12u);
     EXPECT_TRUE(gauge->debuffIcons().at(20)->getTurn2Sprite()->isVisible());
     EXPECT_FALSE(gauge->debuffIcons().at(30)->getTurn2Sprite()->isVisible());
+    // The same count again draws nothing new.
+    kvSkillDebuffIconLayer* twelve = gauge->debuffIcons().at(20);
+    eng::Texture2D* units = twelve->getTurnSprite()->getTexture();
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->getKey(), "NUM_COMMON_2.png");
+    EXPECT_EQ(twelve->getTurn2Sprite()->getTexture()->getKey(), "NUM_COMMON_1.png");
+    eng::Texture2D* marker = twelve->getIconSprite()->getTexture();
+    twelve->getTurnSprite()->setTexture(marker);
+    twelve->SetTurn(12);
+    EXPECT_EQ(twelve->getTurnSprite()->getTexture(), marker);
+    twelve->SetTurn(7);
+    EXPECT_EQ(twelve->getTurnSprite()->getTexture()->getKey(), "NUM_COMMON_7.png");
+    EXPECT_FALSE(twelve->getTurn2Sprite()->isVisible());
     gauge->RemoveDebuffIcon(10);
     EXPECT_EQ(slotOf(20), 1);
     EXPECT_EQ(slotOf(30), 2);
