@@ -8,6 +8,7 @@
 #include "framework/addLayerFromCCBIReader.h"
 #include "units/MonsterInfomation.h"
 #include "units/kvBattleCardMgr.h"
+#include "units/kvMonsterMgr.h"
 
 #include "eng/action/ActionInterval.h"
 
@@ -157,7 +158,9 @@ void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
     }
 }
 
-void kvBattleLayer::SetAttackTarget(const eng::Point&) {}
+bool kvBattleLayer::SetAttackTarget(const eng::Point& p) {
+    return kvMonsterMgr::sharedInstance()->GetMonster(p) != nullptr;
+}
 
 void kvBattleLayer::ShowTimebar(bool shown) {
     if (timeHpGauge_) {

@@ -32,7 +32,9 @@ public:
 
     void ShowComboCount(int n, const eng::Point& p);
     void ShowChainCount(int attribute, int chain, const eng::Point& p);
-    void SetAttackTarget(const eng::Point& p);
+    // A tap on the board's monster side: false when no live monster is under p. Marking the aim
+    // target is the battle manager's part.
+    bool SetAttackTarget(const eng::Point& p);
     void ShowTimebar(bool shown);
     void timeAlert();
 

@@ -11,6 +11,7 @@
 
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
+#include "eng/layout/AnimationManager.h"
 #include "eng/node/Node.h"
 
 #include <cmath>
@@ -135,7 +136,7 @@ void MonsterInfomation::Attack() {
     if (monsterLayer_)
         monsterLayer_->runAnimation("ATTACK");
     kvCCBLayer* effect = monsterLayer_ ? monsterLayer_->getDamageEffectLayer() : nullptr;
-    if (!effect || !effect->getAnimationManager()) {
+    if (!effect || !effect->getAnimationManager() || !effect->getAnimationManager()->hasSequence("start")) {
         // Without an effect to wait for, the hit lands at once so that the monster turn still ends.
         ApplyAttackDamage();
         return;

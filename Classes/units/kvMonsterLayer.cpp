@@ -25,6 +25,7 @@ kvMonsterLayer* kvMonsterLayer::create() {
 
 kvMonsterLayer::~kvMonsterLayer() {
     releaseFX();
+    ClearAllDebuffSkillEffect();
 }
 
 void kvMonsterLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {

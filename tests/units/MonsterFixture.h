@@ -220,7 +220,8 @@ protected:
         return node;
     }
 
-    // Every slot of wave w with its monster row, side by side.
+    // Every slot of wave w with its monster row, side by side, with the markers and gold effects the
+    // wave set-up adds.
     std::vector<MonsterInfomation*> addWave(int w = 0, bool boss = false) {
         std::vector<MonsterInfomation*> out;
         kvStageInfoFromNetwork* info = kvStageInfoFromNetwork::Instance();
@@ -228,8 +229,11 @@ protected:
             const int m = info->getSAreaMonsterInfo(w, s, "mobIdx");
             if (m <= 0)
                 continue;
-            out.push_back(kvMonsterMgr::sharedInstance()->addMonster(
-                waveNode(120.0f + 200.0f * static_cast<float>(s)), w, s, m, 1.0f, boss));
+            MonsterInfomation* monster = kvMonsterMgr::sharedInstance()->addMonster(
+                waveNode(120.0f + 200.0f * static_cast<float>(s)), w, s, m, 1.0f, boss);
+            if (monster)
+                monster->getMonsterLayer()->initFX(monster->getAimCenter());
+            out.push_back(monster);
         }
         return out;
     }

@@ -133,6 +133,9 @@ TEST_F(MonsterState, SameKindMergesKeepingTheStoredTurnsAndTheNewSkill) {
     EXPECT_EQ(m->GetTotalDefenseValue(), 50u);
     EXPECT_EQ(m->HaveSkillUnit(512 | 16), &m->getExtraStats().at(512));
     EXPECT_EQ(m->HaveSkillUnit(16), nullptr);
+    m->TurnDownExtraStat();
+    m->TurnDownExtraStat();
+    EXPECT_EQ(m->HaveSkillUnit(512), &m->getExtraStats().at(512)) << "live on its last turn";
 }
 
 TEST_F(MonsterState, DamageOverTimeMergesHitsOnceAPerTurnAndExpires) {
