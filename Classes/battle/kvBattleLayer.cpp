@@ -1,5 +1,6 @@
 #include "battle/kvBattleLayer.h"
 
+#include "battle/kvBattleMgr.h"
 #include "battle/kvChainLayer.h"
 #include "battle/kvComboLayer.h"
 #include "battle/kvPuzzleFieldLayer.h"
@@ -159,7 +160,20 @@ void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
 }
 
 bool kvBattleLayer::SetAttackTarget(const eng::Point& p) {
-    return kvMonsterMgr::sharedInstance()->GetMonster(p) != nullptr;
+    MonsterInfomation* monster = kvMonsterMgr::sharedInstance()->GetMonster(p);
+    if (!monster)
+        return false;
+    // Tapping the aim target again clears it; another monster becomes the aim target.
+    kvBattleMgr* battle = kvBattleMgr::sharedInstance();
+    if (MonsterInfomation* current = battle->GetAimTarget())
+        current->SetAimTargetVisible(false);
+    if (battle->GetAimTarget() == monster) {
+        battle->SetAimTargeting(nullptr);
+    } else {
+        battle->SetAimTargeting(monster);
+        monster->SetAimTargetVisible(true);
+    }
+    return true;
 }
 
 void kvBattleLayer::ShowTimebar(bool shown) {

@@ -163,9 +163,7 @@ void MonsterInfomation::ApplyAttackDamage() {
     if (!battle)
         return;
     // The battle state machine moves on once the last hit has had its delay.
-    battle->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([] {
-                                                 kvBattleFSM::sharedInstance()->changeTransition(2);
-                                             })}));
+    kvBattleFSM::sharedInstance()->changeTransition(2, delay);
 }
 
 void MonsterInfomation::SetDead() {

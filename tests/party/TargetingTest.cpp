@@ -325,6 +325,39 @@ TEST_F(Targeting, SkillTargetPreviewByTheSkillsTargetWords) {
     }
 }
 
+TEST_F(Targeting, TapOnAMonsterTogglesTheAimTarget) {
+    const auto m = wave({mob(100, 1), mob(100, 2)});
+    ASSERT_EQ(m.size(), 2u);
+    for (MonsterInfomation* each : m)
+        each->getMonsterLayer()->initFX(each->getAimCenter());
+    // A point of each monster's touch area, found as the monster manager matches taps.
+    auto pointOn = [](const MonsterInfomation* target) {
+        for (float y = 0; y < 1136; y += 8)
+            for (float x = 0; x < 640; x += 8)
+                if (kvMonsterMgr::sharedInstance()->GetMonster(eng::Point(x, y)) == target)
+                    return eng::Point(x, y);
+        return eng::Point(-1, -1);
+    };
+    const eng::Point first = pointOn(m[0]), second = pointOn(m[1]);
+    ASSERT_GE(first.x, 0.0f);
+    ASSERT_GE(second.x, 0.0f);
+    auto marked = [](const MonsterInfomation* each) {
+        const kvCCBLayer* marker = each->getMonsterLayer()->getAimMarker();
+        return marker && marker->isVisible();
+    };
+    EXPECT_TRUE(battle->SetAttackTarget(first));
+    EXPECT_EQ(volleys()->GetAimTarget(), m[0]);
+    EXPECT_TRUE(marked(m[0]));
+    EXPECT_TRUE(battle->SetAttackTarget(second));
+    EXPECT_EQ(volleys()->GetAimTarget(), m[1]);
+    EXPECT_FALSE(marked(m[0]));
+    EXPECT_TRUE(marked(m[1]));
+    EXPECT_TRUE(battle->SetAttackTarget(second)); // the same monster again: no aim target
+    EXPECT_EQ(volleys()->GetAimTarget(), nullptr);
+    EXPECT_FALSE(marked(m[1]));
+    EXPECT_FALSE(battle->SetAttackTarget(eng::Point(-50, -50)));
+}
+
 TEST_F(Targeting, TapOnACardOpensTheSkillPopupExceptOnAnEmptySlot) {
     party.deck = {1, 2, 0, 0, 0};
     buildParty();
