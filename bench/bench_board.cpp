@@ -307,7 +307,9 @@ void BM_SwapToRest(benchmark::State& state) {
                 if (f % 30 == 0)
                     rested = game->safeBoardCheck();
             }
-            cascades += kvBattleCardMgr::sharedInstance()->combo();
+            cascades += kvBattleCardMgr::sharedInstance()->getCombo();
+            // The card-up power-up ends the turn's combo.
+            kvBattleCardMgr::sharedInstance()->powerUpAsLeaderSkill();
             // The turn's end takes its combo counters off the board.
             battle->RemoveComboLayer();
             ++turns;

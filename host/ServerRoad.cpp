@@ -265,6 +265,10 @@ bool ServerRoad::session() {
             (monsters.empty() ? std::string("no monsters") : monsters));
     }
     showPlayer("after paying the stage");
+    if (battle_ && !battle_()) {
+        say("the battle did not end in a clear");
+        return false;
+    }
 
     if (!kvNetworkSender::Instance()->SendEndBattle(accountId, characterId, kStage)) {
         say("stage end refused");

@@ -1,5 +1,6 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
+#include "BattleRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
 #include "ServerRoad.h"
@@ -131,10 +132,15 @@ int main(int argc, char** argv) {
     // The login road against the stand-in game server; the play fails when the server does.
     const std::string fixtures =
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
-    if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures).play()) {
+    ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures);
+    road.setBattle([&input] { return BattleRoad(input).play(); });
+    if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
     }
+    // The stage is over: the result scene.
+    kvSceneChangeMgr::instance()->changeScene(SCENE_RESULT, nullptr, true, 0.2f, false);
+    frames(0.5);
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

@@ -1,5 +1,12 @@
 #include "battle/kvBattleFSM.h"
 
+#include "battle/kvBattleLayer.h"
+
+#include "eng/action/ActionInstant.h"
+#include "eng/action/ActionInterval.h"
+
+#include <algorithm>
+
 namespace {
 kvBattleFSM* g_fsm = nullptr;
 }
@@ -19,6 +26,20 @@ void kvBattleFSM::DeleteInstance() {
     g_fsm = nullptr;
 }
 
+bool kvBattleFSM::CanUseInstance() {
+    return g_fsm != nullptr;
+}
+
 void kvBattleFSM::changeTransition(int event) {
     transitions_.push_back(event);
+}
+
+void kvBattleFSM::changeTransition(int event, float delay) {
+    if (!battleLayer_)
+        return;
+    battleLayer_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(std::max(0.0f, delay)), eng::CallFunc::create([event] {
+                                   if (CanUseInstance())
+                                       sharedInstance()->changeTransition(event);
+                               })}));
 }

@@ -1,11 +1,17 @@
 #include "battle/kvBattleLayer.h"
 
+#include "battle/kvBattleMgr.h"
 #include "battle/kvChainLayer.h"
 #include "battle/kvComboLayer.h"
+#include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/addLayerFromCCBIReader.h"
+#include "units/MonsterInfomation.h"
 #include "units/kvBattleCardMgr.h"
+#include "units/kvMonsterMgr.h"
+
+#include "eng/action/ActionInterval.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -153,7 +159,22 @@ void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
     }
 }
 
-void kvBattleLayer::SetAttackTarget(const eng::Point&) {}
+bool kvBattleLayer::SetAttackTarget(const eng::Point& p) {
+    MonsterInfomation* monster = kvMonsterMgr::sharedInstance()->GetMonster(p);
+    if (!monster)
+        return false;
+    // Tapping the aim target again clears it; another monster becomes the aim target.
+    kvBattleMgr* battle = kvBattleMgr::sharedInstance();
+    if (MonsterInfomation* current = battle->GetAimTarget())
+        current->SetAimTargetVisible(false);
+    if (battle->GetAimTarget() == monster) {
+        battle->SetAimTargeting(nullptr);
+    } else {
+        battle->SetAimTargeting(monster);
+        monster->SetAimTargetVisible(true);
+    }
+    return true;
+}
 
 void kvBattleLayer::ShowTimebar(bool shown) {
     if (timeHpGauge_) {
@@ -169,4 +190,82 @@ void kvBattleLayer::timeAlert() {
         timeHpGauge_->runAnimation("ANI_TIME");
         timeHpGauge_->ShowTimeAlert();
     }
+}
+
+eng::Node* kvBattleLayer::getBattleChildNode(int index) const {
+    if (index < 0 || index >= kBattleChildNodeCount)
+        return nullptr;
+    return childNodes_[static_cast<std::size_t>(index)];
+}
+
+void kvBattleLayer::setBattleChildNode(int index, eng::Node* node) {
+    if (index < 0 || index >= kBattleChildNodeCount)
+        return;
+    childNodes_[static_cast<std::size_t>(index)] = node;
+    // Both indexes name the one "SKILL_ACTIVE_LAYER" node.
+    if (index == kSkillActiveLayer)
+        childNodes_[kSkillActiveLayer2] = node;
+    else if (index == kSkillActiveLayer2)
+        childNodes_[kSkillActiveLayer] = node;
+}
+
+void kvBattleLayer::setPartyMaxHp(unsigned long hp) {
+    partyMaxHp_ = static_cast<int>(hp);
+}
+
+void kvBattleLayer::ApplyDamage(MonsterInfomation* monster) {
+    if (!monster)
+        return;
+    if (puzzleField_)
+        puzzleField_->boardQuake();
+    // Leader-skill cuts, buffs, counter-attacks and will of life come with the skills.
+    const int attack = monster->GetTotalAttackValue();
+    const unsigned long d = attack > 0 ? static_cast<unsigned long>(attack) : 0;
+    getoutHP(std::min(d, getPartyHp()));
+}
+
+void kvBattleLayer::getoutHP(unsigned long damage) {
+    const unsigned long hp = getPartyHp();
+    partyHp_ = static_cast<int>(damage < hp ? hp - damage : 0);
+    if (timeHpGauge_) {
+        const unsigned long maxHp = getPartyMaxHp();
+        const float pct =
+            maxHp == 0
+                ? 0.0f
+                : static_cast<float>(static_cast<double>(getPartyHp()) / static_cast<double>(maxHp) * 100.0);
+        timeHpGauge_->ProgressFromToHpGauge(0.0f, 0.1f, -1.0f, pct);
+        timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
+        timeHpGauge_->SetDamage(damage);
+    }
+}
+
+void kvBattleLayer::earthquake() {
+    eng::Node* map = mapLayer_;
+    if (!map)
+        return;
+    const eng::Point start = map->getPosition();
+    map->runAction(eng::Sequence::create(
+        {eng::MoveBy::create(0.05f, eng::Point(5, 5)), eng::MoveBy::create(0.05f, eng::Point(-5, -5)),
+         eng::MoveBy::create(0.05f, eng::Point(-5, 5)), eng::MoveBy::create(0.05f, eng::Point(5, -5)),
+         eng::MoveTo::create(0.05f, start)}));
+}
+
+void kvBattleLayer::DefeateEarthquake(float delay) {
+    const eng::Point start = getPosition();
+    auto move = [](float dx, float dy, float turn) {
+        return eng::Spawn::createWithTwoActions(eng::MoveBy::create(0.1f, eng::Point(dx, dy)),
+                                                eng::RotateBy::create(0.1f, turn));
+    };
+    runAction(eng::Sequence::create({eng::DelayTime::create(delay), move(20, 20, -2), move(-20, -20, 2),
+                                     move(-20, 20, -2), move(20, -20, 2),
+                                     eng::Spawn::createWithTwoActions(eng::MoveTo::create(0.1f, start),
+                                                                      eng::RotateTo::create(0.1f, 0))}));
+}
+
+void kvBattleLayer::applyGoldValue(unsigned long amount) {
+    goldGained_ += amount;
+}
+
+void kvBattleLayer::applyLuaValue(unsigned long amount) {
+    runeGained_ += amount;
 }

@@ -7,9 +7,11 @@
 #include "data/kvStaticCardDB.h"
 #include "eng/action/ActionInterval.h"
 #include "eng/node/NineSliceSprite.h"
+#include "units/kvBattleCard.h"
 #include "units/kvBattleCardMgr.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 const char* const kEmptyCardName = "빈 카드";
@@ -105,8 +107,13 @@ bool kvPuzzleFieldLayer::SettingBattleCard() {
         std::strtol(kvSqlite3Mgr::sharedInstance()->getConfigTable("DELEGATION_LEADERSKILL_ON").c_str(),
                     nullptr, 10) != 0;
     if (cardLayer_) {
+        // The cards join the slots' parent, so the slots are taken first.
+        std::vector<eng::Node*> slotNodes;
+        for (eng::Node* node : cardLayer_->getChildren())
+            if (!dynamic_cast<kvBattleCard*>(node))
+                slotNodes.push_back(node);
         int i = 0;
-        for (eng::Node* slot : cardLayer_->getChildren()) {
+        for (eng::Node* slot : slotNodes) {
             const int index = i++;
             if (index <= 4) {
                 kvPartySource::OwnedCard owned;

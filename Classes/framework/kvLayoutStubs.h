@@ -78,13 +78,13 @@ public:
     CLASS("kvBattleLayer", kvBattleLayer, 0, 0)                                                              \
     CLASS("kvBoardLayer", kvBoardLayer, 0, 0)                                                                \
     LOADER("kvSoundNode", kvSoundNodeLoader)                                                                 \
-    STUB("kvMonsterGaugeLayer", kvMonsterGaugeLayer, kvCCBLayer, 0, 0)                                       \
+    CLASS("kvMonsterGaugeLayer", kvMonsterGaugeLayer, 0, 0)                                                  \
     CLASS("kvPuzzleFieldLayer", kvPuzzleFieldLayer, 0, 0)                                                    \
-    STUB("kvMonsterLayer", kvMonsterLayer, kvCCBLayer, 0, 0)                                                 \
+    CLASS("kvMonsterLayer", kvMonsterLayer, 0, 0)                                                            \
     STUB("kvResultLayer", kvResultLayer, kvCCBLayer, 0, 0)                                                   \
     CLASS("kvPuzzleGaugeLayer", kvPuzzleGaugeLayer, 0, 0)                                                    \
     CLASS("kvGaugeSprite", kvGaugeSprite, 0, 0)                                                              \
-    STUB("kvActiveSkillLayer", kvActiveSkillLayer, kvCCBLayer, 0, 0)                                         \
+    CLASS("kvActiveSkillLayer", kvActiveSkillLayer, 0, 0)                                                    \
     STUB("kvBattleGUILayer", kvBattleGUILayer, kvCCBLayer, 0, 0)                                             \
     CLASS("kvPuzzleTimeHpGaugeLayer", kvPuzzleTimeHpGaugeLayer, 0, 0)                                        \
     CLASS("kvComboLayer", kvComboLayer, 0, 0)                                                                \
@@ -92,9 +92,9 @@ public:
     STUB("POPUP_BATTLE_CDETAIL_LAYER", kvCardSkillToolTip, eng::Layer, 0, 0)                                 \
     STUB("POPUP_BATTLE_LEVELUP_LAYER", kvLevelUpLayer, kvCCBLayer, 0, 0)                                     \
     STUB("COMMON_RUNE_LAYER", kvRuneLayer, kvCCBLayer, 0, 0)                                                 \
-    STUB("BATTLE_CARD_ICON_LAYER", kvBattleCardLayer, kvCCBLayer, 0, 0)                                      \
+    CLASS("BATTLE_CARD_ICON_LAYER", kvBattleCardLayer, 0, 0)                                                 \
     CLASS("kvChainLayer", kvChainLayer, 0, 0)                                                                \
-    STUB("BATTLE_BUFF_R_LAYER", kvSkillDebuffIconLayer, kvCCBLayer, 0, 0)                                    \
+    CLASS("BATTLE_BUFF_R_LAYER", kvSkillDebuffIconLayer, 0, 0)                                               \
     STUB("POPUP_BATTLE_FIRSTCLEAR_LAYER", kvFirstClearLayer, kvCCBLayer, 0, 0)                               \
     CLASS("kvBlockLayer", kvBlockLayer, 0, 0)                                                                \
     CLASS("kvChainEffectLayer", kvChainEffectLayer, 0, 0)                                                    \
@@ -159,7 +159,9 @@ public:
     STUB("kvTutoMenuBarLayer", kvTutoMenuBarLayer, kvCCBLayer, 0, 0)                                         \
     STUB("ORGA_TUTO_LAYER", kvTutorialOrganizeView, kvCCBLayer, 0, 0)                                        \
     STUB("TUTO_CARD_CONS_LAYER", kvTutorialConsView, kvCCBLayer, 0, 0)                                       \
-    STUB("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, kvCCBLayer, 0, 0)
+    STUB("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, kvCCBLayer, 0, 0)                                  \
+    /* plain effect layouts (markers, drops, monster attacks) that need only the timeline base */            \
+    CLASS("kvCCBLayer", kvCCBLayer, 0, 0)
 
 #define KV_DECLARE_LAYOUT_STUB(Name, Class, Base, ViewWidth, ViewHeight)                                     \
     class Class : public Base {                                                                              \

@@ -9,6 +9,7 @@
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGaugeLayer.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
+#include "battle/kvSkillDebuffIconLayer.h"
 #include "data/kvUpdateLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
@@ -16,6 +17,10 @@
 #include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
 #include "framework/kvTableViewBtnLayer.h"
+#include "units/kvActiveSkillLayer.h"
+#include "units/kvBattleCardLayer.h"
+#include "units/kvMonsterGaugeLayer.h"
+#include "units/kvMonsterLayer.h"
 
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/MenuItemImageLoader.h"

@@ -36,6 +36,11 @@ kvFiveRocks* kvFiveRocks::instance() {
     return s;
 }
 
+void kvFiveRocks::setCardSources(CardSource card, PartySource party) {
+    g_card = std::move(card);
+    g_party = std::move(party);
+}
+
 void kvFiveRocks::setSources(QuestSource quest, CardSource card, PartySource party) {
     g_quest = std::move(quest);
     g_card = std::move(card);
@@ -96,7 +101,7 @@ void kvFiveRocks::Send5Rocks_Continue(const kvBattleLayer* layer) {
 
 void kvFiveRocks::questCard(const kvBattleLayer* layer, const char* result, int partyIndex, const char* name,
                             const char* levelName) {
-    const BATTLE_CARD* card = g_party ? g_party(partyIndex) : nullptr;
+    const kvBattleCard* card = g_party ? g_party(partyIndex) : nullptr;
     if (!card)
         return;
     const kvCardFacts c = g_card ? g_card(card) : kvCardFacts{};
@@ -113,7 +118,7 @@ void kvFiveRocks::Send5Rocks_Friend(const kvBattleLayer* layer, const char* resu
     questCard(layer, result, 5, "supporter", "friend_level");
 }
 
-void kvFiveRocks::Send5Rocks_UseSkill(const kvBattleLayer* layer, const BATTLE_CARD* card) {
+void kvFiveRocks::Send5Rocks_UseSkill(const kvBattleLayer* layer, const kvBattleCard* card) {
     const kvQuestFacts q = quest(layer);
     const kvCardFacts c = card && g_card ? g_card(card) : kvCardFacts{};
     track("quest", "skill", num(q.stage), num(q.turns),

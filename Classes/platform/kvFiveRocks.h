@@ -6,7 +6,7 @@
 #include <string>
 
 class kvBattleLayer;
-struct BATTLE_CARD;
+class kvBattleCard;
 
 // What the analytics events read of the running quest.
 struct kvQuestFacts {
@@ -33,9 +33,11 @@ public:
 
     // How the events read the battle's state; the battle installs these.
     using QuestSource = std::function<kvQuestFacts(const kvBattleLayer*)>;
-    using CardSource = std::function<kvCardFacts(const BATTLE_CARD*)>;
-    using PartySource = std::function<const BATTLE_CARD*(int partyIndex)>; // null when the slot is empty
+    using CardSource = std::function<kvCardFacts(const kvBattleCard*)>;
+    using PartySource = std::function<const kvBattleCard*(int partyIndex)>; // null when the slot is empty
     static void setSources(QuestSource quest, CardSource card, PartySource party);
+    // The party's own sources, leaving the quest source as it is.
+    static void setCardSources(CardSource card, PartySource party);
 
     void SendUserCohort(int index, const char* text);
     void SendUserLevel(int level);
@@ -49,7 +51,7 @@ public:
     void Send5Rocks_Leader(const kvBattleLayer* layer, const char* result);
     // Skipped when the party has no helper (slot 5 empty).
     void Send5Rocks_Friend(const kvBattleLayer* layer, const char* result);
-    void Send5Rocks_UseSkill(const kvBattleLayer* layer, const BATTLE_CARD* card);
+    void Send5Rocks_UseSkill(const kvBattleLayer* layer, const kvBattleCard* card);
     void Send5Rocks_Reinforce(int a, int b, int levelAfter, int levelBefore);
     void Send5Rocks_Evolution(int a, int b);
     void Send5Rocks_Summon(int card, const char* kind, int amount, int count);

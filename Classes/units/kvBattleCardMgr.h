@@ -3,7 +3,8 @@
 #include "battle/kvPartySource.h"
 #include "data/STATIC_CARDINFO.h"
 
-#include <array>
+#include "eng/base/Ref.h"
+
 #include <string>
 #include <vector>
 
@@ -13,29 +14,18 @@ class Texture2D;
 class Touch;
 } // namespace eng
 
+class MonsterInfomation;
+class kvBattleCard;
 class kvBattleLayer;
 
-// The party manager, as far as the board feeds it: the party row built by the puzzle field, the power
-// of exploded runs by attribute, the turn's combo, the chain shown on the cards, the flight of burnt
-// blocks to their cards and the touches offered to the cards.
+// The party of one battle: a battle card per slot (0 to 4 the deck, 5 the helper), the power of
+// exploding runs, the combo and leader power-up, single shots at the current target, the flight of
+// burnt blocks to their cards, touches on the cards, and the choice of targets before a volley.
 class kvBattleCardMgr {
 public:
-    // One party slot; an empty slot has attribute 0.
-    struct Card {
-        eng::Node* slotLayer = nullptr; // the layout's slot node (not owned)
-        int slot = 0;
-        STATIC_CARDINFO record;
-        int attack = 0;
-        int hp = 0;
-        int heal = 0;
-        int attribute = 0;
-        int level = 1;
-        int skillLevel = 1;
-        int activeSkill = 0;
-        int leaderSkill = 0;
-    };
-
     static kvBattleCardMgr* sharedInstance();
+    // The party while a battle runs; null once it is deleted (pending actions check it).
+    static kvBattleCardMgr* existingInstance();
     static void EnableCreateInstance();
     static void DeleteInstance();
 
@@ -51,30 +41,60 @@ public:
     // From an owned card (the deck's cards).
     int addBattleCard(eng::Node* slotLayer, const STATIC_CARDINFO& record, int slot,
                       const kvPartySource::OwnedCard& owned);
-    void RemoveAllBattleCard() { cards_.clear(); }
+    // The cards leave the screen with their icons.
+    void RemoveAllBattleCard();
     void ApplyLeaderSkill(int slot);
     unsigned long GetTotlaCardHP() const;
-    const std::vector<Card>& cards() const { return cards_; }
-    const std::vector<int>& appliedLeaderSkills() const { return appliedLeaderSkills_; }
+    int GetTotalCardHeal() const;
+    const std::vector<kvBattleCard*>& getCards() const { return cards_; }
+    kvBattleCard* getCard(int slot) const;
+    const std::vector<kvBattleCard*>& getLockedCards() const { return lockedCards_; }
 
-    void addNumber(int attribute, float scoreFactor);
-    void setCombo(int combo) { combo_ = combo; }
-    void ChainMoveEffect(int attribute, eng::Node* blockSprite, bool halo);
+    void setActive(bool active);
+    bool isActive() const { return active_; }
+    void addNumber(int attribute, float rate);
+    // Keeps the turn's highest combo.
+    void setCombo(int combo);
+    int getCombo() const { return combo_; }
+    void powerUp();
+    void powerUpAsCombo();
+    void powerUpAsLeaderSkill();
+    void lockCard();
+    void setTarget(MonsterInfomation* monster) { target_ = monster; }
+    MonsterInfomation* getTarget() const { return target_; }
+    void attackCard(kvBattleCard* card, float delay, float interval);
+    void attack(kvBattleCard* card);
+    void getDownCard(kvBattleCard* card);
+    void ResetAllCard();
     void ShowChainCount(int attribute, int chain);
+    void ChainMoveEffect(int attribute, eng::Node* blockSprite, bool halo);
     bool Touch(eng::Touch* touch, bool began);
 
-    float number(int attribute) const;
-    int combo() const { return combo_; }
-    int shownChain(int attribute) const;
+    // Targeting.
+    MonsterInfomation* SearchTarget(int number, int attribute, bool ignoreDefense);
+    double CalcuPreAttackDamage(int number, MonsterInfomation* monster, int attribute, bool ignoreHp,
+                                bool ignoreDefense) const;
+    std::vector<std::vector<kvBattleCard*>> getActiveCardGroup(int n);
+    void getActiveCards(std::vector<kvBattleCard*>& out, bool sort) const;
+    std::vector<kvBattleCard*> GetRemainActiveCards();
+    void SetVisibleActiveSkillTargetImg(kvBattleCard* card);
+
+    int routine(int k) const { return routines_[static_cast<std::size_t>(k - 1)]; }
+    void setRoutine(int k, int value) { routines_[static_cast<std::size_t>(k - 1)] = value; }
+    float previousShotDelay() const { return previousDelay_; }
 
 private:
-    kvBattleCardMgr() = default;
-    int append(Card card);
+    kvBattleCardMgr();
+    ~kvBattleCardMgr();
 
-    std::vector<Card> cards_;
-    std::vector<int> appliedLeaderSkills_;
+    std::vector<kvBattleCard*> cards_;       // retained
+    std::vector<kvBattleCard*> lockedCards_; // retained
+    bool active_ = false;
+    MonsterInfomation* target_ = nullptr;
     kvBattleLayer* battleLayer_ = nullptr;
-    std::array<float, 6> numbers_{};
-    std::array<int, 6> chains_{};
-    int combo_ = 0;
+    int combo_ = 1;
+    eng::Texture2D* halo_ = nullptr; // retained
+    int routines_[4] = {0, 0, 0, 0};
+    // The last shot's delay carries to the next shot of the same battle.
+    float previousDelay_ = 0.0f;
 };

@@ -4,8 +4,11 @@
 #include "battle/BoardRandom.h"
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
+#include "battle/kvBattleMgr.h"
 #include "battle/kvBlock.h"
 #include "battle/kvBoardLayer.h"
+#include "battle/kvPartySource.h"
+#include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGame.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "eng/director/Director.h"
@@ -14,20 +17,49 @@
 #include "eng/node/Sprite.h"
 #include "eng/texture/TextureCache.h"
 #include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvCCBIScene.h"
 #include "framework/kvGaugeSprite.h"
 #include "framework/kvLoaderRegistry.h"
 #include "support/AppHarness.h"
 #include "support/GameDataSandbox.h"
 #include "units/BattleFormulaUtil.h"
+#include "units/kvBattleCard.h"
 #include "units/kvBattleCardMgr.h"
+#include "units/kvLeaderSkillMgr.h"
+#include "units/kvMonsterMgr.h"
 
 #include "eng/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
+
+// The deck, owned cards and helper a test hands to the puzzle field instead of the player state.
+struct FakeParty : kvPartySource {
+    std::array<int, 5> deck{};
+    std::map<int, OwnedCard> owned;
+    bool hasHelper = false;
+    Helper helperCard;
+    bool friendly = false;
+
+    int deckCard(int position) const override { return deck[static_cast<std::size_t>(position)]; }
+    bool ownedCard(int handle, OwnedCard& out) const override {
+        auto it = owned.find(handle);
+        if (it == owned.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    bool helper(Helper& out) const override {
+        out = helperCard;
+        return hasHelper;
+    }
+    bool isFriendUser(const std::string& id) const override { return friendly && id == helperCard.uniqueId; }
+};
 
 // A battle screen reduced to the board: the battle layer with its grey cover, the board layer at
 // kBoardOrigin, five 90 × 90 block templates and the timer bar, dealt with fixed seeds.
@@ -47,12 +79,19 @@ protected:
         BoardRandom::shared().setDealSeed([] { return 1234L; });
         BoardRandom::shared().seedTwisters(77, 88);
         kvBattleFSM::EnableCreateInstance();
+        kvMonsterMgr::EnableCreateInstance();
         kvBattleCardMgr::EnableCreateInstance();
+        kvBattleMgr::EnableCreateInstance();
         BattleFormulaUtil::EnableCreateInstance();
+        kvLeaderSkillMgr::EnableCreateInstance();
         kvPuzzleGame::EnableCreateInstance();
         kvBlock::initializeMovingBlockCount();
 
-        scene = eng::Scene::create();
+        // A screen scene, so that popups have a place.
+        auto* screen = new kvCCBIScene();
+        screen->init();
+        screen->autorelease();
+        scene = screen;
         battle = kvBattleLayer::create();
         scene->addChild(battle);
         grey = eng::Node::create();
@@ -76,6 +115,7 @@ protected:
         battle->addChild(puzzleLayer);
         battle->setPuzzleLayer(puzzleLayer);
         kvBattleCardMgr::sharedInstance()->setBattleFieldLayer(battle);
+        kvMonsterMgr::sharedInstance()->setBattleLayer(battle);
         gauge = addLayerFromCCBIReader<kvPuzzleTimeHpGaugeLayer>("BATTLE_TIMEHP.ccbi", battle,
                                                                  "kvPuzzleTimeHpGaugeLayer", true, nullptr);
         battle->setTimeHpGauge(gauge);
@@ -96,11 +136,51 @@ protected:
 
     void TearDown() override {
         kvPuzzleGame::DeleteInstance();
+        kvMonsterMgr::DeleteInstance();
         kvBattleFSM::DeleteInstance();
         kvBattleCardMgr::DeleteInstance();
+        kvBattleMgr::DeleteInstance();
         BattleFormulaUtil::DeleteInstance();
+        kvLeaderSkillMgr::DeleteInstance();
         BoardRandom::shared().reset();
     }
+
+    // The party row: six 100-point slots in a puzzle field, filled from the fake party; by default
+    // five deck cards of kinds 1 to 5 with attacks 100, 120, 140, 160 and 180 and no helper.
+    void buildParty() {
+        if (!field)
+            makeSlots();
+        if (party.owned.empty())
+            defaultParty();
+        field->SettingBattleCard();
+    }
+    void defaultParty() {
+        for (int k = 1; k <= 5; ++k) {
+            kvPartySource::OwnedCard c;
+            c.dataIndex = 1;
+            c.attack = 80 + 20 * k;
+            c.hp = 100 * k;
+            c.heal = 10;
+            c.attribute = k;
+            party.owned[k] = c;
+            party.deck[static_cast<std::size_t>(k - 1)] = k;
+        }
+    }
+    void makeSlots() {
+        field = kvPuzzleFieldLayer::create();
+        battle->addChild(field);
+        slots = eng::Node::create();
+        field->addChild(slots);
+        for (int i = 0; i < 6; ++i) {
+            auto* slot = eng::Node::create();
+            slot->setContentSize(eng::Size(100, 100));
+            slot->setPosition(static_cast<float>(i * 105), 900);
+            slots->addChild(slot);
+        }
+        field->setCardLayer(slots);
+        field->setPartySource(&party);
+    }
+    kvBattleCard* card(int slot) const { return kvBattleCardMgr::sharedInstance()->getCard(slot); }
 
     void setBoard(const std::vector<std::string>& rows) { game->ChangeBlockImg(boardKinds(rows)); }
     std::string text() const { return boardText(game->rules().kinds()); }
@@ -141,4 +221,7 @@ protected:
     kvPuzzleTimeHpGaugeLayer* gauge = nullptr;
     eng::ProgressBar* bar = nullptr;
     kvPuzzleGame* game = nullptr;
+    FakeParty party;
+    kvPuzzleFieldLayer* field = nullptr;
+    eng::Node* slots = nullptr;
 };

@@ -27,6 +27,7 @@ TEST_F(BoardFixture, DealtBoardIsShownAndRests) {
 }
 
 TEST_F(BoardFixture, SwapBurnsExplodesRefillsAndRests) {
+    buildParty();
     setBoard({"3434343", "4343434", "3414343", "1121434", "3434343"});
     drag(2, 1, 0, 70); // the 2 at (2,1) up: the 1 above drops into the row
     EXPECT_EQ(game->combo(), 1);
@@ -37,9 +38,13 @@ TEST_F(BoardFixture, SwapBurnsExplodesRefillsAndRests) {
     EXPECT_EQ(kvBlock::movingBlockCount(), 4);
     ASSERT_TRUE(settle());
     EXPECT_EQ(kvBlock::movingBlockCount(), 0);
-    // The run of four paid its factor (1 + 1 × 0.25) to kind 1; the combo went to the party.
-    EXPECT_FLOAT_EQ(kvBattleCardMgr::sharedInstance()->number(1), 1.25f);
-    EXPECT_EQ(kvBattleCardMgr::sharedInstance()->combo(), 1);
+    // The run of four paid its factor (1 + 1 × 0.25) to the card of kind 1 (attack 100):
+    // trunc(100 × 1.25) = 125 converted by 0.25 to 31, exactly 31.25; the combo went to the party.
+    EXPECT_EQ(card(0)->getNumber(), 31);
+    EXPECT_DOUBLE_EQ(card(0)->getRealDamageValue(), 31.25);
+    EXPECT_EQ(card(0)->getState(), BATTLE_CARD_RAISED);
+    EXPECT_EQ(card(1)->getNumber(), 0);
+    EXPECT_EQ(kvBattleCardMgr::sharedInstance()->getCombo(), 1);
     EXPECT_EQ(game->combo(), 0);
     for (int id = 0; id < Rules::kBlocks; ++id) {
         EXPECT_EQ(game->block(id)->state(), Rules::Idle);

@@ -8,60 +8,22 @@
 #include "battle/kvPuzzleFieldLayer.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/texture/Texture2D.h"
+#include "units/kvBattleCardLayer.h"
 
 #include <map>
 
 namespace {
 
-struct FakeParty : kvPartySource {
-    std::array<int, 5> deck{};
-    std::map<int, OwnedCard> owned;
-    bool hasHelper = false;
-    Helper helperCard;
-    bool friendly = false;
-
-    int deckCard(int position) const override { return deck[static_cast<std::size_t>(position)]; }
-    bool ownedCard(int handle, OwnedCard& out) const override {
-        auto it = owned.find(handle);
-        if (it == owned.end())
-            return false;
-        out = it->second;
-        return true;
-    }
-    bool helper(Helper& out) const override {
-        out = helperCard;
-        return hasHelper;
-    }
-    bool isFriendUser(const std::string& id) const override { return friendly && id == helperCard.uniqueId; }
-};
-
 class PartyFixture : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        field = kvPuzzleFieldLayer::create();
-        battle->addChild(field);
-        cards = eng::Node::create();
-        field->addChild(cards);
-        for (int i = 0; i < 6; ++i) {
-            auto* slot = eng::Node::create();
-            slot->setContentSize(eng::Size(100, 100));
-            slot->setPosition(static_cast<float>(i * 105), 900);
-            cards->addChild(slot);
-        }
-        field->setCardLayer(cards);
-        field->setPartySource(&party);
+        makeSlots();
         party.owned[11] = {1, 6, 12, 300, 500, 40, 1, 1, 1, 2}; // a card of kind 1 (leader skill 1)
         party.owned[22] = {2, 4, 3, 120, 250, 10, 2, 0, 0, 1};
         party.owned[44] = {4, 8, 7, 200, 400, 30, 4, 2, 2, 1};
         party.helperCard = {4, 5, 900, 450, 60, 33, 3, "helper-7"};
     }
-    const kvBattleCardMgr::Card& card(int i) const {
-        return kvBattleCardMgr::sharedInstance()->cards()[static_cast<std::size_t>(i)];
-    }
-    FakeParty party;
-    kvPuzzleFieldLayer* field = nullptr;
-    eng::Node* cards = nullptr;
 };
 
 TEST_F(PartyFixture, DeckAndHelperFillTheSlots) {
@@ -71,7 +33,7 @@ TEST_F(PartyFixture, DeckAndHelperFillTheSlots) {
     party.friendly = true;
     EXPECT_TRUE(field->SettingBattleCard());
     auto* mgr = kvBattleCardMgr::sharedInstance();
-    ASSERT_EQ(mgr->cards().size(), 6u);
+    ASSERT_EQ(mgr->getCards().size(), 6u);
     struct Row {
         int slot;
         int attribute;
@@ -85,24 +47,32 @@ TEST_F(PartyFixture, DeckAndHelperFillTheSlots) {
         {3, 0, 0, 0, 0, 0, "빈 카드"}, {4, 4, 400, 8, 7, 2, ""}, {5, 4, 900, 7, 5, 2, ""},
     };
     for (const auto& row : rows) {
-        const auto& c = card(row.slot);
-        EXPECT_EQ(c.slot, row.slot);
-        EXPECT_EQ(c.slotLayer, cards->getChildren()[static_cast<std::size_t>(row.slot)]) << row.slot;
-        EXPECT_EQ(c.attribute, row.attribute) << row.slot;
-        EXPECT_EQ(c.hp, row.hp) << row.slot;
-        EXPECT_EQ(c.record.cost, row.cost) << row.slot;
-        EXPECT_EQ(c.record.rank, row.rank) << row.slot;
-        EXPECT_EQ(c.leaderSkill, row.leaderSkill) << row.slot;
+        const kvBattleCard* c = card(row.slot);
+        ASSERT_NE(c, nullptr) << row.slot;
+        EXPECT_EQ(c->getPartySlot(), row.slot);
+        // The icon sits in its slot, the card beside the slots above them.
+        EXPECT_EQ(c->getCardLayer()->getParent(), slots->getChildren()[static_cast<std::size_t>(row.slot)]);
+        EXPECT_EQ(c->getParent(), slots);
+        EXPECT_EQ(c->getZOrder(), 1000);
+        EXPECT_EQ(c->getAttribute(), row.attribute) << row.slot;
+        EXPECT_EQ(c->getHP(), static_cast<unsigned long>(row.hp)) << row.slot;
+        EXPECT_EQ(c->getStaticInfo().cost, row.cost) << row.slot;
+        EXPECT_EQ(c->getStaticInfo().rank, row.rank) << row.slot;
+        EXPECT_EQ(c->getLeaderSkillIndex(), row.leaderSkill) << row.slot;
         if (*row.name) {
-            EXPECT_EQ(c.record.name, row.name) << row.slot;
-            EXPECT_EQ(c.record.cardType, 1) << row.slot;
+            EXPECT_EQ(c->getStaticInfo().name, row.name) << row.slot;
+            EXPECT_EQ(c->getStaticInfo().cardType, 1) << row.slot;
         }
     }
-    EXPECT_EQ(card(5).attack, 450);
-    EXPECT_EQ(card(5).heal, 60);
-    EXPECT_EQ(card(5).level, 33);
-    EXPECT_EQ(card(5).skillLevel, 3);
-    EXPECT_EQ(mgr->appliedLeaderSkills(), (std::vector<int>{0, 5}));
+    EXPECT_EQ(card(0)->getBaseNumber(), 300);
+    EXPECT_EQ(card(5)->getAttack(), 450);
+    EXPECT_EQ(card(5)->getHeal(), 60);
+    EXPECT_EQ(card(5)->getLevel(), 33);
+    EXPECT_EQ(card(5)->getSkillLevel(), 3);
+    // Skill 1 waits 5 turns after use, 8 at first: at level 2 the wait is 4 and the first count 5.
+    EXPECT_EQ(card(0)->getActiveSkillMaxCount(), 4);
+    EXPECT_EQ(card(0)->getActiveSkillCount(), 5);
+    EXPECT_EQ(card(1)->getActiveSkillCount(), -1); // no skill, no countdown
     EXPECT_EQ(field->totalCardHp(), 2050u);
     EXPECT_EQ(field->startHp(), 2050u);
 }
@@ -112,16 +82,16 @@ TEST_F(PartyFixture, StrangerBringsNoLeaderSkillAndAnEmptyPartyHasOneHp) {
     party.hasHelper = true;
     party.friendly = false; // "DELEGATION_LEADERSKILL_ON" is 0 in the fixture database
     field->SettingBattleCard();
-    EXPECT_EQ(card(5).leaderSkill, 0);
-    EXPECT_TRUE(kvBattleCardMgr::sharedInstance()->appliedLeaderSkills().empty());
+    EXPECT_EQ(card(5)->getLeaderSkillIndex(), 0);
 
     // Built again: the old row is dropped; no helper gives an empty slot 5.
     party.deck = {0, 0, 0, 0, 0};
     party.hasHelper = false;
     field->SettingBattleCard();
-    ASSERT_EQ(kvBattleCardMgr::sharedInstance()->cards().size(), 6u);
-    EXPECT_EQ(card(5).attribute, 0);
-    EXPECT_EQ(card(5).record.name, "빈 카드");
+    ASSERT_EQ(kvBattleCardMgr::sharedInstance()->getCards().size(), 6u);
+    EXPECT_EQ(slots->getChildrenCount(), 12u); // the old row left with its icons
+    EXPECT_EQ(card(5)->getAttribute(), 0);
+    EXPECT_EQ(card(5)->getStaticInfo().name, "빈 카드");
     EXPECT_EQ(field->totalCardHp(), 1u);
     EXPECT_EQ(field->startHp(), 1u);
 }
@@ -129,9 +99,9 @@ TEST_F(PartyFixture, StrangerBringsNoLeaderSkillAndAnEmptyPartyHasOneHp) {
 TEST_F(PartyFixture, WithoutPlayerRecordsEverySlotIsEmpty) {
     field->setPartySource(nullptr); // the player state, which holds no hero, cards or helper here
     field->SettingBattleCard();
-    ASSERT_EQ(kvBattleCardMgr::sharedInstance()->cards().size(), 6u);
-    for (const auto& c : kvBattleCardMgr::sharedInstance()->cards())
-        EXPECT_EQ(c.attribute, 0) << c.slot;
+    ASSERT_EQ(kvBattleCardMgr::sharedInstance()->getCards().size(), 6u);
+    for (const kvBattleCard* c : kvBattleCardMgr::sharedInstance()->getCards())
+        EXPECT_EQ(c->getAttribute(), 0) << c->getPartySlot();
     EXPECT_EQ(field->totalCardHp(), 1u);
 }
 
@@ -152,26 +122,30 @@ TEST_F(PartyFixture, BurntBlocksFlyToTheCardsOfTheirKind) {
     ASSERT_NE(halo, nullptr);
     EXPECT_EQ(halo->getBlendFunc(), eng::BlendFunc::additive());
     EXPECT_EQ(halo->getOpacity(), 120);
-    // The flight lands on the card's slot (its origin + (2, 7) + half its size), then fades out.
-    eng::Node* slot = cards->getChildren()[0];
-    const eng::Point origin = slot->convertToWorldSpace(eng::Point(0, 0));
+    // The flight lands on the card's type icon (its origin + (2, 7), 40 higher while the card has not
+    // finished rising, + half the icon's size), then the card icon bounces and the copy fades out.
+    eng::Sprite* type = card(0)->GetIconTypeSprite();
+    ASSERT_NE(type, nullptr);
+    const eng::Point origin = type->convertToWorldSpace(eng::Point(0, 0));
+    const eng::Size icon = type->getContentSize();
     const eng::Point from = b->sprite()->getPosition();
-    const double t = std::hypot(origin.x + 2 - from.x, origin.y + 7 - from.y) * 0.002;
+    const double t = std::hypot(origin.x + 2 - from.x, origin.y + 47 - from.y) * 0.002;
     h.advance(t + 0.05);
     // The exponential ease ends a thousandth short of its end.
-    EXPECT_NEAR(copy->getPositionX(), origin.x + 52, 1.0);
-    EXPECT_NEAR(copy->getPositionY(), origin.y + 57, 1.0);
+    EXPECT_NEAR(copy->getPositionX(), origin.x + 2 + icon.width / 2, 1.0);
+    EXPECT_NEAR(copy->getPositionY(), origin.y + 47 + icon.height / 2, 1.0);
     EXPECT_FLOAT_EQ(copy->getScale(), 0.5f);
-    EXPECT_GT(slot->getScale(), 1.0f);
+    EXPECT_GT(card(0)->getCardLayer()->getScale(), 1.0f);
     h.advance(0.4);
     EXPECT_EQ(battle->getChildrenCount(), before);
-    EXPECT_FLOAT_EQ(slot->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(card(0)->getCardLayer()->getScale(), 1.0f);
     // No card of kind 3: nothing flies.
     kvBattleCardMgr::sharedInstance()->ChainMoveEffect(3, b->sprite(), true);
     EXPECT_EQ(battle->getChildrenCount(), before);
 }
 
 TEST_F(BoardFixture, BattleLayerShowsComboAndChainCounters) {
+    buildParty();
     ASSERT_NE(battle->comboBonus(), nullptr);
     EXPECT_EQ(battle->comboBonus()->getParent(), puzzleLayer);
     battle->ShowComboCount(3, eng::Point(200, 300));
@@ -203,7 +177,11 @@ TEST_F(BoardFixture, BattleLayerShowsComboAndChainCounters) {
     battle->ShowChainCount(2, 5, eng::Point(100, 100));
     EXPECT_EQ(battle->chainCounter(), chain); // loaded once
     EXPECT_EQ(battle->maxChain(), 5);
-    EXPECT_EQ(kvBattleCardMgr::sharedInstance()->shownChain(2), 5);
+    // The party's card of kind 2 shows the chain too, beside its image.
+    EXPECT_TRUE(card(1)->getChainShown());
+    EXPECT_FALSE(card(0)->getChainShown());
+    ASSERT_NE(card(1)->getChainCounter(), nullptr);
+    EXPECT_EQ(card(1)->getChainCounter()->getParent(), card(1)->GetTouchAreaNode());
 }
 
 } // namespace

@@ -14,10 +14,10 @@ protected:
     std::string snapshot() const {
         std::ostringstream out;
         out << "board " << compactKinds() << " combo " << game->combo() << " chain " << battle->maxChain();
-        char buf[32];
+        char buf[48];
         for (int k = 1; k <= 5; ++k) {
-            std::snprintf(buf, sizeof buf, " p%d=%.4f", k,
-                          static_cast<double>(kvBattleCardMgr::sharedInstance()->number(k)));
+            const kvBattleCard* c = card(k - 1);
+            std::snprintf(buf, sizeof buf, " p%d=%d/%.4f", k, c->getNumber().get(), c->getRealDamageValue());
             out << buf;
         }
         return out.str();
@@ -31,6 +31,7 @@ protected:
 };
 
 TEST_F(ReplayTest, ScriptedTurnGivesTheGoldenTrace) {
+    buildParty();
     struct Drag {
         long long frame;
         int c, r;
@@ -64,7 +65,7 @@ TEST_F(ReplayTest, ScriptedTurnGivesTheGoldenTrace) {
         }
         if (next == std::size(drags) && f % 30 == 29 && game->safeBoardCheck())
             trace << "f" << (h.framesRun() - start) << " rest, party combo "
-                  << kvBattleCardMgr::sharedInstance()->combo() << "\n";
+                  << kvBattleCardMgr::sharedInstance()->getCombo() << "\n";
     }
     const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/board/golden/replay.txt";
     if (std::getenv("ORV_UPDATE_GOLDEN")) {

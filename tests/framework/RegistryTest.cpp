@@ -158,6 +158,7 @@ const Row kRows[] = {
     {"ORGA_TUTO_LAYER", "kvTutorialOrganizeView", Base::CCBLayer, 0, 0},
     {"TUTO_CARD_CONS_LAYER", "kvTutorialConsView", Base::CCBLayer, 0, 0},
     {"TUTO_CARD_EVOL_LAYER", "kvTutorialEvolutionView", Base::CCBLayer, 0, 0},
+    {"kvCCBLayer", "kvCCBLayer", Base::CCBLayer, 0, 0},
 };
 
 bool hasBase(eng::Node* node, Base base) {

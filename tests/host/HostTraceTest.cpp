@@ -220,6 +220,45 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
     EXPECT_EQ(out.find(":\n"), std::string::npos); // no empty value
 }
 
+// After the stage start the first wave of stage 1102 is fought turn by turn on a battle screen,
+// then the stage ends as before and the result scene follows.
+TEST(HostTrace, BattleShowsTheFirstWaveFoughtTurnByTurn) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "server: stage 1102 started: 3 waves",
+        "battle: battle screen shown: the first wave of the stage",
+        "battle: party slot 1: Flame Knight, kind 1, attack 150, HP 320, skill in 6",
+        "battle: party slot 5: Flame Lord, kind 1, attack 130, HP 240, skill in 6",
+        "battle: party HP 1400/1400",
+        "battle: monster 1: kind 1, HP 120, attack 25, defense 5, attacks in 3, drops gold 10, extra gold 1",
+        "battle: monster 2: kind 2, HP 150, attack 30, defense 6, attacks in 4, drops gold 12",
+        "battle: turn 1: swap (0,2) with (1,2)",
+        "battle: turn 1: combo 1, numbers slot 3 35",
+        "battle: turn 1: volley at monster 1 (aim 0.500 s): cards 3 at 0.00 s, damage 30",
+        "battle: turn 1: HP left monster 1 90",
+        "battle: turn 1: monster counters monster 1 2, monster 2 3",
+        "battle: turn 1: no monster attacks, party HP 1400/1400",
+        "battle: turn 3: volley at monster 2 (aim 0.200 s): cards 4, 1, 5 at 0.00, 0.30, 0.45 s, damage 42, "
+        "84, 72",
+        "battle: turn 3: monster 1 falls, rewards shown: gold 10, a gold drop of 1",
+        "battle: turn 3: monster 2 falls, rewards shown: gold 12",
+        "battle: wave cleared in 3 turns, gold gained 22, runes 0",
+        "server: stage 1102 cleared",
+        "scene: change to 40, fade 0.2 s, touch off",
+        "scene: show kvResultScene",
+        "host: done",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+}
+
 // Without a server the play says so and fails, leaving the rest of the road unplayed.
 TEST(HostTrace, ServerThatCannotStartFailsThePlay) {
     Sandbox box;

@@ -27,12 +27,12 @@ protected:
         quest.maxCombo = 6;
         kvFiveRocks::setSources(
             [this](const kvBattleLayer*) { return quest; },
-            [](const BATTLE_CARD* c) { return reinterpret_cast<const FakeCard*>(c)->facts; },
-            [this](int index) -> const BATTLE_CARD* {
+            [](const kvBattleCard* c) { return reinterpret_cast<const FakeCard*>(c)->facts; },
+            [this](int index) -> const kvBattleCard* {
                 if (index == 0)
-                    return reinterpret_cast<const BATTLE_CARD*>(&leader);
+                    return reinterpret_cast<const kvBattleCard*>(&leader);
                 if (index == 5 && withHelper)
-                    return reinterpret_cast<const BATTLE_CARD*>(&helper);
+                    return reinterpret_cast<const kvBattleCard*>(&helper);
                 return nullptr;
             });
     }
@@ -87,7 +87,7 @@ TEST_F(AnalyticsTest, FixedNamesOfTheOtherEvents) {
     auto* rocks = kvFiveRocks::instance();
     rocks->Send5Rocks_Tutorial("tutorial_steps 2-3", 1);
     rocks->Send5Rocks_UseGem("MaxStaimina", 5);
-    rocks->Send5Rocks_UseSkill(nullptr, reinterpret_cast<const BATTLE_CARD*>(&leader));
+    rocks->Send5Rocks_UseSkill(nullptr, reinterpret_cast<const kvBattleCard*>(&leader));
     rocks->Send5Rocks_Reinforce(44, 3, 12, 10);
     rocks->Send5Rocks_Evolution(8, 9);
     rocks->Send5Rocks_Summon(77, "Pri_gacha", 50, 1);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the puzzle board's layouts (blocks, chain looks, the timer and HP gauges, the combo and
-chain counters) and their contracts into Resources/data/, and adds their images to
+chain counters), the party's (card icon, skill-idle look, aim marker, card hits) and their contracts into Resources/data/, and adds their images to
 Resources/images.json. Run from the repository root after editing the tables.
 
 Sequence lengths are part of the board's timing (tests read them), so change them with care."""
@@ -29,6 +29,16 @@ HP_POP = 0.5
 TURN_LOOK = 0.3
 
 DIGIT = [40, 50]
+
+CARD_ICON = [100, 100]
+CARD_UP = 0.2        # "ANI_CARD_UP", "ANI_CARD_DOWN"
+CARD_ATTACK = 0.3    # "ANI_CARD_ATTACK", "ANI_SKILL_ATTACK"
+SKILL_IDLE = 1.0     # "ANI_SKILL_IDEL"
+AIM_TARGETING = 0.5  # "targeting"
+AIM_ATTACK = 0.2     # "attack"
+HIT_NORMAL = 0.4     # "ATTACK_NORMAL": the hit look on a monster
+HIT_CHAIN = 0.6      # "ATTACK_CHAIN"
+HIT_LETTERS = "RSGPB"
 
 
 def seq(name, length):
@@ -174,6 +184,78 @@ def timehp_layout():
     return layout, contract
 
 
+def card_icon_layout():
+    """The card image (also the touch area), the attribute icon above it and the select node that
+    holds the skill-idle look. Raised cards stand 20 points higher."""
+    root_tracks = {
+        "ANI_CARD_UP": {"position": [[0, [0, 0]], [CARD_UP, [0, 20], "backOut"]]},
+        "ANI_CARD_DOWN": {"position": [[0, [0, 20]], [CARD_UP, [0, 0]]]},
+    }
+    image_tracks = {
+        "ANI_CARD_ATTACK": {"scale": [[0, 1.0], [CARD_ATTACK / 2, 1.15], [CARD_ATTACK, 1.0]]},
+        "ANI_SKILL_ATTACK": {"scale": [[0, 1.0], [CARD_ATTACK / 2, 1.3], [CARD_ATTACK, 1.0]]},
+    }
+    children = [
+        {"class": "Sprite", "member": "IMG_BICON_IMAGE_BCI", "image": "BT_CARD_FRAME.png",
+         "anchor": [0, 0], "position": [0, 0], "timelines": image_tracks},
+        {"class": "Sprite", "member": "SPR_BICON_TYPE_BCI", "image": "BT_TYPE_1.png",
+         "anchor": [0, 0], "position": [4, 76]},
+        {"class": "Node", "member": "GROUP_SKILL_EFFECT", "position": [50, 50]},
+        {"class": "Node", "member": "BICON_SELECT_BCI", "size": CARD_ICON, "position": [0, 0]},
+    ]
+    sequences = [seq("ANI_CARD_UP", CARD_UP), seq("ANI_CARD_DOWN", CARD_UP),
+                 seq("ANI_CARD_ATTACK", CARD_ATTACK), seq("ANI_SKILL_ATTACK", CARD_ATTACK)]
+    layout = {"layout": 1,
+              "root": {"class": "BATTLE_CARD_ICON_LAYER", "size": CARD_ICON, "timelines": root_tracks,
+                       "children": children},
+              "sequences": sequences, "autoplay": None}
+    contract = {"root": "BATTLE_CARD_ICON_LAYER",
+                "members": {"IMG_BICON_IMAGE_BCI": "Sprite", "SPR_BICON_TYPE_BCI": "Sprite",
+                            "GROUP_SKILL_EFFECT": "Node", "BICON_SELECT_BCI": "Node"},
+                "selectors": [],
+                "sequences": [{"name": "ANI_CARD_UP", "flowCritical": True}, "ANI_CARD_DOWN",
+                              "ANI_CARD_ATTACK", "ANI_SKILL_ATTACK"],
+                "sizes": {}}
+    return layout, contract
+
+
+def effect_layout(image, size, tracks_by_name, root_class="kvCCBLayer"):
+    """A one-sprite look read without a root loader name (a plain layout layer); the code runs its
+    sequences."""
+    sequences = [seq(n, l) for n, (l, _) in tracks_by_name.items()]
+    tracks = {n: t for n, (_, t) in tracks_by_name.items()}
+    layout = {"layout": 1,
+              "root": {"class": root_class, "size": size, "children": [
+                  {"class": "Sprite", "image": image, "position": [size[0] / 2, size[1] / 2],
+                   "timelines": tracks}]},
+              "sequences": sequences, "autoplay": None}
+    contract = {"root": root_class, "members": {}, "selectors": [],
+                "sequences": [{"name": n, "flowCritical": False} for n in tracks_by_name],
+                "sizes": {}}
+    return layout, contract
+
+
+def skill_idle_layout():
+    return effect_layout("images/CD_BT_EF_1_0011.png", CARD_ICON, {
+        "ANI_SKILL_IDEL": (SKILL_IDLE, {"opacity": [[0, 80], [SKILL_IDLE / 2, 255], [SKILL_IDLE, 80]]})})
+
+
+def aim_layout():
+    return effect_layout("images/CD_BT_EF_1_0012.png", [120, 120], {
+        "targeting": (AIM_TARGETING, {"scale": [[0, 2.0], [AIM_TARGETING, 1.0, "backOut"]],
+                                      "opacity": [[0, 0], [AIM_TARGETING / 2, 255]]}),
+        "attack": (AIM_ATTACK, {"scale": [[0, 1.0], [AIM_ATTACK / 2, 0.8], [AIM_ATTACK, 1.0]]})})
+
+
+def hit_layout(letter):
+    """A card's hit on a monster; the monster view removes the oldest hit when one ends."""
+    return effect_layout("images/CD_BT_EF_1_%04d.png" % 13, [120, 120], {
+        "ATTACK_NORMAL": (HIT_NORMAL, {"opacity": [[0, 255], [HIT_NORMAL, 0]],
+                                       "scale": [[0, 0.6], [HIT_NORMAL, 1.2]]}),
+        "ATTACK_CHAIN": (HIT_CHAIN, {"opacity": [[0, 255], [HIT_CHAIN, 0]],
+                                     "scale": [[0, 0.8], [HIT_CHAIN, 1.8]]})})
+
+
 def images():
     with open(IMAGES) as f:
         table = json.load(f)
@@ -191,6 +273,10 @@ def images():
     table["BT_TIME_GAUGE.png"] = [560, 20]
     table["BT_TIME_ALERT.png"] = [560, 20]
     table["BT_HP_GAUGE.png"] = [560, 20]
+    table["CD_Bt_Ui_6_6010.png"] = [280, 32]
+    table["BT_CARD_FRAME.png"] = CARD_ICON
+    for k in KINDS:
+        table["BT_TYPE_%d.png" % k] = [24, 24]
     with open(IMAGES, "w") as f:
         json.dump(dict(sorted(table.items())), f, indent=2)
         f.write("\n")
@@ -207,6 +293,11 @@ def main():
                                                    [("ANI_COMBO_IN", COMBO_IN)]))
     layoutfiles.write(OUT, "BATTLE_CHAIN_UI.ccbi", *counter_layout("kvChainLayer", "CHAIN", "BAU",
                                                   [("ANI_CHAIN_IN", CHAIN_COUNTER_IN)]))
+    layoutfiles.write(OUT, "BATTLE_CARD_ICON.ccbi", *card_icon_layout())
+    layoutfiles.write(OUT, "BATTLE_SKILL_IDLE.ccbi", *skill_idle_layout())
+    layoutfiles.write(OUT, "FXM_SA_A_0.ccbi", *aim_layout())
+    for letter in HIT_LETTERS:
+        layoutfiles.write(OUT, "FXM_SA_S_%s_0.ccbi" % letter, *hit_layout(letter))
     images()
 
 
