@@ -58,7 +58,7 @@ public:
     const std::vector<int>& appliedLeaderSkills() const { return appliedLeaderSkills_; }
 
     void addNumber(int attribute, float scoreFactor);
-    void setCombo(int combo) { combo_ = combo; }
+    void setCombo(int combo) { combo_ = combo > combo_ ? combo : combo_; }
     void ChainMoveEffect(int attribute, eng::Node* blockSprite, bool halo);
     void ShowChainCount(int attribute, int chain);
     bool Touch(eng::Touch* touch, bool began);

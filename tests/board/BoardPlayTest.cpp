@@ -41,6 +41,9 @@ TEST_F(BoardFixture, SwapBurnsExplodesRefillsAndRests) {
     EXPECT_FLOAT_EQ(kvBattleCardMgr::sharedInstance()->number(1), 1.25f);
     EXPECT_EQ(kvBattleCardMgr::sharedInstance()->combo(), 1);
     EXPECT_EQ(game->combo(), 0);
+    // The state machine polls on while at rest: the party keeps the turn's highest combo.
+    EXPECT_TRUE(game->safeBoardCheck());
+    EXPECT_EQ(kvBattleCardMgr::sharedInstance()->combo(), 1);
     for (int id = 0; id < Rules::kBlocks; ++id) {
         EXPECT_EQ(game->block(id)->state(), Rules::Idle);
         EXPECT_EQ(game->block(id)->sprite()->getPosition(), game->block(id)->home());
