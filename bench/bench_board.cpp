@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -261,6 +262,7 @@ void BM_SwapToRest(benchmark::State& state) {
     BoardRandom::shared().setDealSeed([] { return 5L; });
     BoardRandom::shared().seedTwisters(1, 2);
     long cascades = 0, turns = 0, frames = 0;
+    double loopMicros = 0;
     {
         eng::PoolScope pool;
         auto* scene = eng::Scene::create();
@@ -293,6 +295,8 @@ void BM_SwapToRest(benchmark::State& state) {
         for (int i = 0; i < 60; ++i)
             director->mainLoop();
         std::size_t i = 0;
+        corpus();
+        const auto loopStart = std::chrono::steady_clock::now();
         for (auto _ : state) {
             const Kinds& kinds = corpus().rest[i];
             i = (i + 1) % corpus().rest.size();
@@ -314,12 +318,22 @@ void BM_SwapToRest(benchmark::State& state) {
             battle->RemoveComboLayer();
             ++turns;
         }
+        loopMicros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - loopStart).count();
         kvPuzzleGame::DeleteInstance();
     }
     state.counters["combos_per_turn"] =
         turns ? static_cast<double>(cascades) / static_cast<double>(turns) : 0.0;
     state.counters["frames_per_turn"] =
         turns ? static_cast<double>(frames) / static_cast<double>(turns) : 0.0;
+    // The budget of a turn is half a millisecond: ratio = turn time / budget, marked when over.
+    const double turnMicros = turns ? loopMicros / static_cast<double>(turns) : 0.0;
+    constexpr double kBudgetMicros = 500.0, kLimit = 1.0;
+    const double ratio = turnMicros / kBudgetMicros;
+    state.counters["turn_us"] = turnMicros;
+    state.counters["ratio"] = ratio;
+    state.counters["limit"] = kLimit;
+    state.SetLabel(ratio > kLimit ? "OVER LIMIT: turn above 0.5 ms" : "within limit");
     kvBattleFSM::DeleteInstance();
     kvBattleCardMgr::DeleteInstance();
     BattleFormulaUtil::DeleteInstance();

@@ -40,5 +40,6 @@ void BoardRandom::seedTwisters(std::uint32_t puzzleSeed, std::uint32_t blockSeed
 void BoardRandom::reset() {
     twistersSeeded_ = false;
     dealSeed_ = nullptr;
+    lineDraws_ = nullptr;
     lines_.seed48(0);
 }

@@ -14,7 +14,7 @@ public:
     static BoardRandom& shared();
 
     // First fill and reshuffle draws.
-    long nextLine() { return lines_.next(); }
+    long nextLine() { return lineDraws_ ? lineDraws_() : lines_.next(); }
     // Reseeds the line generator from dealSeed (the wall clock's seconds by default).
     void reseedForDeal();
     // Refill and share draws: the tempered output shifted right by one.
@@ -25,7 +25,10 @@ public:
     // Test hooks: fixed seeds for the twisters and a fixed seed for every deal.
     void seedTwisters(std::uint32_t puzzleSeed, std::uint32_t blockSeed);
     void setDealSeed(std::function<long()> source) { dealSeed_ = std::move(source); }
-    // Back to the defaults: deal seed from the clock, twisters seeded with the clock at their next use.
+    // Test hook: fixed first-fill and reshuffle draws in place of the generator (null: the generator).
+    void setLineDraws(std::function<long()> source) { lineDraws_ = std::move(source); }
+    // Back to the defaults: deal seed from the clock, line draws from the generator, twisters seeded
+    // with the clock at their next use.
     void reset();
 
 private:
@@ -37,4 +40,5 @@ private:
     std::mt19937 block_;
     bool twistersSeeded_ = false;
     std::function<long()> dealSeed_;
+    std::function<long()> lineDraws_;
 };

@@ -5,6 +5,7 @@
 #include "battle/kvComboLayer.h"
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
+#include "data/ConfigNumber.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "units/MonsterInfomation.h"
@@ -18,12 +19,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-float configFloat(const char* key) {
-    return std::strtof(kvSqlite3Mgr::sharedInstance()->getConfigTable(key).c_str(), nullptr);
-}
-} // namespace
-
 kvBattleLayer* kvBattleLayer::create() {
     auto* layer = new kvBattleLayer();
     if (!layer->init()) {
@@ -35,21 +30,19 @@ kvBattleLayer* kvBattleLayer::create() {
 }
 
 kvBattleLayer::kvBattleLayer() {
-    explosionTime_ = configFloat("PUZ_EXPLOS_TIMER_SECOND");
-    puzzleTime_ = configFloat("PUZ_ENTIRE_TIMER_SECOND");
+    explosionTime_ = ConfigNumber::readFloat("PUZ_EXPLOS_TIMER_SECOND");
+    puzzleTime_ = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
     InitializeBlockExistTime();
 }
 
 void kvBattleLayer::InitializeBlockExistTime() {
     chainExistTimes_.clear();
     auto* db = kvSqlite3Mgr::sharedInstance();
-    const int k =
-        std::max(0, static_cast<int>(std::strtol(
-                        db->getConfigTable("CHAIN_EXIST_TIME_TABLE_MAXINDEX").c_str(), nullptr, 10)));
+    const int k = std::max(0, ConfigNumber::readInt("CHAIN_EXIST_TIME_TABLE_MAXINDEX"));
     const int r = std::max(0, db->getRowCount("ChainExistTime"));
     for (int i = 0; i < std::min(k, r); ++i)
         chainExistTimes_.push_back(
-            std::strtof(db->getRowTableData("ChainExistTime", i, "existtime").c_str(), nullptr));
+            ConfigNumber::toFloat(db->getRowTableData("ChainExistTime", i, "existtime")));
 }
 
 float kvBattleLayer::GetModifiedExplTimeWithBuff(int chain) const {

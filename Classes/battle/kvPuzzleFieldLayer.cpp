@@ -3,7 +3,7 @@
 #include "battle/kvBoardLayer.h"
 #include "battle/kvPartySource.h"
 #include "battle/kvPlayerPartySource.h"
-#include "data/kvSqlite3Mgr.h"
+#include "data/ConfigNumber.h"
 #include "data/kvStaticCardDB.h"
 #include "eng/action/ActionInterval.h"
 #include "eng/node/NineSliceSprite.h"
@@ -103,9 +103,7 @@ bool kvPuzzleFieldLayer::SettingBattleCard() {
     const kvPartySource* source = partySource_ ? partySource_ : &player;
     kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
     party->RemoveAllBattleCard();
-    const bool strangersLead =
-        std::strtol(kvSqlite3Mgr::sharedInstance()->getConfigTable("DELEGATION_LEADERSKILL_ON").c_str(),
-                    nullptr, 10) != 0;
+    const bool strangersLead = ConfigNumber::readInt("DELEGATION_LEADERSKILL_ON") != 0;
     if (cardLayer_) {
         // The cards join the slots' parent, so the slots are taken first.
         std::vector<eng::Node*> slotNodes;

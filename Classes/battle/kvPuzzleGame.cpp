@@ -6,7 +6,7 @@
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBlock.h"
 #include "battle/kvBoardLayer.h"
-#include "data/kvSqlite3Mgr.h"
+#include "data/ConfigNumber.h"
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
 #include "eng/action/ActionProgress.h"
@@ -20,11 +20,6 @@
 
 namespace {
 kvPuzzleGame* g_game = nullptr;
-
-// A value that is not a number reads as 0.
-float configFloat(const char* key) {
-    return std::strtof(kvSqlite3Mgr::sharedInstance()->getConfigTable(key).c_str(), nullptr);
-}
 
 // Blocks grouped by their distance from the centre cell (3, 2), as (column, row).
 const std::vector<std::vector<std::pair<int, int>>> kRings = {
@@ -54,9 +49,7 @@ void kvPuzzleGame::DeleteInstance() {
 }
 
 kvPuzzleGame::kvPuzzleGame() {
-    turnStartMatch_ =
-        std::strtol(kvSqlite3Mgr::sharedInstance()->getConfigTable("TURNSTART_BLOCKMATCH_ON").c_str(),
-                    nullptr, 10) == 1;
+    turnStartMatch_ = ConfigNumber::readInt("TURNSTART_BLOCKMATCH_ON") == 1;
 }
 
 kvPuzzleGame::~kvPuzzleGame() {
@@ -247,7 +240,7 @@ void kvPuzzleGame::safeBoard() {
 void kvPuzzleGame::ResetBoard() {
     ResetBlocks();
     if (battleLayer_ && battleLayer_->timeBarShown())
-        ExpandPuzzleTime(configFloat("PUZZLE_RESET_ADD_TIME"));
+        ExpandPuzzleTime(ConfigNumber::readFloat("PUZZLE_RESET_ADD_TIME"));
 }
 
 void kvPuzzleGame::ResetBlocks() {
@@ -357,17 +350,17 @@ void kvPuzzleGame::runRings(const std::vector<int>& order, float wait, void (kvP
 }
 
 void kvPuzzleGame::SetVisibleDisplayActionBlocks(bool check) {
-    runRings({0, 1, 2, 3, 4, 5}, configFloat("BLOCK_CHANGE_DELAY"),
+    runRings({0, 1, 2, 3, 4, 5}, ConfigNumber::readFloat("BLOCK_CHANGE_DELAY"),
              &kvPuzzleGame::SetVisibleDisplayActionBlock, check);
 }
 
 void kvPuzzleGame::SetGrayDisplayActionBlocks() {
-    runRings({5, 4, 3, 2, 1, 0}, configFloat("BLOCK_CHANGE_DELAY_G"),
+    runRings({5, 4, 3, 2, 1, 0}, ConfigNumber::readFloat("BLOCK_CHANGE_DELAY_G"),
              &kvPuzzleGame::SetGrayDisplayActionBlock, false);
 }
 
 void kvPuzzleGame::UnSetGrayDisplayActionBlocks() {
-    runRings({0, 1, 2, 3, 4, 5}, configFloat("BLOCK_CHANGE_DELAY_G"),
+    runRings({0, 1, 2, 3, 4, 5}, ConfigNumber::readFloat("BLOCK_CHANGE_DELAY_G"),
              &kvPuzzleGame::UnSetGrayDisplayActionBlock, false);
 }
 
@@ -418,7 +411,7 @@ void kvPuzzleGame::ChangeBlockGray(bool grey) {
 float kvPuzzleGame::puzzleTime() const {
     if (battleLayer_)
         return battleLayer_->GetModifiedPuzzleTimeWithBuff() + battleLayer_->GetBonusPuzzleTime();
-    return configFloat("PUZ_ENTIRE_TIMER_SECOND");
+    return ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
 }
 
 void kvPuzzleGame::timerEntry() {

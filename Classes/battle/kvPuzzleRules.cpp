@@ -365,6 +365,9 @@ kvPuzzleRules::SwapResult kvPuzzleRules::trySwap(int a, int b, const ScoreFactor
 
 kvPuzzleRules::SettleRun kvPuzzleRules::findSettleRun(int id) const {
     SettleRun r;
+    // Most settling blocks make no run: the allocation-free test answers those.
+    if (!hasMatch(block(id).column, block(id).row))
+        return r;
     r.blocks = getMatchBloks(block(id).column, block(id).row);
     r.hasBurning = r.blocks.size() >= 4 && anyBurning(r.blocks);
     return r;

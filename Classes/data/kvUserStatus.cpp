@@ -1,6 +1,7 @@
 #include "data/kvUserStatus.h"
 
 #include "cards/kvCardBookMgr.h"
+#include "data/ConfigNumber.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvJsonText.h"
@@ -62,7 +63,7 @@ bool readInviteReward(const Json::Value& v, int& invited, int& value) {
 }
 
 int configInt(const char* key) {
-    return std::atoi(kvSqlite3Mgr::sharedInstance()->getConfigTable(key).c_str());
+    return ConfigNumber::readInt(key);
 }
 
 // Local time "%Y-%m-%d %T"; false when the text does not have that form.

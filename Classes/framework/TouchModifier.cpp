@@ -1,6 +1,6 @@
 #include "framework/TouchModifier.h"
 
-#include "data/kvSqlite3Mgr.h"
+#include "data/ConfigNumber.h"
 
 #include "eng/time/Clock.h"
 
@@ -10,16 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-float readThreshold() {
-    std::string text = kvSqlite3Mgr::sharedInstance()->getConfigTable("TOUCH_DRAG_DISTANCE");
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    float value = std::strtof(begin, &end);
-    if (end == begin || !std::isfinite(value))
-        return 0.0f;
-    return value;
-}
 
 // A component is beyond the threshold when its magnitude, truncated to a whole number, exceeds it.
 bool beyond(float component, float threshold) {
@@ -32,7 +22,7 @@ std::int64_t micros(const timeval& t) {
 
 } // namespace
 
-TouchModifier::TouchModifier() : threshold_(readThreshold()) {}
+TouchModifier::TouchModifier() : threshold_(ConfigNumber::readFloat("TOUCH_DRAG_DISTANCE")) {}
 
 void TouchModifier::updateCurrentState(const eng::Point& point) {
     eng::Point d(previous_.x - point.x, previous_.y - point.y);

@@ -1,6 +1,6 @@
 #include "framework/kvListBtnMenu.h"
 
-#include "data/kvSqlite3Mgr.h"
+#include "data/ConfigNumber.h"
 
 #include "eng/director/Director.h"
 #include "eng/input/TouchDispatcher.h"
@@ -9,17 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-float configFloat(const char* key) {
-    std::string text = kvSqlite3Mgr::sharedInstance()->getConfigTable(key);
-    char* end = nullptr;
-    float value = std::strtof(text.c_str(), &end);
-    return end == text.c_str() || !std::isfinite(value) ? 0.0f : value;
-}
-
-} // namespace
 
 kvListBtnMenu* kvListBtnMenu::create() {
     auto* menu = new kvListBtnMenu();
@@ -31,7 +20,7 @@ kvListBtnMenu* kvListBtnMenu::create() {
     return menu;
 }
 
-kvListBtnMenu::kvListBtnMenu() : threshold_(configFloat("TOUCH_SCROLL_DISTANCE")) {}
+kvListBtnMenu::kvListBtnMenu() : threshold_(ConfigNumber::readFloat("TOUCH_SCROLL_DISTANCE")) {}
 
 bool kvListBtnMenu::init() {
     return eng::Menu::init();

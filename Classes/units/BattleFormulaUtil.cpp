@@ -1,5 +1,6 @@
 #include "units/BattleFormulaUtil.h"
 
+#include "data/ConfigNumber.h"
 #include "data/kvSqlite3Mgr.h"
 
 #include <algorithm>
@@ -8,14 +9,6 @@
 
 namespace {
 BattleFormulaUtil* g_instance = nullptr;
-
-// A value that is not a number reads as 0.
-float configFloat(const std::string& text) {
-    return std::strtof(text.c_str(), nullptr);
-}
-int configInt(const std::string& text) {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
 } // namespace
 
 BattleFormulaUtil* BattleFormulaUtil::sharedInstance() {
@@ -35,24 +28,24 @@ void BattleFormulaUtil::DeleteInstance() {
 
 BattleFormulaUtil::BattleFormulaUtil() {
     kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
-    connectThreshold_ = configInt(db->getConfigTable("TRASHHOLD_VALUE_OF_CONNECTEDBLOCK"));
-    normalConnect_ = configFloat(db->getConfigTable("FACTOR_OF_NORMAL_CONNECT"));
-    underConnect_ = configFloat(db->getConfigTable("FACTOR_OF_UNDER_CONNECT"));
-    comboBonusRate_ = configFloat(db->getConfigTable("COMBO_DAMAGE_BONUSRATE"));
-    comboBonusThreshold_ = configInt(db->getConfigTable("COMBO_BONUS_NEEDNUMBER"));
-    advantageRate_ = configFloat(db->getConfigTable("ATTACK_BONUS_RATE_APPRO"));
-    disadvantageRate_ = configFloat(db->getConfigTable("ATTACK_BONUS_RATE_IMPRO"));
-    chainDamageMultiple_ = configFloat(db->getConfigTable("DAMAGE_MULTIPLE_OF_CHAIN"));
-    damageConversion_ = configFloat(db->getConfigTable("DAMAGE_CV_CON_VALUE"));
+    connectThreshold_ = ConfigNumber::readInt("TRASHHOLD_VALUE_OF_CONNECTEDBLOCK");
+    normalConnect_ = ConfigNumber::readFloat("FACTOR_OF_NORMAL_CONNECT");
+    underConnect_ = ConfigNumber::readFloat("FACTOR_OF_UNDER_CONNECT");
+    comboBonusRate_ = ConfigNumber::readFloat("COMBO_DAMAGE_BONUSRATE");
+    comboBonusThreshold_ = ConfigNumber::readInt("COMBO_BONUS_NEEDNUMBER");
+    advantageRate_ = ConfigNumber::readFloat("ATTACK_BONUS_RATE_APPRO");
+    disadvantageRate_ = ConfigNumber::readFloat("ATTACK_BONUS_RATE_IMPRO");
+    chainDamageMultiple_ = ConfigNumber::readFloat("DAMAGE_MULTIPLE_OF_CHAIN");
+    damageConversion_ = ConfigNumber::readFloat("DAMAGE_CV_CON_VALUE");
     // A negative size would index before the table; it counts as 0.
-    chainTableSize_ = std::max(0, configInt(db->getConfigTable("DAMAGE_MULTIPLE_OF_CHAIN_TABLE_MAXINDEX")));
+    chainTableSize_ = std::max(0, ConfigNumber::readInt("DAMAGE_MULTIPLE_OF_CHAIN_TABLE_MAXINDEX"));
     chainMultipliers_.push_back(1.0f);
     for (int i = 1; i <= chainTableSize_; ++i) {
         const std::string v = db->getTableDataByTableNameAndIndex("ChainMultiple", i, "chainmultiple");
         // The table ends at the rows that exist.
         if (v.empty())
             break;
-        chainMultipliers_.push_back(configFloat(v));
+        chainMultipliers_.push_back(ConfigNumber::toFloat(v));
     }
 }
 

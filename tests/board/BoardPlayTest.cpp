@@ -46,11 +46,25 @@ TEST_F(BoardFixture, SwapBurnsExplodesRefillsAndRests) {
     EXPECT_EQ(card(1)->getNumber(), 0);
     EXPECT_EQ(kvBattleCardMgr::sharedInstance()->getCombo(), 1);
     EXPECT_EQ(game->combo(), 0);
+    // The state machine polls on while at rest: the party keeps the turn's highest combo.
+    EXPECT_TRUE(game->safeBoardCheck());
+    EXPECT_EQ(kvBattleCardMgr::sharedInstance()->getCombo(), 1);
     for (int id = 0; id < Rules::kBlocks; ++id) {
         EXPECT_EQ(game->block(id)->state(), Rules::Idle);
         EXPECT_EQ(game->block(id)->sprite()->getPosition(), game->block(id)->home());
         EXPECT_EQ(game->block(id)->data().row, game->block(id)->indexFromGroup());
     }
+}
+
+// TURNSTART_BLOCKMATCH_ON is 1 in the game data: the turn's first swap also matches the runs that
+// already lay on the board (left there by a colour change).
+TEST_F(BoardFixture, FirstSwapAlsoMatchesRunsAlreadyOnTheBoard) {
+    setBoard({"2224343", "4343434", "3414343", "1121434", "3434343"});
+    ASSERT_TRUE(game->awaitingFirstSwap());
+    drag(2, 1, 0, 70);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(game->BLOCK(c, 4)->state(), Rules::Burning) << c;
+    EXPECT_EQ(game->combo(), 2);
 }
 
 TEST_F(BoardFixture, DragsThatMakeNoSwap) {
@@ -110,6 +124,40 @@ TEST_F(BoardFixture, DeadBoardIsReshuffledOnlyWithoutTheGreyCover) {
     EXPECT_NE(text(), boardText(boardKinds(kDead)));
     EXPECT_TRUE(game->rules().tryToCheckComboEnable());
     EXPECT_EQ(game->block(0)->lastBlockTimeline().rfind("ANI_RESET", 0), 0u);
+}
+
+// Fed reshuffle draws that keep the board dead (the same board in other colours each time), the
+// dead-board check gives up after five reshuffles.
+TEST_F(BoardFixture, DeadBoardIsReshuffledAtMostFiveTimes) {
+    setBoard(kDead);
+    const auto dead = boardKinds(kDead);
+    std::vector<long> draws;
+    for (int shift = 1; shift <= 7; ++shift)
+        for (int c = 0; c < Rules::kColumns; ++c)
+            for (int r = 0; r < Rules::kRows; ++r)
+                draws.push_back((kindAt(dead, c, r) - 1 + shift) % 5); // kind = draw mod 5 + 1
+    std::size_t used = 0;
+    BoardRandom::shared().setLineDraws([&] { return draws[std::min(used++, draws.size() - 1)]; });
+    game->safeBoard();
+    EXPECT_EQ(used, 5u * 35u);
+    // Five shifts of five colours: the board it started from, still without a move.
+    EXPECT_EQ(text(), boardText(dead));
+    EXPECT_FALSE(game->rules().tryToCheckComboEnable());
+}
+
+// A reshuffle during the puzzle turn gives back PUZZLE_RESET_ADD_TIME (3 s) of the 10 s turn.
+TEST_F(BoardFixture, ReshuffleAddsTimeOnlyWhileTheTimerShows) {
+    battle->setPuzzleTime(10.0f);
+    for (bool shown : {false, true}) {
+        setBoard(kDead);
+        battle->ShowTimebar(shown);
+        bar->stopAllActions();
+        bar->setPercentage(20.0f);
+        game->safeBoard();
+        ASSERT_TRUE(game->rules().tryToCheckComboEnable());
+        h.step();
+        EXPECT_NEAR(bar->getPercentage(), shown ? 50.0f : 20.0f, 0.5f) << shown;
+    }
 }
 
 TEST_F(BoardFixture, StuckBlockIsForcedIdleOnTheFifteenthRestTest) {

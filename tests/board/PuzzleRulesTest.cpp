@@ -50,6 +50,25 @@ TEST_F(RulesTest, FirstDealHasNoLineExceptWhereAllDrawsWereUsed) {
     EXPECT_EQ(boardsWithExhaustedCell, 0);
 }
 
+// Fed the same kind on every draw, every cell after the first two of the first two columns makes a
+// line: each takes all 22 draws and keeps the last.
+TEST_F(RulesTest, FirstDealKeepsTheTwentySecondDraw) {
+    long used = 0;
+    BoardRandom::shared().setLineDraws([&used] {
+        ++used;
+        return 5L; // 5 mod 5 + 1: kind 1
+    });
+    const auto draws = rules.deal(5);
+    for (int c = 0; c < Rules::kColumns; ++c) {
+        ASSERT_EQ(rules.column(c).size(), 5u) << c;
+        for (int r = 0; r < Rules::kRows; ++r) {
+            EXPECT_EQ(kindAt(rules.kinds(), c, r), 1) << c << "," << r;
+            EXPECT_EQ(draws[static_cast<std::size_t>(c * 5 + r)], c < 2 && r < 2 ? 1 : 22) << c << "," << r;
+        }
+    }
+    EXPECT_EQ(used, 4 + 31 * 22);
+}
+
 TEST_F(RulesTest, FirstDealFollowsTheLineGenerator) {
     BoardRandom::shared().setDealSeed([] { return 7L; });
     rules.deal(5);
@@ -72,18 +91,34 @@ TEST(Rand48Test, MatchesTheCLibrary) {
 }
 
 TEST_F(RulesTest, RefusedSwapsChangeNothing) {
-    load({"1234512", "2345123", "3451234", "4512345", "5123451"});
-    const auto before = rules.kinds();
+    const std::vector<std::string> noRun = {"1234512", "2345123", "3451234", "4512345", "5123451"};
     struct Case {
+        std::vector<std::string> board;
         int ac, ar, bc, br;
+        bool exchangeMakesLine; // the refusal is the rule's, not the lack of a run
         const char* what;
     } cases[] = {
-        {0, 0, 1, 1, "diagonal"},
-        {2, 0, 2, 2, "same column two rows apart"},
-        {0, 0, 1, 0, "neighbours without a run"},
-        {3, 3, 3, 4, "vertical neighbours without a run"},
+        // (1,1) into (0,0) would complete 1 1 1 in the bottom row.
+        {{"3434343", "4343434", "3434343", "4143434", "2113434"}, 0, 0, 1, 1, true, "diagonal"},
+        // (2,0) into (2,2) would complete 1 1 1 in row 2.
+        {{"3434343", "4343434", "1154343", "4343434", "3414343"},
+         2,
+         0,
+         2,
+         2,
+         true,
+         "same column two rows apart"},
+        {noRun, 0, 0, 1, 0, false, "neighbours without a run"},
+        {noRun, 3, 3, 3, 4, false, "vertical neighbours without a run"},
     };
     for (const Case& c : cases) {
+        load(c.board);
+        const auto before = rules.kinds();
+        auto exchanged = before;
+        std::swap(exchanged[static_cast<std::size_t>(c.ac * 5 + c.ar)],
+                  exchanged[static_cast<std::size_t>(c.bc * 5 + c.br)]);
+        ASSERT_FALSE(hasLine(before)) << c.what;
+        ASSERT_EQ(hasLine(exchanged), c.exchangeMakesLine) << c.what;
         const int a = id(c.ac, c.ar), b = id(c.bc, c.br);
         const auto result = rules.trySwap(a, b, probeFactor);
         EXPECT_FALSE(result.exchanged) << c.what;
@@ -93,6 +128,7 @@ TEST_F(RulesTest, RefusedSwapsChangeNothing) {
         EXPECT_EQ(rules.block(a).column, c.ac) << c.what;
         EXPECT_EQ(rules.block(a).row, c.ar) << c.what;
         EXPECT_EQ(rules.block(b).homeX, Rules::centre(c.bc)) << c.what;
+        EXPECT_EQ(rules.block(b).homeY, Rules::centre(c.br)) << c.what;
     }
     EXPECT_EQ(rules.combo(), 0);
 }
@@ -132,6 +168,16 @@ TEST_F(RulesTest, SwapRunsCountCombos) {
          1,
          {5},
          "run of five without burning"},
+        // Two blocks of one row are exchanged however far apart (the input only offers neighbours).
+        {{"3434343", "4343434", "3434343", "4343434", "2113134"},
+         0,
+         0,
+         4,
+         0,
+         1,
+         1,
+         {3},
+         "one row, distant columns"},
     };
     for (const Case& c : cases) {
         load(c.board);
@@ -191,19 +237,108 @@ TEST_F(RulesTest, SwapIntoBurningGroupMakesChains) {
     EXPECT_EQ(result.runs[0].blocks.size(), 5u);
 }
 
+// A burning block at column i of the row through column n joins only when the cells from
+// min(i, n) + 1 to max(i, n) - 2 hold the kind; the cell next to the farther end is not looked at.
 TEST_F(RulesTest, HorizontalBurningBlockNeedsItsKindInBetween) {
-    // Row 0: 1 1 2 [1 burning] ... t at column 0: the burning block at column 3 is taken only when
-    // columns 1 .. 1 hold kind 1 (the cell next to the far end is not looked at).
-    load({"3434343", "4343434", "3434343", "4343434", "1121343"});
-    rules.block(id(3, 0)).state = Rules::Burning;
-    // The sequence 1,1 then 2 breaks, so no run either way; make column 2 a 1 too.
-    rules.block(id(2, 0)).kind = 1;
-    auto run = rules.getMatchBloks(0, 0);
-    EXPECT_EQ(run.size(), 4u);
-    // Column 1 of another kind: (1,0) breaks the sequence itself.
-    rules.block(id(2, 0)).kind = 2;
-    run = rules.getMatchBloks(0, 0);
-    EXPECT_TRUE(run.empty());
+    struct Case {
+        const char* bottomRow;
+        std::vector<int> burning; // columns
+        int n;
+        std::vector<int> found; // columns of the run
+        const char* what;
+    } cases[] = {
+        {"1112111", {0, 1, 2}, 4, {0, 1, 2, 4, 5, 6}, "kind up to max - 2: the burning run joins"},
+        {"1112111", {4}, 0, {0, 1, 2, 4, 5, 6}, "the gap is next to the farther end"},
+        {"1112111", {2}, 6, {4, 5, 6}, "a gap within the span: skipped"},
+        {"1112111", {2}, 5, {4, 5, 6}, "the gap at max - 2 is looked at"},
+    };
+    for (const Case& c : cases) {
+        load({"3434343", "4343434", "3434343", "4343434", c.bottomRow});
+        for (int col : c.burning)
+            rules.block(id(col, 0)).state = Rules::Burning;
+        auto run = rules.getMatchBloks(c.n, 0);
+        std::sort(run.begin(), run.end());
+        std::vector<int> expected;
+        for (int col : c.found)
+            expected.push_back(id(col, 0));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(run, expected) << c.what;
+    }
+}
+
+// A run that touches a burning block pulls in the block's whole group, also the part that is not
+// in the run's line.
+TEST_F(RulesTest, BurningGroupIsMergedWhole) {
+    using Cells = std::vector<std::pair<int, int>>;
+    struct Case {
+        std::vector<std::string> board;
+        Cells group; // burning
+        int n, a;
+        Cells found;
+        const char* what;
+    } cases[] = {
+        {{"3434343", "4343434", "3414343", "4313434", "1111343"},
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}},
+         3,
+         0,
+         {{3, 0}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}},
+         "row run into an L-shaped group"},
+        {{"3434343", "4343434", "3431113", "4341434", "3431343"},
+         {{3, 1}, {3, 2}, {4, 2}, {5, 2}},
+         3,
+         0,
+         {{3, 0}, {3, 1}, {3, 2}, {4, 2}, {5, 2}},
+         "column run into an L-shaped group"},
+        {{"3434343", "4343434", "3414343", "4313434", "1113434"},
+         {{2, 0}, {2, 1}, {2, 2}},
+         0,
+         0,
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}},
+         "row run of three, its last block's group up a column"},
+        {{"3434343", "4343434", "1434343", "1343434", "1112343"},
+         {{0, 0}, {1, 0}, {2, 0}},
+         0,
+         1,
+         {{0, 1}, {0, 2}, {0, 0}, {1, 0}, {2, 0}},
+         "column run of three, only its first block burning"},
+    };
+    for (const Case& c : cases) {
+        load(c.board);
+        std::vector<int> group;
+        for (const auto& [col, row] : c.group)
+            group.push_back(id(col, row));
+        for (int x : group) {
+            rules.block(x).state = Rules::Burning;
+            rules.block(x).group = group;
+        }
+        std::vector<int> expected;
+        for (const auto& [col, row] : c.found)
+            expected.push_back(id(col, row));
+        EXPECT_EQ(rules.getMatchBloks(c.n, c.a), expected) << c.what;
+    }
+}
+
+// The chain number is one more than that of the first block of the merged run that has one.
+TEST_F(RulesTest, ChainNumberFollowsTheFirstChainedBlock) {
+    load({"3434343", "4343434", "3434343", "4341434", "1112343"});
+    const std::vector<int> group = {id(0, 0), id(1, 0), id(2, 0)};
+    const int chains[] = {0, 1, 3};
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        rules.block(group[i]).state = Rules::Burning;
+        rules.block(group[i]).group = group;
+        rules.block(group[i]).chain = chains[i];
+    }
+    const int held = id(3, 1);
+    const auto result = rules.trySwap(held, id(3, 0), probeFactor);
+    ASSERT_EQ(result.runs.size(), 1u);
+    EXPECT_EQ(result.runs[0].swapped, held); // the chain counter shows at its home
+    // The run reads: the swapped block, then the group in its order.
+    const std::vector<int> order = {id(3, 0), group[0], group[1], group[2]};
+    EXPECT_EQ(result.runs[0].blocks, order);
+    EXPECT_TRUE(result.runs[0].chain);
+    EXPECT_EQ(result.runs[0].chainNumber, 2);
+    for (int x : order)
+        EXPECT_EQ(rules.block(x).chain, 2);
 }
 
 TEST_F(RulesTest, FallingBlocksJoinBurningGroupSilently) {

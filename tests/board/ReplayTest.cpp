@@ -37,10 +37,12 @@ TEST_F(ReplayTest, ScriptedTurnGivesTheGoldenTrace) {
         int c, r;
         float dx, dy;
     };
-    // Frames are counted from the end of the deal; every drag aims at a neighbour.
-    const Drag drags[] = {{10, 0, 0, 70, 0},   {40, 3, 2, 0, 70},  {70, 5, 1, -70, 0}, {100, 2, 4, 0, -70},
-                          {130, 6, 3, -70, 0}, {160, 1, 2, 70, 0}, {190, 4, 0, 0, 70}, {220, 3, 3, 70, 0},
-                          {250, 0, 4, 70, 0},  {280, 5, 2, 0, -70}};
+    // Frames are counted from the end of the deal; every drag aims at a neighbour. The first three
+    // build a run in the bottom row and swap two more blocks into it while it burns: chains 1 and 2.
+    setBoard({"3434343", "4343434", "3434343", "4341134", "1121343"});
+    const Drag drags[] = {{10, 2, 0, 70, 0},   {25, 3, 1, 0, -70},  {40, 4, 1, 0, -70}, {70, 5, 1, -70, 0},
+                          {100, 2, 4, 0, -70}, {130, 6, 3, -70, 0}, {160, 1, 2, 70, 0}, {190, 4, 0, 0, 70},
+                          {220, 3, 3, 70, 0},  {250, 0, 4, 70, 0},  {280, 5, 2, 0, -70}};
     std::ostringstream trace;
     std::string last;
     const long long start = h.framesRun();

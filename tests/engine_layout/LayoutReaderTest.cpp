@@ -321,6 +321,19 @@ TEST_F(LayoutReaderTest, ReadsThroughTheSearchPathsAndAttachesTheManager) {
 
     EXPECT_EQ(reader->readNodeGraphFromFile("MISSING.ccbi"), nullptr);
     EXPECT_EQ(reader->readNodeGraphFromFile("../A.ccbi"), nullptr);
+
+    // Read again, the same file makes a tree of its own; once an update replaced it, the new text.
+    LayoutReader* again = LayoutReader::create(library);
+    Node* second = again->readNodeGraphFromFile("A.ccbi");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, root);
+    EXPECT_FLOAT_EQ(again->getAnimationManager()->getSequenceDuration("OPEN"), 0.2f);
+    Sandbox::writeFile(
+        sandbox.writable() + "story/A.ccbi",
+        doc(R"({"class": "RootLayer"})", R"(, "sequences": [{"name": "OPEN", "length": 0.5}])"));
+    LayoutReader* updated = LayoutReader::create(library);
+    ASSERT_NE(updated->readNodeGraphFromFile("A.ccbi"), nullptr);
+    EXPECT_FLOAT_EQ(updated->getAnimationManager()->getSequenceDuration("OPEN"), 0.5f);
 }
 
 TEST_F(LayoutReaderTest, SharedLibraryHasTheKindsAndKeepsTheFirstRegistration) {

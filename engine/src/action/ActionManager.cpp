@@ -146,7 +146,8 @@ void ActionManager::compact() {
         return;
     needsCompact_ = false;
     std::vector<Ref*> toRelease;
-    std::vector<Entry*> kept;
+    // The entries that keep actions move up in place.
+    std::size_t kept = 0;
     for (Entry* e : entries_) {
         auto& list = e->actions;
         for (const Running& r : list)
@@ -159,10 +160,10 @@ void ActionManager::compact() {
             toRelease.push_back(e->target);
             delete e;
         } else {
-            kept.push_back(e);
+            entries_[kept++] = e;
         }
     }
-    entries_.swap(kept);
+    entries_.resize(kept);
     // Releasing may destroy targets, whose destructors reach back into this manager.
     for (Ref* r : toRelease)
         r->release();

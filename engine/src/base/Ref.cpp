@@ -26,17 +26,6 @@ Ref::~Ref() {
         hook(this);
 }
 
-void Ref::retain() {
-    assert(refCount_ > 0);
-    ++refCount_;
-}
-
-void Ref::release() {
-    assert(refCount_ > 0);
-    if (--refCount_ == 0)
-        delete this;
-}
-
 Ref* Ref::autorelease() {
     AutoreleasePool::current().addObject(this);
     return this;

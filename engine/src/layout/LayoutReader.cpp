@@ -19,13 +19,42 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 namespace eng {
+
+namespace {
+// Parsed documents by their text: a layout loaded again (a combo counter each combo, a block's layer)
+// is read from the same text, and parsing is most of a load. Keyed by the whole text, a file that
+// changes is parsed anew.
+class ParsedLayouts {
+public:
+    std::shared_ptr<const Json::Value> find(const std::string& text) const {
+        auto it = documents_.find(text);
+        return it == documents_.end() ? nullptr : it->second;
+    }
+    void add(const std::string& text, std::shared_ptr<const Json::Value> document) {
+        // A bound on what is kept; the layouts of one screen fit many times over.
+        if (documents_.size() >= kMaxDocuments)
+            documents_.clear();
+        documents_.emplace(text, std::move(document));
+    }
+
+private:
+    static constexpr std::size_t kMaxDocuments = 256;
+    std::unordered_map<std::string, std::shared_ptr<const Json::Value>> documents_;
+};
+
+ParsedLayouts& parsedLayouts() {
+    static ParsedLayouts cache;
+    return cache;
+}
+} // namespace
 
 struct LayoutReader::TrackSource {
     Node* node;
     std::string where;
-    Json::Value timelines; // sequence name -> property -> keys
+    const Json::Value* timelines; // sequence name -> property -> keys; in the document being read
 };
 
 static bool g_strict = false;
@@ -120,18 +149,30 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& text, Ref* owner,
     trackSources_.clear();
     ids_.clear();
 
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
-    Json::Value document;
-    std::string errors;
-    if (!parser->parse(text.data(), text.data() + text.size(), &document, &errors)) {
-        fail("not a layout file: " + errors);
-        return nullptr;
+    std::shared_ptr<const Json::Value> parsed = parsedLayouts().find(text);
+    if (!parsed) {
+        Json::CharReaderBuilder builder;
+        Json::CharReaderBuilder::strictMode(&builder.settings_);
+        std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+        auto document = std::make_shared<Json::Value>();
+        std::string errors;
+        if (!parser->parse(text.data(), text.data() + text.size(), document.get(), &errors)) {
+            fail("not a layout file: " + errors);
+            return nullptr;
+        }
+        parsed = document;
+        parsedLayouts().add(text, parsed);
     }
-    if (hasSubstitution_)
+    Node* root = nullptr;
+    if (hasSubstitution_) {
+        Json::Value document = *parsed;
         substitute(document);
-    Node* root = readDocument(document);
+        root = readDocument(document);
+    } else {
+        root = readDocument(*parsed);
+    }
+    // They point into the document.
+    trackSources_.clear();
     root_ = nullptr;
     owner_ = nullptr;
     return root;
@@ -306,7 +347,7 @@ Node* LayoutReader::readNode(const Json::Value& json, Node* parent, bool isRoot,
     }
     if (json.isMember("timelines")) {
         if (json["timelines"].isObject())
-            trackSources_.push_back(TrackSource{node, where, json["timelines"]});
+            trackSources_.push_back(TrackSource{node, where, &json["timelines"]});
         else
             props.report("\"timelines\" must be an object of sequence names");
     }
@@ -447,12 +488,12 @@ void LayoutReader::buildAnimationManager(const Json::Value& document) {
     }
 
     for (const TrackSource& source : trackSources_) {
-        for (const auto& sequence : source.timelines.getMemberNames()) {
+        for (const auto& sequence : source.timelines->getMemberNames()) {
             if (!manager->hasSequence(sequence)) {
                 report(source.where + ": timeline of the unknown sequence \"" + sequence + "\"");
                 continue;
             }
-            addTracks(manager, sequence, source.node, source.where, source.timelines[sequence]);
+            addTracks(manager, sequence, source.node, source.where, (*source.timelines)[sequence]);
         }
     }
     if (document["sequences"].isArray()) {

@@ -79,7 +79,7 @@ void Node::insertChild(Node* child, int zOrder, const int* tag) {
         child->setTag(*tag);
     children_.push_back(child);
     reorderDirty_ = true;
-    if (dynamic_cast<RGBAProtocol*>(child)) {
+    if (child->isRGBA()) {
         child->applyParentOpacity(parentCascadedOpacityFor());
         child->applyParentColor(parentCascadedColorFor());
     }
@@ -247,20 +247,20 @@ Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 std::uint8_t Node::parentCascadedOpacityFor() const {
     // The opacity this node passes to an RGBA child: its displayed one when it is an RGBA node that
     // cascades, full otherwise.
-    if (cascadeOpacity_ && dynamic_cast<const RGBAProtocol*>(this))
+    if (cascadeOpacity_ && isRGBA())
         return displayedOpacity_;
     return 255;
 }
 
 Color3B Node::parentCascadedColorFor() const {
-    if (cascadeColor_ && dynamic_cast<const RGBAProtocol*>(this))
+    if (cascadeColor_ && isRGBA())
         return displayedColor_;
     return Color3B::white();
 }
 
 void Node::setOpacity(std::uint8_t opacity) {
     realOpacity_ = opacity;
-    if (!dynamic_cast<RGBAProtocol*>(this)) {
+    if (!isRGBA()) {
         displayedOpacity_ = opacity;
         return;
     }
@@ -269,7 +269,7 @@ void Node::setOpacity(std::uint8_t opacity) {
 
 void Node::setColor(const Color3B& color) {
     realColor_ = color;
-    if (!dynamic_cast<RGBAProtocol*>(this)) {
+    if (!isRGBA()) {
         displayedColor_ = color;
         return;
     }
@@ -281,7 +281,7 @@ void Node::applyParentOpacity(std::uint8_t parentOpacity) {
     if (!cascadeOpacity_)
         return;
     for (Node* child : children_)
-        if (dynamic_cast<RGBAProtocol*>(child))
+        if (child->isRGBA())
             child->applyParentOpacity(displayedOpacity_);
 }
 
@@ -292,7 +292,7 @@ void Node::applyParentColor(const Color3B& parentColor) {
     if (!cascadeColor_)
         return;
     for (Node* child : children_)
-        if (dynamic_cast<RGBAProtocol*>(child))
+        if (child->isRGBA())
             child->applyParentColor(displayedColor_);
 }
 
@@ -300,7 +300,7 @@ void Node::setCascadeOpacity(bool on) {
     cascadeOpacity_ = on;
     const std::uint8_t pass = on ? displayedOpacity_ : 255;
     for (Node* child : children_)
-        if (dynamic_cast<RGBAProtocol*>(child))
+        if (child->isRGBA())
             child->applyParentOpacity(pass);
 }
 
@@ -308,7 +308,7 @@ void Node::setCascadeColor(bool on) {
     cascadeColor_ = on;
     const Color3B pass = on ? displayedColor_ : Color3B::white();
     for (Node* child : children_)
-        if (dynamic_cast<RGBAProtocol*>(child))
+        if (child->isRGBA())
             child->applyParentColor(pass);
 }
 
@@ -357,19 +357,53 @@ void Node::cleanup() {
     forEachChild(this, children_, [](Node* child) { child->cleanup(); });
 }
 
+namespace {
+// The retained children of every visit in progress, one stretch per level: a frame's walk
+// allocates nothing once the stack has grown to the tree's size.
+std::vector<Node*> g_visitStack;
+std::vector<Node*>& visitStack() {
+    return g_visitStack;
+}
+
+// Releases a visit's stretch of the stack, also when a child's visit throws.
+struct VisitStretch {
+    std::size_t begin, end;
+    ~VisitStretch() {
+        auto& stack = visitStack();
+        for (std::size_t i = begin; i < end; ++i)
+            stack[i]->release();
+        stack.resize(begin);
+    }
+};
+} // namespace
+
 void Node::visit() {
     if (!isVisible())
         return;
     sortAllChildren();
-    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
-    size_t i = 0;
-    for (; i < snapshot.size() && snapshot[i]->zOrder_ < 0; ++i)
-        if (snapshot[i]->parent_ == this)
-            snapshot[i]->visit();
+    if (children_.empty()) {
+        draw();
+        return;
+    }
+    // Children are walked over a retained snapshot: a visit may add or remove nodes. A hidden child
+    // would return at once; it is left out (no visit changes another node's visibility).
+    auto& stack = visitStack();
+    const std::size_t begin = stack.size();
+    for (Node* child : children_) {
+        if (!child->isVisible())
+            continue;
+        child->retain();
+        stack.push_back(child);
+    }
+    const VisitStretch stretch{begin, stack.size()};
+    std::size_t i = begin;
+    for (; i < stretch.end && stack[i]->zOrder_ < 0; ++i)
+        if (stack[i]->parent_ == this)
+            stack[i]->visit();
     draw();
-    for (; i < snapshot.size(); ++i)
-        if (snapshot[i]->parent_ == this)
-            snapshot[i]->visit();
+    for (; i < stretch.end; ++i)
+        if (stack[i]->parent_ == this)
+            stack[i]->visit();
 }
 
 // --- actions ------------------------------------------------------------------------------------------

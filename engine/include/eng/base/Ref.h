@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+
 namespace eng {
 
 // Base of every engine object: an intrusive reference count. Objects made by a static create()
@@ -10,8 +12,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
-    void release();
+    // Inline: every frame's walk and action step retains and releases.
+    void retain() {
+        assert(refCount_ > 0);
+        ++refCount_;
+    }
+    void release() {
+        assert(refCount_ > 0);
+        if (--refCount_ == 0)
+            delete this;
+    }
     Ref* autorelease();
     unsigned int retainCount() const { return refCount_; }
 

@@ -138,6 +138,9 @@ protected:
     virtual bool init() { return true; }
 
     // Cascade helpers shared by the RGBA node kinds.
+    // True for the nodes that implement RGBAProtocol (answered without a cast: opacity changes run
+    // every frame of a fade).
+    virtual bool isRGBA() const { return false; }
     std::uint8_t displayedOpacity() const { return displayedOpacity_; }
     const Color3B& displayedColor() const { return displayedColor_; }
     void applyParentOpacity(std::uint8_t parentOpacity);

@@ -28,6 +28,7 @@ public:
 
 protected:
     RGBAOver() = default;
+    bool isRGBA() const override { return true; }
 };
 
 } // namespace eng
