@@ -1,5 +1,7 @@
 #include "eng/storage/FileUtils.h"
 
+#include "eng/storage/FlushQueue.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -34,7 +36,7 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -240,7 +242,8 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& path) const
     return out;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes,
+                                    FlushQueue* queue) const {
     std::string target;
     if (isAbsolutePath(path))
         target = path;
@@ -254,7 +257,16 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!writeAll(fd, bytes)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (queue && diskFlush_) {
+        queue->add(fd, std::move(tmp), std::move(target));
+        return true;
+    }
+    bool ok = !diskFlush_ || ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.c_str(), target.c_str()) == 0)
         return true;
