@@ -93,6 +93,20 @@ TEST_F(UpdateFlow, DataUpdateInstallsDatabaseMusicAndPakThenTheTitle) {
     EXPECT_EQ(f.snapshot(), before);
 }
 
+TEST_F(UpdateFlow, AFileThatCannotBeInstalledStopsTheUpdateBeforeItsVersion) {
+    // A folder in the way of "icon.png": its flush and rename fail after the download.
+    Sandbox::writeFile(f.cache() + "icon.png/inside", "kept");
+    f.serve("version.json", R"({"aos_version": "2.6.1"})");
+    f.serveList("update/2.6.1/", {{"icon.png", "new icon"}, {"BGM_TITLE.mp3", "music"}});
+    ASSERT_NE(f.openDataUpdate(), nullptr);
+    ASSERT_TRUE(f.waitPopup());
+    f.tapPopupYes();
+    const std::string title = kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_UPDATE_LIMIT_TITLE");
+    ASSERT_TRUE(f.waitFor([&] { return f.popup() && f.popupTitle() == title; })) << f.popupTitle();
+    EXPECT_EQ(eng::Settings::getInstance()->getStringForKey("version", "unset"), "unset");
+    EXPECT_EQ(Sandbox::readFile(f.cache() + "icon.png/inside"), "kept");
+}
+
 TEST_F(UpdateFlow, LocalCopiesDecideWhatIsFetched) {
     f.serve("version.json", R"({"aos_version": "3.0.0"})");
     const std::string pak = PakWriter().add("a.ccbi", "a").build();

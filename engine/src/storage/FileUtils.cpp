@@ -263,7 +263,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
         return false;
     }
     if (queue && diskFlush_) {
-        queue->add(fd, std::move(tmp), std::move(target));
+        queue->add(fd, std::move(tmp), std::move(target), bytes.size());
         return true;
     }
     bool ok = !diskFlush_ || ::fsync(fd) == 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace eng {
@@ -23,7 +24,7 @@ bool flushFolder(const std::string& folder) {
 
 } // namespace
 
-FlushQueue::FlushQueue() : worker_([this] { run(); }) {}
+FlushQueue::FlushQueue(std::size_t batchBytes) : batchBytes_(batchBytes), worker_([this] { run(); }) {}
 
 FlushQueue::~FlushQueue() {
     wait();
@@ -35,17 +36,20 @@ FlushQueue::~FlushQueue() {
     worker_.join();
 }
 
-void FlushQueue::add(int fd, std::string temporary, std::string target) {
+void FlushQueue::add(int fd, std::string temporary, std::string target, std::size_t size) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Entry{fd, std::move(temporary), std::move(target)});
+        queue_.push_back(Entry{fd, std::move(temporary), std::move(target), size});
     }
     wake_.notify_one();
 }
 
 bool FlushQueue::wait() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    flushAsked_ = true;
+    wake_.notify_one();
+    idle_.wait(lock, [this] { return queue_.empty() && started_.empty() && busy_ == 0; });
+    flushAsked_ = false;
     return !failed_;
 }
 
@@ -72,26 +76,57 @@ bool FlushQueue::failed() const {
 void FlushQueue::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty())
-            return;
-        Entry entry = std::move(queue_.front());
-        queue_.pop_front();
-        busy_ = true;
-        lock.unlock();
+        wake_.wait(lock,
+                   [this] { return stopping_ || !queue_.empty() || (flushAsked_ && !started_.empty()); });
+        if (!queue_.empty()) {
+            std::vector<Entry> fresh(std::make_move_iterator(queue_.begin()),
+                                     std::make_move_iterator(queue_.end()));
+            queue_.clear();
+            busy_ += static_cast<int>(fresh.size());
+            lock.unlock();
+            // Starts the write-back without waiting for it.
+            for (const Entry& entry : fresh)
+                ::sync_file_range(entry.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            lock.lock();
+            busy_ -= static_cast<int>(fresh.size());
+            for (Entry& entry : fresh) {
+                startedBytes_ += entry.size;
+                started_.push_back(std::move(entry));
+            }
+        }
+        if (!started_.empty() && queue_.empty() && (flushAsked_ || startedBytes_ >= batchBytes_))
+            flushBatch(lock);
+        if (queue_.empty() && started_.empty() && busy_ == 0) {
+            idle_.notify_all();
+            if (stopping_)
+                return;
+        }
+    }
+}
+
+void FlushQueue::flushBatch(std::unique_lock<std::mutex>& lock) {
+    std::vector<Entry> batch;
+    batch.swap(started_);
+    startedBytes_ = 0;
+    busy_ += static_cast<int>(batch.size());
+    lock.unlock();
+    // The first flush commits most of the batch; the later ones find little left to do.
+    std::vector<char> done;
+    for (const Entry& entry : batch) {
         bool ok = ::fsync(entry.fd) == 0;
         ok = ::close(entry.fd) == 0 && ok;
         ok = ok && ::rename(entry.temporary.c_str(), entry.target.c_str()) == 0;
         if (!ok)
             ::unlink(entry.temporary.c_str());
-        lock.lock();
-        if (ok)
-            folders_.insert(folderOf(entry.target));
+        done.push_back(ok ? 1 : 0);
+    }
+    lock.lock();
+    busy_ -= static_cast<int>(batch.size());
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (done[i])
+            folders_.insert(folderOf(batch[i].target));
         else
             failed_ = true;
-        busy_ = false;
-        if (queue_.empty())
-            idle_.notify_all();
     }
 }
 

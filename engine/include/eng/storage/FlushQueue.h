@@ -1,28 +1,33 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace eng {
 
-// Flushes written files to the disk on a worker thread and only then renames each over its target,
-// so the flushes overlap the caller's next work and a target is never replaced by unflushed bytes.
+// Makes written files durable off the caller's thread and only then renames each over its target,
+// so a target is never replaced by unflushed bytes. A worker starts the write-back of each file as it
+// comes (the disk works while the caller goes on) and flushes them in batches: one flush commits a
+// whole batch, where one per file would stall every other write of the file system as often.
 // finish() waits for them and flushes the folders that received a file.
 class FlushQueue {
 public:
-    FlushQueue();
-    // Waits for the queued files.
+    // A batch is flushed once it holds batchBytes, or when wait() or finish() asks for it.
+    explicit FlushQueue(std::size_t batchBytes = 16u << 20);
+    // Flushes and renames what is queued.
     ~FlushQueue();
     FlushQueue(const FlushQueue&) = delete;
     FlushQueue& operator=(const FlushQueue&) = delete;
 
-    // Takes over a completely written temporary file: its descriptor is closed here.
-    void add(int fd, std::string temporary, std::string target);
-    // Waits until every queued file is flushed and renamed; false when one failed since the last finish.
+    // Takes over a completely written temporary file of size bytes: its descriptor is closed here.
+    void add(int fd, std::string temporary, std::string target, std::size_t size);
+    // Flushes and renames every queued file; false when one failed since the last finish.
     bool wait();
     // wait(), then flushes the folders of the renamed files; false when anything failed since the last
     // finish. Only after a true answer are the renamed files durable.
@@ -35,15 +40,21 @@ private:
         int fd;
         std::string temporary;
         std::string target;
+        std::size_t size;
     };
     void run();
+    void flushBatch(std::unique_lock<std::mutex>& lock);
 
+    const std::size_t batchBytes_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<Entry> queue_;
+    std::deque<Entry> queue_;    // written, write-back not started yet
+    std::vector<Entry> started_; // write-back started, not flushed yet
+    std::size_t startedBytes_ = 0;
     std::set<std::string> folders_;
-    bool busy_ = false;
+    int busy_ = 0;
+    bool flushAsked_ = false;
     bool failed_ = false;
     bool stopping_ = false;
     std::thread worker_;
