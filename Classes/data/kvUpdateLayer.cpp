@@ -423,6 +423,9 @@ std::string kvUpdateLayer::getHTTPData(const std::string& url) {
 
 void kvUpdateLayer::error_occured(const std::string& title, const std::string& text,
                                   eng::SEL_CallFunc retry) {
+    // What was fetched before the failure is installed by the time the popup shows.
+    if (flushes_)
+        flushes_->wait();
     errorTitle_ = title;
     errorText_ = text;
     retryStep_ = retry;
@@ -484,6 +487,12 @@ std::string kvUpdateLayer::refuseAnswer(const std::string& name, const std::stri
             kvPakFile::CONTENT_INFO info;
             if (!pak->GetContentInfo(i, info) || !kvPakFile::isPlainEntryName(info.name))
                 return "pak";
+            if (!storyFlag_ && extensionOf(info.name) == "sqlite") {
+                std::uint32_t length = 0;
+                std::unique_ptr<unsigned char[]> bytes(pak->GetContentDataByIndex(i, length));
+                if (!kvSqlite3Mgr::isDatabase(reinterpret_cast<const char*>(bytes.get()), length))
+                    return "pak";
+            }
         }
     }
     return std::string();
@@ -549,6 +558,8 @@ void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) 
 
 void kvUpdateLayer::stopWithLimitPopup() {
     fileIndex_ = -1;
+    if (flushes_)
+        flushes_->wait();
     if (storyFlag_)
         s_ShowPopup(label("LAB_SCUPDATE_LIMIT_DESC").c_str(), label("LAB_SCUPDATE_LIMIT_TITLE").c_str(), this,
                     eng_callfunc_selector(kvUpdateLayer::TryToGotoBattle), nullptr);

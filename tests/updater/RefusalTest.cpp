@@ -97,6 +97,10 @@ TEST_F(Refusal, DatabaseThatIsNoDatabaseDespiteItsChecksum) {
         f.serveList(kFolder, {{"gamedata.sqlite", bad}});
         expectRefused("Network error");
     }
+    // Inside a pak it is refused as the pak, which the retry fetches again from a fresh list.
+    f.serveList(kFolder, {{"content.pak", PakWriter().add("gamedata.sqlite", "not a database").build()}});
+    expectRefused("ERROR");
+    EXPECT_EQ(f.popupText(), "can not unpack : content.pak");
     // A fresh update with a real database installs it.
     const std::string good = UpdaterFixture::databaseWithLabel(f.sandbox.root(), "LAB_OK_BTN", "New OK");
     f.serveList(kFolder, {{"gamedata.sqlite", good}});
