@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -41,6 +42,24 @@ TEST(FlushQueue, TargetsAreReplacedOnlyOnceFlushed) {
     }
     EXPECT_EQ(Sandbox::readFile(a), "last a");
     EXPECT_EQ(entriesIn(box.cache()), 2);
+
+    // Many small files (a pak's entries) never hold a descriptor each at once.
+    {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit low = saved;
+        low.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        eng::FlushQueue queue;
+        const std::string folder = box.root() + "many/";
+        fs::create_directories(folder);
+        for (int i = 0; i < 600; ++i)
+            ASSERT_TRUE(fu->writeFileAtomically(folder + std::to_string(i), std::to_string(i), &queue));
+        EXPECT_TRUE(queue.finish());
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_EQ(entriesIn(folder), 600);
+        EXPECT_EQ(Sandbox::readFile(folder + "599"), "599");
+    }
 
     // A full batch goes without being asked.
     eng::FlushQueue small(1);

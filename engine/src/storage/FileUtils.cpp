@@ -253,25 +253,33 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
         return false;
     if (target.back() == '/')
         return false;
-    std::string tmp = target + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    if (!writeAll(fd, bytes)) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
     if (queue && diskFlush_) {
-        queue->add(fd, std::move(tmp), std::move(target), bytes.size());
+        queue->add(std::move(target), std::string(bytes));
         return true;
     }
+    std::string tmp;
+    const int fd = writeTemporary(target, bytes, tmp);
+    if (fd < 0)
+        return false;
     bool ok = !diskFlush_ || ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.c_str(), target.c_str()) == 0)
         return true;
     ::unlink(tmp.c_str());
     return false;
+}
+
+int FileUtils::writeTemporary(const std::string& target, std::string_view bytes, std::string& tmp) {
+    tmp = target + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return -1;
+    if (!writeAll(fd, bytes)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return -1;
+    }
+    return fd;
 }
 
 void FileUtils::purgeCachedEntries() {

@@ -1,5 +1,9 @@
 #include "eng/storage/FlushQueue.h"
 
+#include "eng/storage/FileUtils.h"
+
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <fcntl.h>
 #include <iterator>
@@ -8,6 +12,8 @@
 namespace eng {
 
 namespace {
+
+constexpr std::size_t kMaxOpenFiles = 128;
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -36,10 +42,14 @@ FlushQueue::~FlushQueue() {
     worker_.join();
 }
 
-void FlushQueue::add(int fd, std::string temporary, std::string target, std::size_t size) {
+void FlushQueue::add(std::string target, std::string bytes) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Entry{fd, std::move(temporary), std::move(target), size});
+        Entry entry;
+        entry.size = bytes.size();
+        entry.target = std::move(target);
+        entry.bytes = std::move(bytes);
+        queue_.push_back(std::move(entry));
     }
     wake_.notify_one();
 }
@@ -78,23 +88,34 @@ void FlushQueue::run() {
     for (;;) {
         wake_.wait(lock,
                    [this] { return stopping_ || !queue_.empty() || (flushAsked_ && !started_.empty()); });
-        if (!queue_.empty()) {
-            std::vector<Entry> fresh(std::make_move_iterator(queue_.begin()),
-                                     std::make_move_iterator(queue_.end()));
-            queue_.clear();
+        const std::size_t room = kMaxOpenFiles - std::min(started_.size(), kMaxOpenFiles);
+        if (!queue_.empty() && room > 0) {
+            const auto end = queue_.begin() + static_cast<std::ptrdiff_t>(std::min(room, queue_.size()));
+            std::vector<Entry> fresh(std::make_move_iterator(queue_.begin()), std::make_move_iterator(end));
+            queue_.erase(queue_.begin(), end);
             busy_ += static_cast<int>(fresh.size());
             lock.unlock();
-            // Starts the write-back without waiting for it.
-            for (const Entry& entry : fresh)
-                ::sync_file_range(entry.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            // Written, then its write-back started without waiting for it.
+            for (Entry& entry : fresh) {
+                entry.fd = FileUtils::writeTemporary(entry.target, entry.bytes, entry.temporary);
+                std::string().swap(entry.bytes);
+                if (entry.fd >= 0)
+                    ::sync_file_range(entry.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            }
             lock.lock();
             busy_ -= static_cast<int>(fresh.size());
             for (Entry& entry : fresh) {
+                if (entry.fd < 0) {
+                    failed_ = true;
+                    continue;
+                }
                 startedBytes_ += entry.size;
                 started_.push_back(std::move(entry));
             }
         }
-        if (!started_.empty() && queue_.empty() && (flushAsked_ || startedBytes_ >= batchBytes_))
+        // Each file waiting for its flush holds a descriptor: many small files end a batch too.
+        const bool full = startedBytes_ >= batchBytes_ || started_.size() >= kMaxOpenFiles;
+        if (!started_.empty() && (flushAsked_ || full) && (queue_.empty() || full))
             flushBatch(lock);
         if (queue_.empty() && started_.empty() && busy_ == 0) {
             idle_.notify_all();

@@ -43,8 +43,8 @@ public:
     std::vector<unsigned char> getFileData(const std::string& path) const;            // empty on failure
     // Writes through a temporary file in the same folder and a rename, so readers see the old or
     // the new content, never a part. Relative paths are taken inside the writable folder. The bytes
-    // reach the disk before the rename: here, or, with a queue, on its worker (the rename waits for
-    // it, and a failure there is reported by the queue).
+    // reach the disk before the rename: here, or, with a queue, on its worker, which writes, flushes
+    // and renames while the caller goes on (a failure there is reported by the queue).
     bool writeFileAtomically(const std::string& path, std::string_view bytes,
                              FlushQueue* queue = nullptr) const;
     // Off only where a benchmark measures what the flushes to the disk cost: files are then renamed
@@ -52,6 +52,9 @@ public:
     void setDiskFlush(bool on) { diskFlush_ = on; }
     void purgeCachedEntries();
 
+    // Writes bytes to a new temporary file beside target, named in tmp: its open, unflushed
+    // descriptor, or -1 with nothing left behind.
+    static int writeTemporary(const std::string& target, std::string_view bytes, std::string& tmp);
     // A relative name that may be looked up: not empty, no ".." component.
     static bool isSafeRelativeName(const std::string& name);
 
