@@ -149,8 +149,6 @@ kvCCBIScene* kvSceneChangeMgr::createScene(int type, void* param) {
     SceneFactory factory = factoryOf(type);
     if (!factory)
         return nullptr;
-    // An engine reset drops the loader library this manager filled once; its layouts need it again.
-    kvLoaderRegistry::registerAll();
     kvCCBIScene* scene = factory();
     scene->init();
     scene->initScene(param);
