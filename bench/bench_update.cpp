@@ -1,6 +1,7 @@
 // A whole data update of 200 files (50 MB) from a loopback nginx, against curl fetching the same
 // files into a folder in the same run (the floor). The "ratio" counter is the median of ours over
-// the median of the floor.
+// the median of the floor; a ratio over "limit" is marked in the label and on its own line. The
+// update runs with its flushes to the disk and once without them, so the flushes' own cost shows.
 #include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUpdateLayer.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,9 +136,10 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_DataUpdate50MB(benchmark::State& state) {
+void runUpdates(benchmark::State& state, const char* name, bool flush) {
     AppHarness harness;
     Content content;
+    eng::FileUtils::getInstance()->setDiskFlush(flush);
     harness.fitDesignBox();
     kvSceneChangeMgr::instance()->startFirstScene();
     harness.step();
@@ -159,14 +162,29 @@ void BM_DataUpdate50MB(benchmark::State& state) {
         ours.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     const double o = median(ours), f = median(floor);
+    const double ratio = f > 0 ? o / f : 0;
+    const double limit = 1.5;
     state.counters["ours_ms"] = o;
     state.counters["floor_ms"] = f;
-    state.counters["ratio"] = f > 0 ? o / f : 0;
-    state.counters["limit"] = 1.5;
+    state.counters["ratio"] = ratio;
+    state.counters["limit"] = limit;
+    const bool over = ratio > limit;
+    state.SetLabel(over ? "OVER LIMIT" : "within limit");
+    std::printf("%s: ratio %.2f limit %.2f%s\n", name, ratio, limit, over ? "  <-- OVER LIMIT" : "");
+    eng::FileUtils::getInstance()->setDiskFlush(true);
     kvSqlite3Mgr::DeleteInstance();
     eng::HttpClient::destroyInstance();
 }
-BENCHMARK(BM_DataUpdate50MB)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_DataUpdate50MB(benchmark::State& state) {
+    runUpdates(state, "BM_DataUpdate50MB", true);
+}
+BENCHMARK(BM_DataUpdate50MB)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void BM_DataUpdate50MBWithoutFlush(benchmark::State& state) {
+    runUpdates(state, "BM_DataUpdate50MBWithoutFlush", false);
+}
+BENCHMARK(BM_DataUpdate50MBWithoutFlush)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

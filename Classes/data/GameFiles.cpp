@@ -49,3 +49,9 @@ bool GameFiles::makePrivateDirectory(const std::string& path) {
     struct stat st {};
     return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
+
+bool GameFiles::isPlainFileName(const std::string& name, std::size_t maxBytes) {
+    if (name.empty() || name.size() > maxBytes || name == "." || name == "..")
+        return false;
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ public:
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
     // Removes one file; a file that is not there counts as removed.
     static bool removeFile(const std::string& path);
-    // Creates one folder readable by this user only; an existing folder of ours counts as success.
+    // Creates one folder readable by this user only; an existing folder of ours counts as success, a
+    // link (even to a folder) never does. Every folder under the cache is made or checked here.
     static bool makePrivateDirectory(const std::string& path);
+    // A name that stays inside the folder it is joined to: 1 to maxBytes bytes, no "/", "\" or NUL,
+    // not "." or "..". The longest name a folder entry takes is the default.
+    static bool isPlainFileName(const std::string& name, std::size_t maxBytes = kMaxFileName);
+
+    static constexpr std::size_t kMaxFileName = 255;
 };

@@ -37,10 +37,8 @@ kvPakFile* kvPakFile::CreateFromBytes(std::vector<unsigned char> bytes) {
 }
 
 bool kvPakFile::isPlainEntryName(const std::string& name) {
-    if (name.empty() || name.size() >= kNameField || name == "." || name == "..") {
-        return false;
-    }
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    // The name field keeps its NUL, so the format's limit is stricter than the folder's.
+    return GameFiles::isPlainFileName(name, kNameField - 1);
 }
 
 bool kvPakFile::validate() {

@@ -172,14 +172,14 @@ kvSqlite3Mgr::~kvSqlite3Mgr() {
 void kvSqlite3Mgr::open() {
     const std::string folder = GameFiles::cachePath() + kDataFolder;
     const std::string path = folder + kDatabaseFile;
-    if (!GameFiles::isFileExist(path)) {
-        GameFiles::makePrivateDirectory(folder);
+    // A folder that is not ours (a link to elsewhere) is neither read nor written.
+    bool cached = GameFiles::makePrivateDirectory(folder);
+    if (cached && !GameFiles::isFileExist(path)) {
         std::vector<unsigned char> bytes;
         // Only a whole, real database becomes the cached copy: a bad one would stay for good.
         const std::string shipped = GameFiles::fullPathForFilename(kDatabaseFile);
-        if (GameFiles::readFile(shipped, bytes) && looksLikeSqlite(bytes)) {
-            GameFiles::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()));
-        }
+        cached = GameFiles::readFile(shipped, bytes) && looksLikeSqlite(bytes) &&
+                 GameFiles::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()));
     }
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -190,7 +190,36 @@ void kvSqlite3Mgr::open() {
     // A double-quoted name of no column must not turn into a text literal.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
-    LoadDatabase(m_db, path);
+    // Without a cached copy the shipped file is read in place.
+    if (LoadDatabase(m_db, cached ? path : GameFiles::fullPathForFilename(kDatabaseFile)) != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool kvSqlite3Mgr::isDatabase(const char* bytes, size_t length) {
+    if (length < 100 || std::memcmp(bytes, "SQLite format 3", 16) != 0)
+        return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(length));
+    bool ok = copy != nullptr;
+    if (ok) {
+        std::memcpy(copy, bytes, length);
+        // The connection owns the copy from here, also when this fails.
+        ok = sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(length),
+                                 static_cast<sqlite3_int64>(length),
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK;
+    }
+    if (ok) {
+        Statement check(db, "PRAGMA quick_check");
+        ok = check.step() && check.text(0) == "ok";
+    }
+    sqlite3_close(db);
+    return ok;
 }
 
 int kvSqlite3Mgr::LoadDatabase(sqlite3* target, const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "data/HEROTYPE.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     static void EnableCreateInstance();
     // Copies the database file at path into the connection; the SQLite result code.
     static int LoadDatabase(sqlite3* target, const std::string& path);
+    // True when the bytes are a whole SQLite database that opens and reads.
+    static bool isDatabase(const char* bytes, size_t length);
 
     std::string getUILabelTable(const std::string& key);
     std::string getConfigTable(const std::string& key);

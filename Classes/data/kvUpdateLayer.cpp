@@ -1,5 +1,6 @@
 #include "data/kvUpdateLayer.h"
 
+#include "data/GameFiles.h"
 #include "data/VersionCheck.h"
 #include "data/kvPakFile.h"
 #include "data/kvPlayerStateLink.h"
@@ -18,22 +19,19 @@
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/FileUtils.h"
+#include "eng/storage/FlushQueue.h"
 #include "eng/storage/Settings.h"
 
 #include <curl/curl.h>
 #include <json/reader.h>
 #include <json/value.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <fcntl.h>
 #include <memory>
 #include <sstream>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -61,43 +59,6 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// Writes through a temporary file in the same folder and renames it over the target, so that the
-// old file stays whole until the new one is complete. Only the database is flushed to the disk before
-// its rename (the game cannot start without it); the rest is flushed in one step before the new
-// version is stored.
-bool installFile(const std::string& path, const char* bytes, size_t length) {
-    const bool flush = extensionOf(path) == "sqlite";
-    std::string tmp = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < length;) {
-        const ssize_t n = ::write(fd, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
-    }
-    if (ok && flush)
-        ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(tmp.c_str());
-    return false;
-}
-
-// Flushes everything written under the folder to the disk in one step; the new version is stored only
-// after that, so a power cut can never leave a version claiming files that were never made durable.
-void flushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::syncfs(fd);
-    ::close(fd);
-}
-
 void changeTo(int scene, void* param = nullptr) {
     kvSceneChangeMgr::instance()->changeScene(scene, param, true, kSceneFade, false);
 }
@@ -107,6 +68,11 @@ bool isHttps(const std::string& url) {
 }
 
 } // namespace
+
+kvUpdateLayer::kvUpdateLayer() = default;
+
+// Waits for the files still on the flush queue.
+kvUpdateLayer::~kvUpdateLayer() = default;
 
 kvUpdateLayer* kvUpdateLayer::create() {
     auto* layer = new kvUpdateLayer();
@@ -279,16 +245,16 @@ void kvUpdateLayer::getFileList() {
         }
         const std::string cache = eng::FileUtils::getInstance()->getCachePath();
         if (storyFlag_) {
-            if (!makeFolder(cache + "story/")) {
+            if (!GameFiles::makePrivateDirectory(cache + "story/")) {
                 error_occured("ERROR", "can not make dir : " + cache + "story/", retry);
                 return;
             }
         } else {
-            if (!makeFolder(cache + "sounds/")) {
+            if (!GameFiles::makePrivateDirectory(cache + "sounds/")) {
                 error_occured("ERROR", "can not make dir : " + cache + "sounds/", retry);
                 return;
             }
-            if (!makeFolder(cache + "DATA/")) {
+            if (!GameFiles::makePrivateDirectory(cache + "DATA/")) {
                 error_occured("SQLITE ERROR", "can not make dir : " + cache + "DATA/", retry);
                 return;
             }
@@ -306,7 +272,7 @@ void kvUpdateLayer::getFileList() {
                 if (item["MD5CHECKSUM"].isString())
                     checksum = item["MD5CHECKSUM"].asString();
             }
-            if (!isPlainFileName(name)) {
+            if (!GameFiles::isPlainFileName(name)) {
                 downloadList_.clear();
                 error_occured("ERROR", "file_list.json names a file outside the cache folder", retry);
                 return;
@@ -338,14 +304,8 @@ void kvUpdateLayer::getFileList() {
     }
 }
 
-bool kvUpdateLayer::isPlainFileName(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name == "." || name == "..")
-        return false;
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
 std::string kvUpdateLayer::cacheJoin(const std::string& folder, const std::string& name) {
-    if (!isPlainFileName(name))
+    if (!GameFiles::isPlainFileName(name))
         return std::string();
     return eng::FileUtils::getInstance()->getCachePath() + folder + name;
 }
@@ -375,44 +335,47 @@ std::string kvUpdateLayer::getWriteFileName(const std::string& name) {
     return path;
 }
 
-bool kvUpdateLayer::makeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0755) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    // An existing folder is taken only when it is a real folder of ours.
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-bool kvUpdateLayer::uncompressPakFile(const std::string& path) {
-    std::unique_ptr<kvPakFile> pak(kvPakFile::CreateFromFile(path));
-    if (!pak)
-        return false;
+bool kvUpdateLayer::uncompressPak(const kvPakFile& pak) {
     // Every entry is checked before anything is written.
     std::vector<std::string> targets;
-    for (int i = 0; i < pak->Size(); ++i) {
+    for (int i = 0; i < pak.Size(); ++i) {
         kvPakFile::CONTENT_INFO info;
-        if (!pak->GetContentInfo(i, info) || !kvPakFile::isPlainEntryName(info.name))
+        if (!pak.GetContentInfo(i, info) || !kvPakFile::isPlainEntryName(info.name))
             return false;
         targets.push_back(localPath(info.name));
         if (targets.back().empty())
             return false;
     }
-    for (int i = 0; i < pak->Size(); ++i) {
+    for (int i = 0; i < pak.Size(); ++i) {
         std::uint32_t length = 0;
-        std::unique_ptr<unsigned char[]> bytes(pak->GetContentDataByIndex(i, length));
+        std::unique_ptr<unsigned char[]> bytes(pak.GetContentDataByIndex(i, length));
         if (!bytes && length != 0)
             return false;
         kvPakFile::CONTENT_INFO info;
-        pak->GetContentInfo(i, info);
-        const std::string target = getWriteFileName(info.name);
-        if (!installFile(target, reinterpret_cast<const char*>(bytes.get()), length))
+        pak.GetContentInfo(i, info);
+        if (!install(getWriteFileName(info.name),
+                     std::string_view(reinterpret_cast<const char*>(bytes.get()), length)))
             return false;
     }
-    pak.reset();
-    ::unlink(path.c_str());
+    // The record claims the pak only once its entries are on the disk.
+    return flushes().finish();
+}
+
+bool kvUpdateLayer::install(const std::string& path, std::string_view bytes) {
+    eng::FlushQueue& queue = flushes();
+    if (path.empty() || queue.failed() ||
+        !eng::FileUtils::getInstance()->writeFileAtomically(path, bytes, &queue))
+        return false;
+    // The database is read again at its next use, which must find the new file.
+    if (!storyFlag_ && extensionOf(path) == "sqlite")
+        return queue.wait();
     return true;
+}
+
+eng::FlushQueue& kvUpdateLayer::flushes() {
+    if (!flushes_)
+        flushes_ = std::make_unique<eng::FlushQueue>();
+    return *flushes_;
 }
 
 std::string kvUpdateLayer::str2md5(const char* bytes, size_t length) {
@@ -460,6 +423,9 @@ std::string kvUpdateLayer::getHTTPData(const std::string& url) {
 
 void kvUpdateLayer::error_occured(const std::string& title, const std::string& text,
                                   eng::SEL_CallFunc retry) {
+    // What was fetched before the failure is installed by the time the popup shows.
+    if (flushes_)
+        flushes_->wait();
     errorTitle_ = title;
     errorText_ = text;
     retryStep_ = retry;
@@ -505,19 +471,28 @@ void kvUpdateLayer::sendRequest(int index) {
 }
 
 std::string kvUpdateLayer::refuseAnswer(const std::string& name, const std::string& checksum,
-                                        eng::HttpResponse* response) {
+                                        eng::HttpResponse* response, std::unique_ptr<kvPakFile>& pak) {
     const std::vector<char>& body = response->responseData();
     if (str2md5(body.data(), body.size()) != checksum)
         return "checksum";
+    // A database that does not open would stay for good (its checksum matches the list): refused
+    // like a damaged transfer, the old copy kept.
+    if (!storyFlag_ && extensionOf(name) == "sqlite" && !kvSqlite3Mgr::isDatabase(body.data(), body.size()))
+        return "checksum";
     if (hasPakExtension(name)) {
-        std::unique_ptr<kvPakFile> pak(
-            kvPakFile::CreateFromBytes(std::vector<unsigned char>(body.begin(), body.end())));
+        pak.reset(kvPakFile::CreateFromBytes(std::vector<unsigned char>(body.begin(), body.end())));
         if (!pak)
             return "pak";
         for (int i = 0; i < pak->Size(); ++i) {
             kvPakFile::CONTENT_INFO info;
             if (!pak->GetContentInfo(i, info) || !kvPakFile::isPlainEntryName(info.name))
                 return "pak";
+            if (!storyFlag_ && extensionOf(info.name) == "sqlite") {
+                std::uint32_t length = 0;
+                std::unique_ptr<unsigned char[]> bytes(pak->GetContentDataByIndex(i, length));
+                if (!kvSqlite3Mgr::isDatabase(reinterpret_cast<const char*>(bytes.get()), length))
+                    return "pak";
+            }
         }
     }
     return std::string();
@@ -542,7 +517,8 @@ void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) 
     if (fileIndex_ + 1 < fileCount_)
         sendRequest(fileIndex_ + 1);
 
-    const std::string refused = refuseAnswer(name, checksum, response);
+    std::unique_ptr<kvPakFile> pak;
+    const std::string refused = refuseAnswer(name, checksum, response, pak);
     if (refused == "pak") {
         // The listed pak itself is unusable: a fresh pass over the list fetches its replacement.
         error_occured("ERROR", "can not unpack : " + name, eng_callfunc_selector(kvUpdateLayer::getFileList));
@@ -556,18 +532,19 @@ void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) 
     fileIndex_ += 1;
     progress_ += progressStep_;
 
-    const std::string path = getWriteFileName(name);
-    const std::vector<char>& body = response->responseData();
-    if (path.empty() || !installFile(path, body.data(), body.size())) {
-        stopWithLimitPopup();
-        return;
-    }
-    if (hasPakExtension(name)) {
-        if (!uncompressPakFile(path)) {
+    if (pak) {
+        // Unpacked from memory: the pak itself would only be written to be deleted again.
+        if (localPath(name).empty() || !uncompressPak(*pak)) {
             stopWithLimitPopup();
             return;
         }
         pakRecord_.ProcessComplete(name);
+    } else {
+        const std::vector<char>& body = response->responseData();
+        if (!install(getWriteFileName(name), std::string_view(body.data(), body.size()))) {
+            stopWithLimitPopup();
+            return;
+        }
     }
     const int percent = fileIndex_ * 100 / fileCount_;
     setText(UPDATE_TEXT_PERCENT, std::to_string(percent) + "%");
@@ -581,6 +558,8 @@ void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) 
 
 void kvUpdateLayer::stopWithLimitPopup() {
     fileIndex_ = -1;
+    if (flushes_)
+        flushes_->wait();
     if (storyFlag_)
         s_ShowPopup(label("LAB_SCUPDATE_LIMIT_DESC").c_str(), label("LAB_SCUPDATE_LIMIT_TITLE").c_str(), this,
                     eng_callfunc_selector(kvUpdateLayer::TryToGotoBattle), nullptr);
@@ -596,6 +575,12 @@ void kvUpdateLayer::showGauge(float percent) {
 }
 
 void kvUpdateLayer::updateComplete(float) {
+    // The files and their folder entries reach the disk before anything relies on them; the version
+    // is stored only after the files it names are durable.
+    if (flushes_ && !flushes_->finish()) {
+        stopWithLimitPopup();
+        return;
+    }
     setText(UPDATE_TEXT_STATUS, "Update Complete");
     if (storyFlag_) {
         closeStep_ = 2;
@@ -603,7 +588,6 @@ void kvUpdateLayer::updateComplete(float) {
         return;
     }
     closeStep_ = 7;
-    flushFolder(eng::FileUtils::getInstance()->getCachePath());
     eng::Settings* settings = eng::Settings::getInstance();
     settings->setStringForKey("version", targetVersion_);
     settings->flush();

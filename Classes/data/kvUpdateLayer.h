@@ -5,13 +5,17 @@
 
 #include "eng/base/Selectors.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 class kvGaugeSprite;
+class kvPakFile;
 
 namespace eng {
+class FlushQueue;
 class HttpClient;
 class HttpResponse;
 class Sprite;
@@ -33,6 +37,8 @@ enum TYPE_UPDATE_TEXT {
 // the story update (44).
 class kvUpdateLayer : public kvCCBLayer {
 public:
+    kvUpdateLayer();
+    ~kvUpdateLayer() override;
     static kvUpdateLayer* create();
     bool init() override;
 
@@ -53,7 +59,8 @@ public:
     // The local path of a listed name under the cache folder, "" for a name that is not a plain
     // file name. In the data update a database name drops the open database first.
     std::string getWriteFileName(const std::string& name);
-    bool uncompressPakFile(const std::string& path);
+    // Installs every entry of a checked pak like a listed file of its name.
+    bool uncompressPak(const kvPakFile& pak);
     static std::string str2md5(const char* bytes, size_t length);
     // A blocking GET; the body of a 200 answer, else "".
     std::string getHTTPData(const std::string& url);
@@ -74,8 +81,6 @@ public:
     void gotoLogin();
     void cbGoBackScreen();
 
-    // Accepted listed and pak entry names: 1 to 255 bytes, no "/", "\" or NUL, not "." or "..".
-    static bool isPlainFileName(const std::string& name);
     // The cache folder followed by folder (empty or ending in "/") and a plain name; "" otherwise.
     static std::string cacheJoin(const std::string& folder, const std::string& name);
 
@@ -101,9 +106,12 @@ private:
     void stopWithLimitPopup();
     void sendRequest(int index);
     // Why a fetched answer is refused, or "" when it may be installed.
+    // A pak's reader is left in pak.
     std::string refuseAnswer(const std::string& name, const std::string& checksum,
-                             eng::HttpResponse* response);
-    bool makeFolder(const std::string& path);
+                             eng::HttpResponse* response, std::unique_ptr<kvPakFile>& pak);
+    // Written now, flushed and renamed into place on the flush queue while the next transfer runs.
+    bool install(const std::string& path, std::string_view bytes);
+    eng::FlushQueue& flushes();
     static bool hasPakExtension(const std::string& name);
 
     int battleStep_ = 0;
@@ -126,4 +134,5 @@ private:
     bool downloadNeeded_ = true;
     kvPakFileMgr pakRecord_;
     float gaugePercent_ = 0.0f;
+    std::unique_ptr<eng::FlushQueue> flushes_;
 };

@@ -46,10 +46,15 @@ int removeEntries(int fd) {
 } // namespace
 
 int remove_directory(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // "story/" would let the open resolve a link named "story"; without the slash O_NOFOLLOW refuses it.
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return -1;
     }
     const int result = removeEntries(fd);
-    return result != 0 ? result : ::rmdir(path.c_str());
+    return result != 0 ? result : ::rmdir(folder.c_str());
 }

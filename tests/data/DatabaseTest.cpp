@@ -52,12 +52,39 @@ TEST_F(DatabaseTest, NoCopyIsWrittenWithoutAWholeShippedDatabase) {
     Sandbox::writeFile(box.root() + "package/gamedata.sqlite", "not a database");
     EXPECT_EQ(db()->getUILabelTable("LAB_OK_BTN"), "");
     EXPECT_EQ(db()->getRowCount("UI_LABEL"), 0);
+    EXPECT_FALSE(db()->isLoaded());
     EXPECT_FALSE(GameFiles::isFileExist(box.cachedDatabase()));
 
     // Once a real file ships, the next start copies it.
     kvSqlite3Mgr::DeleteInstance();
     eng::FileUtils::getInstance()->setPackageRoot(std::string(ORV_BINARY_DIR) + "/Resources/");
     EXPECT_EQ(db()->getUILabelTable("LAB_OK_BTN"), "OK");
+    EXPECT_TRUE(db()->isLoaded());
+}
+
+TEST_F(DatabaseTest, OnlyAWholeDatabaseCountsAsOne) {
+    const std::string real = Sandbox::readFile(GameDataSandbox::fixtureDatabase());
+    // database: what the updater accepts; loads: whether it loads as the cached copy. An empty file is
+    // SQLite's empty database; damaged pages are copied unread, which is why downloads are checked.
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool database;
+        bool loads;
+    } cases[] = {
+        {"the fixture", real, true, true},
+        {"text", "a new database", false, false},
+        {"empty", "", false, true},
+        {"header over garbage", real.substr(0, 100) + std::string(8192, 'g'), false, false},
+        {"cut in half", real.substr(0, real.size() / 2), false, false},
+        {"last page damaged", real.substr(0, real.size() - 4096) + std::string(4096, '\xff'), false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kvSqlite3Mgr::isDatabase(c.bytes.data(), c.bytes.size()), c.database) << c.what;
+        kvSqlite3Mgr::DeleteInstance();
+        Sandbox::writeFile(box.cachedDatabase(), c.bytes);
+        EXPECT_EQ(db()->isLoaded(), c.loads) << c.what;
+    }
 }
 
 TEST_F(DatabaseTest, DeleteInstanceReloadsANewlyWrittenFile) {

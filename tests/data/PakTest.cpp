@@ -181,6 +181,7 @@ TEST(PakTest, EntryNamesMustBePlainFileNames) {
     }
     EXPECT_TRUE(kvPakFile::isPlainEntryName("se_ok.wav"));
     EXPECT_TRUE(kvPakFile::isPlainEntryName("..hidden"));
+    EXPECT_TRUE(kvPakFile::isPlainEntryName(std::string(63, 'n')));
     // A NUL inside the field ends the name: "a" followed by hidden bytes is the plain name "a".
     PakWriter tail;
     tail.add(std::string("a\0/../x", 7), "ok");

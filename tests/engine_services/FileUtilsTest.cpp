@@ -104,6 +104,8 @@ TEST_F(SearchFixture, ResolutionOrderIsTriedPerSearchPath) {
 
 TEST(FileUtilsPaths, WritableAndCacheFolders) {
     Sandbox box;
+    // The defaults, whatever an earlier test in this process set.
+    FileUtils::resetInstance();
     FileUtils* fu = FileUtils::getInstance();
     fu->setWritablePath(box.root() + "w");
     EXPECT_EQ(fu->getWritablePath(), box.root() + "w/");

@@ -22,16 +22,20 @@ TEST(RemoveDirectoryTest, RemovesATreeButNeverFollowsLinks) {
     fs::create_directory_symlink(outside, story + "sub/link_dir2");
     fs::create_symlink(outside + "keep.txt", story + "link_file");
 
-    EXPECT_EQ(remove_directory(story.substr(0, story.size() - 1)), 0);
+    // The quest map's call: the folder path ends in "/".
+    EXPECT_EQ(remove_directory(story), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(story)));
     EXPECT_EQ(Sandbox::readFile(outside + "keep.txt"), "precious");
     EXPECT_EQ(Sandbox::readFile(outside + "deep/keep2.txt"), "precious too");
 
-    // A link given as the folder itself is not followed either.
+    // A link given as the folder itself is not followed either, with or without the "/".
     const std::string link = box.root() + "link_to_outside";
     fs::create_directory_symlink(outside, link);
-    EXPECT_EQ(remove_directory(link), -1);
-    EXPECT_EQ(Sandbox::readFile(outside + "keep.txt"), "precious");
+    for (const std::string& path : {link, link + "/", link + "//"}) {
+        EXPECT_EQ(remove_directory(path), -1) << path;
+        EXPECT_EQ(Sandbox::readFile(outside + "keep.txt"), "precious");
+        EXPECT_EQ(Sandbox::readFile(outside + "deep/keep2.txt"), "precious too");
+    }
     EXPECT_EQ(remove_directory(box.root() + "missing"), -1);
 }
 

@@ -77,14 +77,38 @@ TEST_F(Refusal, NameOutsideTheCacheInAPak) {
 }
 
 TEST_F(Refusal, ChecksumMismatch) {
-    f.serveList(kFolder, {{"gamedata.sqlite", "a new database"}, {"icon.png", "new icon"}});
-    f.serve(kFolder + std::string("gamedata.sqlite"), "a new databasX");
+    const std::string db = UpdaterFixture::databaseWithLabel(f.sandbox.root(), "LAB_OK_BTN", "New OK");
+    f.serveList(kFolder, {{"gamedata.sqlite", db}, {"icon.png", "new icon"}});
+    f.serve(kFolder + std::string("gamedata.sqlite"), db.substr(0, db.size() - 1) + "X");
     expectRefused("Network error");
     EXPECT_EQ(f.popupText(), kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_ERROR_TO_REQUEST"));
-    f.serve(kFolder + std::string("gamedata.sqlite"), "a new database");
+    f.serve(kFolder + std::string("gamedata.sqlite"), db);
     expectRetrySucceeds();
-    EXPECT_EQ(Sandbox::readFile(f.cache() + "DATA/gamedata.sqlite"), "a new database");
+    EXPECT_EQ(Sandbox::readFile(f.cache() + "DATA/gamedata.sqlite"), db);
+    EXPECT_EQ(kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_OK_BTN"), "New OK");
     EXPECT_EQ(Sandbox::readFile(f.cache() + "icon.png"), "new icon");
+}
+
+TEST_F(Refusal, DatabaseThatIsNoDatabaseDespiteItsChecksum) {
+    const std::string db = Sandbox::readFile(UpdaterFixture::fixtureDb());
+    // Listed with their own checksums: text, a database header over garbage, a cut database.
+    for (const std::string& bad : {std::string("a new database"), db.substr(0, 100) + std::string(4096, 'g'),
+                                   db.substr(0, db.size() / 2)}) {
+        f.serveList(kFolder, {{"gamedata.sqlite", bad}});
+        expectRefused("Network error");
+    }
+    // Inside a pak it is refused as the pak, which the retry fetches again from a fresh list.
+    f.serveList(kFolder, {{"content.pak", PakWriter().add("gamedata.sqlite", "not a database").build()}});
+    expectRefused("ERROR");
+    EXPECT_EQ(f.popupText(), "can not unpack : content.pak");
+    // A fresh update with a real database installs it.
+    const std::string good = UpdaterFixture::databaseWithLabel(f.sandbox.root(), "LAB_OK_BTN", "New OK");
+    f.serveList(kFolder, {{"gamedata.sqlite", good}});
+    ASSERT_NE(f.openDataUpdate(), nullptr);
+    ASSERT_TRUE(f.waitPopup());
+    f.tapPopupYes();
+    ASSERT_TRUE(f.waitScene(SCENE_TITLE)) << f.popupTitle() << ": " << f.popupText();
+    EXPECT_EQ(Sandbox::readFile(f.cache() + "DATA/gamedata.sqlite"), good);
 }
 
 TEST_F(Refusal, NotFound) {
@@ -121,7 +145,7 @@ protected:
 };
 
 TEST_F(DroppedConnection, MidBody) {
-    const std::string big(192 * 1024, 'd');
+    const std::string big = UpdaterFixture::databaseWithLabel(f.sandbox.root(), "LAB_OK_BTN", "Big OK");
     f.serveList(kFolder, {{"gamedata.sqlite", big}});
     const auto before = f.snapshot();
     kvUpdateScene* scene = f.openDataUpdate();

@@ -10,26 +10,8 @@
 #include "support/PakWriter.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
-
-// The fixture database with one label changed.
-std::string databaseWithLabel(const std::string& dir, const std::string& key, const std::string& text) {
-    const std::string path = dir + "changed.sqlite";
-    std::filesystem::copy_file(UpdaterFixture::fixtureDb(), path,
-                               std::filesystem::copy_options::overwrite_existing);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE UI_LABEL SET value = ?1 WHERE name = ?2", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return Sandbox::readFile(path);
-}
 
 class UpdateFlow : public ::testing::Test {
 protected:
@@ -57,7 +39,7 @@ protected:
 TEST_F(UpdateFlow, DataUpdateInstallsDatabaseMusicAndPakThenTheTitle) {
     EXPECT_EQ(kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_OK_BTN"), "OK");
     f.serve("version.json", R"({"aos_version": "2.6.1"})");
-    const std::string db = databaseWithLabel(f.sandbox.root(), "LAB_OK_BTN", "Okay!");
+    const std::string db = UpdaterFixture::databaseWithLabel(f.sandbox.root(), "LAB_OK_BTN", "Okay!");
     const std::string pak = PakWriter().add("TITLE_BG.png", "png bytes").add("VOICE_1.mp3", "voice").build();
     f.serveList("update/2.6.1/",
                 {{"gamedata.sqlite", db}, {"BGM_TITLE.mp3", "ID3 music"}, {"extra.pak", pak}});
@@ -109,6 +91,20 @@ TEST_F(UpdateFlow, DataUpdateInstallsDatabaseMusicAndPakThenTheTitle) {
     ASSERT_NE(layer->getGauge(), nullptr);
     EXPECT_EQ(layer->getGauge()->getBar()->getPercentage(), 100.0f);
     EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST_F(UpdateFlow, AFileThatCannotBeInstalledStopsTheUpdateBeforeItsVersion) {
+    // A folder in the way of "icon.png": its flush and rename fail after the download.
+    Sandbox::writeFile(f.cache() + "icon.png/inside", "kept");
+    f.serve("version.json", R"({"aos_version": "2.6.1"})");
+    f.serveList("update/2.6.1/", {{"icon.png", "new icon"}, {"BGM_TITLE.mp3", "music"}});
+    ASSERT_NE(f.openDataUpdate(), nullptr);
+    ASSERT_TRUE(f.waitPopup());
+    f.tapPopupYes();
+    const std::string title = kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_UPDATE_LIMIT_TITLE");
+    ASSERT_TRUE(f.waitFor([&] { return f.popup() && f.popupTitle() == title; })) << f.popupTitle();
+    EXPECT_EQ(eng::Settings::getInstance()->getStringForKey("version", "unset"), "unset");
+    EXPECT_EQ(Sandbox::readFile(f.cache() + "icon.png/inside"), "kept");
 }
 
 TEST_F(UpdateFlow, LocalCopiesDecideWhatIsFetched) {

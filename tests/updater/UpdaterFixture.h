@@ -25,6 +25,8 @@
 #include "support/NginxServer.h"
 #include "support/Sandbox.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -68,6 +70,22 @@ struct UpdaterFixture {
     }
 
     static std::string fixtureDb() { return std::string(ORV_BINARY_DIR) + "/Resources/gamedata.sqlite"; }
+    // The fixture database with one label changed.
+    static std::string databaseWithLabel(const std::string& dir, const std::string& key,
+                                         const std::string& text) {
+        const std::string path = dir + "changed.sqlite";
+        std::filesystem::copy_file(fixtureDb(), path, std::filesystem::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE UI_LABEL SET value = ?1 WHERE name = ?2", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return Sandbox::readFile(path);
+    }
     std::string www() const { return sandbox.root() + "www/"; }
     std::string cache() const { return sandbox.cache(); }
 

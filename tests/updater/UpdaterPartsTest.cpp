@@ -1,6 +1,8 @@
 // The updater's building blocks: accepted names and paths, the blocking GET's refusals.
 #include "UpdaterFixture.h"
 
+#include "data/GameFiles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +27,7 @@ TEST(UpdaterNames, OnlyPlainNamesJoinBelowTheCache) {
         {"/etc/passwd", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(kvUpdateLayer::isPlainFileName(c.name), c.plain) << c.name;
+        EXPECT_EQ(GameFiles::isPlainFileName(c.name), c.plain) << c.name;
         EXPECT_EQ(kvUpdateLayer::cacheJoin("sounds/", c.name), c.plain ? "/data/cache/sounds/" + c.name : "")
             << c.name;
     }

@@ -1,5 +1,7 @@
 #include "eng/storage/FileUtils.h"
 
+#include "eng/storage/FlushQueue.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -34,7 +36,7 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -240,7 +242,8 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& path) const
     return out;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes,
+                                    FlushQueue* queue) const {
     std::string target;
     if (isAbsolutePath(path))
         target = path;
@@ -250,16 +253,33 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         return false;
     if (target.back() == '/')
         return false;
-    std::string tmp = target + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
+    if (queue && diskFlush_) {
+        queue->add(std::move(target), std::string(bytes));
+        return true;
+    }
+    std::string tmp;
+    const int fd = writeTemporary(target, bytes, tmp);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = !diskFlush_ || ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.c_str(), target.c_str()) == 0)
         return true;
     ::unlink(tmp.c_str());
     return false;
+}
+
+int FileUtils::writeTemporary(const std::string& target, std::string_view bytes, std::string& tmp) {
+    tmp = target + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return -1;
+    if (!writeAll(fd, bytes)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return -1;
+    }
+    return fd;
 }
 
 void FileUtils::purgeCachedEntries() {

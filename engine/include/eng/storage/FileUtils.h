@@ -2,9 +2,12 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
+
+class FlushQueue;
 
 // Resource lookup and file access. Relative names (which may come from data) are resolved only
 // inside the search roots and never with a ".." component; an absolute path is used as given.
@@ -39,10 +42,19 @@ public:
     bool getFileData(const std::string& path, std::vector<unsigned char>& out) const; // false on failure
     std::vector<unsigned char> getFileData(const std::string& path) const;            // empty on failure
     // Writes through a temporary file in the same folder and a rename, so readers see the old or
-    // the new content, never a part. Relative paths are taken inside the writable folder.
-    bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+    // the new content, never a part. Relative paths are taken inside the writable folder. The bytes
+    // reach the disk before the rename: here, or, with a queue, on its worker, which writes, flushes
+    // and renames while the caller goes on (a failure there is reported by the queue).
+    bool writeFileAtomically(const std::string& path, std::string_view bytes,
+                             FlushQueue* queue = nullptr) const;
+    // Off only where a benchmark measures what the flushes to the disk cost: files are then renamed
+    // in place unflushed.
+    void setDiskFlush(bool on) { diskFlush_ = on; }
     void purgeCachedEntries();
 
+    // Writes bytes to a new temporary file beside target, named in tmp: its open, unflushed
+    // descriptor, or -1 with nothing left behind.
+    static int writeTemporary(const std::string& target, std::string_view bytes, std::string& tmp);
     // A relative name that may be looked up: not empty, no ".." component.
     static bool isSafeRelativeName(const std::string& name);
 
@@ -59,6 +71,7 @@ private:
     std::vector<std::string> resolutions_;
     // Found names only: a miss is searched again next time.
     mutable std::map<std::string, std::string> found_;
+    bool diskFlush_ = true;
 };
 
 } // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+// Writes files off the caller's thread, flushes them to the disk and only then renames each over its
+// target, so the caller never waits for the file system and a target is never replaced by unflushed
+// bytes. The worker starts the write-back of each file as it writes it (the disk works while the
+// caller goes on) and flushes them in batches: one flush commits a whole batch, where one per file
+// would stall every other write of the file system as often. finish() waits for them and flushes the
+// folders that received a file.
+class FlushQueue {
+public:
+    // A batch is flushed once it holds batchBytes, or when wait() or finish() asks for it.
+    explicit FlushQueue(std::size_t batchBytes = 4u << 20);
+    // Flushes and renames what is queued.
+    ~FlushQueue();
+    FlushQueue(const FlushQueue&) = delete;
+    FlushQueue& operator=(const FlushQueue&) = delete;
+
+    // Queues the bytes for target (an absolute path).
+    void add(std::string target, std::string bytes);
+    // Flushes and renames every queued file; false when one failed since the last finish.
+    bool wait();
+    // wait(), then flushes the folders of the renamed files; false when anything failed since the last
+    // finish. Only after a true answer are the renamed files durable.
+    bool finish();
+    // A queued file has failed since the last finish (nothing of it left, its target kept).
+    bool failed() const;
+
+private:
+    struct Entry {
+        std::string target;
+        std::string bytes; // until written
+        std::size_t size = 0;
+        int fd = -1;
+        std::string temporary;
+    };
+    void run();
+    void flushBatch(std::unique_lock<std::mutex>& lock);
+
+    const std::size_t batchBytes_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Entry> queue_;    // not written yet
+    std::vector<Entry> started_; // write-back started, not flushed yet
+    std::size_t startedBytes_ = 0;
+    std::set<std::string> folders_;
+    int busy_ = 0;
+    bool flushAsked_ = false;
+    bool failed_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace eng

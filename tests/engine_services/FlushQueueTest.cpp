@@ -1,0 +1,92 @@
+#include "eng/storage/FlushQueue.h"
+#include "eng/storage/FileUtils.h"
+#include "support/Sandbox.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int entriesIn(const std::string& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.exists() ? 1 : 0;
+    return n;
+}
+
+TEST(FlushQueue, TargetsAreReplacedOnlyOnceFlushed) {
+    Sandbox box;
+    box.installFileUtils();
+    eng::FileUtils* fu = eng::FileUtils::getInstance();
+    const std::string a = box.cache() + "a.png", b = box.cache() + "b.png";
+    Sandbox::writeFile(a, "old a");
+    {
+        eng::FlushQueue queue;
+        ASSERT_TRUE(fu->writeFileAtomically(a, "new a", &queue));
+        ASSERT_TRUE(fu->writeFileAtomically(b, std::string("b\0b", 3), &queue));
+        // A small batch waits to be asked for: the old bytes are still the target's.
+        EXPECT_EQ(Sandbox::readFile(a), "old a");
+        EXPECT_FALSE(fs::exists(b));
+        EXPECT_TRUE(queue.finish());
+        EXPECT_EQ(Sandbox::readFile(a), "new a");
+        EXPECT_EQ(Sandbox::readFile(b), std::string("b\0b", 3));
+        EXPECT_EQ(entriesIn(box.cache()), 2);
+
+        // What is still queued when the queue goes is installed, not lost.
+        ASSERT_TRUE(fu->writeFileAtomically(a, "last a", &queue));
+    }
+    EXPECT_EQ(Sandbox::readFile(a), "last a");
+    EXPECT_EQ(entriesIn(box.cache()), 2);
+
+    // Many small files (a pak's entries) never hold a descriptor each at once.
+    {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit low = saved;
+        low.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        eng::FlushQueue queue;
+        const std::string folder = box.root() + "many/";
+        fs::create_directories(folder);
+        for (int i = 0; i < 600; ++i)
+            ASSERT_TRUE(fu->writeFileAtomically(folder + std::to_string(i), std::to_string(i), &queue));
+        EXPECT_TRUE(queue.finish());
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_EQ(entriesIn(folder), 600);
+        EXPECT_EQ(Sandbox::readFile(folder + "599"), "599");
+    }
+
+    // A full batch goes without being asked.
+    eng::FlushQueue small(1);
+    ASSERT_TRUE(fu->writeFileAtomically(b, "batch", &small));
+    for (int i = 0; i < 2000 && Sandbox::readFile(b) != "batch"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(Sandbox::readFile(b), "batch");
+}
+
+TEST(FlushQueue, AFailedInstallIsReportedAndKeepsTheTarget) {
+    Sandbox box;
+    box.installFileUtils();
+    eng::FileUtils* fu = eng::FileUtils::getInstance();
+    // A folder of the target's name with a file in it: the rename over it fails.
+    Sandbox::writeFile(box.cache() + "icon.png/inside", "kept");
+    eng::FlushQueue queue;
+    ASSERT_TRUE(fu->writeFileAtomically(box.cache() + "icon.png", "new", &queue));
+    ASSERT_TRUE(fu->writeFileAtomically(box.cache() + "ok.png", "ok", &queue));
+    EXPECT_FALSE(queue.wait());
+    EXPECT_TRUE(queue.failed());
+    EXPECT_FALSE(queue.finish());
+    EXPECT_EQ(Sandbox::readFile(box.cache() + "icon.png/inside"), "kept");
+    EXPECT_EQ(Sandbox::readFile(box.cache() + "ok.png"), "ok");
+    EXPECT_EQ(entriesIn(box.cache()), 2); // no temporary left behind
+    // The failure belongs to the finished round.
+    EXPECT_FALSE(queue.failed());
+    EXPECT_TRUE(queue.finish());
+}
+
+} // namespace
