@@ -258,6 +258,10 @@ void watch() {
         report(STDERR_FILENO, why);
         written.fetch_add(1);
         lock.lock();
+        // Attaching a debugger interrupts waits (an event wait returns early), which can release the
+        // very hang it shows; so the test fails here, and its report cannot pass unseen.
+        if (s.generation == seen && periods == 1)
+            ADD_FAILURE() << why << ": a hang, or a wait far longer than any test needs (stacks above)";
     }
 }
 

@@ -31,7 +31,7 @@ __attribute__((noinline)) void watchdogProbeParked() {
 namespace {
 
 // Run only by the test below, in a child process with a one-second watchdog: a parked thread and a
-// started process stay until the watchdog has reported them.
+// started process stay until the watchdog has reported them (and failed this test).
 TEST(WatchdogProbe, DISABLED_ParkedThreadAndChild) {
     std::thread parked(&watchdogProbeParked);
     const pid_t child = ::fork();
@@ -48,7 +48,6 @@ TEST(WatchdogProbe, DISABLED_ParkedThreadAndChild) {
     parked.join();
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_GT(testwatch::reportsWritten(), 0);
 }
 
 // Runs the probe in a fresh copy of this program; returns its output, or "" when it did not end.
@@ -116,7 +115,12 @@ TEST(Watchdog, ReportsTheThreadsAndChildrenOfAHeldTest) {
         int code = -1;
         const std::string out = runProbe(row.gdb, code);
         ASSERT_FALSE(out.empty()) << "the probe did not end";
-        EXPECT_EQ(code, 0) << out;
+        // The held test fails, though it ends by itself once reported.
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find("1 s: a hang, or a wait far longer than any test needs"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("[  FAILED  ] WatchdogProbe.DISABLED_ParkedThreadAndChild"), std::string::npos)
+            << out;
         EXPECT_NE(
             out.find("=== watchdog: WatchdogProbe.DISABLED_ParkedThreadAndChild still running after 1 s"),
             std::string::npos)
