@@ -129,6 +129,7 @@ void NginxServer::start() {
     std::filesystem::remove(dir_ + "/nginx.pid", ec);
     std::filesystem::remove(errorLog, ec);
     // Everything the child needs is made before the fork: a threaded process's child may not allocate.
+    // A preload of the test run itself (a sanitizer's, say) is not handed on to nginx.
     const std::string prefix = dir_ + "/";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
