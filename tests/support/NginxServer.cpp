@@ -15,6 +15,9 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -125,6 +128,21 @@ void NginxServer::start() {
     std::error_code ec;
     std::filesystem::remove(dir_ + "/nginx.pid", ec);
     std::filesystem::remove(errorLog, ec);
+    // Everything the child needs is made before the fork: a threaded process's child may not allocate.
+    // A preload of the test run itself (a sanitizer's, say) is not handed on to nginx.
+    const std::string prefix = dir_ + "/";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("LD_PRELOAD=", 0) != 0)
+            env.emplace_back(*e);
+    if (!options_.preload.empty())
+        env.push_back("LD_PRELOAD=" + options_.preload);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {binary.c_str(), "-p", prefix.c_str(),   "-c",
+                          conf.c_str(),   "-e", errorLog.c_str(), nullptr};
     pid_t pid = ::fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
@@ -137,8 +155,7 @@ void NginxServer::start() {
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
         }
-        ::execl(binary.c_str(), binary.c_str(), "-p", (dir_ + "/").c_str(), "-c", conf.c_str(), "-e",
-                errorLog.c_str(), static_cast<char*>(nullptr));
+        ::execve(binary.c_str(), const_cast<char* const*>(argv), envp.data());
         ::_exit(127);
     }
     pid_ = pid;
@@ -173,22 +190,33 @@ bool NginxServer::waitListening(int timeoutMs) const {
     return false;
 }
 
-void NginxServer::stop() {
+bool NginxServer::stop() {
     if (pid_ <= 0)
-        return;
-    ::kill(pid_, SIGTERM);
-    // A clean stop is waited for a few seconds at most; then the server is killed.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        return false;
+    // Without a master process nginx checks its signal flags only between waits for events, so a
+    // SIGTERM landing just before a wait goes unseen while the server is idle: it is sent again until
+    // nginx is gone. A few seconds at most; then the server is killed.
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::seconds(5);
+    auto nextSignal = start;
     int status = 0;
+    bool clean = true;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > until) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, &status, 0);
+            clean = false;
             break;
+        }
+        if (now >= nextSignal) {
+            ::kill(pid_, SIGTERM);
+            nextSignal = now + std::chrono::milliseconds(100);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     pid_ = -1;
+    return clean;
 }
 
 void NginxServer::kill() {

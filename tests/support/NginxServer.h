@@ -13,6 +13,8 @@ public:
         // Bytes sent at full speed before the rate limit applies; 0 with rate 0: no limit.
         size_t rateAfter = 0;
         size_t ratePerSecond = 0;
+        // A library preloaded into nginx (LD_PRELOAD), for tests of the server itself.
+        std::string preload = {};
     };
 
     // Serves docRoot (created when missing); throws std::runtime_error when nginx does not start.
@@ -27,11 +29,13 @@ public:
     const std::string& docRoot() const { return docRoot_; }
 
     void start();
-    // A clean stop (SIGTERM, then waited for).
-    void stop();
+    // A clean stop (SIGTERM, then waited for); true when nginx ended by itself, false when it had to be
+    // killed (or was not running).
+    bool stop();
     // Kills nginx at once, dropping the connections it serves.
     void kill();
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
 private:
     void writeConfig() const;
