@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 // A session against the stand-in game server on loopback: a throwaway CA and the server's base
 // written to the device folder (the signing key goes to the server through a pipe), then the
@@ -14,9 +16,13 @@ public:
     // False (after logging why) when the server did not start or a step failed.
     bool play();
 
+    // Played after the login while the server still runs; false fails the road.
+    void setPurchases(std::function<bool()> purchases) { purchases_ = std::move(purchases); }
+
 private:
     bool session();
     std::string device_;
     std::string deployment_;
     std::string fixtures_;
+    std::function<bool()> purchases_;
 };

@@ -2,6 +2,7 @@
 // player would see and hear.
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "PurchaseRoad.h"
 #include "ServerRoad.h"
 #include "WidgetDemoRoad.h"
 
@@ -131,7 +132,9 @@ int main(int argc, char** argv) {
     // The login road against the stand-in game server; the play fails when the server does.
     const std::string fixtures =
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
-    if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures).play()) {
+    ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures);
+    road.setPurchases([] { return PurchaseRoad().play(); });
+    if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
     }

@@ -587,10 +587,14 @@ void kvIapMgr::RetryReceipts() {
 
 kvIapMgr::Verdict kvIapMgr::send(const RECEIPT& receipt) {
     kvNetworkSender* sender = kvNetworkSender::Instance();
+    m_lastReceiptAnswer = 0;
     try {
-        if (sender->SendSendReceipt_AOS(receipt.accountId, receipt.billInfo, receipt.billData, receipt.code))
+        const bool credited =
+            sender->SendSendReceipt_AOS(receipt.accountId, receipt.billInfo, receipt.billData, receipt.code);
+        m_lastReceiptAnswer = sender->getLastResultCode();
+        if (credited)
             return Verdict::Credited;
-        return sender->getLastResultCode() == 5 ? Verdict::AlreadyDone : Verdict::Refused;
+        return m_lastReceiptAnswer == 5 ? Verdict::AlreadyDone : Verdict::Refused;
     } catch (kvException) {
         return Verdict::Refused;
     } catch (const std::exception&) {

@@ -150,6 +150,8 @@ public:
     // The same, quietly: nothing shown, nothing handed over, the overlay left alone.
     void RetryReceipts();
     const std::deque<RECEIPT>& receipts() const { return m_receipts; }
+    // The purchase server's result for the last receipt sent; 0 when no answer arrived.
+    int getLastReceiptAnswer() const { return m_lastReceiptAnswer; }
     // The player's Voz read back from the game server (short login); false when it failed.
     bool readBalance();
 
@@ -198,6 +200,7 @@ private:
     std::deque<RECEIPT> m_receipts;
     tessel::Order m_currentOrder;
     int m_pendingItem = 0;
+    int m_lastReceiptAnswer = 0;
     Step m_step = Step::None;
     bool m_waitingForReceipt = false;
     std::string m_waitingCode;
