@@ -323,19 +323,22 @@ TEST_F(PurchaseTest, RefusedReceiptStaysQueuedAndTheNextLoginAfterARestartSendsI
         file.erase(first + 1, second - first);
         ASSERT_TRUE(eng::FileUtils::getInstance()->writeFileAtomically(kvIapMgr::queueFilePath(), file));
     }
-    kvUserStatus::Instance()->setAccountId("1002"); // another player signed in meanwhile
     iap = kvIapMgr::Instance();
     ASSERT_TRUE(iap->LoadStoreItem(
         parse(readText(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/login.json"))["VozItem"]));
     ASSERT_EQ(iap->receipts().size(), 1u);
     EXPECT_EQ(iap->receipts().front().code, "voz_10");
     const int serverBefore = serverVoz();
-    ASSERT_TRUE(kvUserStatus::Instance()->login()); // as "1001" again, from the settings
+    // Another player signs in on the device: the receipt goes under the account it was reported
+    // under, and this player's Voz stay as their login gave them.
+    eng::Settings::getInstance()->setStringForKey("UniqueID", "1002");
+    eng::Settings::getInstance()->setStringForKey("CharID", "2002");
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
     EXPECT_TRUE(iap->receipts().empty());
     EXPECT_EQ(serverVoz(), serverBefore + 10);
-    EXPECT_EQ(voz(), serverBefore + 10);
+    EXPECT_EQ(voz(), 50);
     EXPECT_EQ(credits(), 1);
-    EXPECT_NE(serverRecord().back().find("to 1001"), std::string::npos);
+    EXPECT_NE(serverRecord().back().find("credited 10 Voz to 1001"), std::string::npos);
     harness.advance(0.3);
     EXPECT_TRUE(probe->results.empty());
     expectNoSecretsLogged();
@@ -500,8 +503,14 @@ TEST_F(PurchaseTest, BuyFailCodesMapAndADestroyedTargetIsForgotten) {
     harness.advance(0.3);
     EXPECT_EQ(DoomedTarget::calls, 0);
     EXPECT_TRUE(iap->hasResultTarget(iap));
+    // Destroyed while it is the registered target: the next outcome goes to the manager's handler.
+    doomed = new DoomedTarget();
+    iap->setResultTarget(doomed, eng_schedule_selector(DoomedTarget::onResult));
+    doomed->release();
+    EXPECT_TRUE(iap->hasResultTarget(iap));
     activity.buyFail(5);
     harness.advance(0.3);
+    EXPECT_EQ(DoomedTarget::calls, 0);
     EXPECT_EQ(lastLine("title ").find("title \"Purchase not completed\""), 0u);
 
     // A pending index naming no entry: result 5 and no order placed.
