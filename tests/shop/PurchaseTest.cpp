@@ -4,6 +4,7 @@
 #include "HostTessel.h"
 #include "TestCa.h"
 #include "data/USER_INFO.h"
+#include "data/kvException.h"
 #include "data/kvJsonText.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,9 @@ std::string readText(const std::string& path) {
 // The harness's virtual clock starts at the real time, which signed requests carry to the server.
 HarnessConfig startingNow() {
     HarnessConfig config;
+    // The text is read in the harness's zone, which the first harness of the process has not set yet.
+    ::setenv("TZ", config.timeZone, 1);
+    ::tzset();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -109,6 +114,15 @@ protected:
     std::unique_ptr<eng::Log::Capture> log;
 
     void SetUp() override {
+        try {
+            setUpAll();
+        } catch (kvException e) {
+            FAIL() << "request failed in set-up: " << static_cast<int>(e) << " at " << step << "\n"
+                   << readText(box.root() + "server.log");
+        }
+    }
+    const char* step = "";
+    void setUpAll() {
         eng::Settings::resetInstance();
         eng::FileUtils* files = eng::FileUtils::getInstance();
         std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), box.writable() + "gamedata.sqlite");
@@ -133,7 +147,9 @@ protected:
         settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
         kvUserStatus::DeleteInstance();
         kvIapMgr::DeleteInstance();
+        step = "version check";
         ASSERT_TRUE(kvNetworkSender::Instance()->SendVersionCheckNew(2, "2.6.0", "ORIGIN"));
+        step = "login";
         kvUserStatus::Instance()->processGameConfig(kvNetworkMgr::Instance()->getResponseData());
         ASSERT_TRUE(kvUserStatus::Instance()->login());
 
@@ -364,6 +380,21 @@ TEST_F(PurchaseTest, FailedSubmitRetriedByTheRestoreReadsTheBalanceBackAndTheRec
     harness.advance(0.2);
     EXPECT_EQ(probe->results.size(), 1u); // the manager's own handler took it
     EXPECT_NE(kvIapMgr::Instance()->getPurchasedCodes().find("voz_55,"), std::string::npos);
+}
+
+TEST_F(PurchaseTest, CodeOutsideTheCatalogueReachesTheServerAndTheBalanceIsReadBack) {
+    kvIapMgr* iap = kvIapMgr::Instance();
+    // The server sells "voz_10"; this catalogue does not list it.
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(2, "voz_55", 1, "50") + "]")));
+    EXPECT_EQ(iap->getItemFromCode("voz_10"), -1);
+    const int serverBefore = serverVoz();
+    activity.buySuccess("voz_10", "bill+data/2=", "order-2");
+    EXPECT_EQ(iap->getLastReceiptAnswer(), 1); // the server took it
+    EXPECT_TRUE(iap->receipts().empty());
+    EXPECT_EQ(serverVoz(), serverBefore + 10);
+    EXPECT_EQ(voz(), serverBefore + 10); // read back, not added locally
+    harness.advance(0.2);
+    EXPECT_EQ(lastLine("title ").find("title \"Purchase complete\""), 0u);
 }
 
 TEST_F(PurchaseTest, LibraryFailuresShowTheErrorPopupWhoseConfirmRetriesTheStep) {
