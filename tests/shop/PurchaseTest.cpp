@@ -271,6 +271,8 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
     const std::vector<Road> roads = {
         {"receipt", R{R::Receipt, 0}, false, {1}, 55, 0, 1},
         {"the same receipt twice", R{R::Twice, 0}, false, {1}, 55, 0, 1},
+        {"the Java side reports a cancel", R{R::Failure, 3}, false, {3}, 0, 0, 0},
+        {"the Java side reports success as a failure code", R{R::Failure, 1}, false, {5}, 0, 0, 0},
         {"server stopped", R{R::Receipt, 0}, true, {5}, 0, 1, 0},
     };
     for (const Road& road : roads) {
