@@ -1,5 +1,6 @@
 #include "GameServerProcess.h"
 #include "HostActivity.h"
+#include "HostAnalyticsSdk.h"
 #include "HostPlatform.h"
 #include "HostTessel.h"
 #include "TestCa.h"
@@ -281,6 +282,8 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
         const int before = voz();
         const int serverBefore = server->running() ? serverVoz() : 0;
         const int creditsBefore = credits();
+        const size_t paymentsBefore = activity.partytrackPayments.size();
+        const size_t eventsBefore = host::HostAnalyticsSdk::instance().events().size();
         const size_t recordBefore = serverRecord().size();
         tessel.scriptReport(road.report);
         buy(2);
@@ -301,6 +304,24 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
         if (server->running()) {
             EXPECT_EQ(serverVoz(), serverBefore + road.credited);
             EXPECT_EQ(credits() - creditsBefore, road.serverCredits);
+        }
+        // The two reports go once per credit, with the pack's name and price.
+        const size_t reported = road.credited ? 1 : 0;
+        ASSERT_EQ(activity.partytrackPayments.size(), paymentsBefore + reported);
+        const auto& events = host::HostAnalyticsSdk::instance().events();
+        size_t purchases = 0;
+        for (size_t i = eventsBefore; i < events.size(); ++i)
+            if (events[i].op == "purchase") {
+                ++purchases;
+                EXPECT_EQ(events[i].product + events[i].currency, "55 VozJPY");
+                EXPECT_DOUBLE_EQ(events[i].price, 600.0);
+                EXPECT_FALSE(events[i].campaign.has_value());
+            }
+        EXPECT_EQ(purchases, reported);
+        if (reported) {
+            const auto& p = activity.partytrackPayments.back();
+            EXPECT_EQ(p.item + "/" + p.currency + "/" + std::to_string(p.count), "55 Voz/JPY/1");
+            EXPECT_FLOAT_EQ(p.price, 600.0f);
         }
         if (road.report.kind == R::Twice) {
             ASSERT_EQ(serverRecord().size(), recordBefore + 2);
