@@ -1,5 +1,7 @@
 #include "HostTessel.h"
 
+#include "HostActivity.h"
+
 #include "JValue.h"
 
 #include "eng/base/FrameHooks.h"
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace host {
 
@@ -182,6 +185,30 @@ void HostTessel::script(const std::string& key, Outcome outcome) {
     script_[key].push_back(std::move(outcome));
 }
 
+std::vector<HostProduct> HostTessel::fixtureProducts() {
+    std::vector<HostProduct> out;
+    for (const auto& [id, name, price] : {std::tuple{"voz_10", "10 Voz", 120.0},
+                                          {"voz_55", "55 Voz", 600.0},
+                                          {"voz_vip", "VIP Pass", 980.0},
+                                          {"voz_first", "Starter 60 Voz", 120.0},
+                                          {"voz_once", "Winter 100 Voz", 1200.0}}) {
+        HostProduct p;
+        p.id = id;
+        p.name = name;
+        p.price = price;
+        p.formattedPrice = "JPY " + std::to_string(static_cast<int>(price));
+        p.currencyCode = "JPY";
+        p.countryCode = "JP";
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::string HostTessel::receiptFor(const std::string& purchaseId) const {
+    // Signed-looking text with the characters a form decoder would spoil.
+    return "rc+" + sha256Hex(uuid_ + "/" + purchaseId).substr(0, 16) + "/x==";
+}
+
 HostTessel::Outcome HostTessel::next(const std::string& key) {
     auto it = script_.find(key);
     if (it == script_.end() || it->second.empty())
@@ -240,6 +267,7 @@ void HostTessel::install(FakeJvm& jvm) {
     requests_.clear();
     submitted_.clear();
     orderedProducts_.clear();
+    reports_.clear();
     paymentAuthorized_ = filterAuthorized_ = false;
     cacheEnabled_ = true;
     migrationPassword_.clear();
@@ -592,8 +620,36 @@ void HostTessel::defineShop(FakeJvm& jvm) {
         requests_.push_back("shop.submit");
         if (const auto* o = c.l(0) ? c.jvm.native<HostSubmittedOrder>(c.l(0)) : nullptr)
             submitted_.push_back(*o);
-        answer("shop.submit", listenerOf(c),
-               [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+        HostSubmittedOrder order;
+        if (const auto* o = c.l(0) ? c.jvm.native<HostSubmittedOrder>(c.l(0)) : nullptr)
+            order = *o;
+        answer("shop.submit", listenerOf(c), [this, order](JNIEnv* env, jobject l) {
+            callNative(env, l, "nativeOnSuccess");
+            PurchaseReport report;
+            if (!reports_.empty()) {
+                report = reports_.front();
+                reports_.pop_front();
+            }
+            // The activity hears of the purchase on the next frame, as the Java side tells it.
+            const std::string receipt = receiptFor(order.purchaseId);
+            pending_.push_back([report, order, receipt] {
+                HostActivity& activity = HostActivity::instance();
+                switch (report.kind) {
+                case PurchaseReport::Receipt:
+                    activity.buySuccess(order.productId.c_str(), receipt.c_str(), order.purchaseId.c_str());
+                    break;
+                case PurchaseReport::Twice:
+                    activity.buySuccess(order.productId.c_str(), receipt.c_str(), order.purchaseId.c_str());
+                    activity.buySuccess(order.productId.c_str(), receipt.c_str(), order.purchaseId.c_str());
+                    break;
+                case PurchaseReport::Failure:
+                    activity.buyFail(report.code);
+                    break;
+                case PurchaseReport::Nothing:
+                    break;
+                }
+            });
+        });
         return JValue::none();
     });
     jvm.defineMethod(kShop, "restorePurchaseTransaction", "(" PL ")V", [this](FakeCall& c) {

@@ -81,6 +81,13 @@ public:
         }
     };
 
+    // What the Java side reports one frame after a successful submit: the purchase's receipt
+    // (nativeBuySuccess), a failure code (nativeBuyFail), nothing, or the same receipt twice.
+    struct PurchaseReport {
+        enum Kind { Receipt, Failure, Nothing, Twice } kind = Receipt;
+        int code = 0;
+    };
+
     struct Config {
         std::string appId = "desktop-app";
         std::string xuid = "X-0001", xappid = "XAPP-0001";
@@ -91,7 +98,7 @@ public:
         std::string sourceUuid = "source-uuid", sourceXuid = "source-xuid", migrationToken = "token-0001";
         jlong charge = 100, free = 20, total = 120;
         int welcome = 0;
-        std::vector<HostProduct> products;
+        std::vector<HostProduct> products = fixtureProducts();
         std::string country = "JP";
         int confirmValue = 1;
         std::optional<HostUnfinishedOrder> unfinishedOrder;
@@ -115,6 +122,12 @@ public:
 
     Config& config() { return config_; }
     void script(const std::string& key, Outcome outcome);
+    // The next submits' reports, in order; an unscripted submit reports its receipt.
+    void scriptReport(PurchaseReport report) { reports_.push_back(report); }
+    // The products of the fixture Voz catalogue.
+    static std::vector<HostProduct> fixtureProducts();
+    // The receipt text the store gives a purchase identifier (unique per order).
+    std::string receiptFor(const std::string& purchaseId) const;
 
     // The state tests read.
     bool paymentAuthorized() const { return paymentAuthorized_; }
@@ -163,6 +176,7 @@ private:
     std::vector<std::string> requests_;
     std::vector<HostSubmittedOrder> submitted_;
     std::vector<std::string> orderedProducts_;
+    std::deque<PurchaseReport> reports_;
     bool paymentAuthorized_ = false;
     bool filterAuthorized_ = false;
     bool cacheEnabled_ = true;

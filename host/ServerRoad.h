@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 // A session against the stand-in game server on loopback: a throwaway CA and the server's base
 // written to the device folder (the signing key goes to the server through a pipe), then the
@@ -17,10 +18,14 @@ public:
     // Played between the stage start and its end; false fails the road.
     void setBattle(std::function<bool()> battle) { battle_ = std::move(battle); }
 
+    // Played after the login while the server still runs; false fails the road.
+    void setPurchases(std::function<bool()> purchases) { purchases_ = std::move(purchases); }
+
 private:
     bool session();
     std::string device_;
     std::string deployment_;
     std::string fixtures_;
     std::function<bool()> battle_;
+    std::function<bool()> purchases_;
 };

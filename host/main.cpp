@@ -3,6 +3,7 @@
 #include "BattleRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "PurchaseRoad.h"
 #include "ServerRoad.h"
 #include "WidgetDemoRoad.h"
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures);
     road.setBattle([&input] { return BattleRoad(input).play(); });
+    road.setPurchases([] { return PurchaseRoad().play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;

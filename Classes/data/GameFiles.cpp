@@ -34,6 +34,20 @@ bool GameFiles::removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+std::string GameFiles::moveAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path + ".bad-" + std::to_string(n);
+        // link() fails on an existing name, so nothing is overwritten.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 bool GameFiles::makePrivateDirectory(const std::string& path) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') {

@@ -17,6 +17,9 @@ public:
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
     // Removes one file; a file that is not there counts as removed.
     static bool removeFile(const std::string& path);
+    // Renames the file to a free name beside it (path + ".bad-N"), never replacing a file; the new
+    // name, or empty when it could not be moved.
+    static std::string moveAside(const std::string& path);
     // Creates one folder readable by this user only; an existing folder of ours counts as success, a
     // link (even to a folder) never does. Every folder under the cache is made or checked here.
     static bool makePrivateDirectory(const std::string& path);

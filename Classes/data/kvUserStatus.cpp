@@ -397,6 +397,8 @@ bool kvUserStatus::login() {
     kvUserHelperMgr::Instance()->Init();
     ignoringFailures([&] { sender->SendGetFriendList(uniqueId, friends); });
     ignoringFailures([&] { sender->SendGetMessageList(uniqueId, kvUserMessagesMgr::Instance()); });
+    // Receipts the purchase server has not accepted yet go again, quietly.
+    kvIapMgr::Instance()->RetryReceipts();
     return true;
 }
 
@@ -456,6 +458,7 @@ bool kvUserStatus::fulllogin() {
     ignoringFailures([&] { sender->SendGetMessageList(uniqueId, kvUserMessagesMgr::Instance()); });
     homeFlags = 0;
     kvRewardMgr::Instance()->init();
+    kvIapMgr::Instance()->RetryReceipts();
     return true;
 }
 

@@ -64,7 +64,7 @@ kvAppDelegate::kvAppDelegate() {
         kvIapMgr::Instance()->AddReceipt(item, code, data, info);
     };
     Routes::iapProcessReceipt = [] { kvIapMgr::Instance()->ProcessReceipt(); };
-    Routes::iapSetResultState = [](int state) { kvIapMgr::Instance()->setPurchaseResult(state); };
+    Routes::iapSetResultState = [](int code) { kvIapMgr::Instance()->setFailureResult(code); };
     Routes::iapCallBuyResult = [] { kvIapMgr::Instance()->CallBuyResult(); };
 }
 

@@ -1,21 +1,32 @@
 #include "shop/kvIapMgr.h"
 
+#include "data/GameFiles.h"
 #include "data/USER_INFO.h"
 #include "data/kvException.h"
+#include "data/kvJsonText.h"
+#include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
 #include "eng/sched/Scheduler.h"
+#include "eng/storage/Settings.h"
 #include "framework/TextUtil.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvDateTime.h"
 #include "framework/kvPopUpMgr.h"
+#include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
 #include "platform/tessel/AgeVerification.h"
 #include "platform/tessel/Payment.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <exception>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -42,17 +53,126 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-} // namespace
+// The lists hold each code followed by ","; a code counts only as a whole entry.
+bool codeListed(const std::string& list, const std::string& code) {
+    std::size_t begin = 0;
+    while (begin <= list.size()) {
+        std::size_t end = list.find(',', begin);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > begin && list.compare(begin, end - begin, code) == 0 && end - begin == code.size())
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
 
-kvIapMgr* kvIapMgr::Instance() {
-    // Lives for the whole process.
-    static kvIapMgr* instance = new kvIapMgr();
+std::string localText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+// The queue file: a header line, then one line per receipt of five hex-encoded fields.
+constexpr const char* kQueueHeader = "orv-receipts 1";
+
+std::string hex(const std::string& text) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (unsigned char c : text) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+bool unhex(const std::string& text, std::string& out) {
+    if (text.size() % 2 != 0)
+        return false;
+    auto value = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int hi = value(text[i]);
+        const int lo = value(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return true;
+}
+
+kvIapMgr*& slot() {
+    static kvIapMgr* instance = nullptr;
     return instance;
 }
 
-kvIapMgr::kvIapMgr() : m_resultTarget(this), m_resultSelector(eng_schedule_selector(kvIapMgr::onBuyResult)) {}
+std::int64_t schedulerNow() {
+    return eng::Director::instance()->getScheduler()->scaledNanos();
+}
 
-kvIapMgr::~kvIapMgr() = default;
+constexpr std::int64_t kHandOverNanos = 100'000'000; // 0.1 s
+
+} // namespace
+
+kvIapMgr* kvIapMgr::Instance() {
+    // Lives for the whole process (tests may drop it to play a restart).
+    if (!slot()) {
+        slot() = new kvIapMgr();
+        slot()->loadQueue();
+    }
+    return slot();
+}
+
+void kvIapMgr::DeleteInstance() {
+    kvIapMgr* old = slot();
+    slot() = nullptr;
+    if (old)
+        old->release();
+}
+
+kvIapMgr::kvIapMgr() : m_resultTarget(this), m_resultSelector(eng_schedule_selector(kvIapMgr::onBuyResult)) {
+    eng::Ref::addDestroyHook(&kvIapMgr::onRefDestroyed);
+}
+
+kvIapMgr::~kvIapMgr() {
+    eng::Ref::removeDestroyHook(&kvIapMgr::onRefDestroyed);
+    eng::Director::instance()->getScheduler()->unscheduleAllForTarget(this);
+}
+
+std::string kvIapMgr::queueFilePath() {
+    return GameFiles::cachePath() + "purchase_queue.dat";
+}
+
+void kvIapMgr::onRefDestroyed(eng::Ref* ref) {
+    kvIapMgr* self = slot();
+    if (!self || ref == self)
+        return;
+    if (self->m_resultTarget == ref) {
+        self->m_resultTarget = self;
+        self->m_resultSelector = eng_schedule_selector(kvIapMgr::onBuyResult);
+    }
+    auto& d = self->m_deliveries;
+    d.erase(std::remove_if(d.begin(), d.end(), [ref](const Delivery& x) { return x.target == ref; }),
+            d.end());
+    if (d.empty())
+        eng::Director::instance()->getScheduler()->unschedule(eng_schedule_selector(kvIapMgr::deliverDue),
+                                                              self);
+    // The caution popup closed without its confirm: the road ends without a result.
+    if (self->m_cautionPopup == ref) {
+        self->m_cautionPopup = nullptr;
+        if (self->m_step == Step::Caution)
+            self->cancelRoad();
+    }
+}
 
 bool kvIapMgr::LoadStoreItem(const Json::Value& list) {
     ResetStore();
@@ -118,49 +238,151 @@ int kvIapMgr::getItemFromCode(const std::string& code) const {
     return -1;
 }
 
+const kvIapMgr::IAP_ITEM* kvIapMgr::getItemAt(int position) const {
+    if (position < 0 || position >= static_cast<int>(m_items.size()))
+        return nullptr;
+    return std::next(m_items.begin(), position)->second.get();
+}
+
+int kvIapMgr::getItemSize(int type, bool onlyUnbought) const {
+    if (type == PRODUCT_VIP) {
+        // All VIP packs or none: offered while no VIP period runs.
+        bool offered = m_vip.end.empty();
+        if (!offered) {
+            kvDateTime now;
+            now.setNow();
+            offered = now.getTime() >= kvDateTime(m_vip.end).getTime();
+        }
+        if (!offered)
+            return 0;
+    }
+    int count = 0;
+    for (const auto& [idx, item] : m_items) {
+        if (item->product_type != type)
+            continue;
+        if (type != PRODUCT_VIP && onlyUnbought && codeListed(m_purchasedCodes, item->aos_code))
+            continue;
+        ++count;
+    }
+    return count;
+}
+
+const kvIapMgr::IAP_ITEM* kvIapMgr::getItemAt(int type, int n, bool onlyUnbought) const {
+    if (n < 0)
+        return nullptr;
+    for (const auto& [idx, item] : m_items) {
+        if (item->product_type != type)
+            continue;
+        if (onlyUnbought && codeListed(m_purchasedCodes, item->aos_code))
+            continue;
+        if (n-- == 0)
+            return item.get();
+    }
+    return nullptr;
+}
+
+int kvIapMgr::getItemSizeForTableView() const {
+    // The first-purchase packs are counted as the row lookup finds them (unbought ones only).
+    const int c2 = m_firstPurchaseCodes.empty() ? getItemSize(PRODUCT_FIRST_PURCHASE, true) : 0;
+    return getItemSize(PRODUCT_VIP, false) + c2 + getItemSize(PRODUCT_ONE_TIME, true) +
+           getItemSize(PRODUCT_NORMAL, false);
+}
+
+const kvIapMgr::IAP_ITEM* kvIapMgr::getItemAtForTableView(int row) const {
+    if (row < 0)
+        return nullptr;
+    const int c4 = getItemSize(PRODUCT_VIP, false);
+    const int c2 = m_firstPurchaseCodes.empty() ? getItemSize(PRODUCT_FIRST_PURCHASE, true) : 0;
+    const int c3 = getItemSize(PRODUCT_ONE_TIME, true);
+    if (row < c4)
+        return getItemAt(PRODUCT_VIP, row, false);
+    row -= c4;
+    if (row < c2)
+        return getItemAt(PRODUCT_FIRST_PURCHASE, row, true);
+    row -= c2;
+    if (row < c3)
+        return getItemAt(PRODUCT_ONE_TIME, row, true);
+    row -= c3;
+    return getItemAt(PRODUCT_NORMAL, row, false);
+}
+
+void kvIapMgr::AddPurchasedItem(const std::string& code, int type) {
+    if (type == PRODUCT_FIRST_PURCHASE)
+        m_firstPurchaseCodes += code + ",";
+    if (!codeListed(m_purchasedCodes, code))
+        m_purchasedCodes += code + ",";
+}
+
+void kvIapMgr::ResetZeltStore() {
+    m_zeltItems.clear();
+}
+
+void kvIapMgr::LoadZeltStoreItem(const tessel::Product& product) {
+    m_zeltItems[product.identifier()] = std::make_unique<tessel::Product>(product);
+}
+
+const tessel::Product* kvIapMgr::getZeltItem(const std::string& identifier) const {
+    auto it = m_zeltItems.find(identifier);
+    return it == m_zeltItems.end() ? nullptr : it->second.get();
+}
+
+const tessel::Product* kvIapMgr::getZeltItemAt(int position) const {
+    if (position < 0 || position >= static_cast<int>(m_zeltItems.size()))
+        return nullptr;
+    return std::next(m_zeltItems.begin(), position)->second.get();
+}
+
+// Outcomes.
+
+int kvIapMgr::failureResult(int javaCode) {
+    // Only crediting reports success: a failure callback never shows as one.
+    if (javaCode == RESULT_CANCELLED || javaCode == RESULT_GUEST)
+        return javaCode;
+    return RESULT_FAILURE;
+}
+
+void kvIapMgr::setFailureResult(int javaCode) {
+    m_purchaseResult = failureResult(javaCode);
+}
+
 void kvIapMgr::setResultTarget(eng::Ref* target, eng::SEL_SCHEDULE selector) {
+    if (!target || !selector) {
+        target = this;
+        selector = eng_schedule_selector(kvIapMgr::onBuyResult);
+    }
     m_resultTarget = target;
     m_resultSelector = selector;
 }
 
-void kvIapMgr::AddReceipt(int item, const std::string& code, const std::string& billData,
-                          const std::string& billInfo) {
-    m_receipts.push_back(RECEIPT{item, code, billData, billInfo});
-}
-
-void kvIapMgr::ProcessReceipt() {
-    kvNetworkSender* sender = kvNetworkSender::Instance();
-    while (!m_receipts.empty()) {
-        const RECEIPT& receipt = m_receipts.front();
-        USER_INFO info;
-        kvUserStatus::Instance()->getUserInfo(info);
-        bool accepted = false;
-        try {
-            accepted = sender->SendSendReceipt_AOS(info.accountId, receipt.billInfo, receipt.billData,
-                                                   receipt.code) ||
-                       sender->getLastResultCode() == 5;
-        } catch (kvException) {
-            accepted = false;
-        }
-        if (!accepted) {
-            m_purchaseResult = RESULT_FAILURE;
-            CallBuyResult();
-            return;
-        }
-        // A code the catalogue does not know was still handed to the server, but credits nothing here.
-        if (const IAP_ITEM* item = getItem(receipt.item); item && receipt.item >= 0)
-            kvUserStatus::Instance()->AddVoz(item->voz + item->bonus_voz);
-        m_purchaseResult = RESULT_SUCCESS;
-        CallBuyResult();
-        m_receipts.pop_front();
-    }
-}
-
-void kvIapMgr::CallBuyResult() const {
+void kvIapMgr::CallBuyResult() {
     hideProgress();
-    if (!m_resultTarget || !m_resultSelector)
-        return;
-    eng::Director::instance()->getScheduler()->schedule(m_resultSelector, m_resultTarget, 0, 0, 0.1f, false);
+    // The hand-over belongs to the road's target; afterwards the manager's own handler takes over.
+    handOver(m_resultTarget, m_resultSelector, m_purchaseResult);
+    setResultTarget(nullptr, nullptr);
+    if (m_step != Step::None)
+        endRoad();
+}
+
+void kvIapMgr::handOver(eng::Ref* target, eng::SEL_SCHEDULE selector, int result) {
+    m_purchaseResult = result;
+    m_deliveries.push_back(Delivery{target, selector, result, schedulerNow() + kHandOverNanos});
+    // Checked every frame while hand-overs wait; each runs once its 0.1 s have passed.
+    eng::Director::instance()->getScheduler()->schedule(eng_schedule_selector(kvIapMgr::deliverDue), this, 0,
+                                                        eng::Scheduler::kRepeatForever, 0, false);
+}
+
+void kvIapMgr::deliverDue(float) {
+    const std::int64_t now = schedulerNow();
+    while (!m_deliveries.empty() && m_deliveries.front().due <= now) {
+        const Delivery d = m_deliveries.front();
+        m_deliveries.erase(m_deliveries.begin());
+        m_purchaseResult = d.result;
+        if (d.target && d.selector)
+            (d.target->*d.selector)(0.1f);
+    }
+    if (m_deliveries.empty())
+        eng::Director::instance()->getScheduler()->unschedule(eng_schedule_selector(kvIapMgr::deliverDue),
+                                                              this);
 }
 
 void kvIapMgr::onBuyResult(float) {
@@ -172,17 +394,53 @@ void kvIapMgr::onBuyResult(float) {
                     label("LAB_PURCHARGE_FAILINFO_TITLE").c_str(), nullptr, nullptr, nullptr);
 }
 
+// The purchase road.
+
 void kvIapMgr::showConnecting() const {
     showProgress(label("LAB_CONNECT_SERVER").c_str());
 }
 
+void kvIapMgr::endRoad() {
+    // The order's texts are not kept beyond their road.
+    m_currentOrder = tessel::Order();
+    m_step = Step::None;
+    m_waitingForReceipt = false;
+    m_waitingCode.clear();
+    m_cautionPopup = nullptr;
+}
+
+void kvIapMgr::cancelRoad() {
+    hideProgress();
+    endRoad();
+    setResultTarget(nullptr, nullptr);
+}
+
+void kvIapMgr::finishRoad(int result) {
+    m_purchaseResult = result;
+    CallBuyResult();
+}
+
+void kvIapMgr::libraryFailed(int code, eng::SEL_CallFunc retry) {
+    hideProgress();
+    m_step = Step::Error;
+    s_ZeltErrorPopup(code, label("LAB_NETWORK_FAIL_TITLE"), this, retry,
+                     eng_callfunc_selector(kvIapMgr::cancelRoad));
+}
+
+void kvIapMgr::BuyVoz_Zelt(int idx, eng::Ref* target, eng::SEL_SCHEDULE selector) {
+    endRoad();
+    setResultTarget(target, selector);
+    m_pendingItem = idx;
+    paymentVerifyAge();
+}
+
 void kvIapMgr::paymentVerifyAge() {
+    m_step = Step::AgeCheck;
     showConnecting();
     tessel::Payment::getInstance()->verifyAge(
-        [this](const tessel::AgeVerification& age) { onVerifyAge(age); },
-        [this](int code, const std::string&) {
-            s_ZeltErrorPopup(code, label("LAB_NETWORK_FAIL_TITLE"), this,
-                             eng_callfunc_selector(kvIapMgr::paymentVerifyAge), nullptr);
+        [](const tessel::AgeVerification& age) { Instance()->onVerifyAge(age); },
+        [](int code, const std::string&) {
+            Instance()->libraryFailed(code, eng_callfunc_selector(kvIapMgr::paymentVerifyAge));
         });
 }
 
@@ -191,6 +449,8 @@ void kvIapMgr::onVerifyAge(const tessel::AgeVerification& age) {
     if (static_cast<int>(age.group()) == 0) {
         // The player registers the age first and buys again afterwards.
         m_pendingItem = 0;
+        endRoad();
+        setResultTarget(nullptr, nullptr);
         showNonageCheck();
         return;
     }
@@ -199,18 +459,104 @@ void kvIapMgr::onVerifyAge(const tessel::AgeVerification& age) {
 
 void kvIapMgr::paymentQueryOrder() {
     const IAP_ITEM* item = getItem(m_pendingItem);
-    if (!item)
+    if (!item) {
+        // Nothing to order (cleared by the age check, or the catalogue was reloaded).
+        finishRoad(RESULT_FAILURE);
         return;
+    }
+    m_step = Step::Order;
     showConnecting();
-    auto keep = [this](const tessel::Order& order) {
-        m_currentOrder = order;
-        hideProgress();
-    };
     tessel::Payment::getInstance()->queryOrder(
-        item->aos_code, keep, keep, [this](int code, const std::string&) {
-            s_ZeltErrorPopup(code, label("LAB_NETWORK_FAIL_TITLE"), this,
-                             eng_callfunc_selector(kvIapMgr::paymentQueryOrder), nullptr);
+        item->aos_code, [](const tessel::Order& order) { Instance()->onOrder(order, false); },
+        [](const tessel::Order& order) { Instance()->onOrder(order, true); },
+        [](int code, const std::string&) {
+            Instance()->libraryFailed(code, eng_callfunc_selector(kvIapMgr::paymentQueryOrder));
         });
+}
+
+void kvIapMgr::onOrder(const tessel::Order& order, bool caution) {
+    m_currentOrder = order;
+    hideProgress();
+    if (!caution) {
+        paymentSubmit();
+        return;
+    }
+    m_step = Step::Caution;
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    popups->cleanupPopup();
+    popups->showPopUp(POPUP_NONAGE_GUIDE);
+    m_cautionPopup = popups->getCurrentPopup();
+    if (!m_cautionPopup) {
+        endRoad();
+        setResultTarget(nullptr, nullptr);
+        return;
+    }
+    popups->setPopupDelegate(POPUP_NONAGE_GUIDE, POPUP_BTN_CONFIRM, this,
+                             eng_callfunc_selector(kvIapMgr::paymentSubmit));
+}
+
+void kvIapMgr::paymentSubmit() {
+    m_step = Step::Submit;
+    m_cautionPopup = nullptr;
+    showConnecting();
+    const tessel::Order order = m_currentOrder;
+    tessel::Payment::getInstance()->submit(
+        order, [] { Instance()->onSubmitted(); },
+        [](int code, const std::string&) {
+            Instance()->libraryFailed(code, eng_callfunc_selector(kvIapMgr::restoreQueryOrder));
+        });
+}
+
+void kvIapMgr::onSubmitted() {
+    // Nothing is credited here: the purchase server decides on the receipt the Java side reports.
+    hideProgress();
+    const IAP_ITEM* item = getItem(m_pendingItem);
+    m_step = Step::Receipt;
+    m_waitingForReceipt = true;
+    m_waitingCode = item ? item->aos_code : m_currentOrder.productIdentifier();
+    m_currentOrder = tessel::Order();
+}
+
+void kvIapMgr::restoreQueryOrder() {
+    m_step = Step::Restore;
+    showConnecting();
+    tessel::Payment::getInstance()->restoreOrder(
+        [] { Instance()->onRestored(); },
+        [](int code, const std::string&) {
+            Instance()->libraryFailed(code, eng_callfunc_selector(kvIapMgr::restoreQueryOrder));
+        });
+}
+
+void kvIapMgr::onRestored() {
+    // Which order was restored is unknown here: the balance is read back, nothing is credited; a
+    // restored purchase's receipt still comes through the queue.
+    const bool read = readBalance();
+    m_pendingItem = 0;
+    finishRoad(read ? RESULT_SUCCESS : RESULT_FAILURE);
+}
+
+void kvIapMgr::creditItem(const IAP_ITEM& item) {
+    kvUserStatus::Instance()->AddVoz(item.voz + item.bonus_voz);
+    if (item.product_type == PRODUCT_VIP) {
+        kvDateTime now;
+        now.setNow();
+        std::tm end = *now.getTM(nullptr);
+        end.tm_mday += 30;
+        end.tm_isdst = -1;
+        m_vip = VIP_INFO{item.name, localText(now.getTime()), localText(std::mktime(&end))};
+    }
+    partytrackPayment(item.name, item.price, "JPY", 1);
+    kvFiveRocks::instance()->SendPurchase(item.name.c_str(), "JPY", static_cast<double>(item.price), nullptr);
+}
+
+void kvIapMgr::setPurchasedItem() {
+    const IAP_ITEM* item = getItem(m_pendingItem);
+    if (item)
+        creditItem(*item);
+    else
+        readBalance();
+    m_pendingItem = 0;
+    finishRoad(RESULT_SUCCESS);
 }
 
 void kvIapMgr::showNonageCheck() {
@@ -219,4 +565,146 @@ void kvIapMgr::showNonageCheck() {
 
 void kvIapMgr::showNonageInput() {
     kvPopUpMgr::instance()->showPopUp(POPUP_NONAGE_INPUT);
+}
+
+// Receipts.
+
+void kvIapMgr::AddReceipt(int item, const std::string& code, const std::string& billData,
+                          const std::string& billInfo) {
+    USER_INFO info;
+    kvUserStatus::Instance()->getUserInfo(info);
+    m_receipts.push_back(RECEIPT{item, code, billData, billInfo, info.accountId});
+    saveQueue();
+}
+
+void kvIapMgr::ProcessReceipt() {
+    processQueue(false);
+}
+
+void kvIapMgr::RetryReceipts() {
+    processQueue(true);
+}
+
+kvIapMgr::Verdict kvIapMgr::send(const RECEIPT& receipt) {
+    kvNetworkSender* sender = kvNetworkSender::Instance();
+    m_lastReceiptAnswer = 0;
+    try {
+        const bool credited =
+            sender->SendSendReceipt_AOS(receipt.accountId, receipt.billInfo, receipt.billData, receipt.code);
+        m_lastReceiptAnswer = sender->getLastResultCode();
+        if (credited)
+            return Verdict::Credited;
+        return m_lastReceiptAnswer == 5 ? Verdict::AlreadyDone : Verdict::Refused;
+    } catch (kvException) {
+        return Verdict::Refused;
+    } catch (const std::exception&) {
+        return Verdict::Refused;
+    }
+}
+
+void kvIapMgr::processQueue(bool quiet) {
+    while (!m_receipts.empty()) {
+        const RECEIPT receipt = m_receipts.front();
+        const Verdict verdict = send(receipt);
+        const bool roadReceipt = !quiet && m_waitingForReceipt && receipt.code == m_waitingCode;
+        if (verdict == Verdict::Refused) {
+            // Kept, front first; sent again at the next login, shop visit or report.
+            if (quiet)
+                return;
+            if (m_waitingForReceipt)
+                finishRoad(RESULT_FAILURE);
+            else
+                handOver(this, eng_schedule_selector(kvIapMgr::onBuyResult), RESULT_FAILURE);
+            return;
+        }
+        m_receipts.pop_front();
+        saveQueue();
+
+        USER_INFO info;
+        kvUserStatus::Instance()->getUserInfo(info);
+        // A receipt of another account was credited there; this player's Voz is not touched.
+        const bool ours = receipt.accountId == info.accountId;
+        const IAP_ITEM* item = getItem(getItemFromCode(receipt.code));
+        if (ours) {
+            if (verdict == Verdict::Credited && item)
+                creditItem(*item);
+            else
+                readBalance();
+        }
+        if (roadReceipt) {
+            m_pendingItem = 0;
+            finishRoad(RESULT_SUCCESS);
+            continue;
+        }
+        if (ours)
+            AddPurchasedItem(receipt.code, item ? item->product_type : 0);
+        if (!quiet)
+            handOver(this, eng_schedule_selector(kvIapMgr::onBuyResult), RESULT_SUCCESS);
+    }
+}
+
+bool kvIapMgr::readBalance() {
+    USER_INFO info;
+    kvUserStatus::Instance()->getUserInfo(info);
+    const std::string charId = eng::Settings::getInstance()->getStringForKey("CharID", "0");
+    try {
+        if (!kvNetworkSender::Instance()->SendLogin(info.accountId, charId))
+            return false;
+    } catch (kvException) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    const Json::Value& account = kvJsonText::item(kvNetworkMgr::Instance()->getResponseData(), 0);
+    std::string text;
+    if (!account.isArray() || !kvJsonText::textForm(&kvJsonText::item(account, 7), text))
+        return false;
+    kvUserStatus::Instance()->voz() = kvJsonText::toInt(kvJsonText::item(account, 7));
+    return true;
+}
+
+// The queue file.
+
+void kvIapMgr::saveQueue() const {
+    std::string bytes = std::string(kQueueHeader) + "\n";
+    for (const RECEIPT& r : m_receipts)
+        bytes += hex(r.accountId) + " " + hex(r.code) + " " + hex(r.billData) + " " + hex(r.billInfo) + "\n";
+    // A new file of mkstemp's mode 0600, renamed over the old one.
+    if (!GameFiles::writeFileAtomically(queueFilePath(), bytes))
+        eng::Log::emit("iap", "receipt queue not saved");
+}
+
+void kvIapMgr::loadQueue() {
+    const std::string path = queueFilePath();
+    if (!GameFiles::isFileExist(path))
+        return;
+    std::vector<unsigned char> raw;
+    bool ok = GameFiles::readFile(path, raw);
+    std::deque<RECEIPT> loaded;
+    if (ok) {
+        std::istringstream in(std::string(raw.begin(), raw.end()));
+        std::string line;
+        ok = std::getline(in, line) && line == kQueueHeader;
+        while (ok && std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string f[4], extra;
+            RECEIPT r;
+            ok = static_cast<bool>(fields >> f[0] >> f[1] >> f[2] >> f[3]) && !(fields >> extra) &&
+                 unhex(f[0], r.accountId) && unhex(f[1], r.code) && unhex(f[2], r.billData) &&
+                 unhex(f[3], r.billInfo);
+            if (ok)
+                loaded.push_back(std::move(r));
+        }
+    }
+    if (!ok) {
+        // Kept aside for a look by hand; the queue starts empty.
+        const std::string aside = GameFiles::moveAside(path);
+        eng::Log::emit("iap",
+                       aside.empty() ? "receipt queue unreadable" : "receipt queue unreadable, kept aside");
+        return;
+    }
+    m_receipts = std::move(loaded);
+    // Catalogue indexes are looked up again when a receipt is credited.
+    for (RECEIPT& r : m_receipts)
+        r.item = getItemFromCode(r.code);
 }

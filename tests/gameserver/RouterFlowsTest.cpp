@@ -1,7 +1,10 @@
 #include "RouterFixture.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -167,6 +170,40 @@ TEST_F(RouterFixture, MailGiftIsGrantedOnceAndReceiptsCreditOnce) {
     ASSERT_EQ(result(call("/Purchase_aos.php", body)), "1");
     EXPECT_EQ(result(call("/Purchase_aos.php", body)), "5");
     EXPECT_EQ(service->snapshot("1001")["Account"][7].asString(), "165");
+}
+
+TEST_F(RouterFixture, ReceiptsFillTheBoughtListsAndTheVipPeriodAndAreRecordedByDigest) {
+    std::vector<std::string> record;
+    service->setRecord([&](const std::string& line) { record.push_back(line); });
+    auto buy = [&](const char* code, const char* bill) {
+        return result(call("/Purchase_aos.php", form({{"AccountID", "1001"},
+                                                      {"BillInfo", bill},
+                                                      {"Billdata", "secret-data"},
+                                                      {"ItemCode", code},
+                                                      {"PurchaseResultCode", "1"}})));
+    };
+    EXPECT_EQ(buy("voz_first", "bill-1"), "1");
+    EXPECT_EQ(buy("voz_vip", "bill-2"), "1");
+    EXPECT_EQ(buy("voz_vip", "bill-2"), "5");
+    EXPECT_EQ(buy("voz_none", "bill-3"), "6");
+    const Json::Value account = service->snapshot("1001")["Account"];
+    EXPECT_EQ(account[35].asString(), "voz_first,");
+    EXPECT_EQ(account[36].asString(), "voz_first,voz_vip,");
+    EXPECT_EQ(account[40].asString(), "VIP Pass");
+    std::tm start{}, end{};
+    ASSERT_NE(strptime(account[41].asCString(), "%Y-%m-%d %H:%M:%S", &start), nullptr);
+    ASSERT_NE(strptime(account[42].asCString(), "%Y-%m-%d %H:%M:%S", &end), nullptr);
+    start.tm_isdst = end.tm_isdst = -1;
+    start.tm_mday += 30;
+    EXPECT_EQ(std::mktime(&start), std::mktime(&end));
+    ASSERT_EQ(record.size(), 4u);
+    EXPECT_NE(record[0].find(" credited 60 Voz to 1001"), std::string::npos);
+    EXPECT_NE(record[2].find(" already credited"), std::string::npos);
+    EXPECT_NE(record[3].find(" refused (6)"), std::string::npos);
+    for (const std::string& line : record) {
+        EXPECT_EQ(line.find("bill-"), std::string::npos) << line;
+        EXPECT_EQ(line.find("secret-data"), std::string::npos) << line;
+    }
 }
 
 TEST_F(RouterFixture, DecksAreStoredAsSentAndReadBackAsPairs) {

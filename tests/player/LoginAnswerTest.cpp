@@ -205,7 +205,7 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_EQ(events->summonEvents()[0].notice, "Winter summon");
     EXPECT_TRUE(events->summonEvents()[0].flag);
     EXPECT_FALSE(events->summonEvents()[1].flag); // "_0_" in its list name
-    EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 2u);
+    EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 5u);
     EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().at("1002"), localTime(2026, 12, 27, 8, 5, 7));
     ASSERT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 1u);
@@ -232,7 +232,7 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_TRUE(events->areaEvents().empty());
     EXPECT_TRUE(events->specialAreaEvents().empty());
     EXPECT_TRUE(events->summonEvents().empty());
-    EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 2u);
+    EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 5u);
     EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().size(), 1u);
     EXPECT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 1u);

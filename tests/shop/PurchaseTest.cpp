@@ -1,17 +1,25 @@
 #include "GameServerProcess.h"
 #include "HostActivity.h"
+#include "HostAnalyticsSdk.h"
 #include "HostPlatform.h"
 #include "HostTessel.h"
 #include "TestCa.h"
 #include "data/USER_INFO.h"
+#include "data/kvException.h"
+#include "data/kvJsonText.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvUserStatus.h"
+#include "eng/base/Log.h"
 #include "eng/base/Ref.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/FileUtils.h"
 #include "eng/storage/Settings.h"
-#include "eng/time/Clock.h"
 #include "framework/kvAppDelegate.h"
-#include "framework/kvDeploymentConfig.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
 #include "platform/kvJavaBridge.h"
 #include "platform/kvPlatformRoutes.h"
 #include "platform/tessel/Payment.h"
@@ -25,10 +33,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,9 +55,19 @@ Json::Value parse(const std::string& text) {
     return v;
 }
 
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The harness's virtual clock starts at the real time, which signed requests carry to the server.
 HarnessConfig startingNow() {
     HarnessConfig config;
+    // The text is read in the harness's zone, which the first harness of the process has not set yet.
+    ::setenv("TZ", config.timeZone, 1);
+    ::tzset();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -62,8 +84,24 @@ public:
     std::vector<int> results;
 };
 
-// The application's routes, the desktop Java side and a stand-in game server over TLS, with the
-// fixture account "1001" logged in and the catalogue of the fixture login answer.
+// A target whose calls are counted outside it, so that a call after its end would show.
+class DoomedTarget : public eng::Ref {
+public:
+    static int calls;
+    void onResult(float) { ++calls; }
+};
+int DoomedTarget::calls = 0;
+
+std::string pack(int idx, const char* code, int type, const char* voz = "10") {
+    return std::string(R"({"idx": ")") + std::to_string(idx) + R"(", "name": "P)" + std::to_string(idx) +
+           R"(", "voz": ")" + voz + R"(", "aos_value": "100", "aos_code": ")" + code +
+           R"(", "aos_zelt_id": "z", "product_type": ")" + std::to_string(type) +
+           R"(", "service_type": "1"})";
+}
+
+// The application's routes, the desktop Java side with its payment stand-in, a running scene for
+// the popups and a stand-in game and purchase server over TLS, with the fixture account "1001"
+// logged in and the catalogue of the fixture login answer.
 class PurchaseTest : public ::testing::Test {
 protected:
     AppHarness harness{startingNow()};
@@ -72,14 +110,33 @@ protected:
     std::unique_ptr<GameServerProcess> server;
     std::unique_ptr<kvAppDelegate> app;
     host::HostActivity& activity = host::HostActivity::instance();
+    host::HostTessel& tessel = host::HostTessel::instance();
     eng::RefPtr<ResultProbe> probe;
+    std::unique_ptr<eng::Log::Capture> log;
 
     void SetUp() override {
+        try {
+            setUpAll();
+        } catch (kvException e) {
+            FAIL() << "request failed in set-up: " << static_cast<int>(e) << " at " << step << "\n"
+                   << readText(box.root() + "server.log");
+        }
+    }
+    const char* step = "";
+    void setUpAll() {
         eng::Settings::resetInstance();
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), box.writable() + "gamedata.sqlite");
+        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+        files->addPackageSubfolder("data/");
+        files->addSearchPath(box.writable(), true);
         ca = createTestCa(box.root() + "ca");
         ASSERT_EQ(host::HostPlatform::boot(), JNI_VERSION_1_6);
-        host::HostTessel::instance().setDeviceFolder(box.writable());
-        eng::Settings::getInstance()->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
+        tessel.setDeviceFolder(box.writable());
+        eng::Settings* settings = eng::Settings::getInstance();
+        settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
+        settings->setStringForKey("UniqueID", "1001");
+        settings->setStringForKey("CharID", "2001");
 
         GameServerConfig config;
         config.certFile = ca.serverCert;
@@ -87,26 +144,35 @@ protected:
         config.signingKey = kKey;
         config.logFile = box.root() + "server.log";
         server = std::make_unique<GameServerProcess>(config);
-        writeDeployment(server->gameBase());
-        eng::Settings::getInstance()->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
+        ASSERT_TRUE(installDeploymentFile(box.root() + "deployment.json", server->gameBase(), kKey));
+        settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
         kvUserStatus::DeleteInstance();
+        kvIapMgr::DeleteInstance();
+        step = "version check";
         ASSERT_TRUE(kvNetworkSender::Instance()->SendVersionCheckNew(2, "2.6.0", "ORIGIN"));
+        step = "login";
         kvUserStatus::Instance()->processGameConfig(kvNetworkMgr::Instance()->getResponseData());
-        kvUserStatus::Instance()->setAccountId("1001");
+        ASSERT_TRUE(kvUserStatus::Instance()->login());
 
         kvPlatformRoutes::reset();
         app = std::make_unique<kvAppDelegate>();
-        std::ifstream login(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/login.json");
-        std::stringstream text;
-        text << login.rdbuf();
-        ASSERT_TRUE(kvIapMgr::Instance()->LoadStoreItem(parse(text.str())["VozItem"]));
+        harness.fitDesignBox();
+        kvSceneChangeMgr::instance()->changeScene(12, true);
+        harness.step(2);
+        ASSERT_TRUE(kvIapMgr::Instance()->LoadStoreItem(parse(
+            readText(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/login.json"))["VozItem"]));
+        bool listed = false;
+        tessel::Payment::getInstance()->queryProductList([&](const tessel::ProductList&) { listed = true; },
+                                                         [](int, const std::string&) {});
+        ASSERT_TRUE(harness.runUntil([&] { return listed; }, 1));
         probe = eng::RefPtr<ResultProbe>(new ResultProbe());
         probe->release(); // the RefPtr keeps the only reference
-        kvIapMgr::Instance()->setResultTarget(probe.get(), eng_schedule_selector(ResultProbe::onResult));
+        log = std::make_unique<eng::Log::Capture>();
     }
 
     void TearDown() override {
-        kvIapMgr::Instance()->setResultTarget(nullptr, nullptr);
+        kvPopUpMgr::instance()->cleanupPopup();
+        kvIapMgr::DeleteInstance();
         kvPlatformRoutes::reset();
         app.reset();
         server.reset();
@@ -114,8 +180,11 @@ protected:
         eng::Settings::resetInstance();
     }
 
-    void writeDeployment(const std::string& gameBase) {
-        ASSERT_TRUE(installDeploymentFile(box.root() + "deployment.json", gameBase, kKey));
+    void buy(int idx) {
+        kvIapMgr::Instance()->BuyVoz_Zelt(idx, probe.get(), eng_schedule_selector(ResultProbe::onResult));
+    }
+    bool waitForResult(double seconds = 3) {
+        return harness.runUntil([&] { return !probe->results.empty(); }, seconds);
     }
 
     int voz() {
@@ -123,87 +192,409 @@ protected:
         kvUserStatus::Instance()->getUserInfo(info);
         return info.voz;
     }
+    // The account's Voz as the game server holds it (its login answer), the player state untouched.
+    int serverVoz() {
+        EXPECT_TRUE(kvNetworkSender::Instance()->SendLogin("1001", "2001"));
+        return kvJsonText::toInt(
+            kvJsonText::item(kvJsonText::item(kvNetworkMgr::Instance()->getResponseData(), 0), 7));
+    }
+    std::vector<std::string> serverRecord() {
+        std::vector<std::string> lines;
+        std::istringstream in(readText(box.root() + "server.log"));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("gameserver: receipt ") == 0)
+                lines.push_back(line.substr(std::string("gameserver: receipt ").size()));
+        return lines;
+    }
+    int credits() {
+        int n = 0;
+        for (const std::string& line : serverRecord())
+            n += line.find(" credited ") != std::string::npos && line.find("already") == std::string::npos;
+        return n;
+    }
+    // The last popup opened, and the last title and contents shown.
+    std::string lastLine(const std::string& prefix) {
+        std::string found;
+        for (const std::string& t : log->texts("popup"))
+            if (t.rfind(prefix, 0) == 0)
+                found = t;
+        return found;
+    }
+    kvCommonPopupLayer* popup() { return kvPopUpMgr::instance()->getCurrentPopup(); }
+    std::string popupText() {
+        return popup() && popup()->getContentsLabel() ? popup()->getContentsLabel()->getString() : "";
+    }
+    void press(bool confirm) {
+        harness.advance(0.3); // "OPEN"
+        ASSERT_NE(popup(), nullptr);
+        if (confirm)
+            popup()->pressedConfirmBtn(popup()->getYesButton());
+        else
+            popup()->pressedCancelBtn(popup()->getNoButton());
+    }
+    // Neither the queue file nor a receipt or bill text reached a log.
+    void expectNoSecretsLogged() {
+        std::string logged = readText(box.root() + "server.log");
+        for (const auto& r : log->records())
+            logged += r.text + "\n";
+        for (const auto& r : kvIapMgr::Instance()->receipts()) {
+            EXPECT_EQ(logged.find(r.billData), std::string::npos);
+            EXPECT_EQ(logged.find(r.billInfo), std::string::npos);
+        }
+        EXPECT_EQ(logged.find("rc+"), std::string::npos);
+        EXPECT_EQ(logged.find("PURCHASE-"), std::string::npos);
+        struct stat st {};
+        if (::stat(kvIapMgr::queueFilePath().c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            const std::string file = readText(kvIapMgr::queueFilePath());
+            const std::string body = file.substr(file.find('\n') + 1);
+            if (body.size() > 8) {
+                EXPECT_EQ(logged.find(body.substr(0, 16)), std::string::npos);
+            }
+        }
+    }
 };
 
 } // namespace
 
-TEST_F(PurchaseTest, BuySuccessSendsTheReceiptCreditsAndCallsBackAfterOneTenthSecond) {
-    kvIapMgr* iap = kvIapMgr::Instance();
-    EXPECT_EQ(iap->getPurchaseResult(), 2);
-    const int before = voz();
-    showProgress("buying");
-    activity.buySuccess("voz_55", "bill-data-1", "order-1");
-    EXPECT_TRUE(iap->receipts().empty());
-    EXPECT_EQ(voz(), before + 55); // 50 plus the 5 bonus
-    EXPECT_EQ(iap->getPurchaseResult(), 1);
-    EXPECT_FALSE(isProgressShown());
-    EXPECT_TRUE(probe->results.empty()); // never inside the callback
-    harness.advance(0.05);
-    EXPECT_TRUE(probe->results.empty());
-    harness.advance(0.1);
-    EXPECT_EQ(probe->results, (std::vector<int>{1}));
-    harness.advance(0.5);
-    EXPECT_EQ(probe->results.size(), 1u);
-
-    // The same receipt again: the server answers 5 (already handled), which still counts as accepted.
-    activity.buySuccess("voz_55", "bill-data-1", "order-1");
-    EXPECT_EQ(kvNetworkSender::Instance()->getLastResultCode(), 5);
-    EXPECT_TRUE(iap->receipts().empty());
-    EXPECT_EQ(voz(), before + 110);
-    harness.advance(0.2);
-    EXPECT_EQ(probe->results, (std::vector<int>{1, 1}));
+// Each road ends with the pack credited once by the purchase server's word, or not at all.
+TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
+    struct Road {
+        const char* name;
+        host::HostTessel::PurchaseReport report;
+        bool stopServerFirst;
+        std::vector<int> results;
+        int credited;  // local and at the server
+        size_t queued; // receipts left
+        int serverCredits;
+    };
+    using R = host::HostTessel::PurchaseReport;
+    const std::vector<Road> roads = {
+        {"receipt", R{R::Receipt, 0}, false, {1}, 55, 0, 1},
+        {"the same receipt twice", R{R::Twice, 0}, false, {1}, 55, 0, 1},
+        {"the Java side reports a cancel", R{R::Failure, 3}, false, {3}, 0, 0, 0},
+        {"the Java side reports success as a failure code", R{R::Failure, 1}, false, {5}, 0, 0, 0},
+        {"server stopped", R{R::Receipt, 0}, true, {5}, 0, 1, 0},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        probe->results.clear();
+        const int before = voz();
+        const int serverBefore = server->running() ? serverVoz() : 0;
+        const int creditsBefore = credits();
+        const size_t paymentsBefore = activity.partytrackPayments.size();
+        const size_t eventsBefore = host::HostAnalyticsSdk::instance().events().size();
+        const size_t recordBefore = serverRecord().size();
+        tessel.scriptReport(road.report);
+        buy(2);
+        EXPECT_TRUE(isProgressShown());
+        if (road.stopServerFirst) {
+            // The store has charged; the Java side's report comes on the next frame.
+            ASSERT_TRUE(harness.runUntil([] { return kvIapMgr::Instance()->isWaitingForReceipt(); }, 2));
+            server->stop();
+        }
+        ASSERT_TRUE(waitForResult());
+        harness.advance(0.3);
+        EXPECT_EQ(probe->results, road.results);
+        EXPECT_EQ(voz(), before + road.credited);
+        EXPECT_EQ(kvIapMgr::Instance()->receipts().size(), road.queued);
+        EXPECT_FALSE(isProgressShown());
+        EXPECT_FALSE(kvIapMgr::Instance()->isWaitingForReceipt());
+        EXPECT_EQ(kvIapMgr::Instance()->getCurrentOrder().purchaseIdentifier(), "");
+        if (server->running()) {
+            EXPECT_EQ(serverVoz(), serverBefore + road.credited);
+            EXPECT_EQ(credits() - creditsBefore, road.serverCredits);
+        }
+        // The two reports go once per credit, with the pack's name and price.
+        const size_t reported = road.credited ? 1 : 0;
+        ASSERT_EQ(activity.partytrackPayments.size(), paymentsBefore + reported);
+        const auto& events = host::HostAnalyticsSdk::instance().events();
+        size_t purchases = 0;
+        for (size_t i = eventsBefore; i < events.size(); ++i)
+            if (events[i].op == "purchase") {
+                ++purchases;
+                EXPECT_EQ(events[i].product + events[i].currency, "55 VozJPY");
+                EXPECT_DOUBLE_EQ(events[i].price, 600.0);
+                EXPECT_FALSE(events[i].campaign.has_value());
+            }
+        EXPECT_EQ(purchases, reported);
+        if (reported) {
+            const auto& p = activity.partytrackPayments.back();
+            EXPECT_EQ(p.item + "/" + p.currency + "/" + std::to_string(p.count), "55 Voz/JPY/1");
+            EXPECT_FLOAT_EQ(p.price, 600.0f);
+        }
+        if (road.report.kind == R::Twice) {
+            ASSERT_EQ(serverRecord().size(), recordBefore + 2);
+            EXPECT_NE(serverRecord().back().find("already credited"), std::string::npos);
+        }
+        if (road.queued) {
+            const std::string file = readText(kvIapMgr::queueFilePath());
+            EXPECT_NE(file.find('\n'), std::string::npos);
+            EXPECT_GT(file.size(), 40u);
+        }
+        expectNoSecretsLogged();
+    }
 }
 
-TEST_F(PurchaseTest, CodeOutsideTheCatalogueStillReachesTheServerButCreditsNothing) {
-    kvIapMgr* iap = kvIapMgr::Instance();
-    // The server sells "voz_10"; this catalogue does not list it.
-    ASSERT_TRUE(iap->LoadStoreItem(parse(R"([{"idx": "2", "name": "55 Voz", "voz": "50", "aos_value": "600",
-        "aos_code": "voz_55", "aos_zelt_id": "z55", "product_type": "1", "service_type": "1"}])")));
-    EXPECT_EQ(iap->getItemFromCode("voz_10"), -1);
-    const int before = voz();
-    activity.buySuccess("voz_10", "bill-data-2", "order-2");
-    EXPECT_EQ(kvNetworkSender::Instance()->getLastResultCode(), 1); // the server took it
-    EXPECT_TRUE(iap->receipts().empty());
-    EXPECT_EQ(voz(), before);
-    EXPECT_EQ(iap->getPurchaseResult(), 1);
-    harness.advance(0.2);
-    EXPECT_EQ(probe->results, (std::vector<int>{1}));
-}
-
-TEST_F(PurchaseTest, RefusedReceiptStopsWithTheQueueKept) {
+TEST_F(PurchaseTest, RefusedReceiptStaysQueuedAndTheNextLoginAfterARestartSendsItUnderItsAccount) {
     kvIapMgr* iap = kvIapMgr::Instance();
     const int before = voz();
-    // A code the server does not sell is refused (result 6); the good receipt behind it waits.
-    iap->AddReceipt(-1, "voz_unknown", "bill-data-3", "order-3");
-    activity.buySuccess("voz_10", "bill-data-4", "order-4");
+    // A code the purchase server does not sell is refused (6); the receipt behind it waits too.
+    iap->AddReceipt(-1, "voz_unknown", "bill+data/3=", "order-3");
+    activity.buySuccess("voz_10", "bill+data/4=", "order-4");
     ASSERT_EQ(iap->receipts().size(), 2u);
     EXPECT_EQ(iap->receipts().front().code, "voz_unknown");
     EXPECT_EQ(iap->receipts().back().item, 1);
-    EXPECT_EQ(iap->getPurchaseResult(), 5);
+    EXPECT_EQ(iap->receipts().back().accountId, "1001");
     EXPECT_EQ(voz(), before);
     harness.advance(0.2);
-    EXPECT_EQ(probe->results, (std::vector<int>{5}));
+    EXPECT_EQ(lastLine("title ").find("title \"Purchase not completed\""), 0u); // the manager's popup
+    EXPECT_EQ(serverRecord(), (std::vector<std::string>{serverRecord()[0]}));
+    EXPECT_NE(serverRecord()[0].find("refused (6)"), std::string::npos);
 
-    // The server gone: the request fails, nothing is lost.
-    server.reset();
-    iap->ProcessReceipt();
-    EXPECT_EQ(iap->receipts().size(), 2u);
-    EXPECT_EQ(iap->getPurchaseResult(), 5);
-    EXPECT_EQ(voz(), before);
+    // Restart with the good receipt alone queued: it is read back from the file and sent at login.
+    kvIapMgr::DeleteInstance();
+    {
+        std::string file = readText(kvIapMgr::queueFilePath());
+        // Drop the first receipt line by hand, keeping the header.
+        const std::size_t first = file.find('\n');
+        const std::size_t second = file.find('\n', first + 1);
+        file.erase(first + 1, second - first);
+        ASSERT_TRUE(eng::FileUtils::getInstance()->writeFileAtomically(kvIapMgr::queueFilePath(), file));
+    }
+    iap = kvIapMgr::Instance();
+    ASSERT_TRUE(iap->LoadStoreItem(
+        parse(readText(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/login.json"))["VozItem"]));
+    ASSERT_EQ(iap->receipts().size(), 1u);
+    EXPECT_EQ(iap->receipts().front().code, "voz_10");
+    const int serverBefore = serverVoz();
+    // Another player signs in on the device: the receipt goes under the account it was reported
+    // under, and this player's Voz stay as their login gave them.
+    eng::Settings::getInstance()->setStringForKey("UniqueID", "1002");
+    eng::Settings::getInstance()->setStringForKey("CharID", "2002");
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    EXPECT_TRUE(iap->receipts().empty());
+    EXPECT_EQ(serverVoz(), serverBefore + 10);
+    EXPECT_EQ(voz(), 50);
+    EXPECT_EQ(credits(), 1);
+    EXPECT_NE(serverRecord().back().find("credited 10 Voz to 1001"), std::string::npos);
+    harness.advance(0.3);
+    EXPECT_TRUE(probe->results.empty());
+    expectNoSecretsLogged();
 }
 
-TEST_F(PurchaseTest, BuyFailStoresTheCodeAndCallsBack) {
-    showProgress("buying");
-    activity.buyFail(3);
-    EXPECT_EQ(kvIapMgr::Instance()->getPurchaseResult(), 3);
+TEST_F(PurchaseTest, FailedSubmitRetriedByTheRestoreReadsTheBalanceBackAndTheReceiptCreditsOnce) {
+    tessel.script("shop.submit", host::HostTessel::Outcome::failure(4002, "store failed"));
+    const int before = voz();
+    buy(2);
+    harness.advance(0.3);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(popupText(), "The payment could not be completed (4002).");
     EXPECT_FALSE(isProgressShown());
-    EXPECT_TRUE(probe->results.empty());
+    press(true); // the restore
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(probe->results, (std::vector<int>{1}));
+    EXPECT_EQ(voz(), before); // nothing pending was credited
+    EXPECT_EQ(kvIapMgr::Instance()->getPendingItem(), 0);
+    // The charged purchase's receipt arrives later and is credited once.
+    activity.buySuccess("voz_55", "late+receipt/1=", "PURCHASE-LATE");
+    EXPECT_EQ(voz(), before + 55);
+    EXPECT_EQ(credits(), 1);
     harness.advance(0.2);
-    EXPECT_EQ(probe->results, (std::vector<int>{3}));
+    EXPECT_EQ(probe->results.size(), 1u); // the manager's own handler took it
+    EXPECT_NE(kvIapMgr::Instance()->getPurchasedCodes().find("voz_55,"), std::string::npos);
+}
+
+TEST_F(PurchaseTest, CodeOutsideTheCatalogueReachesTheServerAndTheBalanceIsReadBack) {
+    kvIapMgr* iap = kvIapMgr::Instance();
+    // The server sells "voz_10"; this catalogue does not list it.
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(2, "voz_55", 1, "50") + "]")));
+    EXPECT_EQ(iap->getItemFromCode("voz_10"), -1);
+    const int serverBefore = serverVoz();
+    activity.buySuccess("voz_10", "bill+data/2=", "order-2");
+    EXPECT_EQ(iap->getLastReceiptAnswer(), 1); // the server took it
+    EXPECT_TRUE(iap->receipts().empty());
+    EXPECT_EQ(serverVoz(), serverBefore + 10);
+    EXPECT_EQ(voz(), serverBefore + 10); // read back, not added locally
+    harness.advance(0.2);
+    EXPECT_EQ(lastLine("title ").find("title \"Purchase complete\""), 0u);
+}
+
+TEST_F(PurchaseTest, LibraryFailuresShowTheErrorPopupWhoseConfirmRetriesTheStep) {
+    using O = host::HostTessel::Outcome;
+    struct Case {
+        const char* key;
+        int code;
+        const char* text;
+        const char* retried;
+    };
+    const std::vector<Case> cases = {
+        {"payment.verifyAge", 4001, "The age check failed (4001).", "payment.verifyAge"},
+        {"shop.queryOrder", 4999, "An unknown error occurred.", "shop.queryOrder"},
+        {"shop.submit", 4002, "The payment could not be completed (4002).",
+         "shop.restorePurchaseTransaction"},
+        {"shop.restorePurchaseTransaction", 4003, "The unfinished purchase could not be restored (4003).",
+         "shop.restorePurchaseTransaction"},
+    };
+    for (const Case& c : cases) {
+        for (bool confirm : {true, false}) {
+            SCOPED_TRACE(std::string(c.key) + (confirm ? " confirm" : " cancel"));
+            probe->results.clear();
+            if (std::string(c.key) == "shop.restorePurchaseTransaction")
+                tessel.script("shop.submit", O::failure(4002, "x"));
+            tessel.script(c.key, O::failure(c.code, "x"));
+            tessel.scriptReport({host::HostTessel::PurchaseReport::Nothing, 0});
+            buy(1);
+            harness.advance(0.3);
+            if (std::string(c.key) == "shop.restorePurchaseTransaction")
+                press(true), harness.advance(0.3);
+            EXPECT_EQ(popupText(), c.text);
+            EXPECT_FALSE(isProgressShown());
+            const size_t before = tessel.requests().size();
+            press(confirm);
+            if (confirm) {
+                EXPECT_EQ(tessel.requests().at(before), c.retried);
+            } else {
+                EXPECT_EQ(tessel.requests().size(), before);
+            }
+            harness.advance(0.5);
+            kvPopUpMgr::instance()->cleanupPopup();
+            harness.advance(0.3);
+            if (!confirm) {
+                EXPECT_TRUE(probe->results.empty());
+            }
+        }
+    }
+    // A code outside the library's products fails in the library with 17213.
+    probe->results.clear();
+    ASSERT_TRUE(kvIapMgr::Instance()->LoadStoreItem(parse("[" + pack(7, "voz_gone", 1) + "]")));
+    buy(7);
+    harness.advance(0.3);
+    EXPECT_EQ(popupText(), "This item cannot be bought now (17213).");
+    press(false);
+    harness.advance(0.3);
+    EXPECT_TRUE(probe->results.empty());
+}
+
+TEST_F(PurchaseTest, AgeGroupsCautionAndAPendingIndexWithoutAnEntry) {
+    kvIapMgr* iap = kvIapMgr::Instance();
+    for (int group : {0, 1, 2, 3}) {
+        SCOPED_TRACE(group);
+        tessel.config().ageGroup = group;
+        const size_t ordered = tessel.orderedProducts().size();
+        buy(2);
+        harness.advance(0.5);
+        EXPECT_EQ(iap->getPendingItem(), 0); // cleared by the age check, or by the credit
+        EXPECT_EQ(tessel.orderedProducts().size(), ordered + (group == 0 ? 0 : 1));
+        if (group == 0) {
+            EXPECT_EQ(lastLine("open "), "open 30 POPUP_NONAGE_CHECK.ccbi");
+            kvPopUpMgr::instance()->cleanupPopup();
+            harness.advance(0.3);
+            EXPECT_TRUE(probe->results.empty());
+        } else {
+            // The road goes on to the submit and the receipt.
+            ASSERT_TRUE(waitForResult());
+            EXPECT_EQ(probe->results, (std::vector<int>{1}));
+            probe->results.clear();
+        }
+    }
+
+    // An order that needs caution: submitted only from popup 32's confirm; closed otherwise, the
+    // road ends without a submit and without a result.
+    tessel.config().ageGroup = 3;
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        tessel.script("shop.queryOrder", host::HostTessel::Outcome::custom([](JNIEnv* env, jobject l) {
+                          host::HostTessel::callNative(env, l, "nativeOnSuccessNeedsCaution",
+                                                       env->NewStringUTF("PURCHASE-C"),
+                                                       env->NewStringUTF("voz_55"));
+                      }));
+        const size_t submits = tessel.submitted().size();
+        buy(2);
+        harness.advance(0.3);
+        EXPECT_EQ(lastLine("open "), "open 32 POPUP_NONAGE_GUIDE.ccbi");
+        EXPECT_EQ(tessel.submitted().size(), submits);
+        if (confirm) {
+            press(true);
+            ASSERT_TRUE(waitForResult());
+            EXPECT_EQ(tessel.submitted().size(), submits + 1);
+            EXPECT_EQ(probe->results, (std::vector<int>{1}));
+        } else {
+            kvPopUpMgr::instance()->cleanupPopup(); // the back key
+            harness.advance(0.5);
+            EXPECT_EQ(tessel.submitted().size(), submits);
+            EXPECT_TRUE(probe->results.empty());
+            EXPECT_TRUE(iap->hasResultTarget(iap));
+            EXPECT_EQ(iap->getCurrentOrder().purchaseIdentifier(), "");
+        }
+    }
+}
+
+TEST_F(PurchaseTest, BuyFailCodesMapAndADestroyedTargetIsForgotten) {
+    kvIapMgr* iap = kvIapMgr::Instance();
+    for (auto [sent, stored] : std::vector<std::pair<int, int>>{{3, 3}, {4, 4}, {1, 5}, {2, 5}, {7, 5}}) {
+        SCOPED_TRACE(sent);
+        probe->results.clear();
+        iap->setResultTarget(probe.get(), eng_schedule_selector(ResultProbe::onResult));
+        showProgress("buying");
+        activity.buyFail(sent);
+        EXPECT_EQ(iap->getPurchaseResult(), stored);
+        EXPECT_FALSE(isProgressShown());
+        EXPECT_TRUE(probe->results.empty()); // never inside the callback
+        harness.advance(0.05);
+        EXPECT_TRUE(probe->results.empty());
+        harness.advance(0.1);
+        EXPECT_EQ(probe->results, (std::vector<int>{stored}));
+        EXPECT_EQ(iap->getPurchasedCodes(), ""); // a failure never marks a pack bought
+    }
+
+    // The target goes before its call: nothing runs on it, the manager's handler takes over.
+    DoomedTarget::calls = 0;
+    auto* doomed = new DoomedTarget();
+    iap->setResultTarget(doomed, eng_schedule_selector(DoomedTarget::onResult));
+    activity.buyFail(5);
+    doomed->release();
+    harness.advance(0.3);
+    EXPECT_EQ(DoomedTarget::calls, 0);
+    EXPECT_TRUE(iap->hasResultTarget(iap));
+    // Destroyed while it is the registered target: the next outcome goes to the manager's handler.
+    doomed = new DoomedTarget();
+    iap->setResultTarget(doomed, eng_schedule_selector(DoomedTarget::onResult));
+    doomed->release();
+    EXPECT_TRUE(iap->hasResultTarget(iap));
+    activity.buyFail(5);
+    harness.advance(0.3);
+    EXPECT_EQ(DoomedTarget::calls, 0);
+    EXPECT_EQ(lastLine("title ").find("title \"Purchase not completed\""), 0u);
+
+    // A pending index naming no entry: result 5 and no order placed.
+    probe->results.clear();
+    const size_t ordered = tessel.orderedProducts().size();
+    buy(99);
+    harness.advance(0.5);
+    EXPECT_EQ(probe->results, (std::vector<int>{5}));
+    EXPECT_EQ(tessel.orderedProducts().size(), ordered);
+    EXPECT_FALSE(isProgressShown());
+}
+
+TEST_F(PurchaseTest, CorruptQueueFileIsKeptAsideAndTheManagerStartsEmpty) {
+    kvIapMgr::DeleteInstance();
+    ASSERT_TRUE(
+        eng::FileUtils::getInstance()->writeFileAtomically(kvIapMgr::queueFilePath(), "garbage\nzz\n"));
+    EXPECT_TRUE(kvIapMgr::Instance()->receipts().empty());
+    EXPECT_FALSE(std::filesystem::exists(kvIapMgr::queueFilePath()));
+    EXPECT_EQ(readText(kvIapMgr::queueFilePath() + ".bad-1"), "garbage\nzz\n");
+    kvIapMgr::Instance()->AddReceipt(1, "voz_unknown", "d", "i");
+    kvIapMgr::DeleteInstance();
+    ASSERT_TRUE(eng::FileUtils::getInstance()->writeFileAtomically(kvIapMgr::queueFilePath(), "bad again"));
+    EXPECT_TRUE(kvIapMgr::Instance()->receipts().empty());
+    EXPECT_EQ(readText(kvIapMgr::queueFilePath() + ".bad-1"), "garbage\nzz\n"); // never overwritten
+    EXPECT_EQ(readText(kvIapMgr::queueFilePath() + ".bad-2"), "bad again");
 }
 
 TEST(IapCatalogue, ElementsAreTakenUpToTheFirstBadOne) {
     GameDataSandbox box;
+    kvIapMgr::DeleteInstance();
     kvIapMgr* iap = kvIapMgr::Instance();
     const std::string good = R"({"idx": "3", "name": "Pack", "voz": " 12", "aos_value": "1200",
         "aos_code": "c3", "aos_zelt_id": "z3", "product_type": "3", "service_type": "1"})";
@@ -241,57 +632,110 @@ TEST(IapCatalogue, ElementsAreTakenUpToTheFirstBadOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        eng::Log::Capture log;
         EXPECT_EQ(iap->LoadStoreItem(parse(c.list)), c.ok);
+        EXPECT_EQ(log.texts("iap").size(), c.ok ? 0u : 1u);
         std::vector<int> idx;
         for (const auto& [k, item] : iap->storeItems())
             idx.push_back(k);
         EXPECT_EQ(idx, c.idx);
+        EXPECT_EQ(iap->getItemSizeForTableView(), static_cast<int>(c.idx.size()));
     }
     EXPECT_EQ(iap->getItem(3)->name, "Later");
     EXPECT_EQ(iap->getItemFromCode("c3"), -1);
     EXPECT_EQ(iap->getItemFromCode("c9"), 3);
 
-    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + good + "]")));
-    const kvIapMgr::IAP_ITEM* item = iap->getItem(3);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->voz, 12);
-    EXPECT_EQ(item->bonus_voz, 0);
-    EXPECT_FLOAT_EQ(item->price, 1200.0f);
-    EXPECT_EQ(item->price_text.substr(item->price_text.size() - 5), "1,200");
-    EXPECT_EQ(item->product_type, 3);
+    for (auto [value, price, text] : std::vector<std::tuple<const char*, float, const char*>>{
+             {"1200", 1200.0f, "1,200"}, {"120", 120.0f, "120"}, {"1200.50", 1200.5f, "1,200.50"}}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(iap->LoadStoreItem(parse(R"([{"idx": "3", "name": "Pack", "voz": " 12", "aos_value": ")" +
+                                             std::string(value) + R"(", "aos_code": "c3", "aos_zelt_id": "z3",
+                                             "product_type": "3", "service_type": "1"}])")));
+        const kvIapMgr::IAP_ITEM* item = iap->getItem(3);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->voz, 12);
+        EXPECT_EQ(item->bonus_voz, 0);
+        EXPECT_FLOAT_EQ(item->price, price);
+        EXPECT_EQ(item->price_text, std::string("Price JPY ") + text);
+    }
     EXPECT_EQ(iap->getItem(4), nullptr);
+    EXPECT_EQ(iap->getItemAt(0), iap->getItem(3));
+    EXPECT_EQ(iap->getItemAt(1), nullptr);
     iap->ResetStore();
     EXPECT_EQ(iap->getItemFromCode("c3"), -1);
+    EXPECT_EQ(iap->getItemFromCode(""), -1);
+    kvIapMgr::DeleteInstance();
 }
 
-TEST_F(PurchaseTest, AgeCheckGoesOnToTheOrderUnlessTheAgeIsUnregistered) {
-    host::HostTessel& tessel = host::HostTessel::instance();
-    host::HostProduct product;
-    product.id = "voz_55";
-    product.name = "55 Voz";
-    tessel.config().products = {product};
-    bool listed = false;
-    tessel::Payment::getInstance()->queryProductList([&](const tessel::ProductList&) { listed = true; },
-                                                     [](int, const std::string&) {});
-    ASSERT_TRUE(harness.runUntil([&] { return listed; }, 1));
-
+TEST(IapCatalogue, TableOrderFollowsTheBoughtListsAndTheVipPeriod) {
+    AppHarness harness; // 2014-03-01 09:00:00 in Tokyo
+    GameDataSandbox box;
+    kvIapMgr::DeleteInstance();
     kvIapMgr* iap = kvIapMgr::Instance();
-    struct Case {
-        int group;
-        int pendingAfter;
-        std::vector<std::string> ordered;
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(2, "F", 2) + "," +
+                                         pack(3, "R1", 3) + "," + pack(4, "N", 1) + "]")));
+    auto rows = [&] {
+        std::vector<int> out;
+        for (int r = 0; r < iap->getItemSizeForTableView(); ++r) {
+            const kvIapMgr::IAP_ITEM* item = iap->getItemAtForTableView(r);
+            out.push_back(item ? item->idx : -1);
+        }
+        return out;
     };
-    for (const Case& c : {Case{0, 0, {}}, Case{3, 2, {"voz_55"}}}) {
-        SCOPED_TRACE(c.group);
-        tessel.config().ageGroup = c.group;
-        iap->setPendingItem(2);
-        iap->paymentVerifyAge();
-        EXPECT_TRUE(isProgressShown());
-        harness.advance(0.5);
-        EXPECT_FALSE(isProgressShown());
-        EXPECT_EQ(iap->getPendingItem(), c.pendingAfter);
-        EXPECT_EQ(tessel.orderedProducts(), c.ordered);
+    EXPECT_EQ(rows(), (std::vector<int>{1, 2, 3, 4}));
+    iap->setPurchasedCodes("R10,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 2, 3, 4})); // R1 is not R10
+    iap->AddPurchasedItem("F", 2);
+    EXPECT_EQ(iap->getFirstPurchaseCodes(), "F,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 3, 4}));
+    iap->AddPurchasedItem("R1", 3);
+    iap->AddPurchasedItem("R1", 3);
+    EXPECT_EQ(iap->getPurchasedCodes(), "R10,F,R1,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 4}));
+
+    // A first-purchase code bought while the first-purchase list is empty: the count follows the lookup.
+    iap->setFirstPurchaseCodes("");
+    iap->setPurchasedCodes("F,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 3, 4}));
+
+    struct Vip {
+        const char* end;
+        int offered;
+    };
+    for (const Vip& v : {Vip{"", 1}, Vip{"2014-03-01 09:00:01", 0}, Vip{"2014-03-01 09:00:00", 1},
+                         Vip{"2014-03-01 08:59:59", 1}, Vip{"next month", 1}}) {
+        SCOPED_TRACE(v.end);
+        iap->setVipInfo(kvIapMgr::VIP_INFO{"V", "", v.end});
+        EXPECT_EQ(iap->getItemSize(4, false), v.offered);
+        EXPECT_EQ(iap->getItemSizeForTableView(), v.offered + 2);
     }
-    EXPECT_EQ(iap->getCurrentOrder().productIdentifier(), "voz_55");
-    EXPECT_TRUE(probe->results.empty()); // the road goes on; no outcome yet
+
+    iap->ResetStore();
+    EXPECT_EQ(iap->getItemSizeForTableView(), 0);
+    EXPECT_EQ(iap->getItemAtForTableView(0), nullptr);
+    kvIapMgr::DeleteInstance();
+}
+
+TEST(IapCatalogue, VipPurchaseRunsThirtyCalendarDays) {
+    HarnessConfig config;
+    config.startLocalTime = "2014-01-31 10:00:00";
+    AppHarness harness(config);
+    GameDataSandbox box;
+    kvUserStatus::DeleteInstance();
+    kvIapMgr::DeleteInstance();
+    kvIapMgr* iap = kvIapMgr::Instance();
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(1, "V", 4, "30") + "," + pack(2, "N", 1) + "]")));
+    const int before = kvUserStatus::Instance()->voz();
+    iap->setPendingItem(1);
+    iap->setPurchasedItem();
+    EXPECT_EQ(iap->getVipInfo().name, "P1");
+    EXPECT_EQ(iap->getVipInfo().start, "2014-01-31 10:00:00");
+    EXPECT_EQ(iap->getVipInfo().end, "2014-03-02 10:00:00");
+    EXPECT_EQ(kvUserStatus::Instance()->voz() - before, 30);
+    EXPECT_EQ(iap->getItemSize(4, false), 0);
+    EXPECT_EQ(iap->getItemSizeForTableView(), 1);
+    EXPECT_EQ(iap->getPendingItem(), 0);
+    EXPECT_EQ(iap->getPurchaseResult(), 1);
+    kvIapMgr::DeleteInstance();
+    kvUserStatus::DeleteInstance();
 }

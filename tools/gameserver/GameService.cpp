@@ -1,5 +1,7 @@
 #include "GameService.h"
 
+#include "RequestSignature.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -19,6 +21,11 @@ constexpr int kAcGoddess = 12;
 constexpr int kAcStaminaTime = 19;
 constexpr int kAcLevel = 20;
 constexpr int kAcState = 22;
+constexpr int kAcFirstPurchases = 35;
+constexpr int kAcBought = 36;
+constexpr int kAcVipName = 40;
+constexpr int kAcVipStart = 41;
+constexpr int kAcVipEnd = 42;
 constexpr int kAccountSize = 43;
 // Positions of the character array.
 constexpr int kChId = 0;
@@ -912,21 +919,70 @@ Answer GameService::increaseCardSlot(const FormFields& f) {
 }
 
 Answer GameService::purchase(const FormFields& f) {
-    Account* a = find(text(f, "AccountID"));
-    if (!a)
-        return fail(kResultUnknownAccount);
     const std::string& info = text(f, "BillInfo");
     const std::string& data = text(f, "Billdata");
+    // The record names a receipt by a digest, never by its texts.
+    const std::string receipt = RequestSignature::digest(info + '\n' + data).substr(0, 12);
+    auto refuse = [&](int code) {
+        record("receipt " + receipt + " refused (" + str(code) + ")");
+        return fail(code);
+    };
+    Account* a = find(text(f, "AccountID"));
+    if (!a)
+        return refuse(kResultUnknownAccount);
     if (integer(f, "PurchaseResultCode") != 1 || info.empty() || data.empty())
-        return fail(kResultInvalid);
-    const Json::Value& voz = fixtures_.shop["Products"][text(f, "ItemCode")];
-    if (voz.isNull())
-        return fail(kResultInvalid);
+        return refuse(kResultInvalid);
+    const std::string& code = text(f, "ItemCode");
+    const Json::Value& product = fixtures_.shop["Products"][code];
+    if (!product.isObject())
+        return refuse(kResultInvalid);
     // A receipt is credited once.
-    if (!receipts_.insert(info + '\n' + data).second)
+    if (!receipts_.insert(info + '\n' + data).second) {
+        record("receipt " + receipt + " already credited");
         return fail(kResultAlreadyDone);
-    put(a->account, kAcVoz, at(a->account, kAcVoz) + num(voz));
+    }
+    const std::int64_t voz = num(product["Voz"]);
+    put(a->account, kAcVoz, at(a->account, kAcVoz) + voz);
+    // The account's bought lists and VIP period, as the next login reports them.
+    auto listed = [](const std::string& list, const std::string& c) {
+        std::size_t begin = 0;
+        while (begin < list.size()) {
+            std::size_t end = list.find(',', begin);
+            if (end == std::string::npos)
+                end = list.size();
+            if (list.compare(begin, end - begin, c) == 0 && end - begin == c.size())
+                return true;
+            begin = end + 1;
+        }
+        return false;
+    };
+    const std::int64_t type = num(product["Type"]);
+    if (type == 2)
+        a->account[kAcFirstPurchases] = a->account[kAcFirstPurchases].asString() + code + ",";
+    if (!listed(a->account[kAcBought].asString(), code))
+        a->account[kAcBought] = a->account[kAcBought].asString() + code + ",";
+    if (type == 4) {
+        std::time_t t = now_();
+        std::tm end{};
+        localtime_r(&t, &end);
+        end.tm_mday += 30;
+        end.tm_isdst = -1;
+        const std::time_t until = std::mktime(&end);
+        std::tm tm{};
+        localtime_r(&until, &tm);
+        char buf[32];
+        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+        a->account[kAcVipName] = product["Name"].asString();
+        a->account[kAcVipStart] = nowText();
+        a->account[kAcVipEnd] = std::string(buf);
+    }
+    record("receipt " + receipt + " credited " + str(voz) + " Voz to " + text(f, "AccountID"));
     return {kResultOk, ""};
+}
+
+void GameService::record(const std::string& line) const {
+    if (record_)
+        record_(line);
 }
 
 } // namespace gamesrv

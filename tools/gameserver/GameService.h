@@ -80,6 +80,10 @@ public:
     Answer increaseCardSlot(const FormFields& f);
     Answer purchase(const FormFields& f);
 
+    // One line per receipt decided (credited with the amount, already credited, refused with the
+    // code), naming the receipt by a digest; goes to the request log.
+    void setRecord(std::function<void(const std::string&)> record) { record_ = std::move(record); }
+
     // The fixture's whole answer for an endpoint path, when the fixtures give one.
     const Json::Value* fixedAnswer(const std::string& path) const;
 
@@ -110,12 +114,14 @@ private:
     bool inAnyDeck(const Account& a, std::int64_t handle) const;
     std::int64_t price(const char* name) const;
     std::string nowText() const;
+    void record(const std::string& line) const;
 
     const GameFixtures fixtures_; // read only: a lookup of a missing key must not add it
     Settings settings_;
     std::function<std::time_t()> now_;
     std::map<std::string, Account> accounts_;
     std::set<std::string> receipts_;
+    std::function<void(const std::string&)> record_;
     std::int64_t nextAccount_ = 100001;
     std::int64_t nextCharacter_ = 200001;
     std::int64_t nextHandle_ = 5001;

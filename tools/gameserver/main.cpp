@@ -147,8 +147,11 @@ int main(int argc, char** argv) {
         auto now = [] { return std::time(nullptr); };
         service = std::make_unique<gamesrv::GameService>(std::move(fixtures), settings, now);
         router = std::make_unique<gamesrv::GameServerRouter>(routing, *service, now);
-        if (!quiet)
-            router->setLog([](const std::string& line) { std::cerr << "gameserver: " << line << std::endl; });
+        if (!quiet) {
+            auto log = [](const std::string& line) { std::cerr << "gameserver: " << line << std::endl; };
+            router->setLog(log);
+            service->setRecord(log);
+        }
 
         std::cout << bound << std::endl;
         listener.run();

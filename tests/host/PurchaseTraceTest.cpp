@@ -1,0 +1,78 @@
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string runHost(const std::string& device, int& status) {
+    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    status = pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> purchaseLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("] purchase: ") != std::string::npos)
+            lines.push_back(line.substr(line.find("] purchase: ") + 12));
+    return lines;
+}
+
+} // namespace
+
+TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSameEveryRun) {
+    Sandbox box;
+    int status = 0;
+    const std::string first = runHost(box.root() + "device", status);
+    ASSERT_EQ(status, 0) << first;
+    const std::vector<std::string> lines = purchaseLines(first);
+    const std::vector<std::string> expected = {
+        "buy \"55 Voz\" (Price JPY 600), Voz 100",
+        "receipt reported by the Java side; purchase server answered 1; Voz 155",
+        "result 1 handed over",
+        "payment library: payment.verifyAge, shop.queryOrder, shop.submit",
+        "the Java side reports the same receipt again",
+        "purchase server answered 5; nothing credited, Voz read back: 155",
+        "the Java side reports a receipt for a code the purchase server does not sell",
+        "purchase server answered 6; queue file mode 0600, 1 receipt(s) kept; Voz 155",
+        "login",
+        "retried at login: purchase server answered 6; queue file mode 0600, 1 receipt(s) kept",
+        "retry shown to the player: no",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    // The success popup comes 0.1 s after the receipt's answer.
+    auto timeOf = [&](const std::string& text) {
+        const std::size_t at = first.find(text);
+        const std::size_t open = first.rfind('[', at);
+        return at == std::string::npos ? -1.0 : std::stod(first.substr(open + 1));
+    };
+    const double answered = timeOf("] purchase: receipt reported");
+    ASSERT_GT(answered, 0);
+    EXPECT_NEAR(timeOf("] popup: title \"Purchase complete\"") - answered, 0.1, 0.001);
+    // No receipt or bill text in the trace.
+    for (const char* secret : {"rc+", "trial+receipt", "TRIAL-0001", "PURCHASE-"})
+        EXPECT_EQ(first.find(secret), std::string::npos) << secret;
+
+    const std::string second = runHost(box.root() + "device", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(purchaseLines(second), lines);
+}
