@@ -1,4 +1,4 @@
-#include "PlayerEnv.h"
+#include "support/PlayerEnv.h"
 
 #include "HostPlatform.h"
 #include "data/kvCharStatus.h"
