@@ -274,3 +274,23 @@ TEST(HelperModel, FailedRefreshAsksAgain) {
     EXPECT_FALSE(helpers()->isRefreshing());
     EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "");
 }
+
+// The first login empties the strangers and the chosen helper; the used times stay, and later
+// logins leave everything as it is.
+TEST(HelperModel, InitOnlyAtTheFirstLogin) {
+    SocialEnv s("2026-12-27 12:00:00");
+    helpers()->notifyUseHelper("u");
+    setStrangers({"a", "b"});
+    GAME_USER_INFO chosen;
+    helpers()->setHelper(&chosen, true);
+    helpers()->Init();
+    EXPECT_TRUE(helpers()->isReady());
+    EXPECT_EQ(helpers()->getHelperCount(), 0);
+    EXPECT_EQ(helpers()->getHelper(), nullptr);
+    EXPECT_EQ(helpers()->usedHelpers().size(), 1u);
+    setStrangers({"c"});
+    helpers()->setHelper(&chosen, true);
+    helpers()->Init();
+    EXPECT_EQ(helpers()->getHelperCount(), 1);
+    EXPECT_NE(helpers()->getHelper(), nullptr);
+}
