@@ -9,6 +9,7 @@
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGaugeLayer.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
+#include "cards/kvCardDetailLayer.h"
 #include "data/kvUpdateLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
@@ -16,6 +17,10 @@
 #include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
 #include "framework/kvTableViewBtnLayer.h"
+#include "social/kvFriendBtn.h"
+#include "social/kvFriendLayer.h"
+#include "social/kvFriendListLayer.h"
+#include "social/kvFriendRequestLayer.h"
 
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/MenuItemImageLoader.h"

@@ -12,7 +12,7 @@
 #include "framework/kvEvolutionScene.h"
 #include "framework/kvFPSummonResultScene.h"
 #include "framework/kvFPSummonScene.h"
-#include "framework/kvFriendListScene.h"
+#include "social/kvFriendListScene.h"
 #include "framework/kvGoddessSelectScene.h"
 #include "framework/kvHomeScene.h"
 #include "framework/kvItemShopScene.h"

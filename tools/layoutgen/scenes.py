@@ -19,7 +19,6 @@ PLAIN = {
     "SCENE_CARD.ccbi": ("SCENE_CARD_BGLAYER", []),
     "SCENE_CARD_TUTO.ccbi": ("SCENE_CARD_BGLAYER", []),
     "SCENE_SHOP.ccbi": ("SCENE_SHOP_LAYER", []),
-    "SCENE_FRIEND.ccbi": ("SCENE_FRIEND_LAYER", []),
     "SCENE_CARD_ORGA.ccbi": ("ORGA_LAYER", []),
     "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
     "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),
