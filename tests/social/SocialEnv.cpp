@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -35,9 +36,13 @@ HarnessConfig configAt(const char* localNow) {
 } // namespace
 
 SocialEnv::SocialEnv(const char* localNow) : harness(configAt(localNow)) {
+    // The game's resources (layouts under "data/", the image list) with the built database.
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->addSearchPath(std::string(ORV_SOURCE_DIR) + "/Resources/", false);
-    files->addSearchPath(std::string(ORV_SOURCE_DIR) + "/Resources/data/", false);
+    files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+    files->addPackageSubfolder("data/");
+    files->addSearchPath(env.box.writable(), true);
+    std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
+                               std::filesystem::copy_options::overwrite_existing);
     harness.fitDesignBox();
     kvSceneChangeMgr::instance()->startFirstScene();
     harness.step();
