@@ -64,13 +64,13 @@ public:
     CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
     STUB("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, kvCommonPopupLayer, 0, 0)                    \
     STUB("SCENE_CARD_BGLAYER", kvTeamMenuLayer, kvCCBLayer, 0, 0)                                            \
-    STUB("MoveAreaLayer", kvMoveAreaLayer, kvCCBLayer, 0, 0)                                                 \
+    CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
     STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \
     STUB("SAREA_LAYER", kvSmallAreaLayer, kvStubTableView, 400, 600)                                         \
     STUB("LIST_SAREA_LAYER", kvSmallAreaBtn, kvListButtonLayer, 0, 0)                                        \
     STUB("POPUP_SAREA_REWARD_LAYER", kvSareaRewardLayer, kvCommonPopupLayer, 0, 0)                           \
-    STUB("HELPER_LAYER", kvFriendSelectLayer, kvStubTableView, 600, 610)                                     \
-    STUB("friendSelectBtn", kvFriendSelectBtn, kvListButtonLayer, 0, 0)                                      \
+    CLASS("HELPER_LAYER", kvFriendSelectLayer, 600, 610)                                                     \
+    CLASS("friendSelectBtn", kvFriendSelectBtn, 0, 0)                                                        \
     STUB("BAREA_BTN", kvLargeAreaBtnLayer, kvCCBLayer, 0, 0)                                                 \
     STUB("LIST_AREA_EVENT_LAYER", kvLargeAreaEventLayer, kvCCBLayer, 0, 0)                                   \
     STUB("SCENE_CARD_BOOK_LAYER", kvCardBookLayer, kvCCBLayer, 0, 0)                                         \

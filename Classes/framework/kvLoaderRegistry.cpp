@@ -21,6 +21,9 @@
 #include "social/kvFriendLayer.h"
 #include "social/kvFriendListLayer.h"
 #include "social/kvFriendRequestLayer.h"
+#include "social/kvFriendSelectBtn.h"
+#include "social/kvFriendSelectLayer.h"
+#include "world/kvMoveAreaLayer.h"
 
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/MenuItemImageLoader.h"

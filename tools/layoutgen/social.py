@@ -11,6 +11,7 @@ import popups
 OUT = os.path.join("Resources", "data")
 IMAGES = os.path.join("Resources", "images.json")
 TAB_LENGTH = 0.3   # "ANI_FLIST", "ANI_MLIST"
+PANEL_LENGTH = 0.3  # "HELPER_OPEN", "FINAL_OPEN"
 ROW = [600, 120]
 SCREEN = [640, 1136]
 
@@ -131,6 +132,57 @@ def page_row():
     return layout, contract
 
 
+def helper_row():
+    root = "friendSelectBtn"
+    children = row_base() + [
+        {"class": "Sprite", "member": "SPR_HICON_IMAGE_LHE", "image": "CM_CARD_ICON.png",
+         "position": [60, 60]},
+        {"class": "Sprite", "member": "SPR_HICON_TYPE_LHE", "image": "CM_ATTR_ICON.png",
+         "position": [95, 95]},
+        {"class": "kvListBtnMenu", "member": "MENU_HICON_SELECT_LHE", "children": [
+            {"class": "MenuItemImage", "selector": "HICON_SELECT_LHE", "normal": "CM_CARD_ICON.png",
+             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+        label("TXT_HELPER_NAME_LHE", 130, 90, 24, [0, 0.5]),
+        label("TXT_HELPER_RANK_LHE", 130, 60, 20, [0, 0.5]),
+        label("TXT_HELPER_TIME_LHE", 130, 30, 18, [0, 0.5]),
+        label("TXT_HELPER_RSHIP_LHE", 480, 90, 20),
+        {"class": "Node", "member": "GROUP_HELPERPOINT", "position": [480, 50], "children": [
+            {"class": "Sprite", "image": "CM_FPOINT_ICON.png", "position": [-40, 0]},
+            label("TXT_HELPER_FPOINT_LHE", 20, 0, 20)]},
+        label("TXT_HICON_INFO_LHE", 60, 15, 18),
+    ]
+    layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
+              "sequences": [], "autoplay": None}
+    members = dict(ROW_BASE_MEMBERS)
+    members.update({"SPR_HICON_IMAGE_LHE": "Sprite", "SPR_HICON_TYPE_LHE": "Sprite",
+                    "MENU_HICON_SELECT_LHE": "kvListBtnMenu", "TXT_HELPER_NAME_LHE": "Label",
+                    "TXT_HELPER_RANK_LHE": "Label", "TXT_HELPER_TIME_LHE": "Label",
+                    "TXT_HELPER_RSHIP_LHE": "Label", "TXT_HELPER_FPOINT_LHE": "Label",
+                    "GROUP_HELPERPOINT": "Node", "TXT_HICON_INFO_LHE": "Label"})
+    contract = {"root": root, "members": members, "selectors": ["HICON_SELECT_LHE"],
+                "sequences": [], "sizes": {}}
+    return layout, contract
+
+
+def quest_stand_in():
+    """The quest map's layout until its screen lands: the helper list and its two panels."""
+    root = "MoveAreaLayer"
+    timelines = {"HELPER_OPEN": {"opacity": [[0, 255], [PANEL_LENGTH, 255]]},
+                 "FINAL_OPEN": {"opacity": [[0, 255], [PANEL_LENGTH, 255]]}}
+    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]},
+                {"class": "HELPER_LAYER", "member": "TABLIST_HELPER_GSL", "position": [20, 200]}]
+    layout = {"layout": 1,
+              "root": {"class": root, "size": SCREEN, "timelines": timelines, "children": children},
+              "sequences": [{"name": "HELPER_OPEN", "length": PANEL_LENGTH},
+                            {"name": "FINAL_OPEN", "length": PANEL_LENGTH}],
+              "autoplay": None}
+    contract = {"root": root, "members": {"TABLIST_HELPER_GSL": "HELPER_LAYER"}, "selectors": [],
+                "sequences": [{"name": "HELPER_OPEN", "flowCritical": False},
+                              {"name": "FINAL_OPEN", "flowCritical": False}],
+                "sizes": {}}
+    return layout, contract
+
+
 def request_popup():
     layout, contract = popups.popup("POPUP_FRIEND_REQUEST_LAYER", "yesno", [])
     layout["root"]["children"].append({"class": "Node", "member": "TXT_INPUT_NICKNAME_SNIC",
@@ -151,6 +203,7 @@ def images():
     table["CM_CARD_ICON.png"] = [96, 96]
     table["CM_ATTR_ICON.png"] = [32, 32]
     table["CM_BG_005_2.png"] = [40, 40]
+    table["CM_FPOINT_ICON.png"] = [32, 32]
     with open(IMAGES, "w") as f:
         json.dump(dict(sorted(table.items())), f, indent=2)
         f.write("\n")
@@ -161,6 +214,9 @@ def main():
     layoutfiles.write(OUT, "LIST_FRIEND_LIST.ccbi", *friend_row())
     layoutfiles.write(OUT, "LIST_FRIEND_MORE.ccbi", *page_row())
     layoutfiles.write(OUT, "POPUP_FRIEND_REQUEST.ccbi", *request_popup())
+    layoutfiles.write(OUT, "LIST_HELPER.ccbi", *helper_row())
+    layoutfiles.write(OUT, "LIST_HELPER_MORE.ccbi", *page_row())
+    layoutfiles.write(OUT, "SCENE_QUEST.ccbi", *quest_stand_in())
     images()
 
 
