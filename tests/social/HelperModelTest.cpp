@@ -29,21 +29,6 @@ std::string text(std::time_t t) {
     return kvDateTime(t).c_str();
 }
 
-void addFriend(const std::string& id, const std::string& lastLogin, short level = 0) {
-    FriendInfo row = friendRow(id, lastLogin);
-    row.level = level;
-    kvUserFriendsMgr::Instance()->onFriendInfoUpdate(&row);
-}
-
-void setStrangers(const std::vector<std::string>& ids) {
-    helpers()->onHelperInfoBegin(static_cast<int>(ids.size()));
-    for (const std::string& id : ids) {
-        HelperInfo row;
-        static_cast<FriendInfo&>(row) = friendRow(id);
-        helpers()->onHelperInfoUpdate(&row);
-    }
-}
-
 std::vector<std::string> ids(const std::vector<GAME_USER_INFO*>& list) {
     std::vector<std::string> out;
     for (const GAME_USER_INFO* r : list)

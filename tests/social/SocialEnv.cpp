@@ -5,6 +5,7 @@
 #include "framework/kvDateTime.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "social/kvUserFriendsMgr.h"
 #include "social/kvUserHelperMgr.h"
 
 #include "eng/storage/FileUtils.h"
@@ -71,4 +72,20 @@ FriendInfo friendRow(const std::string& id, const std::string& dateA, const std:
     f.firstTime = dateA;
     f.secondTime = dateB;
     return f;
+}
+
+void addFriend(const std::string& id, const std::string& lastLogin, short level) {
+    FriendInfo row = friendRow(id, lastLogin);
+    row.level = level;
+    kvUserFriendsMgr::Instance()->onFriendInfoUpdate(&row);
+}
+
+void setStrangers(const std::vector<std::string>& ids) {
+    kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
+    helpers->onHelperInfoBegin(static_cast<int>(ids.size()));
+    for (const std::string& id : ids) {
+        HelperInfo row;
+        static_cast<FriendInfo&>(row) = friendRow(id);
+        helpers->onHelperInfoUpdate(&row);
+    }
 }

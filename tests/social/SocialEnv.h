@@ -5,6 +5,7 @@
 #include "support/PlayerEnv.h"
 
 #include <string>
+#include <vector>
 
 // A player against a server (started on demand) on the virtual clock of a harness whose first
 // scene runs, with the game's layouts, so that popups open.
@@ -22,6 +23,10 @@ public:
     PlayerEnv env;
     AppHarness harness;
 };
+
+// A friend appended to the friend model, and a helper list of strangers made of bare rows.
+void addFriend(const std::string& id, const std::string& lastLogin, short level = 0);
+void setStrangers(const std::vector<std::string>& ids);
 
 // A friend-list row as the request hands it over.
 FriendInfo friendRow(const std::string& id, const std::string& dateA = "0000-00-00 00:00:00",
