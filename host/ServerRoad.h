@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // A session against the stand-in game server on loopback: a throwaway CA and the server's base
@@ -9,8 +10,10 @@
 // What the player would see is logged; ports and the server's own clock stay out of the trace.
 class ServerRoad {
 public:
-    // deploymentFile is the shipped deployment configuration; fixturesFolder the server's data.
-    ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder);
+    // deploymentFile is the shipped deployment configuration; fixturesFolder the server's data;
+    // more runs after the session while the server still answers.
+    ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder,
+               std::function<bool()> more = {});
     // False (after logging why) when the server did not start or a step failed.
     bool play();
 
@@ -19,4 +22,5 @@ private:
     std::string device_;
     std::string deployment_;
     std::string fixtures_;
+    std::function<bool()> more_;
 };

@@ -1,5 +1,6 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
+#include "FriendsRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
 #include "ServerRoad.h"
@@ -131,7 +132,9 @@ int main(int argc, char** argv) {
     // The login road against the stand-in game server; the play fails when the server does.
     const std::string fixtures =
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
-    if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures).play()) {
+    if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures, [&] {
+             return FriendsRoad(input).play();
+         }).play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
     }
