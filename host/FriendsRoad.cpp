@@ -170,7 +170,7 @@ bool FriendsRoad::friendScreen() {
 
 void FriendsRoad::requestPopup() {
     kvFriendListLayer* screen = kvFriendListLayer::currentInstance();
-    for (const char* typed : {"", "1002", "9999"}) {
+    for (const char* typed : {"", "1002", "9999", "1004"}) {
         screen->pressedPopupFriendInviteBtn(nullptr);
         HostInput::frame();
         auto* request = dynamic_cast<kvFriendRequestLayer*>(kvPopUpMgr::instance()->getCurrentPopup());

@@ -247,6 +247,8 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "friends:   Enter the id of a player.",
         "friends:   You are friends already, or asked already.",
         "friends:   No player has this id.",
+        "friends: request popup, typed \"1004\"",
+        "friends:   Your friend request was sent.",
         "friends: quest layer touches: off",
         "friends: sent /friend/helperlist.php AccountID=1001&CharacterID=2001&CharacterLevel=5",
         "friends: quest layer touches: on",

@@ -1,6 +1,7 @@
 #include "SocialEnv.h"
 
 #include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -15,6 +16,7 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
+#include "eng/time/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,7 @@ TEST_F(FriendScreen, RequestPopupOutcomes) {
         {"9999", "No player has this id.", "9999"},
         {"5\b", "No player has this id.", ""}, // typed and deleted: an empty id goes out
         {"00", "No player has this id.", "00"},
+        {"1004", "Your friend request was sent.", "1004"}, // an account that is no friend yet
     };
     for (const Case& c : cases) {
         const std::string bodyBefore = kvNetworkSender::Instance()->getBody();
@@ -218,6 +221,20 @@ TEST_F(FriendScreen, RequestPopupOutcomes) {
     s.harness.keyboard().type("12345678901");
     EXPECT_EQ(dynamic_cast<kvFriendRequestLayer*>(popup())->getTypedText(), "1234567890");
     EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11);
+}
+
+// A new game day since the login: the relogin popup 0.1 s after entering.
+TEST(FriendScreenDay, ReloginPopupOnANewGameDay) {
+    SocialEnv s;
+    s.loginToServer();
+    eng::Clock::advance(std::int64_t{25} * 3600 * 1000000000);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_FRIEND_LIST, nullptr, true, 0.2f, true);
+    s.harness.advance(0.05);
+    EXPECT_FALSE(s_IsPopup());
+    s.harness.advance(0.3);
+    ASSERT_TRUE(s_IsPopup());
+    EXPECT_EQ(kvPopUpMgr::instance()->getCurrentPopup()->getContentsLabel()->getString(),
+              kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_CHANGE_DATE_DESC"));
 }
 
 TEST_F(FriendScreen, BackGoesHome) {
