@@ -223,6 +223,36 @@ TEST_F(FriendScreen, RequestPopupOutcomes) {
     EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11);
 }
 
+// The popup takes every touch; only one inside the box opens the keyboard.
+TEST_F(FriendScreen, RequestPopupSwallowsTouches) {
+    screen()->pressedPopupFriendInviteBtn(nullptr);
+    s.harness.advance(0.3);
+    auto* request = dynamic_cast<kvFriendRequestLayer*>(popup());
+    ASSERT_NE(request, nullptr);
+    eng::Keyboard::instance().close();
+    s.harness.touchDown(1, eng::Point(320, 300)); // over the friend table
+    s.harness.step();
+    EXPECT_FALSE(table()->isTouching());
+    s.harness.touchUp(1, eng::Point(320, 300));
+    s.harness.step();
+    EXPECT_FALSE(eng::Keyboard::instance().isOpen());
+    s.harness.tapNode(request->getInputBox());
+    EXPECT_TRUE(eng::Keyboard::instance().isOpen());
+}
+
+// A request that never reaches the server closes the popup and says so; the friends stay.
+TEST_F(FriendScreen, RequestWithoutAServer) {
+    screen()->pressedPopupFriendInviteBtn(nullptr);
+    s.harness.step();
+    s.harness.keyboard().type("1004");
+    s.env.server.reset();
+    tapYes();
+    s.harness.advance(0.3);
+    EXPECT_EQ(contents(), "The request failed. Try again?");
+    EXPECT_EQ(dynamic_cast<kvFriendRequestLayer*>(popup()), nullptr);
+    EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11);
+}
+
 // A new game day since the login: the relogin popup 0.1 s after entering.
 TEST(FriendScreenDay, ReloginPopupOnANewGameDay) {
     SocialEnv s;
