@@ -1,5 +1,6 @@
 #include "SocialEnv.h"
 
+#include "cards/kvCardDetailLayer.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -88,6 +89,15 @@ TEST_F(FriendScreen, FriendsInPagesWithTheCount) {
     EXPECT_EQ(elm->getSkillLevel(), 1);
     EXPECT_EQ(elm->getRankLabel()->getString(), "Rank 15");
     EXPECT_EQ(rowOf("1101")->getInfoLabel()->getString(), "Lv.1");
+
+    // The card icon opens the detail of the row's card.
+    kvFriendBtn* cedar = rowOf("1103");
+    cedar->pressedUserIconBtn(nullptr);
+    EXPECT_EQ(kvCardDetailLayer::getTarget().cardIndex, 3);
+    EXPECT_EQ(kvCardDetailLayer::getTarget().cardLevel, 5);
+    EXPECT_EQ(kvCardDetailLayer::getTarget().skillLevel, 3);
+    EXPECT_NE(dynamic_cast<kvCardDetailLayer*>(popup()), nullptr);
+    kvPopUpMgr::instance()->cleanupPopup();
 
     table()->gotoNextPage(nullptr);
     s.harness.step();
