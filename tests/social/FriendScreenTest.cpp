@@ -263,6 +263,44 @@ TEST_F(FriendScreen, RequestWithoutAServer) {
     EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11);
 }
 
+// Fixed answers: a removal the server refuses, and a friend request answered with a code of no
+// meaning here.
+TEST(FriendScreenAnswers, RefusedRemovalAndOddRequestAnswers) {
+    SocialEnv s;
+    const std::string dir = GameServerProcess::fixturesWithAnswers(
+        s.env.box.root() + "fixtures",
+        {{"/friend/remove.php", R"({"ServerResult": "6", "ResponseData": ""})"},
+         {"/message/sendfriendrequest.php", R"({"ServerResult": "3", "ResponseData": ""})"}});
+    s.loginToServer(dir);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_FRIEND_LIST, nullptr, true, 0.2f, true);
+    s.harness.advance(0.5);
+    kvFriendListLayer* screen = kvFriendListLayer::currentInstance();
+    ASSERT_NE(screen, nullptr);
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    auto contents = [&] { return popups->getCurrentPopup()->getContentsLabel()->getString(); };
+
+    auto* row = dynamic_cast<kvFriendBtn*>(screen->getFriendTable()->getRows().front());
+    ASSERT_NE(row, nullptr);
+    row->pressedDeleteBtn(row->getDeleteButton());
+    s.harness.advance(0.3);
+    s.harness.tapNode(popups->getCurrentPopup()->getYesButton());
+    s.harness.advance(0.3);
+    ASSERT_TRUE(s_IsPopup());
+    EXPECT_EQ(contents(), "The connection was lost. Try again?");
+    EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11);
+    popups->cleanupPopup();
+
+    screen->pressedPopupFriendInviteBtn(nullptr);
+    s.harness.step();
+    s.harness.keyboard().type("1004");
+    s.harness.advance(0.3);
+    s.harness.tapNode(popups->getCurrentPopup()->getYesButton());
+    s.harness.advance(0.3);
+    ASSERT_TRUE(s_IsPopup());
+    EXPECT_EQ(contents(), "The request failed. Try again?");
+    EXPECT_EQ(dynamic_cast<kvFriendRequestLayer*>(popups->getCurrentPopup()), nullptr);
+}
+
 // A new game day since the login: the relogin popup 0.1 s after entering.
 TEST(FriendScreenDay, ReloginPopupOnANewGameDay) {
     SocialEnv s;

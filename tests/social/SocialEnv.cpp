@@ -55,8 +55,8 @@ SocialEnv::~SocialEnv() {
     kvUserHelperMgr::Instance()->reset();
 }
 
-void SocialEnv::loginToServer() {
-    env.startGameServer();
+void SocialEnv::loginToServer(const std::string& fixturesDir) {
+    env.startGameServer(fixturesDir);
     ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
     ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
 }

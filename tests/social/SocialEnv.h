@@ -16,7 +16,7 @@ public:
     ~SocialEnv();
 
     // Full login and hero record of the fixture account against the stand-in server.
-    void loginToServer();
+    void loginToServer(const std::string& fixturesDir = "");
     // The harness's clock set to a local time.
     static std::time_t local(const char* text);
 

@@ -21,8 +21,9 @@ public:
     PlayerEnv();
     ~PlayerEnv();
 
-    // The stand-in game server, with the client configured against it.
-    GameServerProcess& startGameServer();
+    // The stand-in game server, with the client configured against it; fixturesDir replaces the
+    // shipped fixtures (GameServerProcess::fixturesWithAnswers) when given.
+    GameServerProcess& startGameServer(const std::string& fixturesDir = "");
     // A server of canned answers below "<base>/V".
     TlsTestServer& startCanned();
     void answer(const std::string& path, const std::string& body);
