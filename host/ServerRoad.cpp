@@ -76,9 +76,10 @@ void showPlayer(const char* when) {
 
 } // namespace
 
-ServerRoad::ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder)
+ServerRoad::ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder,
+                       std::function<bool()> more)
     : device_(std::move(deviceFolder)), deployment_(std::move(deploymentFile)),
-      fixtures_(std::move(fixturesFolder)) {
+      fixtures_(std::move(fixturesFolder)), more_(std::move(more)) {
     if (!device_.empty() && device_.back() != '/')
         device_ += '/';
 }
@@ -171,7 +172,7 @@ bool ServerRoad::play() {
         say("game server started on loopback");
 
         try {
-            ok = session();
+            ok = session() && (!more_ || more_());
             if (ok && purchases_)
                 ok = purchases_();
         } catch (kvException e) {

@@ -11,8 +11,10 @@
 // What the player would see is logged; ports and the server's own clock stay out of the trace.
 class ServerRoad {
 public:
-    // deploymentFile is the shipped deployment configuration; fixturesFolder the server's data.
-    ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder);
+    // deploymentFile is the shipped deployment configuration; fixturesFolder the server's data;
+    // more runs after the session while the server still answers.
+    ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder,
+               std::function<bool()> more = {});
     // False (after logging why) when the server did not start or a step failed.
     bool play();
     // Played between the stage start and its end; false fails the road.
@@ -28,4 +30,5 @@ private:
     std::string fixtures_;
     std::function<bool()> battle_;
     std::function<bool()> purchases_;
+    std::function<bool()> more_;
 };

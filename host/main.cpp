@@ -1,6 +1,7 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
 #include "BattleRoad.h"
+#include "FriendsRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
 #include "PurchaseRoad.h"
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
     // The login road against the stand-in game server; the play fails when the server does.
     const std::string fixtures =
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
-    ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures);
+    ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures,
+                    [&input] { return FriendsRoad(input).play(); });
     road.setBattle([&input] { return BattleRoad(input).play(); });
     road.setPurchases([] { return PurchaseRoad().play(); });
     if (!road.play()) {

@@ -58,19 +58,19 @@ public:
     STUB("POPUP_TRANSFER_OUTPUT_LAYER", kvTransferOutputLayer, kvCommonPopupLayer, 0, 0)                     \
     STUB("POPUP_NONAGE_CHECK_LAYER", kvNonageCheckLayer, kvCommonPopupLayer, 0, 0)                           \
     STUB("POPUP_NONAGEINPUT_LAYER", kvNonageInputLayer, kvCommonPopupLayer, 0, 0)                            \
-    STUB("POPUP_FRIEND_REQUEST_LAYER", kvFriendRequestLayer, kvCommonPopupLayer, 0, 0)                       \
+    CLASS("POPUP_FRIEND_REQUEST_LAYER", kvFriendRequestLayer, 0, 0)                                          \
     STUB("POPUP_POSTING_LAYER", kvPostLayer, kvCommonPopupLayer, 0, 0)                                       \
     STUB("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
     STUB("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, kvCommonPopupLayer, 0, 0)                    \
     STUB("SCENE_CARD_BGLAYER", kvTeamMenuLayer, kvCCBLayer, 0, 0)                                            \
-    STUB("MoveAreaLayer", kvMoveAreaLayer, kvCCBLayer, 0, 0)                                                 \
+    CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
     STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \
     STUB("SAREA_LAYER", kvSmallAreaLayer, kvStubTableView, 400, 600)                                         \
     STUB("LIST_SAREA_LAYER", kvSmallAreaBtn, kvListButtonLayer, 0, 0)                                        \
     STUB("POPUP_SAREA_REWARD_LAYER", kvSareaRewardLayer, kvCommonPopupLayer, 0, 0)                           \
-    STUB("HELPER_LAYER", kvFriendSelectLayer, kvStubTableView, 600, 610)                                     \
-    STUB("friendSelectBtn", kvFriendSelectBtn, kvListButtonLayer, 0, 0)                                      \
+    CLASS("HELPER_LAYER", kvFriendSelectLayer, 600, 610)                                                     \
+    CLASS("friendSelectBtn", kvFriendSelectBtn, 0, 0)                                                        \
     STUB("BAREA_BTN", kvLargeAreaBtnLayer, kvCCBLayer, 0, 0)                                                 \
     STUB("LIST_AREA_EVENT_LAYER", kvLargeAreaEventLayer, kvCCBLayer, 0, 0)                                   \
     STUB("SCENE_CARD_BOOK_LAYER", kvCardBookLayer, kvCCBLayer, 0, 0)                                         \
@@ -104,7 +104,7 @@ public:
     STUB("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, kvCCBLayer, 0, 0)                               \
     STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
     STUB("COMMON_CARD_LIST_LAYER", kvCardInfoView, kvCCBLayer, 0, 0)                                         \
-    STUB("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, kvCommonPopupLayer, 0, 0)                             \
+    CLASS("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, 0, 0)                                                \
     STUB("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("POPUP_CARD_DROPMENU_LAYER", kvSortDropMenuLayer, 0, 0)                                            \
     STUB("SCENE_CARD_EVOL_LAYER", kvEvolutionView, kvCCBLayer, 0, 0)                                         \
@@ -113,9 +113,9 @@ public:
     STUB("SCENE_CARD_RECONS_LAYER", kvConsResultView, kvCCBLayer, 0, 0)                                      \
     STUB("SCENE_CARD_SELL_LAYER", kvSellView, kvCCBLayer, 0, 0)                                              \
     STUB("POPUP_MAIL_DETAIL_LAYER", kvMailDetailPopupLayer, kvCommonPopupLayer, 0, 0)                        \
-    STUB("SCENE_FRIEND_LAYER", kvFriendListLayer, kvCCBLayer, 0, 0)                                          \
-    STUB("FRIENDLIST_LAYER", kvFriendLayer, kvStubTableView, 620, 628)                                       \
-    STUB("LIST_FRIEND_LAYER", kvFriendBtn, kvListButtonLayer, 0, 0)                                          \
+    CLASS("SCENE_FRIEND_LAYER", kvFriendListLayer, 0, 0)                                                     \
+    CLASS("FRIENDLIST_LAYER", kvFriendLayer, 620, 628)                                                       \
+    CLASS("LIST_FRIEND_LAYER", kvFriendBtn, 0, 0)                                                            \
     STUB("MAILLIST_LAYER", kvMailLayer, kvStubTableView, 620, 628)                                           \
     STUB("LIST_FRIENDMAIL_LAYER", kvMailBtn, kvListButtonLayer, 0, 0)                                        \
     STUB("SCENE_SUMMON_LAYER", kvSummonMainLayer, kvCCBLayer, 0, 0)                                          \

@@ -12,7 +12,6 @@
 #include "framework/kvEvolutionScene.h"
 #include "framework/kvFPSummonResultScene.h"
 #include "framework/kvFPSummonScene.h"
-#include "framework/kvFriendListScene.h"
 #include "framework/kvGoddessSelectScene.h"
 #include "framework/kvHomeScene.h"
 #include "framework/kvItemShopScene.h"
@@ -38,3 +37,4 @@
 #include "framework/kvTutorialScene.h"
 #include "framework/kvTutorialTitleScene.h"
 #include "framework/kvUpdateScene.h"
+#include "social/kvFriendListScene.h"

@@ -4,6 +4,8 @@
 #include "eng/node/Sprite.h"
 #include "eng/node/StrokeLabel.h"
 
+#include <algorithm>
+
 eng::StrokeLabel* setLabelWithStrokeText(eng::StrokeLabel*& label, const std::string& text) {
     if (!label)
         return nullptr;
@@ -56,4 +58,17 @@ void setSpriteColorRecursively(eng::Node* node, const eng::Color3B& color, unsig
     }
     for (eng::Node* child : node->getChildren())
         setSpriteColorRecursively(child, color, opacity);
+}
+
+bool isPlainImageName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }

@@ -17,6 +17,9 @@ eng::StrokeLabel* setLabelWithStrokeText(eng::StrokeLabel*& label, const std::st
 // Replaces sprite in its parent by a new sprite from a sprite frame (byFrame) or an image file,
 // at the same position. False, with nothing changed, when the new sprite cannot be made.
 bool _ExchangeSprite(eng::Sprite*& sprite, const std::string& name, bool byFrame);
+// An image name read from downloaded data that may be opened: relative, without a ".." part or a
+// backslash.
+bool isPlainImageName(const std::string& name);
 
 // Every sprite of the tree, depth first in child order, gets the opacity and then the colour.
 void setSpriteColorRecursively(eng::Node* node, const eng::Color3B& color, unsigned char opacity);

@@ -118,8 +118,8 @@ TEST(TimeLabelTest, SupportPlayerLabels) {
         {"F1", "2014-03-10 08:50:00", 99, 5 * 3600 + 50 * 60 - 11 * 3600, "Helper ready in 1m"}, // at most 11
         {"F1", "2014-03-10 11:59:30", 0, 12 * 3600 - 30, "Helper ready in 11h"},
         {"F1", "2014-03-10 05:00:00", 0, -2 * 3600, "Helper ready in 1m"}, // closed
-        // A login far ahead of the clock (a server's text) is held to the int range.
-        {"F1", "9999-12-31 23:59:59", 0, 2147483647, "Helper ready in 24855d"},
+        // A login a day or more ahead of the clock (a server's text) leaves no window.
+        {"F1", "9999-12-31 23:59:59", 0, 0, "Helper ready in 1m"},
         {"S1", "2014-03-10 11:00:00", 0, 0, "Last play: 1 hours ago"},
     };
     for (const Case& c : cases) {

@@ -90,11 +90,12 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
         {"/battle/continue.php", ac + "&StageNum=1", "6", none},
         {"/battle/continue_count.php", ac, "1",
          [](const Json::Value& d) { return d.size() == 1 && d[0] == "0"; }},
-        {"/friend/list.php", a, "1", [](const Json::Value& d) { return d[0] == "1" && d[1].size() == 13; }},
+        {"/friend/list.php", a, "1",
+         [](const Json::Value& d) { return d[0] == "11" && d.size() == 12 && d[1].size() == 13; }},
         {"/friend/remove.php", a + "&FriendID=1002", "1", none},
         {"/friend/acceptfriendrequest.php", "SenderID=1003&ReceiverID=1001&MessageID=9003", "1", none},
         {"/friend/helperlist.php", ac + "&CharacterLevel=10", "1",
-         [](const Json::Value& d) { return d[0] == "3" && d.size() == 4; }},
+         [](const Json::Value& d) { return d[0] == "5" && d.size() == 6; }},
         {"/message/list.php", a, "1",
          [](const Json::Value& d) { return d[0] == "5" && d.size() == 6 && d[1].size() == 17; }},
         {"/message/remove.php", a + "&MessageID=9002", "1", none},
@@ -131,6 +132,8 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
 }
 
 TEST_F(RouterFixture, UnknownAccountsAndBadValuesFailWithoutChangingState) {
+    const std::string request =
+        "SenderNickName=T&CharLevel=1&CardIndex=1&CardLevel=1&SkillLevel=1&HP=1&Attack=1&Heal=1";
     struct Case {
         std::string path;
         std::string body;
@@ -160,6 +163,10 @@ TEST_F(RouterFixture, UnknownAccountsAndBadValuesFailWithoutChangingState) {
         {"/message/remove.php", "AccountID=1001&MessageID=1", "4"},
         {"/message/read_and_receive.php", "AccountID=1001&MessageID=1", "5"},
         {"/friend/acceptfriendrequest.php", "SenderID=1002&ReceiverID=1001&MessageID=9003", "4"},
+        {"/friend/remove.php", "AccountID=1001&FriendID=3001", "6"}, // not a friend
+        {"/message/sendfriendrequest.php", "SenderID=1001&ReceiverID=9999&" + request, "17"},
+        {"/message/sendfriendrequest.php", "SenderID=1001&ReceiverID=1001&" + request, "17"},
+        {"/message/sendfriendrequest.php", "SenderID=1001&ReceiverID=1002&" + request, "5"}, // friends
         {"/Purchase_aos.php", "AccountID=1001&BillInfo=r&Billdata=s&ItemCode=nothing&PurchaseResultCode=1",
          "6"},
         {"/Purchase_aos.php", "AccountID=1001&BillInfo=r&Billdata=s&ItemCode=voz_10&PurchaseResultCode=0",

@@ -149,9 +149,9 @@ TEST_F(RouterFixture, FriendRequestMailAndAcceptance) {
     EXPECT_EQ(result(call("/friend/acceptfriendrequest.php", accept)), "4");
     Json::Value mine = call("/friend/list.php", "AccountID=1001")["ResponseData"];
     Json::Value theirs = call("/friend/list.php", "AccountID=1002")["ResponseData"];
-    ASSERT_EQ(mine[0].asString(), "1");
-    EXPECT_EQ(mine[1][0].asString(), "1002");
-    EXPECT_EQ(mine[1][3].asString(), "4"); // their leader card's data index
+    ASSERT_EQ(mine[0].asString(), "11"); // the new friend comes last
+    EXPECT_EQ(mine[11][0].asString(), "1002");
+    EXPECT_EQ(mine[11][3].asString(), "4"); // their leader card's data index
     ASSERT_EQ(theirs[0].asString(), "1");
     EXPECT_EQ(theirs[1][0].asString(), "1001");
     EXPECT_EQ(call("/message/list.php", "AccountID=1001")["ResponseData"][0].asString(), "5");

@@ -259,6 +259,53 @@ TEST(HostTrace, BattleShowsTheFirstWaveFoughtTurnByTurn) {
     }
 }
 
+// After the login the friend screen, the request popup and the helper picker, while the server runs.
+TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "server: stage 1102 cleared",
+        "friends: friends (11/15), mail (2/3), order \"By registration\"",
+        "friends:   row: Rank 3 | Alder | Last play: 1 hours ago | Lv.1",
+        "friends:   page cell",
+        "friends: next page",
+        "friends:   row: Rank 30 | Juniper",
+        "friends: drop-down entry 1 disabled",
+        "order \"By attribute\"",
+        "friends:   row: Rank 15 | Elm",
+        "popup: card detail 1 level 1 skill 1",
+        "friends: remove \"Elm\"? Remove this player from your friends?",
+        "friends: delete button enabled: yes",
+        "friends: sent /friend/remove.php AccountID=1001&FriendID=1105",
+        "friends: friends (10/15)",
+        "friends: mail tab; friend table shown: no",
+        "friends: friend tab; friend table shown: yes",
+        "friends: request popup, typed \"0\"",
+        "friends:   Enter the id of a player.",
+        "friends:   You are friends already, or asked already.",
+        "friends:   No player has this id.",
+        "friends: request popup, typed \"1004\"",
+        "friends:   Your friend request was sent.",
+        "friends: quest layer touches: off",
+        "friends: sent /friend/helperlist.php AccountID=1001&CharacterID=2001&CharacterLevel=5",
+        "friends: quest layer touches: on",
+        "friends:   helper: Alder | Friend +10 | Helper ready in 9h",
+        "| Player +5 | Last play:",
+        "friends: by attack; same strangers: yes",
+        "friends: timeline FINAL_OPEN",
+        "friends: short login: ok; chosen helper 3005 \"Helper E\"",
+        "server: game server stopped\n",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+}
+
 // Without a server the play says so and fails, leaving the rest of the road unplayed.
 TEST(HostTrace, ServerThatCannotStartFailsThePlay) {
     Sandbox box;

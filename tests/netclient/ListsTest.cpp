@@ -66,8 +66,11 @@ TEST(NetClientLists, FriendListsFromTheServer) {
     env.configure();
     Recorder r;
     ASSERT_TRUE(kvNetworkSender::Instance()->SendGetFriendList("1001", &r));
-    EXPECT_EQ(r.calls, (Calls{"begin 1", "update", "end"}));
-    ASSERT_EQ(r.friends.size(), 1u);
+    Calls calls{"begin 11"};
+    calls.insert(calls.end(), 11, "update");
+    calls.push_back("end");
+    EXPECT_EQ(r.calls, calls);
+    ASSERT_EQ(r.friends.size(), 11u);
     const FriendInfo& f = r.friends[0];
     EXPECT_EQ(f.accountId, "1002");
     EXPECT_EQ(f.nickname, "Friend");

@@ -15,6 +15,7 @@ constexpr int kAcNick = 2;
 constexpr int kAcGold = 3;
 constexpr int kAcStamina = 4;
 constexpr int kAcCardSlot = 5;
+constexpr int kAcFriendLimit = 6;
 constexpr int kAcVoz = 7;
 constexpr int kAcFriendPoint = 8;
 constexpr int kAcGoddess = 12;
@@ -777,9 +778,11 @@ Answer GameService::helperList(const FormFields& f) {
     Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
     if (!a)
         return fail(kResultUnknownAccount);
-    Json::Value entries = a->friends;
+    // Strangers only: neither the account itself nor one of its friends.
+    Json::Value entries(Json::arrayValue);
+    const std::string own = a->account[kAcId].asString();
     for (const Json::Value& e : fixtures_.helpers)
-        if (!contains(entries, 0, e[0].asString()))
+        if (e[0].asString() != own && !contains(a->friends, 0, e[0].asString()))
             entries.append(padded(e, kFriendSize));
     return {kResultOk, countedList(entries)};
 }
@@ -866,9 +869,13 @@ Answer GameService::messageReceive(const FormFields& f) {
 
 Answer GameService::friendRequest(const FormFields& f) {
     Account* sender = find(text(f, "SenderID"));
-    Account* receiver = find(text(f, "ReceiverID"));
-    if (!sender || !receiver || sender == receiver)
+    if (!sender)
         return fail(kResultUnknownAccount);
+    Account* receiver = find(text(f, "ReceiverID"));
+    if (!receiver || sender == receiver)
+        return fail(kResultNoReceiver);
+    if (at(sender->account, kAcFriendLimit) <= static_cast<std::int64_t>(sender->friends.size()))
+        return fail(kResultFriendsFull);
     const std::string senderId = sender->account[kAcId].asString();
     if (contains(receiver->friends, 0, senderId))
         return fail(kResultAlreadyDone);

@@ -22,6 +22,8 @@ enum ResultCode : int {
     kResultNotEnough = 3,      // not enough Voz, friend points or stamina
     kResultAlreadyDone = 5,    // a request, mail or receipt that was already handled
     kResultInvalid = 6,        // a card, deck, stage or item that does not fit the account
+    kResultFriendsFull = 8,    // the sender's friend list has reached its limit
+    kResultNoReceiver = 17,    // a friend request to an id that names no other account
     kResultRejected = 99,      // the request itself was refused (signature, headers, body)
 };
 

@@ -41,7 +41,6 @@ POPUPS = {
     "POPUP_NONAGE_CHECK.ccbi": ("POPUP_NONAGE_CHECK_LAYER", "yesno", []),
     "POPUP_NONAGE_INPUT.ccbi": ("POPUP_NONAGEINPUT_LAYER", "yesno", []),
     "POPUP_NONAGE_GUIDE.ccbi": ("kvCommonPopupLayer", "ok", []),
-    "POPUP_FRIEND_REQUEST.ccbi": ("POPUP_FRIEND_REQUEST_LAYER", "yesno", []),
     "POPUP_POSTING.ccbi": ("POPUP_POSTING_LAYER", "yesno", []),
     "POPUP_POSTING_FIRST.ccbi": ("POPUP_POSTING_FIRST_LAYER", "yesno", []),
     "POPUP_ERROR_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),

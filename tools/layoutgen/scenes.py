@@ -13,13 +13,11 @@ LENGTH = 0.2
 # file -> (root class, timelines)
 PLAIN = {
     "SCENE_TITLE_AOS.ccbi": ("kvTitleLayer", ["TITLE_START_FIRST", "TITLE_START"]),
-    "SCENE_QUEST.ccbi": ("MoveAreaLayer", []),
     "SCENE_QUEST_TUTO.ccbi": ("MoveAreaLayer", []),
     "MAP.ccbi": ("LargeAreaLayer", []),
     "SCENE_CARD.ccbi": ("SCENE_CARD_BGLAYER", []),
     "SCENE_CARD_TUTO.ccbi": ("SCENE_CARD_BGLAYER", []),
     "SCENE_SHOP.ccbi": ("SCENE_SHOP_LAYER", []),
-    "SCENE_FRIEND.ccbi": ("SCENE_FRIEND_LAYER", []),
     "SCENE_CARD_ORGA.ccbi": ("ORGA_LAYER", []),
     "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
     "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),

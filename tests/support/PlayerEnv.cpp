@@ -1,4 +1,4 @@
-#include "PlayerEnv.h"
+#include "support/PlayerEnv.h"
 
 #include "HostPlatform.h"
 #include "data/kvCharStatus.h"
@@ -82,8 +82,10 @@ void PlayerEnv::pointAt(const std::string& gameBase) {
     kvUserStatus::DeleteInstance();
 }
 
-GameServerProcess& PlayerEnv::startGameServer() {
+GameServerProcess& PlayerEnv::startGameServer(const std::string& fixturesDir) {
     GameServerConfig config;
+    if (!fixturesDir.empty())
+        config.fixturesDir = fixturesDir;
     config.certFile = ca.serverCert;
     config.keyFile = ca.serverKey;
     config.signingKey = kKey;

@@ -1,0 +1,77 @@
+#include "social/kvFriendLayer.h"
+
+#include "data/kvSqlite3Mgr.h"
+#include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvTableViewBtnLayer.h"
+#include "social/SortUser.h"
+#include "social/kvFriendBtn.h"
+#include "social/kvUserFriendsMgr.h"
+
+kvFriendLayer* kvFriendLayer::s_current = nullptr;
+
+kvFriendLayer::~kvFriendLayer() {
+    saveFriendSort(order_);
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+void kvFriendLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvTableView::onNodeLoaded(node, loader);
+    setBtnCountPerPage(10);
+    order_ = loadFriendSort();
+    enablePageing(true);
+    setTopPointStarting(true);
+    s_current = this;
+}
+
+eng::Node* kvFriendLayer::tableCellAtIndex(unsigned int index) {
+    auto* row = addLayerFromCCBIReader<kvFriendBtn>("LIST_FRIEND_LIST.ccbi", getContainer(),
+                                                    "LIST_FRIEND_LAYER", true, nullptr, true, nullptr);
+    if (!row)
+        return nullptr;
+    row->setItemData(*list_[index], order_);
+    rows_.push_back(row);
+    return row;
+}
+
+eng::Node* kvFriendLayer::pageRow(const char* labelKey, eng::SEL_MenuHandler step) {
+    auto* row = addLayerFromCCBIReader<kvTableViewBtnLayer>("LIST_FRIEND_MORE.ccbi", getContainer(),
+                                                            "LIST_MAIL_MORE", true, nullptr, true, nullptr);
+    if (!row)
+        return nullptr;
+    row->setText(kvSqlite3Mgr::sharedInstance()->getUILabelTable(labelKey));
+    row->setCallBack(this, step);
+    rows_.push_back(row);
+    Listposinit();
+    return row;
+}
+
+eng::Node* kvFriendLayer::getPrevPageBtn() {
+    return pageRow("LAB_PRE_LIST", eng_menu_selector(kvTableView::gotoPrevPage));
+}
+
+eng::Node* kvFriendLayer::getNextPageBtn() {
+    return pageRow("LAB_NEXT_LIST", eng_menu_selector(kvTableView::gotoNextPage));
+}
+
+void kvFriendLayer::reloadData() {
+    list_.clear();
+    kvUserFriendsMgr* friends = kvUserFriendsMgr::Instance();
+    for (int i = 0; i < friends->getFriendCount(); ++i)
+        list_.push_back(friends->getFriendAt(i));
+    SortUser(list_, order_);
+    kvTableView::reloadData();
+}
+
+void kvFriendLayer::setPrevSortType() {
+    setSortType(previousUserSort(order_));
+}
+
+void kvFriendLayer::setNextSortType() {
+    setSortType(nextUserSort(order_));
+}
+
+void kvFriendLayer::setSortType(int order) {
+    order_ = order;
+    reloadData();
+}

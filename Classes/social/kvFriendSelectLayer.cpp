@@ -1,0 +1,83 @@
+#include "social/kvFriendSelectLayer.h"
+
+#include "data/kvSqlite3Mgr.h"
+#include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvTableViewBtnLayer.h"
+#include "social/SortUser.h"
+#include "social/kvFriendSelectBtn.h"
+#include "social/kvUserHelperMgr.h"
+
+kvFriendSelectLayer* kvFriendSelectLayer::s_current = nullptr;
+
+kvFriendSelectLayer::~kvFriendSelectLayer() {
+    saveFriendSort(order_);
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+void kvFriendSelectLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvTableView::onNodeLoaded(node, loader);
+    if (s_current && s_current != this) {
+        kvFriendSelectLayer* previous = s_current;
+        s_current = nullptr;
+        previous->removeFromParentAndCleanup(true);
+    }
+    setBtnCountPerPage(10);
+    s_current = this;
+    order_ = loadFriendSort();
+    enablePageing(true);
+    setTopPointStarting(true);
+}
+
+eng::Node* kvFriendSelectLayer::tableCellAtIndex(unsigned int index) {
+    auto* row = addLayerFromCCBIReader<kvFriendSelectBtn>("LIST_HELPER.ccbi", getContainer(),
+                                                          "friendSelectBtn", true, nullptr, true, nullptr);
+    if (!row)
+        return nullptr;
+    row->setItemData(list_[index], order_);
+    rows_.push_back(row);
+    return row;
+}
+
+eng::Node* kvFriendSelectLayer::pageRow(const char* labelKey, eng::SEL_MenuHandler step) {
+    auto* row = addLayerFromCCBIReader<kvTableViewBtnLayer>("LIST_HELPER_MORE.ccbi", getContainer(),
+                                                            "LIST_MAIL_MORE", true, nullptr, true, nullptr);
+    if (!row)
+        return nullptr;
+    row->setText(kvSqlite3Mgr::sharedInstance()->getUILabelTable(labelKey));
+    row->setCallBack(this, step);
+    rows_.push_back(row);
+    Listposinit();
+    return row;
+}
+
+eng::Node* kvFriendSelectLayer::getPrevPageBtn() {
+    return pageRow("LAB_PRE_LIST", eng_menu_selector(kvTableView::gotoPrevPage));
+}
+
+eng::Node* kvFriendSelectLayer::getNextPageBtn() {
+    return pageRow("LAB_NEXT_LIST", eng_menu_selector(kvTableView::gotoNextPage));
+}
+
+void kvFriendSelectLayer::reloadData() {
+    list_ = kvUserHelperMgr::Instance()->getUsableHelperList();
+    resort();
+}
+
+void kvFriendSelectLayer::resort() {
+    SortUser(list_, order_);
+    kvTableView::reloadData();
+}
+
+void kvFriendSelectLayer::setPrevSortType() {
+    setSortType(previousUserSort(order_));
+}
+
+void kvFriendSelectLayer::setNextSortType() {
+    setSortType(nextUserSort(order_));
+}
+
+void kvFriendSelectLayer::setSortType(int order) {
+    order_ = order;
+    resort();
+}

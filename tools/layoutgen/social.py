@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Writes the friend screen's layouts (the screen, its rows and page rows, the friend request
+popup) and their contracts into Resources/data/, and their images into Resources/images.json.
+Run from the repository root after editing the tables."""
+import json
+import os
+
+import layoutfiles
+import popups
+
+OUT = os.path.join("Resources", "data")
+IMAGES = os.path.join("Resources", "images.json")
+TAB_LENGTH = 0.3   # "ANI_FLIST", "ANI_MLIST"
+PANEL_LENGTH = 0.3  # "HELPER_OPEN", "FINAL_OPEN"
+ROW = [600, 120]
+SCREEN = [640, 1136]
+
+
+def label(member, x, y, size=24, anchor=None):
+    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
+            "position": [x, y]}
+    if anchor:
+        node["anchor"] = anchor
+    return node
+
+
+def friend_screen():
+    root = "SCENE_FRIEND_LAYER"
+    labels = [("LAB_TITLE_SFR", 320, 1080), ("LAB_MAIL_LIST_SFR", 460, 980),
+              ("LAB_FRIEND_LIST_SFR", 180, 980), ("LAB_USER_SEARCH_SFR", 500, 900),
+              ("LAB_SEARCH_USER2_BTN", 500, 870), ("TXT_SORT_INFO_SFR", 200, 890),
+              ("TXT_FRIEND_LIST_SFR", 180, 945), ("TXT_MAIL_LIST_SFR", 460, 945)]
+    buttons = [("BTN_FRIEND_LIST_SFR", "FRIEND_LIST_SFR", 180, 980),
+               ("BTN_MAIL_LIST_SFR", "MAIL_LIST_SFR", 460, 980),
+               (None, "FRIEND_BACK_SFR", 80, 1080),
+               (None, "SORT_LEFT_SFR", 60, 890),
+               (None, "SORT_RIGHT_SFR", 340, 890),
+               (None, "SORT_DROP_SFR", 200, 890),
+               (None, "FRIEND_REQUEST_SFR", 500, 885)]
+    items = []
+    for member, selector, x, y in buttons:
+        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": "CM_BTN_L.png",
+                "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "scale": 0.6,
+                "position": [x, y]}
+        if member:
+            item["member"] = member
+        items.append(item)
+    tables = [{"class": "FRIENDLIST_LAYER", "member": "TABLIST_FRIEND_LIST_SFR", "position": [10, 150]},
+              {"class": "MAILLIST_LAYER", "member": "TABLIST_MAIL_LIST_SFR", "position": [10, 150],
+               "visible": False}]
+    children = ([{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]},
+                 {"class": "kvMenu", "children": items}] + tables +
+                [label(m, x, y) for m, x, y in labels])
+    timelines = {"ANI_FLIST": {"opacity": [[0, 255], [TAB_LENGTH, 255]]},
+                 "ANI_MLIST": {"opacity": [[0, 255], [TAB_LENGTH, 255]]}}
+    layout = {"layout": 1,
+              "root": {"class": root, "size": SCREEN, "timelines": timelines, "children": children},
+              "sequences": [{"name": "ANI_FLIST", "length": TAB_LENGTH},
+                            {"name": "ANI_MLIST", "length": TAB_LENGTH}],
+              "autoplay": None}
+    members = {m: "Label" for m, _, _ in labels}
+    members.update({"BTN_FRIEND_LIST_SFR": "MenuItemImage", "BTN_MAIL_LIST_SFR": "MenuItemImage",
+                    "TABLIST_FRIEND_LIST_SFR": "FRIENDLIST_LAYER",
+                    "TABLIST_MAIL_LIST_SFR": "MAILLIST_LAYER"})
+    contract = {"root": root, "members": members, "selectors": [b[1] for b in buttons],
+                "sequences": [{"name": "ANI_FLIST", "flowCritical": False},
+                              {"name": "ANI_MLIST", "flowCritical": False}],
+                "sizes": {}}
+    return layout, contract
+
+
+def row_base():
+    """The list cell's own members: a touch area, the two pictures of the row button, its menu."""
+    return [{"class": "Node", "member": "btnTouchArea", "size": ROW},
+            {"class": "Sprite", "member": "normalSprite", "image": "LIST_FRIEND_BG.png",
+             "position": [ROW[0] / 2, ROW[1] / 2]},
+            {"class": "Sprite", "member": "selectSprite", "image": "LIST_FRIEND_BG_ON.png",
+             "position": [ROW[0] / 2, ROW[1] / 2]},
+            {"class": "kvListBtnMenu", "member": "btnMenu"}]
+
+
+ROW_BASE_MEMBERS = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
+                    "btnMenu": "kvListBtnMenu"}
+
+
+def friend_row():
+    root = "LIST_FRIEND_LAYER"
+    children = row_base() + [
+        {"class": "Sprite", "member": "SPR_CICON_IMAGE_LFL", "image": "CM_CARD_ICON.png",
+         "position": [60, 60]},
+        {"class": "Sprite", "member": "SPR_CICON_TYPE_LFL", "image": "CM_ATTR_ICON.png",
+         "position": [95, 95]},
+        {"class": "kvListBtnMenu", "member": "MENU_CICON_SELECT_LFL", "children": [
+            {"class": "MenuItemImage", "selector": "CICON_SELECT_LFL", "normal": "CM_CARD_ICON.png",
+             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+        {"class": "kvListBtnMenu", "member": "MENU_DELETE_LFL", "children": [
+            {"class": "MenuItemImage", "member": "BTN_DELETE_LFL", "selector": "DELETE_LFL",
+             "normal": "LIST_DELETE_BTN.png", "selected": "LIST_DELETE_BTN_ON.png",
+             "disabled": "LIST_DELETE_BTN_OFF.png", "position": [540, 60]}]},
+        label("TXT_FRIEND_NAME_LFL", 130, 85, 24, [0, 0.5]),
+        label("TXT_FRIEND_RANK_LFL", 130, 55, 20, [0, 0.5]),
+        label("TXT_FRIEND_TIME_LFL", 130, 25, 18, [0, 0.5]),
+        label("TXT_CICON_INFO_LFL", 60, 15, 18),
+    ]
+    layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
+              "sequences": [], "autoplay": None}
+    members = dict(ROW_BASE_MEMBERS)
+    members.update({"SPR_CICON_IMAGE_LFL": "Sprite", "SPR_CICON_TYPE_LFL": "Sprite",
+               "MENU_CICON_SELECT_LFL": "kvListBtnMenu", "MENU_DELETE_LFL": "kvListBtnMenu",
+               "BTN_DELETE_LFL": "MenuItemImage", "TXT_FRIEND_NAME_LFL": "Label",
+               "TXT_FRIEND_RANK_LFL": "Label", "TXT_FRIEND_TIME_LFL": "Label",
+               "TXT_CICON_INFO_LFL": "Label"})
+    contract = {"root": root, "members": members, "selectors": ["DELETE_LFL", "CICON_SELECT_LFL"],
+                "sequences": [], "sizes": {}}
+    return layout, contract
+
+
+def page_row():
+    """A "previous"/"next" row like the mail list's."""
+    layout = {"layout": 1,
+              "root": {"class": "LIST_MAIL_MORE", "size": [600, 100], "children": [
+                  {"class": "kvListBtnMenu", "member": "MENU_MORE_LKM", "children": [
+                      {"class": "MenuItemImage", "selector": "MORE_LKM",
+                       "normal": "LIST_MORE_BG.png", "selected": "LIST_MORE_BG_ON.png",
+                       "position": [300, 50]}]},
+                  {"class": "Label", "member": "TXT_MORE_LKM", "text": "", "font": "Bold",
+                   "fontSize": 26, "position": [300, 50]}]},
+              "sequences": [], "autoplay": None}
+    contract = {"root": "LIST_MAIL_MORE",
+                "members": {"MENU_MORE_LKM": "kvListBtnMenu", "TXT_MORE_LKM": "Label"},
+                "selectors": ["MORE_LKM"], "sequences": [], "sizes": {}}
+    return layout, contract
+
+
+def helper_row():
+    root = "friendSelectBtn"
+    children = row_base() + [
+        {"class": "Sprite", "member": "SPR_HICON_IMAGE_LHE", "image": "CM_CARD_ICON.png",
+         "position": [60, 60]},
+        {"class": "Sprite", "member": "SPR_HICON_TYPE_LHE", "image": "CM_ATTR_ICON.png",
+         "position": [95, 95]},
+        {"class": "kvListBtnMenu", "member": "MENU_HICON_SELECT_LHE", "children": [
+            {"class": "MenuItemImage", "selector": "HICON_SELECT_LHE", "normal": "CM_CARD_ICON.png",
+             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+        label("TXT_HELPER_NAME_LHE", 130, 90, 24, [0, 0.5]),
+        label("TXT_HELPER_RANK_LHE", 130, 60, 20, [0, 0.5]),
+        label("TXT_HELPER_TIME_LHE", 130, 30, 18, [0, 0.5]),
+        label("TXT_HELPER_RSHIP_LHE", 480, 90, 20),
+        {"class": "Node", "member": "GROUP_HELPERPOINT", "position": [480, 50], "children": [
+            {"class": "Sprite", "image": "CM_FPOINT_ICON.png", "position": [-40, 0]},
+            label("TXT_HELPER_FPOINT_LHE", 20, 0, 20)]},
+        label("TXT_HICON_INFO_LHE", 60, 15, 18),
+    ]
+    layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
+              "sequences": [], "autoplay": None}
+    members = dict(ROW_BASE_MEMBERS)
+    members.update({"SPR_HICON_IMAGE_LHE": "Sprite", "SPR_HICON_TYPE_LHE": "Sprite",
+                    "MENU_HICON_SELECT_LHE": "kvListBtnMenu", "TXT_HELPER_NAME_LHE": "Label",
+                    "TXT_HELPER_RANK_LHE": "Label", "TXT_HELPER_TIME_LHE": "Label",
+                    "TXT_HELPER_RSHIP_LHE": "Label", "TXT_HELPER_FPOINT_LHE": "Label",
+                    "GROUP_HELPERPOINT": "Node", "TXT_HICON_INFO_LHE": "Label"})
+    contract = {"root": root, "members": members, "selectors": ["HICON_SELECT_LHE"],
+                "sequences": [], "sizes": {}}
+    return layout, contract
+
+
+def quest_stand_in():
+    """The quest map's layout until its screen lands: the helper list and its two panels."""
+    root = "MoveAreaLayer"
+    timelines = {"HELPER_OPEN": {"opacity": [[0, 255], [PANEL_LENGTH, 255]]},
+                 "FINAL_OPEN": {"opacity": [[0, 255], [PANEL_LENGTH, 255]]}}
+    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]},
+                {"class": "HELPER_LAYER", "member": "TABLIST_HELPER_GSL", "position": [20, 200]}]
+    layout = {"layout": 1,
+              "root": {"class": root, "size": SCREEN, "timelines": timelines, "children": children},
+              "sequences": [{"name": "HELPER_OPEN", "length": PANEL_LENGTH},
+                            {"name": "FINAL_OPEN", "length": PANEL_LENGTH}],
+              "autoplay": None}
+    contract = {"root": root, "members": {"TABLIST_HELPER_GSL": "HELPER_LAYER"}, "selectors": [],
+                "sequences": [{"name": "HELPER_OPEN", "flowCritical": False},
+                              {"name": "FINAL_OPEN", "flowCritical": False}],
+                "sizes": {}}
+    return layout, contract
+
+
+def request_popup():
+    layout, contract = popups.popup("POPUP_FRIEND_REQUEST_LAYER", "yesno", [])
+    layout["root"]["children"].append({"class": "Node", "member": "TXT_INPUT_NICKNAME_SNIC",
+                                       "size": [360, 40], "position": [140, 480]})
+    contract["members"]["TXT_INPUT_NICKNAME_SNIC"] = "Node"
+    contract["sizes"]["TXT_INPUT_NICKNAME_SNIC"] = [360, 40]
+    return layout, contract
+
+
+def images():
+    with open(IMAGES) as f:
+        table = json.load(f)
+    table["LIST_FRIEND_BG.png"] = ROW
+    table["LIST_FRIEND_BG_ON.png"] = ROW
+    table["LIST_DELETE_BTN.png"] = [90, 60]
+    table["LIST_DELETE_BTN_ON.png"] = [90, 60]
+    table["LIST_DELETE_BTN_OFF.png"] = [90, 60]
+    table["CM_CARD_ICON.png"] = [96, 96]
+    table["CM_ATTR_ICON.png"] = [32, 32]
+    table["CM_BG_005_2.png"] = [40, 40]
+    table["CM_FPOINT_ICON.png"] = [32, 32]
+    with open(IMAGES, "w") as f:
+        json.dump(dict(sorted(table.items())), f, indent=2)
+        f.write("\n")
+
+
+def main():
+    layoutfiles.write(OUT, "SCENE_FRIEND.ccbi", *friend_screen())
+    layoutfiles.write(OUT, "LIST_FRIEND_LIST.ccbi", *friend_row())
+    layoutfiles.write(OUT, "LIST_FRIEND_MORE.ccbi", *page_row())
+    layoutfiles.write(OUT, "POPUP_FRIEND_REQUEST.ccbi", *request_popup())
+    layoutfiles.write(OUT, "LIST_HELPER.ccbi", *helper_row())
+    layoutfiles.write(OUT, "LIST_HELPER_MORE.ccbi", *page_row())
+    layoutfiles.write(OUT, "SCENE_QUEST.ccbi", *quest_stand_in())
+    images()
+
+
+if __name__ == "__main__":
+    main()
