@@ -9,6 +9,8 @@
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGaugeLayer.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
+#include "cards/kvCardInfoView.h"
+#include "cards/kvSmallCardFrame.h"
 #include "data/kvUpdateLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
