@@ -1,5 +1,6 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
+#include "CardListRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
 #include "ServerRoad.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
         eng::Log::emit("host", "the server road failed");
         return 1;
     }
+    CardListRoad(input).play();
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

@@ -18,7 +18,6 @@ public:
     static kvCardController* create();
 
     void addDelegate(kvCardControllDelegate* delegate) { delegates_.push_back(delegate); }
-    void removeAllDelegates() { delegates_.clear(); }
     const std::vector<kvCardControllDelegate*>& getDelegates() const { return delegates_; }
 
     void touchesBegan(eng::TouchSet* touches) override;
