@@ -96,25 +96,28 @@ TEST_F(Carousel, NodesStandOnTheEllipseLeaningAwayFromTheFront) {
         EXPECT_FLOAT_EQ(node->getAnchorPoint().x, 0.5f);
         EXPECT_NEAR(node->getAnchorPoint().y, r.anchorY, 1e-4) << r.angle << " " << r.node;
     }
-    // Depth at angle 0: the front node is drawn last and the opposite one first; the nodes of the
-    // far half get the negative orders.
-    selector->setAngle(0);
-    int front = -100, back = 100, below = 0;
+    // Depth: the front node is drawn last and the opposite one first; the nodes of the far half
+    // (below the centre) get the negative orders.
+    selector->setAngle(-10);
+    int front = -100, back = 100, below = 0, far = 0;
     for (kvUserCardUI* node : selector->getPool()) {
         front = std::max(front, node->getZOrder());
         back = std::min(back, node->getZOrder());
         below += node->getZOrder() < 0;
+        far += node->getPositionY() < 10;
     }
-    EXPECT_EQ(selector->getPool()[0]->getZOrder(), front);
-    EXPECT_EQ(selector->getPool()[10]->getZOrder(), back);
-    EXPECT_GE(below, 9);
-    EXPECT_EQ(front, 19 - below);
-    EXPECT_EQ(back, -below);
+    EXPECT_EQ(far, 10);
+    EXPECT_EQ(below, far);
+    EXPECT_EQ(selector->getPool()[1]->getZOrder(), front); // at 8°, nearer the top than node 0 at -10°
+    EXPECT_EQ(front, 19 - far);
+    EXPECT_EQ(back, -far);
 }
 
 TEST_F(Carousel, AFarTurnBindsAtMostThirteenCardsAroundTheFront) {
     build(45);
     EXPECT_EQ(boundCount(), 7); // the front card and six to its right
+    selector->setAngle(-355);   // a second turn of the pool starts 9° before the node's place
+    EXPECT_EQ(selector->getFrontIndex(), 20);
     selector->setAngle(-400);
     EXPECT_EQ(selector->getFrontIndex(), 22);
     EXPECT_EQ(selector->getCurrentSelectedItem()->getTag(), 2);
@@ -345,6 +348,11 @@ TEST_F(Carousel, AnEmptyListReportsNothing) {
     fixture.harness().tap({330, kRowY});
     swipe(400, -60, 3, 1);
     settle();
+    // The same touch straight to the carousel, past the controller, chooses nothing either.
+    eng::RefPtr<eng::TouchSet> set(eng::TouchSet::create());
+    set->addObject(eng::Touch::create(9, {330, kRowY}));
+    EXPECT_EQ(selector->ctrlTouchBegan(set.get()), 0);
+    selector->ctrlTouchEnded(set.get());
     EXPECT_TRUE(screen.selected.empty());
     EXPECT_TRUE(screen.changed.empty());
     EXPECT_FLOAT_EQ(selector->getAngle(), 0);
