@@ -180,10 +180,12 @@ TEST_F(Carousel, ASlowReleaseSnapsToTheNearestCard) {
     settle();
     EXPECT_FLOAT_EQ(selector->getAngle(), -108);
     EXPECT_EQ(selector->getFrontIndex(), 6);
+    EXPECT_FLOAT_EQ(fixture.parts.header->getSlider()->getValue(), 108.0f / 162.0f); // followed the snap
 }
 
 TEST_F(Carousel, DragSpeedIsTheTurnOverMonotonicTimeClampedAt540) {
     build(45);
+    selector->setAngle(-36); // the speed is measured from where the touch found the wheel
     eng::RefPtr<eng::TouchSet> set(eng::TouchSet::create());
     eng::Touch* touch = eng::Touch::create(9, {420, kRowY});
     set->addObject(touch);
@@ -191,14 +193,24 @@ TEST_F(Carousel, DragSpeedIsTheTurnOverMonotonicTimeClampedAt540) {
     eng::Clock::advance(5'000'000); // 5 ms = 5000 / 110000 units
     touch->setTouchInfo(9, {520, kRowY});
     selector->ctrlTouchMoved(set.get());
-    EXPECT_FLOAT_EQ(selector->getAngle(), 12);
+    EXPECT_FLOAT_EQ(selector->getAngle(), -24);
     EXPECT_NEAR(selector->getSpeed(), 12 / (5000.0 / 110000.0), 0.01);
+    EXPECT_FLOAT_EQ(fixture.parts.header->getSlider()->getValue(), 24.0f / 792.0f); // the slider follows
     eng::Clock::advance(5'000'000);
     touch->setTouchInfo(9, {120, kRowY});
     selector->ctrlTouchMoved(set.get());
-    EXPECT_FLOAT_EQ(selector->getAngle(), -36);
+    EXPECT_FLOAT_EQ(selector->getAngle(), -72);
     EXPECT_FLOAT_EQ(selector->getSpeed(), -540);
     selector->ctrlTouchEnded(set.get());
+
+    // A carousel without a delegate takes a tap on its front card quietly.
+    selector->setDelegate(nullptr);
+    selector->rotateToIndex(selector->getFrontIndex());
+    eng::RefPtr<eng::TouchSet> tap(eng::TouchSet::create());
+    tap->addObject(eng::Touch::create(10, {330, kRowY}));
+    selector->ctrlTouchBegan(tap.get());
+    selector->ctrlTouchEnded(tap.get());
+    EXPECT_TRUE(screen.selected.empty());
 }
 
 TEST_F(Carousel, ATapChoosesTheFrontCardButATapEndingADragDoesNot) {
