@@ -1,6 +1,7 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
 #include "BattleRoad.h"
+#include "CardListRoad.h"
 #include "FriendsRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
@@ -145,6 +146,9 @@ int main(int argc, char** argv) {
     // The stage is over: the result scene.
     kvSceneChangeMgr::instance()->changeScene(SCENE_RESULT, nullptr, true, 0.2f, false);
     frames(0.5);
+
+    // Deck organisation with the login's cards.
+    CardListRoad(input).play();
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

@@ -103,7 +103,7 @@ public:
     STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
     STUB("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, kvCCBLayer, 0, 0)                               \
     STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
-    STUB("COMMON_CARD_LIST_LAYER", kvCardInfoView, kvCCBLayer, 0, 0)                                         \
+    CLASS("COMMON_CARD_LIST_LAYER", kvCardInfoView, 0, 0)                                                    \
     CLASS("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, 0, 0)                                                \
     STUB("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("POPUP_CARD_DROPMENU_LAYER", kvSortDropMenuLayer, 0, 0)                                            \
@@ -146,7 +146,7 @@ public:
     CLASS("kvListButton", kvListButtonLayer, 0, 0)                                                           \
     CLASS("kvListBtnMenu", kvListBtnMenu, 0, 0)                                                              \
     STUB("SCENE_SCENARIO_LAYER", kvDramaSceneLayer, kvCCBLayer, 0, 0)                                        \
-    STUB("COMMON_CARDS_IMAGE_LAYER", kvSmallCardFrame, eng::Layer, 0, 0)                                     \
+    CLASS("COMMON_CARDS_IMAGE_LAYER", kvSmallCardFrame, 0, 0)                                                \
     STUB("COMMON_CARDB_IMAGE_LAYER", kvBigCardFrame, eng::Layer, 0, 0)                                       \
     CLASS("kvCommonPopupLayer", kvCommonPopupLayer, 0, 0)                                                    \
     CLASS("LIST_MAIL_MORE", kvTableViewBtnLayer, 0, 0)                                                       \

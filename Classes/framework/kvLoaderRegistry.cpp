@@ -11,6 +11,8 @@
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
 #include "battle/kvSkillDebuffIconLayer.h"
 #include "cards/kvCardDetailLayer.h"
+#include "cards/kvCardInfoView.h"
+#include "cards/kvSmallCardFrame.h"
 #include "data/kvUpdateLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"

@@ -22,19 +22,3 @@ kvCCBLayer* loadMainMenuBar(kvCCBIScene* scene) {
 }
 
 } // namespace kvSceneLoads
-
-namespace kvSceneLoads {
-
-kvCCBLayer* loadCardScreen(kvCCBIScene* scene, const char* rootName, const std::string& file) {
-    kvCCBLayer* screen = load(scene, rootName, file);
-    kvCCBLayer* list = load(scene, "COMMON_CARD_LIST_LAYER", "COMMON_CARD_LIST.ccbi");
-    if (screen && list) {
-        list->retain();
-        list->removeFromParentAndCleanup(false);
-        screen->addChild(list, 1);
-        list->release();
-    }
-    return screen;
-}
-
-} // namespace kvSceneLoads

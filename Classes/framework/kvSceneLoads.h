@@ -23,8 +23,3 @@ inline int paramInt(void* param) {
 }
 
 } // namespace kvSceneLoads
-
-namespace kvSceneLoads {
-// The screen view of a card screen, with the card list moved into it at z order 1.
-kvCCBLayer* loadCardScreen(kvCCBIScene* scene, const char* rootName, const std::string& file);
-} // namespace kvSceneLoads

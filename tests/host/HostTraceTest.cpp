@@ -170,7 +170,8 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: tap on the first row: pressed 0",
              "widgets: list on the new screen opens at offset -250",
              "[   2.183] widgets: progress overlay shown, waiting for the choice",
-             "[   2.283] sound: 2.283 p3 playEffect sounds/SE_OK.wav",
+             "[   2.283] sound: 2.283 p4 playEffect sounds/SE_OK.wav", // p3: the card sound of the card
+                                                                       // screen
              "[   2.283] widgets: sort callback: id 4, popup closed",
              "widgets: after the choice: popup closed, progress overlay hidden",
              "widgets: damage number shows 1234",
@@ -304,6 +305,42 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
         at = found;
     }
+}
+
+// Deck organisation with the fixture account's cards: the header, a fling, a tap, the slider, the
+// arrow and the drop-down, each heard as the card sound where the front card changes.
+TEST(HostTrace, CardListRoadShowsTheFrame) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "cards: open deck organisation",
+        "scene: show kvOrganizeScene",
+        "cards: header: 8 of 50 card slots, 8 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
+        "cards: fling to the left",
+        "sound: ",
+        "cards: front card 2: Sun Sprite",
+        "cards: rests on card 4: Night Owl",
+        "cards: chosen: Night Owl",
+        "cards: rests on card 8: Forest Sage, slider at 100%",
+        "cards: header: 8 of 50 card slots, 8 listed, By attribute; card 8: Lv.3 Night Owl, Attack 160",
+        "cards: list: Flame Lord Lv 2, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite Lv 4",
+        "cards: orders offered: Newest, Attribute (greyed), Attack, HP, Heal, Level, Cost, Rarity, Type",
+        "cards: header: 8 of 50 card slots, 8 listed, By level; card 8: Lv.1 Flame Knight, Attack 120",
+        "cards: list: Flame Knight Lv 5, Sun Sprite Lv 4, Night Owl Lv 3, Forest Sage Lv 3, Flame Lord Lv 2",
+        "cards: back to the card menu",
+        "scene: show kvTeamMenuScene",
+        "host: done",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+    const size_t fling = out.find("cards: fling to the left");
+    EXPECT_NE(out.find("SE_CARD_SLIDE.wav", fling), std::string::npos);
 }
 
 // Without a server the play says so and fails, leaving the rest of the road unplayed.

@@ -1,0 +1,230 @@
+#include "cards/kvSmallCardFrame.h"
+
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticCardDB.h"
+#include "framework/addLayerFromCCBIReader.h"
+
+#include "eng/base/Log.h"
+#include "eng/node/BitmapLabel.h"
+#include "eng/node/Sprite.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/FileUtils.h"
+#include "eng/texture/SpriteFrameCache.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+namespace {
+
+constexpr int kRareTable = 13;
+
+// Names from downloaded data are used only when they stay inside the resource folders.
+bool plainName(const std::string& name) {
+    return eng::FileUtils::isSafeRelativeName(name) && name.find('\\') == std::string::npos;
+}
+
+eng::Sprite* spriteFromFile(const std::string& name) {
+    return plainName(name) ? eng::Sprite::create(name) : nullptr;
+}
+
+eng::Sprite* spriteFromFrame(const std::string& name) {
+    if (!plainName(name))
+        return nullptr;
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kvSmallCardFrame::kMarkAtlas);
+    if (!eng::SpriteFrameCache::getInstance()->spriteFrameByName(name))
+        return nullptr;
+    return eng::Sprite::createWithSpriteFrameName(name);
+}
+
+std::string label(const char* key) {
+    return key ? kvSqlite3Mgr::sharedInstance()->getUILabelTable(key) : std::string();
+}
+
+void setText(eng::TextLabel* l, const std::string& text) {
+    if (l)
+        l->setString(text);
+}
+
+void show(eng::Node* n, bool visible) {
+    if (n)
+        n->setVisible(visible);
+}
+
+} // namespace
+
+kvSmallCardFrame* kvSmallCardFrame::create() {
+    auto* f = new kvSmallCardFrame();
+    if (!f->init()) {
+        delete f;
+        return nullptr;
+    }
+    f->autorelease();
+    return f;
+}
+
+kvSmallCardFrame* kvSmallCardFrame::getCardFrame() {
+    eng::AnimationManager* manager = nullptr;
+    eng::Node* node = kvLayoutLoading::readLayout(kLayout, "", nullptr, manager);
+    auto* frame = dynamic_cast<kvSmallCardFrame*>(node);
+    if (!frame) {
+        eng::Log::emit("cards", std::string("small card layout missing or wrong: ") + kLayout);
+        return nullptr;
+    }
+    frame->setTouchEnabled(false);
+    frame->setAnchorPoint(eng::Point(0.5f, 0.5f));
+    return frame;
+}
+
+bool kvSmallCardFrame::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    auto is = [name](const char* member) { return boost::algorithm::iequals(name, member); };
+    if (is("IMG_CARD_IMAGE_CCIS"))
+        cardImage_ = dynamic_cast<eng::Sprite*>(node);
+    else if (is("GRA_CARD_FRAME_CCIS"))
+        frame_ = dynamic_cast<eng::Sprite*>(node);
+    else if (is("SPR_CARD_RARE_CCIS"))
+        rare_ = node;
+    else if (is("SPR_CARD_MAXRARE_CCIS"))
+        maxRare_ = node;
+    else if (is("SPR_CARD_MTYPE_CCIS"))
+        attribute_ = dynamic_cast<eng::Sprite*>(node);
+    else if (is("TXT_CARD_NAME_CCIS"))
+        name_ = dynamic_cast<eng::BitmapLabel*>(node);
+    else if (is("GRA_LOCK"))
+        lock_ = node;
+    else if (is("GROUP_STATE"))
+        stateGroup_ = node;
+    else if (is("GROUP_LAST_STATE"))
+        lastStateGroup_ = node;
+    else if (is("TXT_CARD_STATE1_CCIS"))
+        state_[0] = dynamic_cast<eng::TextLabel*>(node);
+    else if (is("TXT_CARD_STATE2_CCIS"))
+        state_[1] = dynamic_cast<eng::TextLabel*>(node);
+    else if (is("TXT_CARD_STATE3_CCIS"))
+        state_[2] = dynamic_cast<eng::TextLabel*>(node);
+    else if (is("TXT_CARD_STATE4_CCIS"))
+        state_[3] = dynamic_cast<eng::TextLabel*>(node);
+    else
+        return false;
+    return true;
+}
+
+void kvSmallCardFrame::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    // The picture is hidden until a card is shown.
+    show(cardImage_, false);
+}
+
+eng::TextLabel* kvSmallCardFrame::getStateLabel(int n) const {
+    return n >= 1 && n <= 4 ? state_[n - 1] : nullptr;
+}
+
+eng::Sprite* kvSmallCardFrame::replace(eng::Node* old, eng::Sprite* fresh, int z) {
+    if (!old)
+        return fresh; // nothing to stand in for; the layout lacks the member
+    if (!fresh) {
+        old->setVisible(false);
+        return nullptr;
+    }
+    eng::Node* parent = old->getParent();
+    fresh->setPosition(old->getPosition());
+    if (parent) {
+        old->removeFromParentAndCleanup(true);
+        parent->addChild(fresh, z);
+    }
+    return fresh;
+}
+
+void kvSmallCardFrame::showFrame(const std::string& configKey) {
+    const std::string file = kvSqlite3Mgr::sharedInstance()->getConfigTable(configKey);
+    eng::Sprite* fresh = spriteFromFile(file);
+    if (fresh)
+        fresh->setAnchorPoint(eng::Point(0, 0));
+    if (eng::Sprite* placed = replace(frame_, fresh, -1))
+        frame_ = placed;
+    shownFrame_ = fresh ? file : std::string();
+}
+
+void kvSmallCardFrame::setDataIndex(int dataIndex) {
+    if (dataIndex == 0) {
+        show(cardImage_, false);
+        shownPicture_.clear();
+        showFrame("NORMAL_CARD_FRAME");
+        show(attribute_, false);
+        show(rare_, false);
+        show(maxRare_, false);
+        if (name_)
+            name_->setString("");
+        return;
+    }
+    const STATIC_CARDINFO info = GetCardInfoByIndex(dataIndex);
+    kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
+
+    eng::Sprite* picture = spriteFromFile(info.smallImage);
+    if (eng::Sprite* placed = replace(cardImage_, picture, -1))
+        cardImage_ = placed;
+    shownPicture_ = picture ? info.smallImage : std::string();
+
+    showFrame(info.rank > 4 ? "SRARE_CARD_FRAME" : info.rank >= 3 ? "RARE_CARD_FRAME" : "NORMAL_CARD_FRAME");
+
+    if (attribute_) {
+        const std::string icon = GetElementLargeIconName(info.attribute);
+        eng::Sprite* probe = spriteFromFile(icon);
+        if (probe) {
+            attribute_->setTexture(probe->getTexture());
+            attribute_->setTextureRect(probe->getTextureRect());
+            attribute_->setScale(0.88f);
+        }
+        attribute_->setVisible(probe != nullptr);
+    }
+
+    eng::Sprite* maxMark = spriteFromFrame(db->getTableDataByIndex(kRareTable, info.maxRank, "max"));
+    if (maxMark)
+        maxMark->setAnchorPoint(eng::Point(0, 0.5f));
+    if (eng::Sprite* placed = replace(maxRare_, maxMark, 1))
+        maxRare_ = placed;
+
+    eng::Sprite* mark = spriteFromFrame(db->getTableDataByIndex(kRareTable, info.rank, "image"));
+    if (mark)
+        mark->setAnchorPoint(eng::Point(0, 0.5f));
+    if (eng::Sprite* placed = replace(rare_, mark, 1))
+        rare_ = placed;
+
+    if (name_)
+        name_->setString(info.eName);
+}
+
+void kvSmallCardFrame::setCardState(bool showState, int state, bool noMaterial, int lowerText, bool lock) {
+    setText(state_[1], noMaterial ? label("LAB_NO_MATERIAL") : std::string());
+
+    struct Lower {
+        const char* third;
+        const char* fourth;
+        bool shown;
+    };
+    static const Lower lower[] = {
+        {nullptr, nullptr, false},
+        {"LAB_STATE_EVOL", nullptr, true},
+        {nullptr, "LAB_EVOL_MATE_LESS", true},
+        {"LAB_EVOL_MONEY_LESS", nullptr, true},
+        {nullptr, "LAB_EVOL_LEVEL_LESS", true},
+        {"LAB_STATE_CONS", nullptr, true},
+        {"LAB_STATE_SKILLCONS", nullptr, true},
+        {nullptr, "LAB_STATE_COST", true},
+        {nullptr, "LAB_NO_SELL", true},
+    };
+    if (lowerText >= 0 && lowerText <= LABEL_NO_SELL) {
+        const Lower& row = lower[lowerText];
+        setText(state_[2], label(row.third));
+        setText(state_[3], label(row.fourth));
+        show(lastStateGroup_, row.shown);
+    }
+
+    static const char* const first[] = {nullptr,          "LAB_STATE_USE",      "LAB_STATE_EVOLB",
+                                        "LAB_STATE_CONB", "LAB_STATE_MATERIAL", "LAB_STATE_SELL",
+                                        "LAB_STATE_LIKE"};
+    if (state >= 0 && state <= CARD_STATE_LIKE)
+        setText(state_[0], label(first[state]));
+
+    show(lock_, lock);
+    show(stateGroup_, showState);
+}

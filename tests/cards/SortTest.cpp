@@ -1,0 +1,167 @@
+#include "cards/kvCardSort.h"
+
+#include "CardsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Everything a card order can compare.
+struct Spec {
+    int attr = 2, rank = 3, cost = 5, type = 2, level = 10, attack = 50, hp = 100, heal = 20;
+};
+
+enum Field { ATTR, RANK, COST, TYPE, LEVEL, ATTACK, HP, HEAL, INDEX, HANDLE };
+struct Key {
+    Field field;
+    bool descending;
+};
+
+// The key chains of the nine orders.
+const std::map<int, std::vector<Key>> kChains = {
+    {1, {{HANDLE, false}}},
+    {2, {{ATTR, false}, {RANK, true}, {COST, true}, {LEVEL, true}, {INDEX, true}}},
+    {3, {{ATTACK, true}, {ATTR, false}, {TYPE, false}, {RANK, true}, {INDEX, true}}},
+    {4, {{HP, true}, {ATTR, false}, {TYPE, false}, {RANK, true}, {INDEX, true}}},
+    {5, {{HEAL, true}, {ATTR, false}, {TYPE, false}, {RANK, true}, {INDEX, true}}},
+    {6, {{LEVEL, true}, {INDEX, true}}},
+    {7, {{COST, true}, {ATTR, false}, {RANK, true}, {INDEX, true}}},
+    {8, {{RANK, true}, {ATTR, false}, {COST, true}, {TYPE, false}, {INDEX, true}}},
+    {9, {{TYPE, false}, {ATTR, false}, {COST, true}, {INDEX, true}}},
+};
+
+int& fieldOf(Spec& s, Field f) {
+    switch (f) {
+    case ATTR:
+        return s.attr;
+    case RANK:
+        return s.rank;
+    case COST:
+        return s.cost;
+    case TYPE:
+        return s.type;
+    case LEVEL:
+        return s.level;
+    case ATTACK:
+        return s.attack;
+    case HP:
+        return s.hp;
+    default:
+        return s.heal;
+    }
+}
+
+// For every order and every key of its chain, a pair of cards in which only that key (and, for
+// static keys, the card kind, ordered against the key) tells them apart. "first" must lead.
+struct Pair {
+    int order;
+    size_t key;
+    int first, second; // handles
+};
+
+class CardSort : public ::testing::Test {
+protected:
+    CardSort() : fixture(buildCards()) { CardsFixture::own(cards); }
+
+    std::string buildCards() {
+        std::string sql;
+        int kind = 1000, handle = 100;
+        auto addKind = [&](const Spec& s) {
+            ++kind;
+            sql += "INSERT INTO UserCardData (idx, Attr1, Rank, CardCost, CardType1, MaxCardLevel) VALUES (" +
+                   std::to_string(kind) + "," + std::to_string(s.attr) + "," + std::to_string(s.rank) + "," +
+                   std::to_string(s.cost) + "," + std::to_string(s.type) + ",99);";
+            return kind;
+        };
+        auto addCard = [&](int k, const Spec& s) {
+            cards.push_back({++handle, k, s.level, s.hp, s.attack, s.heal});
+            return handle;
+        };
+        for (const auto& [order, chain] : kChains) {
+            for (size_t k = 0; k < chain.size(); ++k) {
+                Spec lead, follow;
+                const Key key = chain[k];
+                if (key.field == INDEX || key.field == HANDLE) {
+                    // One kind's static values, the leading card of the higher kind (or lower handle).
+                    const int low = addKind(lead), high = addKind(lead);
+                    if (key.field == HANDLE) {
+                        const int a = addCard(high, lead), b = addCard(low, lead);
+                        pairs.push_back({order, k, a, b});
+                    } else {
+                        const int b = addCard(low, follow), a = addCard(high, lead);
+                        pairs.push_back({order, k, a, b});
+                    }
+                    continue;
+                }
+                // The deciding key; every later key (the kind included) points the other way.
+                fieldOf(lead, key.field) += key.descending ? 1 : -1;
+                for (size_t later = k + 1; later < chain.size(); ++later) {
+                    const Key l = chain[later];
+                    if (l.field != INDEX && l.field != HANDLE)
+                        fieldOf(follow, l.field) += l.descending ? 1 : -1;
+                }
+                const int leadKind = addKind(lead), followKind = addKind(follow);
+                const int b = addCard(followKind, follow), a = addCard(leadKind, lead);
+                pairs.push_back({order, k, a, b});
+            }
+        }
+        // Two copies of one kind, equal in everything.
+        const int twin = addKind(Spec{});
+        twinA = addCard(twin, Spec{});
+        twinB = addCard(twin, Spec{});
+        return sql;
+    }
+
+    std::vector<OwnedCard> cards;
+    std::vector<Pair> pairs;
+    int twinA = 0, twinB = 0;
+    CardsFixture fixture;
+};
+
+TEST_F(CardSort, EachKeyOfEachOrderDecidesBeforeTheKeysAfterIt) {
+    ASSERT_EQ(pairs.size(), 36u);
+    for (const Pair& p : pairs) {
+        for (const std::vector<int>& input : {std::vector<int>{p.second, p.first}, {p.first, p.second}}) {
+            std::vector<int> handles = input;
+            GetSortedCardHandle(handles, p.order);
+            EXPECT_EQ(handles, (std::vector<int>{p.first, p.second}))
+                << "order " << p.order << " key " << p.key;
+        }
+    }
+}
+
+TEST_F(CardSort, TiesKeepTheirOrderAndOtherValuesChangeNothing) {
+    for (int order = 1; order <= 9; ++order) {
+        std::vector<int> handles = {twinB, twinA};
+        GetSortedCardHandle(handles, order);
+        const std::vector<int> expected =
+            order == 1 ? std::vector<int>{twinA, twinB} : std::vector<int>{twinB, twinA};
+        EXPECT_EQ(handles, expected) << order;
+
+        std::vector<int> none, one = {twinA};
+        GetSortedCardHandle(none, order);
+        GetSortedCardHandle(one, order);
+        EXPECT_TRUE(none.empty());
+        EXPECT_EQ(one, std::vector<int>{twinA});
+    }
+    const std::vector<int> mixed = {pairs[3].second, pairs[3].first, twinB, pairs[0].first};
+    for (int order : {0, 10, -1}) {
+        std::vector<int> handles = mixed;
+        GetSortedCardHandle(handles, order);
+        EXPECT_EQ(handles, mixed) << order;
+    }
+}
+
+TEST_F(CardSort, AHandleNotOwnedGoesLastInItsPlace) {
+    for (int order = 1; order <= 9; ++order) {
+        std::vector<int> handles = {99999, twinA, 88888, pairs[0].first};
+        GetSortedCardHandle(handles, order);
+        ASSERT_EQ(handles.size(), 4u);
+        EXPECT_EQ(handles[2], 99999) << order;
+        EXPECT_EQ(handles[3], 88888) << order;
+    }
+}
+
+} // namespace
