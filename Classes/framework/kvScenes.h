@@ -23,7 +23,6 @@
 #include "framework/kvPremiumSummonScene.h"
 #include "framework/kvResultScene.h"
 #include "framework/kvScenarioReviewScene.h"
-#include "framework/kvSceneLogoScene.h"
 #include "framework/kvSellScene.h"
 #include "framework/kvStoryUpdateScene.h"
 #include "framework/kvSummonMainScene.h"
@@ -38,3 +37,5 @@
 #include "framework/kvTutorialScene.h"
 #include "framework/kvTutorialTitleScene.h"
 #include "framework/kvUpdateScene.h"
+#include "front/kvLogoScene.h"
+#include "front/kvSceneLogoScene.h"
