@@ -17,6 +17,7 @@
 #include "front/kvClientUpdatePopupLayer.h"
 #include "front/kvMaintenanceLayer.h"
 #include "front/kvSceneLogoLayer.h"
+#include "world/kvWebviewPopupLayer.h"
 
 #include "eng/director/Director.h"
 #include "eng/input/TouchDispatcher.h"
@@ -137,7 +138,7 @@ protected:
         data["System_Comment"] = "Back at noon";
         data["Domain"] = "https://127.0.0.1:" + std::to_string(port_) + "/Vostrel";
         data["TS_Type"] = "ORIGIN";
-        data["Version"] = config == Config::OldClient ? "2.7.0" : "2.6.0";
+        data["Version"] = config == Config::OldClient ? "2.7.0" : demanded;
         Json::Value root;
         root["ServerResult"] = config == Config::Result2 ? "2" : "1";
         root["ResponseData"] = data;
@@ -214,6 +215,16 @@ protected:
                kvSceneChangeMgr::instance()->getCurrentSceneType() != SCENE_LOGO;
     }
 
+    // Runs the logo until the chain stops.
+    kvSceneLogoLayer* runLogo() {
+        kvSceneChangeMgr::instance()->startFirstScene();
+        harness.step();
+        kvSceneLogoLayer* logo = harness.findFirst<kvSceneLogoLayer>();
+        EXPECT_TRUE(harness.runUntil([this] { return stopped(); }, 20));
+        return logo;
+    }
+
+    std::string demanded = "2.6.0";
     int port_ = 0;
 };
 
@@ -284,6 +295,100 @@ TEST_P(StartupChain, StopsOrRoutesAsTheAnswersSay) {
         [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() != SCENE_LOGO; }, 5));
     EXPECT_EQ(configRequests(), 1);
     EXPECT_EQ(settings->getIntegerForKey("gotoUpdate"), 0);
+}
+
+// The resource rule: local "version" against "aos_version"; the client rule: the host's version
+// name against the configuration's "Version".
+struct VersionRow {
+    const char* local;  // nullptr: none stored
+    const char* served; // the version file's body
+    const char* client; // the host's version name
+    const char* demanded;
+    int gotoUpdate; // -1: the client gate stops first
+};
+
+class StartupVersions : public StartupChain {};
+
+TEST_F(StartupVersions, RulesThroughTheChain) {
+    const VersionRow rows[] = {
+        {"2.6.0", R"({"aos_version": "2.6.1"})", "2.6.0", "2.6.0", 1},
+        {"2.6.0", R"({"aos_version": "2.6"})", "2.6.0", "2.6.0", 0},
+        {"2.6", R"({"aos_version": "2.6.0"})", "2.6.0", "2.6.0", 1},
+        {"2.10.0", R"({"aos_version": "2.9.9"})", "2.6.0", "2.6.0", 0},
+        {nullptr, R"({"other": "3.0.0"})", "2.6.0", "2.6.0", 0},
+        {nullptr, R"({"aos_version": 3})", "2.6.0", "2.6.0", 0},
+        {nullptr, R"({"aos_version": "2.6.x1"})", "2.6.0", "2.6.0", 0},
+        {nullptr, R"({"aos_version": "2.6.1"})", "1.3.9", "1.4.0", -1},
+        {nullptr, R"({"aos_version": "2.6.1"})", "1.3.0", "2.2.0", 1},
+        {nullptr, R"({"aos_version": "2.6.1"})", "2", "2.1", -1},
+        {nullptr, R"({"aos_version": "2.6.1"})", "2", "2", 1},
+    };
+    eng::Settings* settings = eng::Settings::getInstance();
+    settings->setStringForKey("UniqueID", "1001");
+    for (const VersionRow& row : rows) {
+        SCOPED_TRACE(std::string(row.local ? row.local : "default") + " / " + row.served + " / " +
+                     row.client + " / " + row.demanded);
+        demanded = row.demanded;
+        startServer(Config::Ok);
+        serve(row.served);
+        activity.versionName = row.client;
+        if (row.local)
+            settings->setStringForKey("version", row.local);
+        else
+            settings->setStringForKey("version", "2.6.0");
+        settings->setIntegerForKey("gotoUpdate", 7);
+        ASSERT_NE(runLogo(), nullptr);
+        if (row.gotoUpdate < 0) {
+            EXPECT_NE(dynamic_cast<kvClientUpdatePopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup()),
+                      nullptr);
+            EXPECT_EQ(settings->getIntegerForKey("gotoUpdate"), 7);
+        } else {
+            EXPECT_EQ(settings->getIntegerForKey("gotoUpdate"), row.gotoUpdate);
+            EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(),
+                      row.gotoUpdate ? SCENE_UPDATE : SCENE_TITLE);
+        }
+        kvPopUpMgr::instance()->cleanupPopup();
+        kvSceneChangeMgr::instance()->changeScene(SCENE_LOGO, nullptr, false, 0, true);
+        harness.step();
+    }
+}
+
+TEST_F(StartupChain, MaintenanceSocialPageAndBackAndTheStorePage) {
+    const std::string social = "https://social.example/page";
+    startServer(Config::Maintenance1);
+    serve(R"({"aos_version": "2.6.0"})");
+    ASSERT_NE(runLogo(), nullptr);
+    auto* maintenance = dynamic_cast<kvMaintenanceLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(maintenance, nullptr);
+    EXPECT_EQ(popupText(true), "Down for work");
+    EXPECT_EQ(popupText(false), "Back at noon");
+    // Nothing below the popup takes a touch.
+    EXPECT_TRUE(maintenance->touchBegan(nullptr));
+    harness.advance(0.3);
+    activity.webViews.clear();
+    maintenance->pressedTwitterBtn(nullptr);
+    auto* web = dynamic_cast<kvWebviewPopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(web, nullptr);
+    ASSERT_EQ(activity.webViews.size(), 1u);
+    EXPECT_EQ(activity.webViews[0].url, social);
+    EXPECT_EQ(activity.webViews[0].tag, 10000);
+    EXPECT_EQ(kvUserStatus::Instance()->getWebViewToLink(), 10);
+    web->pressedCloseBtn(nullptr);
+    EXPECT_NE(dynamic_cast<kvMaintenanceLayer*>(kvPopUpMgr::instance()->getCurrentPopup()), nullptr);
+    EXPECT_EQ(popupText(true), "Down for work");
+    EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_LOGO);
+}
+
+TEST_F(StartupChain, ClientUpdateOpensTheStorePageAndStays) {
+    startServer(Config::OldClient);
+    serve(R"({"aos_version": "2.6.0"})");
+    ASSERT_NE(runLogo(), nullptr);
+    auto* update = dynamic_cast<kvClientUpdatePopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(update, nullptr);
+    update->pressedOkBtn(nullptr);
+    EXPECT_EQ(activity.openedUrls, std::vector<std::string>{"market://details?id=jp.zelt.orvanthe"});
+    EXPECT_EQ(kvPopUpMgr::instance()->getCurrentPopup(), update);
+    EXPECT_FALSE(eng::Settings::getInstance()->hasKey("gotoUpdate"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartupChain, ::testing::ValuesIn(kRows),
