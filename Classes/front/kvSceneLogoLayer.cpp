@@ -61,7 +61,9 @@ void kvSceneLogoLayer::completedAnimationSequenceNamed(const char* name) {
 }
 
 void kvSceneLogoLayer::TryToSetGameConfig() {
-    showProgress(label("LAB_CONNECT_SERVER").c_str());
+    const std::string text = label("LAB_CONNECT_SERVER");
+    trace("overlay \"" + text + "\", touch off");
+    showProgress(text.c_str());
     setTouchEnabled(false);
     scheduleOnce(eng_schedule_selector(kvSceneLogoLayer::SetGameConfig), 0.1f);
 }
@@ -142,10 +144,12 @@ void kvSceneLogoLayer::route() {
     eng::Settings* settings = eng::Settings::getInstance();
     kvSceneChangeMgr* scenes = kvSceneChangeMgr::instance();
     if (settings->getStringForKey("UniqueID", "0") == "0") {
+        trace("no account on this device: the tutorial story 1");
         scenes->changeScene(SCENE_TUTORIAL, kvSceneLoads::intParam(1), true, 0.2f, false);
         return;
     }
     if (settings->getIntegerForKey("gotoUpdate", 0) != 0) {
+        trace("resource update due");
         if (auto* update =
                 dynamic_cast<kvUpdateScene*>(scenes->changeScene(SCENE_UPDATE, nullptr, true, 0.2f, false)))
             update->setUpdateStart(true);

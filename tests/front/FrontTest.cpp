@@ -261,6 +261,7 @@ TEST_F(Front, TransportFailureOnTheLogoOffersARetryOfTheSameStep) {
     EXPECT_EQ(popupText(true), label("LAB_NETWORK_FAIL_TITLE"));
     EXPECT_EQ(popupText(false), label("LAB_ERROR_TO_REQUEST"));
     EXPECT_EQ(logo->getConfigStep(), 0);
+    EXPECT_TRUE(logo->isTouchEnabled());
     EXPECT_FALSE(activity.progressShown);
     EXPECT_TRUE(eng::Director::instance()->getTouchDispatcher()->isDispatchEvents());
     EXPECT_EQ(eng::Settings::getInstance()->getStringForKey("UniqueID"), "4711");

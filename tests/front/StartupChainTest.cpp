@@ -9,11 +9,13 @@
 #include "data/kvNetworkMgr.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
+#include "data/kvUpdateLayer.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "framework/kvUpdateScene.h"
 #include "front/kvClientUpdatePopupLayer.h"
 #include "front/kvMaintenanceLayer.h"
 #include "front/kvSceneLogoLayer.h"
@@ -28,8 +30,8 @@
 #include "eng/storage/MemorySettingsBackend.h"
 #include "eng/storage/Settings.h"
 
+#include "NginxServer.h"
 #include "support/AppHarness.h"
-#include "support/NginxServer.h"
 #include "support/Sandbox.h"
 
 #include <json/json.h>
@@ -269,6 +271,14 @@ TEST_P(StartupChain, StopsOrRoutesAsTheAnswersSay) {
     if (row.scene >= 0) {
         EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
         EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), row.scene);
+        if (row.scene == SCENE_UPDATE) {
+            // The update scene was told to start.
+            auto* update = dynamic_cast<kvUpdateScene*>(kvSceneChangeMgr::instance()->getLastScene());
+            ASSERT_TRUE(update && update->getUpdateLayer());
+            eng::TextLabel* status = update->getUpdateLayer()->getTextLabel(UPDATE_TEXT_STATUS);
+            ASSERT_NE(status, nullptr);
+            EXPECT_EQ(status->getString(), "version check...");
+        }
         return;
     }
     EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_LOGO);
