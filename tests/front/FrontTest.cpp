@@ -216,6 +216,31 @@ TEST_F(Front, BannerPagingArrowsAndSkip) {
     EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
 }
 
+TEST_F(Front, PageListIsCopiedAndPagedLikeBanners) {
+    kvUserStatus* user = kvUserStatus::Instance();
+    user->webPages = {"https://shop.example/h1", "https://shop.example/h2"};
+    user->webPageAddress = "https://shop.example/not-this";
+    activity.webViews.clear();
+    kvWebviewPopupLayer* popup = open(POPUP_VOZ_ITEMS, 5);
+    ASSERT_NE(popup, nullptr);
+    user->webPages.clear(); // the popup keeps its own copy
+    ASSERT_EQ(activity.webViews.size(), 1u);
+    EXPECT_EQ(activity.webViews[0].url, "https://shop.example/h1");
+    popup->pressedNextBtn(nullptr);
+    harness.advance(0.2);
+    ASSERT_EQ(activity.webViews.size(), 2u);
+    EXPECT_EQ(activity.webViews[1].url, "https://shop.example/h2");
+    EXPECT_EQ(activity.webViews[1].tag, 10001);
+    // Next at the last page changes nothing.
+    popup->pressedNextBtn(nullptr);
+    harness.advance(0.2);
+    EXPECT_EQ(popup->getPage(), 1);
+    popup->pressedPrevBtn(nullptr);
+    harness.advance(0.2);
+    EXPECT_EQ(popup->getPage(), 0);
+    EXPECT_EQ(activity.webViews.back().url, "https://shop.example/h1");
+}
+
 TEST_F(Front, NoPagesShowsNoViewAndDisablesBothArrows) {
     activity.webViews.clear();
     kvWebviewPopupLayer* popup = open(POPUP_EVENT_BANNER, 0);
