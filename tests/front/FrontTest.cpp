@@ -76,6 +76,30 @@ TEST(BannerModel, WindowEdgesReplaceAndInvalidElements) {
     }
 }
 
+TEST(WebViewHeaders, OnlyTheGameServersHostAndPort) {
+    const std::string base = "https://127.0.0.1:9443/Vostrel";
+    const struct {
+        const char* url;
+        bool same;
+    } rows[] = {
+        {"https://127.0.0.1:9443/coupon/index.php", true},
+        {"HTTPS://127.0.0.1:9443?x=1", true},
+        {"https://127.0.0.1:9444/coupon", false},
+        {"https://127.0.0.1/coupon", false},
+        {"https://127.0.0.1:9443@evil.example/coupon", false},
+        {"https://evil.example/https://127.0.0.1:9443/", false},
+        {"http://127.0.0.1:9443/coupon", false},
+        {"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(kvWebviewPopupLayer::sameServer(row.url, base), row.same) << row.url;
+    // A base without a port is on 443; an IPv6 host keeps its colons.
+    EXPECT_TRUE(
+        kvWebviewPopupLayer::sameServer("https://game.example:443/a", "https://game.example/Vostrel"));
+    EXPECT_TRUE(kvWebviewPopupLayer::sameServer("https://[::1]/a", "https://[::1]:443/Vostrel"));
+    EXPECT_FALSE(kvWebviewPopupLayer::sameServer("https://[::1]:8443/a", "https://[::1]/Vostrel"));
+}
+
 // The game's resources on a letterboxed screen with the desktop Java side recording its calls.
 class Front : public ::testing::Test {
 protected:
