@@ -294,6 +294,18 @@ TEST_P(StartupChain, StopsOrRoutesAsTheAnswersSay) {
     }
     EXPECT_EQ(popupText(true), label(row.title));
     EXPECT_EQ(popupText(false), label(row.contents));
+    if (row.step == 0 && row.config != Config::Maintenance1) {
+        // OK repeats the configuration step, and only it.
+        harness.advance(0.3);
+        popup->pressedConfirmBtn(popup->getYesButton());
+        harness.step();
+        ASSERT_TRUE(harness.runUntil([this] { return stopped(); }, 5));
+        EXPECT_EQ(configRequests(), 2);
+        EXPECT_EQ(logo->getConfigStep(), 0);
+        EXPECT_FALSE(settings->hasKey("gotoUpdate"));
+        EXPECT_EQ(popupText(false), label(row.contents));
+        return;
+    }
     if (row.step != 2 || row.config != Config::Ok)
         return;
     // OK reads the version file again; the configuration is not requested a second time.
