@@ -16,9 +16,9 @@
 #include "eng/storage/MemorySettingsBackend.h"
 #include "eng/storage/Settings.h"
 
+#include "NginxServer.h"
 #include "TestCa.h"
 #include "support/AppHarness.h"
-#include "support/NginxServer.h"
 #include "support/Sandbox.h"
 
 #include <benchmark/benchmark.h>

@@ -49,7 +49,7 @@ public:
     void setDeletableRoots(std::vector<std::string> roots) { deletableRoots_ = std::move(roots); }
 
     // Configuration.
-    std::string versionName = "1.0.0";
+    std::string versionName = "2.6.0";
     std::string deviceModel = "DESKTOP";
     std::int64_t freeBytes = 8LL * 1024 * 1024 * 1024;
     bool nullActivity = false;

@@ -7,6 +7,7 @@
 #include "HostPlatform.h"
 #include "PurchaseRoad.h"
 #include "ServerRoad.h"
+#include "StartupRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -101,10 +102,18 @@ int main(int argc, char** argv) {
     files->setWritablePath(device);
     files->setPackageRoot(resources);
 
+    const std::string fixtures =
+        argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
+    // The servers run before the boot; the game starts on the logo and routes.
+    StartupRoad startup(device, kvDeploymentConfig::getFilePath(), fixtures);
+    if (!startup.prepare())
+        return 1;
+
     // The Java side (activity, service library, analytics) and the library's load entry.
     host::HostPlatform::boot();
     eng_renderer_init(eng::FakeJvm::instance().env(), nullptr, width, height);
-    frames(0.5);
+    if (!startup.play())
+        return 1;
 
     kvSoundMgr::instance()->playBGM("BGM_MAIN_THEME.mp3", true);
     kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
@@ -133,8 +142,6 @@ int main(int argc, char** argv) {
     WidgetDemoRoad(input).play();
 
     // The login road against the stand-in game server; the play fails when the server does.
-    const std::string fixtures =
-        argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures,
                     [&input] { return FriendsRoad(input).play(); });
     road.setBattle([&input] { return BattleRoad(input).play(); });

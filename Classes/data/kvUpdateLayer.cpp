@@ -5,6 +5,7 @@
 #include "data/kvPakFile.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
+#include "data/kvVersionFile.h"
 #include "framework/MD5.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvGaugeSprite.h"
@@ -22,7 +23,6 @@
 #include "eng/storage/FlushQueue.h"
 #include "eng/storage/Settings.h"
 
-#include <curl/curl.h>
 #include <json/reader.h>
 #include <json/value.h>
 
@@ -54,17 +54,8 @@ bool parseJson(const std::string& text, Json::Value& out, std::string& errors) {
     return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
 }
 
-size_t collectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 void changeTo(int scene, void* param = nullptr) {
     kvSceneChangeMgr::instance()->changeScene(scene, param, true, kSceneFade, false);
-}
-
-bool isHttps(const std::string& url) {
-    return url.rfind("https://", 0) == 0;
 }
 
 } // namespace
@@ -171,23 +162,18 @@ void kvUpdateLayer::startFileList(float) {
 void kvUpdateLayer::checkVersion() {
     const eng::SEL_CallFunc retry = eng_callfunc_selector(kvUpdateLayer::checkVersion);
     try {
-        const std::string url = kvPlayerStateLink::contentBase() + "version.json";
-        std::string text;
-        for (int attempt = 0; attempt < 3 && text.empty(); ++attempt)
-            text = getHTTPData(url);
+        const std::string text =
+            kvVersionFile::fetch(kvPlayerStateLink::contentBase() + kvVersionFile::kFileName);
         if (text.empty()) {
             error_occured(label("LAB_NETWORK_FAIL_TITLE"), label("LAB_ERROR_TO_REQUEST"), retry);
             return;
         }
-        Json::Value root;
+        std::string server;
         std::string errors;
-        if (!parseJson(text, root, errors)) {
+        if (!kvVersionFile::readServerVersion(text, server, errors)) {
             error_occured("ERROR", "version.json can not parse : " + errors, retry);
             return;
         }
-        std::string server = "0";
-        if (root.isObject() && root.isMember("aos_version") && root["aos_version"].isString())
-            server = root["aos_version"].asString();
         const std::string local = eng::Settings::getInstance()->getStringForKey("version", kDefaultVersion);
         if (VersionCheck(local, server)) {
             targetVersion_ = server;
@@ -229,9 +215,7 @@ void kvUpdateLayer::getFileList() {
         const std::string base = kvPlayerStateLink::contentBase();
         const std::string folder =
             storyFlag_ ? base + "story/" + std::to_string(storyNumber_) : base + "update/" + targetVersion_;
-        std::string text;
-        for (int attempt = 0; attempt < 3 && text.empty(); ++attempt)
-            text = getHTTPData(folder + "/file_list.json");
+        const std::string text = kvVersionFile::fetch(folder + "/file_list.json");
         if (text.empty()) {
             error_occured(label("LAB_NETWORK_FAIL_TITLE"), label("LAB_ERROR_TO_REQUEST"), retry);
             return;
@@ -392,33 +376,6 @@ std::string kvUpdateLayer::str2md5(const char* bytes, size_t length) {
     for (int i = 0; i < 16; ++i)
         std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
     return std::string(hex, 32);
-}
-
-std::string kvUpdateLayer::getHTTPData(const std::string& url) {
-    // The version file and the file list decide what is installed: only over verified TLS.
-    if (!isHttps(url))
-        return std::string();
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return std::string();
-    std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    const std::string& ca = eng::HttpClient::getInstance()->getCaFile();
-    if (!ca.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-    long status = 0;
-    const bool ok = curl_easy_perform(curl) == CURLE_OK &&
-                    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
-    curl_easy_cleanup(curl);
-    return ok ? body : std::string();
 }
 
 void kvUpdateLayer::error_occured(const std::string& title, const std::string& text,

@@ -62,8 +62,6 @@ public:
     // Installs every entry of a checked pak like a listed file of its name.
     bool uncompressPak(const kvPakFile& pak);
     static std::string str2md5(const char* bytes, size_t length);
-    // A blocking GET; the body of a 200 answer, else "".
-    std::string getHTTPData(const std::string& url);
 
     void error_occured(const std::string& title, const std::string& text, eng::SEL_CallFunc retry);
     void ShowErrorPopup(float dt);

@@ -44,6 +44,8 @@ const std::string& kvDeploymentConfig::getFilePath() {
 void kvDeploymentConfig::clear() {
     loaded_ = false;
     serverBase_.clear();
+    socialPage_.clear();
+    storePage_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -77,6 +79,9 @@ bool kvDeploymentConfig::load() {
         read[i] = ServicePair{p["id"].asString(), p["key"].asString()};
     }
     serverBase_ = base.asString();
+    // Site addresses of the build; a file without them opens nothing there.
+    socialPage_ = root["socialPage"].isString() ? root["socialPage"].asString() : std::string();
+    storePage_ = root["storePage"].isString() ? root["storePage"].asString() : std::string();
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

@@ -28,6 +28,9 @@ public:
     bool isLoaded() const { return loaded_; }
 
     const std::string& getServerBase() const { return serverBase_; }
+    // The product's social-media page and the application's store page ("" when not given).
+    const std::string& getSocialPage() const { return socialPage_; }
+    const std::string& getStorePage() const { return storePage_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -39,6 +42,8 @@ private:
 
     bool loaded_ = false;
     std::string serverBase_;
+    std::string socialPage_;
+    std::string storePage_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

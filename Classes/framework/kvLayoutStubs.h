@@ -37,8 +37,8 @@ public:
 #define KV_LAYOUT_CLASSES(STUB, CLASS, LOADER)                                                               \
     STUB("kvMenuBarLayer", kvMenuBarLayer, kvCCBLayer, 0, 0)                                                 \
     CLASS("kvMenu", kvMenu, 0, 0)                                                                            \
-    STUB("kvLogoLayer", kvLogoLayer, kvCCBLayer, 0, 0)                                                       \
-    STUB("SCENE_LOGO_LAYER", kvSceneLogoLayer, kvCCBLayer, 0, 0)                                             \
+    CLASS("kvLogoLayer", kvLogoLayer, 0, 0)                                                                  \
+    CLASS("SCENE_LOGO_LAYER", kvSceneLogoLayer, 0, 0)                                                        \
     STUB("kvTitleLayer", kvTitleLayer, kvCCBLayer, 0, 0)                                                     \
     STUB("kvCharSelectLayer", kvCharSelectLayer, kvCCBLayer, 0, 0)                                           \
     STUB("homeLayer", kvHomeLayer, kvCCBLayer, 0, 0)                                                         \
@@ -46,11 +46,11 @@ public:
     STUB("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, kvCommonPopupLayer, 0, 0)                                \
     STUB("POPUP_FPOINT_INFO_LAYER", kvFPointInfoLayer, kvCommonPopupLayer, 0, 0)                             \
     STUB("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, kvCommonPopupLayer, 0, 0)                         \
-    STUB("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, kvCommonPopupLayer, 0, 0)                          \
+    CLASS("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, 0, 0)                                             \
     CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
     STUB("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, kvCommonPopupLayer, 0, 0)                               \
     STUB("POPUP_TERMS_LAYER", kvAgreeTermsLayer, kvCommonPopupLayer, 0, 0)                                   \
-    STUB("POPUP_MAINTENANCE_OK_LAYER", kvMaintenanceLayer, kvCommonPopupLayer, 0, 0)                         \
+    CLASS("POPUP_MAINTENANCE_OK_LAYER", kvMaintenanceLayer, 0, 0)                                            \
     STUB("POPUP_TRANSFER_INFO_LAYER", kvTransferInfoLayer, kvCommonPopupLayer, 0, 0)                         \
     STUB("POPUP_TRANSFER_SETUP_LAYER", kvTransferSetupLayer, kvCommonPopupLayer, 0, 0)                       \
     STUB("POPUP_TRANSFER_ADVICE_LAYER", kvTransferAdviceLayer, kvCommonPopupLayer, 0, 0)                     \
@@ -62,7 +62,7 @@ public:
     STUB("POPUP_POSTING_LAYER", kvPostLayer, kvCommonPopupLayer, 0, 0)                                       \
     STUB("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
-    STUB("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, kvCommonPopupLayer, 0, 0)                    \
+    CLASS("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, 0, 0)                                       \
     STUB("SCENE_CARD_BGLAYER", kvTeamMenuLayer, kvCCBLayer, 0, 0)                                            \
     CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
     STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \

@@ -20,6 +20,10 @@
 #include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
 #include "framework/kvTableViewBtnLayer.h"
+#include "front/kvClientUpdatePopupLayer.h"
+#include "front/kvLogoLayer.h"
+#include "front/kvMaintenanceLayer.h"
+#include "front/kvSceneLogoLayer.h"
 #include "social/kvFriendBtn.h"
 #include "social/kvFriendLayer.h"
 #include "social/kvFriendListLayer.h"
@@ -31,6 +35,7 @@
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvWebviewPopupLayer.h"
 
 #include "eng/layout/LayerLoader.h"
 #include "eng/layout/MenuItemImageLoader.h"

@@ -30,6 +30,7 @@ struct SceneRow {
 
 const SceneRow kScenes[] = {
     {SCENE_LOGO, make<kvSceneLogoScene>},
+    {SCENE_COMPANY_LOGO, make<kvLogoScene>},
     {SCENE_TITLE, make<kvTitleScene>},
     {SCENE_HOME, make<kvHomeScene>},
     {SCENE_BATTLE, make<kvBattleScene>},
@@ -160,7 +161,9 @@ kvCCBIScene* kvSceneChangeMgr::createScene(int type, void* param) {
     scene->init();
     scene->initScene(param);
     scene->autorelease();
-    addLetterbox(scene);
+    // The company logo fills the screen by itself.
+    if (type != SCENE_COMPANY_LOGO)
+        addLetterbox(scene);
     return scene;
 }
 

@@ -9,6 +9,7 @@
 enum SCENE_TYPE {
     SCENE_NONE = -1,
     SCENE_LOGO = 0,
+    SCENE_COMPANY_LOGO = 1,
     SCENE_TITLE = 2,
     SCENE_HOME = 5,
     SCENE_BATTLE = 6,

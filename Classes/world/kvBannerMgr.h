@@ -2,20 +2,37 @@
 
 #include <json/value.h>
 
+#include <ctime>
+#include <string>
 #include <vector>
 
-// The banners of the login answers; each answer's banners are appended.
+// The event banners of the last login answer: web pages, each shown within its time window.
 class kvBannerMgr {
 public:
+    struct BANNER_ITEM {
+        std::string url;
+        std::time_t start = 0; // first second shown
+        std::time_t end = 0;   // first second no longer shown
+    };
+
     static kvBannerMgr* Instance();
 
-    void Clear() { m_entries.clear(); }
-    // False when the value is not an array; nothing is added then.
+    // Replaces the list. Stops at the first element that is not an object of three texts with
+    // times in the "%Y-%m-%d %T" form and returns false; the banners before it stay.
     bool ParseFromJson(const Json::Value& list);
-    const std::vector<Json::Value>& entries() const { return m_entries; }
+    // The pages of the banners shown now, in list order.
+    std::vector<std::string> GetUrls() const;
+    // True when no banner is stored or none is shown now.
+    bool IsEmpty() const;
+    void clearBannerItems() { m_items.clear(); }
+    const std::vector<BANNER_ITEM>& items() const { return m_items; }
+
+    static bool isValidAt(const BANNER_ITEM& item, std::time_t now) {
+        return item.start <= now && now < item.end;
+    }
 
 private:
     kvBannerMgr() = default;
 
-    std::vector<Json::Value> m_entries;
+    std::vector<BANNER_ITEM> m_items;
 };

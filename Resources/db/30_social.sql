@@ -16,7 +16,6 @@ INSERT INTO CONFIG (idx, name, value) VALUES
 INSERT INTO UI_LABEL (idx, name, value) VALUES
  (3001, 'LAB_FRIENDNUM_MAX_TITLE', 'Friend list full'),
  (3002, 'LAB_FRIENDNUM_MAX_DESC', 'Your friend list is full. Remove a friend to make room.'),
- (3003, 'LAB_NETWORK_RELOGIN_DESC', 'The connection was lost. Try again?'),
  (3004, 'LAB_LEVEL_E', 'Lv.'),
  (3005, 'LAB_MAX_LEVEL', 'MAX'),
  (3006, 'LAB_FRIEND_TITLE', 'Friends'),

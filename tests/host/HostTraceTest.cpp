@@ -169,10 +169,10 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: tap Next: list page 2: Previous, Row 10, Row 11,",
              "widgets: tap on the first row: pressed 0",
              "widgets: list on the new screen opens at offset -250",
-             "[   2.183] widgets: progress overlay shown, waiting for the choice",
-             "[   2.283] sound: 2.283 p4 playEffect sounds/SE_OK.wav", // p3: the card sound of the card
+             "[   4.300] widgets: progress overlay shown, waiting for the choice",
+             "[   4.400] sound: 4.400 p4 playEffect sounds/SE_OK.wav", // p3: the card sound of the card
                                                                        // screen
-             "[   2.283] widgets: sort callback: id 4, popup closed",
+             "[   4.400] widgets: sort callback: id 4, popup closed",
              "widgets: after the choice: popup closed, progress overlay hidden",
              "widgets: damage number shows 1234",
              "widgets: damage number aligned centre: left edge at x -78, last digit at x 13",
@@ -296,7 +296,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "| Player +5 | Last play:",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
-        "friends: short login: ok; chosen helper 3005 \"Helper E\"",
+        "friends: short login: ok; chosen helper 3002 \"Helper B\"",
         "server: game server stopped\n",
     };
     size_t at = 0;
@@ -349,7 +349,7 @@ TEST(HostTrace, ServerThatCannotStartFailsThePlay) {
     int status = 0;
     const std::string out = runHost(box.writable(), status, "--server-fixtures " + box.root() + "missing");
     EXPECT_NE(status, 0) << out;
-    EXPECT_NE(out.find("server: the game server did not start"), std::string::npos) << out;
+    EXPECT_NE(out.find("the game server did not start"), std::string::npos) << out;
     EXPECT_EQ(out.find("server: logged in"), std::string::npos) << out;
     EXPECT_EQ(out.find("host: done"), std::string::npos) << out;
 }

@@ -48,7 +48,7 @@ TEST_F(PlatformTest, WrappersPassTheirArgumentsAndLeakNoReferences) {
     deleteFolder("/nowhere");
     const kvDateTime when("2015-01-05 09:30:00");
     registerLocalNotification("open!", &when);
-    EXPECT_EQ(getCurrentClientVersion(), "1.0.0");
+    EXPECT_EQ(getCurrentClientVersion(), "2.6.0");
     EXPECT_EQ(GetDeviceModel(), "DESKTOP");
     EXPECT_EQ(getFreeDiskspace(), 8LL * 1024 * 1024 * 1024);
     EXPECT_EQ(jvm.localRefCount(), refs);

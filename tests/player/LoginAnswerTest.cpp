@@ -190,7 +190,7 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_EQ(info.collectedFriendPoint, 12);
     EXPECT_EQ(kvNoticeMgr::Instance()->entries().size(), 1u);
     EXPECT_EQ(kvNoticeMgr::Instance()->entries()[0]["Notice_Title"].asString(), "Welcome");
-    EXPECT_EQ(kvBannerMgr::Instance()->entries().size(), 1u);
+    EXPECT_EQ(kvBannerMgr::Instance()->items().size(), 1u);
     kvEventMgr* events = kvEventMgr::Instance();
     ASSERT_EQ(events->areaEvents().size(), 1u);
     const kvEventMgr::AreaEvent& area = events->areaEvents()[0];
@@ -228,7 +228,7 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     user->getUserInfo(info);
     EXPECT_EQ(info.collectedFriendPoint, 0);
     EXPECT_TRUE(kvNoticeMgr::Instance()->entries().empty());
-    EXPECT_EQ(kvBannerMgr::Instance()->entries().size(), 1u);
+    EXPECT_EQ(kvBannerMgr::Instance()->items().size(), 1u);
     EXPECT_TRUE(events->areaEvents().empty());
     EXPECT_TRUE(events->specialAreaEvents().empty());
     EXPECT_TRUE(events->summonEvents().empty());

@@ -286,7 +286,7 @@ TEST(FriendScreenAnswers, RefusedRemovalAndOddRequestAnswers) {
     s.harness.tapNode(popups->getCurrentPopup()->getYesButton());
     s.harness.advance(0.3);
     ASSERT_TRUE(s_IsPopup());
-    EXPECT_EQ(contents(), "The connection was lost. Try again?");
+    EXPECT_EQ(contents(), "The connection was lost. Please start again.");
     EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11);
     popups->cleanupPopup();
 

@@ -231,9 +231,9 @@ TEST(HelperModel, FailedRefreshAsksAgain) {
         const char* contents;
     };
     const Case cases[] = {
-        {R"({"ServerResult": "3", "ResponseData": ""})", "The connection was lost. Try again?"},
-        {"not an answer", "The connection was lost. Try again?"}, // 32
-        {nullptr, "The request failed. Try again?"},              // 33
+        {R"({"ServerResult": "3", "ResponseData": ""})", "The connection was lost. Please start again."},
+        {"not an answer", "The connection was lost. Please start again."}, // 32
+        {nullptr, "The request failed. Try again?"},                       // 33
     };
     helpers()->updateHelperList(layer.get(), target.get(), eng_callfunc_selector(Target::ready));
     for (const Case& c : cases) {

@@ -26,7 +26,7 @@ namespace {
 // The login answers fill these models; every test starts them empty.
 void emptyLoginModels() {
     kvNoticeMgr::Instance()->Clear();
-    kvBannerMgr::Instance()->Clear();
+    kvBannerMgr::Instance()->clearBannerItems();
     kvAttendRewardMgr::Instance()->Clear();
     kvEventMgr* events = kvEventMgr::Instance();
     events->clearAreaEvent();

@@ -1,7 +1,7 @@
 // The loopback content server of the updater tests: every updater test stops it on its way out, so
 // a stop must never wait on luck.
+#include "NginxServer.h"
 #include "TestCa.h"
-#include "support/NginxServer.h"
 #include "support/Sandbox.h"
 
 #include <gtest/gtest.h>

@@ -60,6 +60,7 @@ struct Row {
 
 const Row kRows[] = {
     {0, "SCENE_LOGO.ccbi", "SCENE_LOGO.ccbi", 0},
+    {1, "Q7_Logo.ccbi", "Q7_Logo.ccbi", 0},
     {2, "SCENE_TITLE_AOS.ccbi", "SCENE_TITLE_AOS.ccbi", 0},
     {5, "SCENE_HOME.ccbi", "SCENE_HOME.ccbi", 1},
     {6, "SCENE_BATTLE_MAIN.ccbi", "SCENE_BATTLE_MAIN.ccbi", 0},
@@ -101,7 +102,7 @@ TEST_F(SceneCatalogue, EverySceneIdBuildsItsSceneAndNoOtherIdDoes) {
     std::set<int> ids;
     for (const Row& row : kRows)
         ids.insert(row.id);
-    ASSERT_EQ(ids.size(), 36u);
+    ASSERT_EQ(ids.size(), 37u);
     for (int id = -3; id <= 64; ++id) {
         kvCCBIScene* scene = build(id, id == 48 ? kvSceneLoads::intParam(1) : nullptr);
         EXPECT_EQ(scene != nullptr, ids.count(id) == 1) << id;

@@ -2,6 +2,7 @@
 #include "UpdaterFixture.h"
 
 #include "data/GameFiles.h"
+#include "data/kvVersionFile.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,16 @@ protected:
 TEST_F(BlockingGet, OnlyVerifiedHttpsAndStatus200) {
     f.serve("version.json", R"({"aos_version": "2.6.1"})");
     const std::string https = f.server->base() + "version.json";
-    EXPECT_EQ(layer->getHTTPData(https), R"({"aos_version": "2.6.1"})");
+    EXPECT_EQ(kvVersionFile::getHTTPData(https), R"({"aos_version": "2.6.1"})");
     // Plain HTTP is refused before any transfer.
-    EXPECT_EQ(layer->getHTTPData("http://127.0.0.1:" + std::to_string(f.server->port()) + "/version.json"),
-              "");
+    EXPECT_EQ(
+        kvVersionFile::getHTTPData("http://127.0.0.1:" + std::to_string(f.server->port()) + "/version.json"),
+        "");
     // A 404 page is no version file.
-    EXPECT_EQ(layer->getHTTPData(f.server->base() + "missing.json"), "");
+    EXPECT_EQ(kvVersionFile::getHTTPData(f.server->base() + "missing.json"), "");
     // A server that the trusted authority did not sign.
     eng::HttpClient::getInstance()->setCaFile(f.ca.otherCaCert);
-    EXPECT_EQ(layer->getHTTPData(https), "");
+    EXPECT_EQ(kvVersionFile::getHTTPData(https), "");
 }
 
 TEST_F(BlockingGet, HttpContentBaseEndsInTheRetryPopup) {

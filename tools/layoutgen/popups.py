@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the schematic popup and stand-in scene layouts (JSON under the ".ccbi" names) and
-their contracts into Resources/layouts/. The sort popup is written by widgets.py. Run from the repository root after editing the tables."""
+their contracts into Resources/layouts/. The sort popup is written by widgets.py; the start-up and web-view popups and the logo scene by front.py. Run from the repository root after editing the tables."""
 import json
 import os
 
@@ -26,13 +26,9 @@ POPUPS = {
     # so the type opens nothing; the file itself is a plain popup.
     "POPUP_INVITE_REWARD.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),
-    "POPUP_EVENT_BANNER.ccbi": ("POPUP_EVENT_BANNER_LAYER", "ok", []),
     "POPUP_SAREA_REWARD.ccbi": ("POPUP_SAREA_REWARD_LAYER", "ok", []),
-    "POPUP_WEB_VIEW.ccbi": ("POPUP_WEB_VIEW_LAYER", "ok", []),
-    "POPUP_VOZ_ITEMS.ccbi": ("POPUP_VOZ_ITEMS_LAYER", "ok", []),
     "POPUP_INQUIRY.ccbi": ("POPUP_INQUIRY_LAYER", "yesno", []),
     "POPUP_TERMS.ccbi": ("POPUP_TERMS_LAYER", "yesno", []),
-    "POPUP_MAINTENANCE_OK.ccbi": ("POPUP_MAINTENANCE_OK_LAYER", "ok", []),
     "POPUP_TRANSFER_INFO.ccbi": ("POPUP_TRANSFER_INFO_LAYER", "yesno", []),
     "POPUP_TRANSFER_SETUP.ccbi": ("POPUP_TRANSFER_SETUP_LAYER", "yesno", []),
     "POPUP_TRANSFER_ADVICE.ccbi": ("POPUP_TRANSFER_ADVICE_LAYER", "yesno", []),
@@ -44,7 +40,6 @@ POPUPS = {
     "POPUP_POSTING.ccbi": ("POPUP_POSTING_LAYER", "yesno", []),
     "POPUP_POSTING_FIRST.ccbi": ("POPUP_POSTING_FIRST_LAYER", "yesno", []),
     "POPUP_ERROR_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
-    "POPUP_CLIENT_UPDATE.ccbi": ("POPUP_CLIENT_UPDATE_LAYER", "yesno", []),
 }
 
 OPEN_LENGTH = 0.2
@@ -110,7 +105,6 @@ def popup(root, kind, extra):
 
 # Stand-in scene layouts for the scenes the framework runs before their screens land.
 SCENES = {
-    "SCENE_LOGO.ccbi": "SCENE_LOGO_LAYER",
     "SCENE_HOME.ccbi": "homeLayer",
 }
 

@@ -1,4 +1,4 @@
-#include "framework/kvSceneLogoScene.h"
+#include "front/kvSceneLogoScene.h"
 
 #include "framework/kvSceneLoads.h"
 

@@ -1,0 +1,57 @@
+// The scripted play starts on the logo on a fresh settings store and routes a new device to the
+// tutorial story, against the stand-in game server and a loopback content server.
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string runHost(const std::string& device, int& status) {
+    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    status = pclose(pipe);
+    return out;
+}
+
+TEST(StartupTrace, LogoChainRoutesANewDeviceToTheTutorialStory) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "startup: game server and content server started on loopback",
+        "scene: show kvSceneLogoScene",
+        "[   2.017] startup: timeline \"LOGO\" ended",
+        "startup: overlay \"Connecting to the server...\", touch off",
+        "[   2.117] startup: version file: 2.6.0 against 2.6.0, gotoUpdate 0",
+        "startup: no account on this device: the tutorial story 1",
+        "scene: change to 46, fade 0.2 s, touch off",
+        "startup: configuration request as the server received it: POST /account/version_check_new.php "
+        "ClientOS=2 AppVersion=2.6.0 WorkType=ORIGIN",
+        "scene: show kvTutorialScene",
+        "server: game server started on loopback",
+        "host: done",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("127.0.0.1"), std::string::npos);
+}
+
+} // namespace
