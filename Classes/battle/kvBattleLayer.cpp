@@ -226,6 +226,8 @@ void kvBattleLayer::ShowChainCount(int attribute, int chain, const eng::Point& p
         chainCounter_->runAnimation("ANI_CHAIN_IN");
     }
     kvBattleCardMgr::sharedInstance()->ShowChainCount(attribute, chain);
+    if (chain > maxChain_)
+        maxChainAttribute_ = attribute;
     maxChain_ = std::max(maxChain_, chain);
 }
 

@@ -70,6 +70,8 @@ public:
     int lastCombo() const { return lastCombo_; }
     int maxCombo() const { return maxCombo_; }
     int maxChain() const { return maxChain_; }
+    // The attribute of the longest chain; -1 before any chain.
+    int maxChainAttribute() const { return maxChainAttribute_; }
     int timeAlerts() const { return timeAlerts_; }
 
     // Party HP and the monster turn's hits on it. A hit never takes more than the remaining HP.
@@ -151,4 +153,5 @@ private:
     unsigned long runeGained_ = 0;
     bool rewardPending_ = false;
     int lastCombo_ = 0, maxCombo_ = 0, maxChain_ = 0, comboBonusNumber_ = 0, timeAlerts_ = 0;
+    int maxChainAttribute_ = -1;
 };
