@@ -9,7 +9,8 @@
 
 namespace {
 kvBattleFSM* g_fsm = nullptr;
-}
+bool g_deleted = false;
+} // namespace
 
 kvBattleFSM* kvBattleFSM::sharedInstance() {
     if (!g_fsm)
@@ -17,17 +18,21 @@ kvBattleFSM* kvBattleFSM::sharedInstance() {
     return g_fsm;
 }
 
+// A new battle starts on a fresh machine.
 void kvBattleFSM::EnableCreateInstance() {
-    DeleteInstance();
+    delete g_fsm;
+    g_fsm = nullptr;
+    g_deleted = false;
 }
 
 void kvBattleFSM::DeleteInstance() {
     delete g_fsm;
     g_fsm = nullptr;
+    g_deleted = true;
 }
 
 bool kvBattleFSM::CanUseInstance() {
-    return g_fsm != nullptr;
+    return !g_deleted && g_fsm != nullptr;
 }
 
 void kvBattleFSM::changeTransition(int event) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+class BUFF_SKILL_DATA;
 class MonsterInfomation;
 class kvChainLayer;
 class kvComboLayer;
@@ -44,6 +45,22 @@ public:
     float GetBonusPuzzleTime() const { return bonusPuzzleTime_; }
     void InitializeBlockExistTime();
 
+    // The party buffs, owned, in order of addition.
+    void AddBuffSkillData(BUFF_SKILL_DATA* buff);
+    void DeleteBuffSkillData(int skillId);
+    // Each buff loses a turn; one left with fewer than 1 goes.
+    void TurnDownBuffSkillData();
+    void RemoveAllBuffSkillData();
+    bool HaveThisSkillBuffType(int kindBits) const;
+    const std::vector<BUFF_SKILL_DATA*>& GetBuffSkillData() const { return buffs_; }
+    // Damage after the reduce-damage buffs that hold the attribute, in order.
+    unsigned long GetModifiedDamageWithBuff(unsigned long damage, int attribute) const;
+    // The explosion time (and the chain-time table) times the product of (1 − rate).
+    float CalcuModifiedExplTimeWithBuff();
+    // The configured puzzle time plus the puzzle-time buffs' seconds.
+    float CalcuModifiedPuzzleTimeWithBuff();
+    float getExplosionTime() const { return explosionTime_; }
+
     eng::Node* grayLayer() const { return grayLayer_; }
     void setGrayLayer(eng::Node* node) { grayLayer_ = node; }
     bool timeBarShown() const { return timeBarShown_; }
@@ -53,6 +70,8 @@ public:
     int lastCombo() const { return lastCombo_; }
     int maxCombo() const { return maxCombo_; }
     int maxChain() const { return maxChain_; }
+    // The attribute of the longest chain; -1 before any chain.
+    int maxChainAttribute() const { return maxChainAttribute_; }
     int timeAlerts() const { return timeAlerts_; }
 
     // Party HP and the monster turn's hits on it. A hit never takes more than the remaining HP.
@@ -122,6 +141,9 @@ private:
     float bonusPuzzleTime_ = 0.0f;
     float blockTimeFactor_ = 1.0f;
     std::vector<float> chainExistTimes_;
+    float explosionTimeBase_ = 1.0f;
+    std::vector<BUFF_SKILL_DATA*> buffs_;
+    bool clearingBuffs_ = false;
     SecureInt partyHp_ = 0;
     SecureInt partyMaxHp_ = 0;
     eng::Node* mapLayer_ = nullptr;
@@ -131,4 +153,5 @@ private:
     unsigned long runeGained_ = 0;
     bool rewardPending_ = false;
     int lastCombo_ = 0, maxCombo_ = 0, maxChain_ = 0, comboBonusNumber_ = 0, timeAlerts_ = 0;
+    int maxChainAttribute_ = -1;
 };
