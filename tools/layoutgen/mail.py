@@ -213,6 +213,8 @@ def images():
     table["COMMON_RUNE.png"] = [96, 96]
     for t in range(1, 7):
         table["REWARD_TYPE_%d.png" % t] = [48, 48]
+    for n in (1, 2, 3, 5):  # the fixture cards' icons
+        table["icon_%04d.png" % n] = [96, 96]
     for n in POSTCARD_STAGES:
         table["post%03d.png" % n] = [480, 320]
     with open(IMAGES, "w") as f:
