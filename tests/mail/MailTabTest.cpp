@@ -382,3 +382,36 @@ TEST(MailTabErrors, StoppedServer) {
     EXPECT_EQ(user().friendPoint, before.friendPoint);
     EXPECT_EQ(kvUserMessagesMgr::Instance()->getMessage(9101)->readFlag, 0);
 }
+
+TEST(MailTab, ReceiptCreditsOnlyWhatTheClientCanAdd) {
+    MailEnv m;
+    kvUserStatus* status = kvUserStatus::Instance();
+    status->AddVoz(99995 - user().voz); // Voz stays under "MAX_VOZ_POINT"
+    struct Case {
+        int id;
+        int voz, gold, points, slots, stamina;
+    };
+    const USER_INFO start = user();
+    const Case cases[] = {
+        {9101, 4, 0, 0, 0, 0}, {9107, 0, 500, 0, 0, 0}, {9108, 0, 0, 15, 0, 0},
+        {9109, 0, 0, 0, 5, 0}, {9110, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const USER_INFO before = user();
+        m.rowOf(c.id)->ViewMailDetail();
+        dynamic_cast<kvMailDetailPopupLayer*>(popup())->pressedSubBtn(nullptr);
+        m.s.harness.advance(0.3);
+        ASSERT_EQ(title(), L("LAB_REWARD_SUCCESS_TITLE")) << c.id;
+        const USER_INFO after = user();
+        EXPECT_EQ(after.voz - before.voz, c.voz) << c.id;
+        EXPECT_EQ(after.gold - before.gold, c.gold) << c.id;
+        EXPECT_EQ(after.friendPoint - before.friendPoint, c.points) << c.id;
+        EXPECT_EQ(after.cardSlot - before.cardSlot, c.slots) << c.id;
+        EXPECT_EQ(after.stamina - before.stamina, c.stamina) << c.id;
+        m.s.harness.tapNode(popup()->getYesButton());
+        m.s.harness.advance(0.3);
+        EXPECT_FALSE(has(c.id)) << c.id;
+    }
+    EXPECT_EQ(user().voz, 99999);
+    EXPECT_EQ(user().gold, start.gold + 500);
+}
