@@ -3,6 +3,7 @@
 #include "FriendsRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "MailRoad.h"
 #include "ServerRoad.h"
 #include "WidgetDemoRoad.h"
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     const std::string fixtures =
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
     if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures, [&] {
-             return FriendsRoad(input).play();
+             return FriendsRoad(input).play() && MailRoad(input).play();
          }).play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;

@@ -98,7 +98,7 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
         {"/friend/helperlist.php", ac + "&CharacterLevel=10", "1",
          [](const Json::Value& d) { return d[0] == "5" && d.size() == 6; }},
         {"/message/list.php", a, "1",
-         [](const Json::Value& d) { return d[0] == "5" && d.size() == 6 && d[1].size() == 17; }},
+         [](const Json::Value& d) { return d[0] == "13" && d.size() == 14 && d[1].size() == 17; }},
         {"/message/remove.php", a + "&MessageID=9002", "1", none},
         {"/message/read.php", a + "&MessageID=9002", "1", none},
         {"/message/read_and_receive.php", a + "&MessageID=9001", "1",

@@ -103,17 +103,17 @@ TEST(Postcard, ShareAndTheFirstShareReward) {
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), before); // the plain popup asks for nothing
     EXPECT_FALSE(s_IsPopup());
 
-    kvUserStatus::Instance()->currentSArea = 12;
+    kvUserStatus::Instance()->currentSArea = 1201;
     kvPopUpMgr::instance()->showPopUp(POPUP_POSTING_FIRST);
     auto* first = dynamic_cast<kvPostFirstLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
     ASSERT_NE(first, nullptr);
     const std::string key = first->getPostcard()->getTexture()->getKey();
-    EXPECT_NE(key.find("post001.png"), std::string::npos) << key;
+    EXPECT_NE(key.find("post120.png"), std::string::npos) << key;
     first->pressedPostBtn(nullptr);
-    EXPECT_EQ(s.env.activity.shares.back().c, "post001.png");
+    EXPECT_EQ(s.env.activity.shares.back().c, "post120.png");
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/post_reward.php");
     EXPECT_EQ(kvNetworkSender::Instance()->getBody(),
-              "AccountID=" + eng::Settings::getInstance()->getStringForKey("UniqueID", "0") + "&SArea=12");
+              "AccountID=" + eng::Settings::getInstance()->getStringForKey("UniqueID", "0") + "&SArea=1201");
     EXPECT_FALSE(s_IsPopup());
 }
 

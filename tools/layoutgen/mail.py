@@ -15,7 +15,7 @@ IMAGES = os.path.join("Resources", "images.json")
 ROW = social.ROW
 ROW_LENGTH = 0.2     # "ANI_MESSAGE", "ANI_FRIENDADD"
 CHANGE_LENGTH = 0.4  # "ANI_CHANGE_ON", "ANI_CHANGE_OFF"
-POSTCARD_STAGES = range(0, 13)  # the fixture stages' sub-areas 1 to 129
+POSTCARD_STAGES = (0, 110, 120)  # the fixture stages 1101 to 1103 and 1201, and the first ten
 
 
 def label(member, x, y, size=22, anchor=None, cls="Label"):
@@ -53,11 +53,11 @@ def mail_row():
             {"class": "MenuItemImage", "selector": "CICON_SELECT_LML", "normal": "CM_CARD_ICON.png",
              "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
         {"class": "kvListBtnMenu", "member": "MENU_REJECT_LML", "children": [
-            item("BTN_REJECT_LML", "REJECT_LML", "LIST_MAIL_BTN.png", 540, 35)]},
+            item("BTN_REJECT_LML", "REJECT_LML", "LIST_MAIL_BTN.png", 465, 35)]},
         {"class": "kvListBtnMenu", "member": "MENU_ACCEPT_LML", "children": [
-            item("BTN_ACCEPT_LML", "ACCEPT_LML", "LIST_MAIL_BTN.png", 540, 85)]},
+            item("BTN_ACCEPT_LML", "ACCEPT_LML", "LIST_MAIL_BTN.png", 465, 85)]},
         {"class": "kvListBtnMenu", "member": "MENU_VIEW_LML", "children": [
-            item("BTN_VIEW_LML", "VIEW_LML", "LIST_MAIL_BTN.png", 540, 60)]},
+            item("BTN_VIEW_LML", "VIEW_LML", "LIST_MAIL_BTN.png", 555, 60)]},
     ]
     timelines = {"ANI_MESSAGE": {"opacity": [[0, 255], [ROW_LENGTH, 255]]},
                  "ANI_FRIENDADD": {"opacity": [[0, 255], [ROW_LENGTH, 255]]}}
