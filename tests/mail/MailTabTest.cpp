@@ -415,3 +415,18 @@ TEST(MailTab, ReceiptCreditsOnlyWhatTheClientCanAdd) {
     EXPECT_EQ(user().voz, 99999);
     EXPECT_EQ(user().gold, start.gold + 500);
 }
+
+TEST(MailTabErrors, AcceptCodesShowTheirPopupsAndKeepTheRequest) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"5", "LAB_MORE_FRIEND_DESC"}, {"4", "LAB_MORE_MESSAGE_DESC"}, {"7", "LAB_ERROR_TO_REQUEST"}};
+    for (const auto& [code, text] : cases) {
+        MailEnv m(Answers{{"/friend/acceptfriendrequest.php",
+                           std::string(R"({"ServerResult": ")") + code + R"(", "ResponseData": ""})"}});
+        kvMailBtn* row = m.rowOf(9102);
+        row->pressedAcceptBtn(row->getAcceptButton());
+        m.s.harness.advance(0.3);
+        EXPECT_EQ(contents(), L(text)) << code;
+        EXPECT_TRUE(has(9102)) << code;
+        EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11) << code;
+    }
+}
