@@ -430,3 +430,54 @@ TEST(MailTabErrors, AcceptCodesShowTheirPopupsAndKeepTheRequest) {
         EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11) << code;
     }
 }
+
+TEST(MailTab, ReviewMailShowsItsGroupWhichItsButtonHides) {
+    MailEnv m;
+    MessageInfo review;
+    review.messageId = 9200;
+    review.kind = 4;
+    review.texts = {"Review", "0", "Tell us what you think", "2026-12-27 06:20:00"};
+    kvUserMessagesMgr* box = kvUserMessagesMgr::Instance();
+    box->onMessageInfoBegin(1);
+    box->onMessageInfoUpdate(&review);
+    box->onMessageInfoEnd();
+    kvFriendListLayer::currentInstance()->reloadData();
+    m.s.harness.advance(0.1);
+    const std::string path = kvNetworkSender::Instance()->getPath();
+    m.rowOf(9200)->ViewMailDetail();
+    auto* detail = dynamic_cast<kvMailDetailPopupLayer*>(popup());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->getGroup("GROUP_BTN_REVIEW")->isVisible());
+    detail->pressedOpenReview(nullptr);
+    EXPECT_FALSE(detail->getGroup("GROUP_BTN_REVIEW")->isVisible());
+    EXPECT_EQ(kvNetworkSender::Instance()->getPath(), path);
+    EXPECT_TRUE(s_IsPopup());
+}
+
+TEST(MailTabErrors, AFailedCardReloadAsksAgainAndKeepsTheMail) {
+    MailEnv m(Answers{{"/card/cardlist.php", R"({"ServerResult": "6", "ResponseData": ""})"}});
+    ASSERT_FALSE(kvUserStatus::Instance()->initCardFromNetwork());
+    const std::size_t before = kvUserStatus::Instance()->GetUserCardMgr()->getCardHandles().size();
+    m.rowOf(9105)->ViewMailDetail();
+    dynamic_cast<kvMailDetailPopupLayer*>(popup())->pressedSubBtn(nullptr);
+    m.s.harness.advance(0.3);
+    m.s.harness.tapNode(popup()->getYesButton());
+    m.s.harness.advance(0.3);
+    EXPECT_EQ(contents(), L("LAB_NETWORK_RELOGIN_DESC"));
+    EXPECT_TRUE(has(9105));
+    // Yes reloads again; no keeps the mail and the cards as they were.
+    m.s.harness.tapNode(popup()->getYesButton());
+    m.s.harness.advance(0.3);
+    EXPECT_EQ(contents(), L("LAB_NETWORK_RELOGIN_DESC"));
+    m.s.harness.tapNode(popup()->getNoButton());
+    m.s.harness.advance(0.3);
+    EXPECT_FALSE(s_IsPopup());
+    EXPECT_TRUE(has(9105));
+    EXPECT_EQ(kvUserStatus::Instance()->GetUserCardMgr()->getCardHandles().size(), before);
+
+    m.s.env.server.reset(); // no answer at all
+    m.rowOf(9105)->TryToUpdateCardInfo();
+    m.s.harness.advance(0.3);
+    EXPECT_EQ(contents(), L("LAB_NETWORK_FAIL_DESC"));
+    EXPECT_TRUE(has(9105));
+}
