@@ -59,8 +59,9 @@ public:
     STUB("POPUP_NONAGE_CHECK_LAYER", kvNonageCheckLayer, kvCommonPopupLayer, 0, 0)                           \
     STUB("POPUP_NONAGEINPUT_LAYER", kvNonageInputLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("POPUP_FRIEND_REQUEST_LAYER", kvFriendRequestLayer, 0, 0)                                          \
-    STUB("POPUP_POSTING_LAYER", kvPostLayer, kvCommonPopupLayer, 0, 0)                                       \
-    STUB("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_INVITE_REWARD_LAYER", kvInviteRewardPopup, 0, 0)                                            \
+    CLASS("POPUP_POSTING_LAYER", kvPostLayer, 0, 0)                                                          \
+    CLASS("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, 0, 0)                                               \
     CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
     CLASS("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, 0, 0)                                       \
     STUB("SCENE_CARD_BGLAYER", kvTeamMenuLayer, kvCCBLayer, 0, 0)                                            \
@@ -91,7 +92,7 @@ public:
     STUB("BATTLE_STAGE_LAYER", kvBattleStageInfoLayer, kvCCBLayer, 0, 0)                                     \
     STUB("POPUP_BATTLE_CDETAIL_LAYER", kvCardSkillToolTip, eng::Layer, 0, 0)                                 \
     STUB("POPUP_BATTLE_LEVELUP_LAYER", kvLevelUpLayer, kvCCBLayer, 0, 0)                                     \
-    STUB("COMMON_RUNE_LAYER", kvRuneLayer, kvCCBLayer, 0, 0)                                                 \
+    CLASS("COMMON_RUNE_LAYER", kvRuneLayer, 0, 0)                                                            \
     CLASS("BATTLE_CARD_ICON_LAYER", kvBattleCardLayer, 0, 0)                                                 \
     CLASS("kvChainLayer", kvChainLayer, 0, 0)                                                                \
     CLASS("BATTLE_BUFF_R_LAYER", kvSkillDebuffIconLayer, 0, 0)                                               \
@@ -112,12 +113,12 @@ public:
     STUB("SCENE_CARD_CONS_LAYER", kvConsView, kvCCBLayer, 0, 0)                                              \
     STUB("SCENE_CARD_RECONS_LAYER", kvConsResultView, kvCCBLayer, 0, 0)                                      \
     STUB("SCENE_CARD_SELL_LAYER", kvSellView, kvCCBLayer, 0, 0)                                              \
-    STUB("POPUP_MAIL_DETAIL_LAYER", kvMailDetailPopupLayer, kvCommonPopupLayer, 0, 0)                        \
+    CLASS("POPUP_MAIL_DETAIL_LAYER", kvMailDetailPopupLayer, 0, 0)                                           \
     CLASS("SCENE_FRIEND_LAYER", kvFriendListLayer, 0, 0)                                                     \
     CLASS("FRIENDLIST_LAYER", kvFriendLayer, 620, 628)                                                       \
     CLASS("LIST_FRIEND_LAYER", kvFriendBtn, 0, 0)                                                            \
-    STUB("MAILLIST_LAYER", kvMailLayer, kvStubTableView, 620, 628)                                           \
-    STUB("LIST_FRIENDMAIL_LAYER", kvMailBtn, kvListButtonLayer, 0, 0)                                        \
+    CLASS("MAILLIST_LAYER", kvMailLayer, 620, 628)                                                           \
+    CLASS("LIST_FRIENDMAIL_LAYER", kvMailBtn, 0, 0)                                                          \
     STUB("SCENE_SUMMON_LAYER", kvSummonMainLayer, kvCCBLayer, 0, 0)                                          \
     STUB("SCENE_SUM_PREMIUM_LAYER", kvPremiumSummonLayer, kvCCBLayer, 0, 0)                                  \
     STUB("SCENE_SUM_PRESULT_LAYER", kvSummonResultLayer, kvCCBLayer, 0, 0)                                   \

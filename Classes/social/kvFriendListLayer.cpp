@@ -2,7 +2,6 @@
 
 #include "data/kvSqlite3Mgr.h"
 #include "framework/kvCommonPopupLayer.h"
-#include "framework/kvLayoutStubs.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSortDropMenuLayer.h"
@@ -10,6 +9,7 @@
 #include "platform/kvJavaBridge.h"
 #include "social/SortUser.h"
 #include "social/kvFriendLayer.h"
+#include "social/kvMailLayer.h"
 #include "social/kvUserFriendsMgr.h"
 #include "social/kvUserMessagesMgr.h"
 

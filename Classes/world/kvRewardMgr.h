@@ -1,7 +1,10 @@
 #pragma once
 
+#include "world/EVENT_REWARD.h"
+
 #include <map>
 #include <string>
+#include <vector>
 
 // The invite rewards of the login answer: the invite count with its reward, and the tiers of the
 // invite event keyed by idx.
@@ -24,6 +27,8 @@ public:
     int getInvitedCount() const { return m_invited; }
     int getInviteRewardValue() const { return m_inviteValue; }
     const std::map<int, EventReward>& eventRewards() const { return m_events; }
+    // The tiers under keys 1 to n, n the number stored but at most 8; a missing key gives an empty one.
+    std::vector<EVENT_REWARD> getEventReward() const;
 
     // Back to the state at creation (for tests).
     void reset() { *this = kvRewardMgr(); }

@@ -65,8 +65,8 @@ TEST_F(Popup, TableOfTypes) {
         ASSERT_NE(e, nullptr);
         withLayout += e->file != nullptr;
         mgr()->showPopUp(type);
-        // 14 and 15 have no layout; 16's root name has no loader.
-        bool opens = type != 14 && type != 15 && type != 16;
+        // 14 and 15 have no layout.
+        bool opens = type != 14 && type != 15;
         EXPECT_EQ(mgr()->isPopup(), opens) << type;
         if (opens) {
             EXPECT_EQ(current()->getZOrder(), 10000) << type;

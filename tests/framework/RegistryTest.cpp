@@ -57,6 +57,7 @@ const Row kRows[] = {
     {"POPUP_NONAGE_CHECK_LAYER", "kvNonageCheckLayer", Base::Popup, 0, 0},
     {"POPUP_NONAGEINPUT_LAYER", "kvNonageInputLayer", Base::Popup, 0, 0},
     {"POPUP_FRIEND_REQUEST_LAYER", "kvFriendRequestLayer", Base::Popup, 0, 0},
+    {"POPUP_INVITE_REWARD_LAYER", "kvInviteRewardPopup", Base::Popup, 0, 0},
     {"POPUP_POSTING_LAYER", "kvPostLayer", Base::Popup, 0, 0},
     {"POPUP_POSTING_FIRST_LAYER", "kvPostFirstLayer", Base::Popup, 0, 0},
     {"POPUP_VOZ_ITEMS_LAYER", "kvWebviewPopupLayer", Base::Popup, 0, 0},
@@ -218,7 +219,7 @@ TEST_F(Registry, LookupsAreExact) {
     kvLoaderRegistry::registerAll();
     eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::shared();
     for (const char* name : {"HomeLayer", "homelayer", "FriendSelectBtn", "kvMoveAreaLayer", "moveAreaLayer",
-                             "POPUP_INVITE_REWARD_LAYER", "kvSoundnode"})
+                             "popup_invite_reward_layer", "kvSoundnode"})
         EXPECT_EQ(library->getLoader(name), nullptr) << name;
     // The engine's kind names keep their own loaders.
     eng::Node* layer = library->getLoader("Layer")->createNode(nullptr, nullptr);
@@ -241,7 +242,7 @@ TEST_F(Registry, RegistersAgainIntoAFreshLibrary) {
 TEST_F(Registry, UnknownRootNameReadsNothing) {
     kvLoaderRegistry::registerAll();
     eng::LayoutReader* reader = eng::LayoutReader::create(eng::NodeLoaderLibrary::shared());
-    reader->setRootLoaderName("POPUP_INVITE_REWARD_LAYER");
+    reader->setRootLoaderName("POPUP_NO_SUCH_LAYER");
     EXPECT_EQ(reader->readNodeGraphFromString(R"({"layout": 1, "root": {"class": "Layer"}})"), nullptr);
 }
 

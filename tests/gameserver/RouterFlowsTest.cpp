@@ -136,8 +136,8 @@ TEST_F(RouterFixture, FriendRequestMailAndAcceptance) {
     EXPECT_EQ(result(call("/message/sendfriendrequest.php", request)), "5");
 
     Json::Value mail = call("/message/list.php", "AccountID=1001")["ResponseData"];
-    ASSERT_EQ(mail[0].asString(), "6");
-    const Json::Value& req = mail[6];
+    ASSERT_EQ(mail[0].asString(), "14");
+    const Json::Value& req = mail[14];
     EXPECT_EQ(req[0].asString(), "1");
     EXPECT_EQ(req[1].asString(), "F&r=1");
     EXPECT_EQ(req[2].asString(), "1002");
@@ -145,16 +145,18 @@ TEST_F(RouterFixture, FriendRequestMailAndAcceptance) {
     EXPECT_EQ(req.size(), 17u);
 
     const std::string accept = "SenderID=1002&ReceiverID=1001&MessageID=" + req[6].asString();
-    ASSERT_EQ(result(call("/friend/acceptfriendrequest.php", accept)), "1");
+    const Json::Value accepted = call("/friend/acceptfriendrequest.php", accept);
+    ASSERT_EQ(result(accepted), "1");
     EXPECT_EQ(result(call("/friend/acceptfriendrequest.php", accept)), "4");
     Json::Value mine = call("/friend/list.php", "AccountID=1001")["ResponseData"];
     Json::Value theirs = call("/friend/list.php", "AccountID=1002")["ResponseData"];
     ASSERT_EQ(mine[0].asString(), "11"); // the new friend comes last
     EXPECT_EQ(mine[11][0].asString(), "1002");
-    EXPECT_EQ(mine[11][3].asString(), "4"); // their leader card's data index
+    EXPECT_EQ(mine[11][3].asString(), "4");              // their leader card's data index
+    EXPECT_EQ(accepted["ResponseData"][0], mine[11][9]); // the new friend's date
     ASSERT_EQ(theirs[0].asString(), "1");
     EXPECT_EQ(theirs[1][0].asString(), "1001");
-    EXPECT_EQ(call("/message/list.php", "AccountID=1001")["ResponseData"][0].asString(), "5");
+    EXPECT_EQ(call("/message/list.php", "AccountID=1001")["ResponseData"][0].asString(), "13");
 }
 
 TEST_F(RouterFixture, MailGiftIsGrantedOnceAndReceiptsCreditOnce) {

@@ -278,7 +278,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "server: stage 1102 cleared",
-        "friends: friends (11/15), mail (2/3), order \"By registration\"",
+        "friends: friends (11/15), mail (9/11), order \"By registration\"",
         "friends:   row: Rank 3 | Alder | Last play: 1 hours ago | Lv.1",
         "friends:   page cell",
         "friends: next page",
@@ -327,18 +327,20 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
     const char* lines[] = {
         "cards: open deck organisation",
         "scene: show kvOrganizeScene",
-        "cards: header: 8 of 50 card slots, 8 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
+        "cards: header: 10 of 50 card slots, 10 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
         "cards: fling to the left",
         "sound: ",
         "cards: front card 2: Sun Sprite",
         "cards: rests on card 4: Night Owl",
         "cards: chosen: Night Owl",
-        "cards: rests on card 8: Forest Sage, slider at 100%",
-        "cards: header: 8 of 50 card slots, 8 listed, By attribute; card 8: Lv.3 Night Owl, Attack 160",
-        "cards: list: Flame Lord Lv 2, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite Lv 4",
+        "cards: rests on card 10: Forest Sage, slider at 100%",
+        "cards: header: 10 of 50 card slots, 10 listed, By attribute; card 10: Lv.3 Night Owl, Attack 160",
+        "cards: list: Flame Lord Lv 2, Flame Knight Lv 30, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite "
+        "Lv 4",
         "cards: orders offered: Newest, Attribute (greyed), Attack, HP, Heal, Level, Cost, Rarity, Type",
-        "cards: header: 8 of 50 card slots, 8 listed, By level; card 8: Lv.1 Flame Knight, Attack 120",
-        "cards: list: Flame Knight Lv 5, Sun Sprite Lv 4, Night Owl Lv 3, Forest Sage Lv 3, Flame Lord Lv 2",
+        "cards: header: 10 of 50 card slots, 10 listed, By level; card 10: Lv.1 Flame Knight, Attack 120",
+        "cards: list: Flame Knight Lv 30, Forest Sage Lv 12, Flame Knight Lv 5, Sun Sprite Lv 4, Night Owl "
+        "Lv 3",
         "cards: back to the card menu",
         "scene: show kvTeamMenuScene",
         "host: done",
@@ -351,6 +353,59 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
     }
     const size_t fling = out.find("cards: fling to the left");
     EXPECT_NE(out.find("SE_CARD_SLIDE.wav", fling), std::string::npos);
+}
+
+// After the friends road the mail tab, the mail detail with its gifts, the invite rewards and the
+// postcards, while the server still runs.
+TEST(HostTrace, MailRoadWalksTheMailboxAndPostcards) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "mail: mail (9/11), rows 11",
+        "mail:   row: SYSTEM_MAIL_ICON.png |  | Welcome | 2026-12-27 08:30:00 |  | A gift for starting | new",
+        "mail:   row: icon_0002.png | Rank 6 | Stranger | wants to be your friend | Lv.3 |  | new",
+        "mail:   row: icon_0001.png | Rank 14 | Aria | wants to be your friend | Lv.MAX |  | new",
+        "mail: next page",
+        "mail:   row: CM_CARD_ICON.png |  |  |  |  | A plain letter with a nap | new",
+        "mail: sent /message/read.php AccountID=1001&MessageID=9001",
+        "mail: detail \"Welcome\": A gift for starting | gift Voz 10 | Voz group",
+        "mail: mail (8/11), rows 11",
+        "mail: sent /message/read_and_receive.php AccountID=1001&MessageID=9001",
+        "mail: Voz 100 -> 110",
+        "mail: popup \"Gift received\": The gift is yours.",
+        "mail: mail 9001 gone",
+        "mail: card gift: Flame Knight | icon_0001.png | Lv.MAX",
+        "mail: card detail open: yes",
+        "mail: back to the mail: yes",
+        "mail: sent /card/carddeck_multi.php AccountID=1001",
+        "mail: owned cards 8 -> 9",
+        "mail: event summon: Winter summon card | rune shown",
+        "mail: running ANI_CHANGE_ON",
+        "mail: running ANI_CHANGE_OFF",
+        "mail: card shown | icon_0003.png | Lv.12",
+        "mail: owned cards 9 -> 10",
+        "mail: sent /friend/acceptfriendrequest.php SenderID=1006&ReceiverID=1001&MessageID=9011",
+        "mail: friends 11, last Aria with the acceptance date",
+        "mail: requests of Aria left: no",
+        "mail: sent /message/remove.php AccountID=1001&MessageID=9003",
+        "mail: mail (3/5), rows 5",
+        "mail: invite 3: 10 friends invited | Winter rune",
+        "mail: special 1: Rank 5 x10, special 8: Rank 60 x100",
+        "mail: first postcard post110.png",
+        "mail: shared \"A postcard from my journey\", \"https://example.invalid/postcard\", \"post110.png\"",
+        "mail: sent /account/post_reward.php AccountID=1001&SArea=1102",
+        "mail: postcard",
+        "mail: nothing sent",
+        "server: game server stopped\n",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
 }
 
 // Without a server the play says so and fails, leaving the rest of the road unplayed.

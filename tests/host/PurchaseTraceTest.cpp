@@ -45,14 +45,14 @@ TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSame
     ASSERT_EQ(status, 0) << first;
     const std::vector<std::string> lines = purchaseLines(first);
     const std::vector<std::string> expected = {
-        "buy \"55 Voz\" (Price JPY 600), Voz 100",
-        "receipt reported by the Java side; purchase server answered 1; Voz 155",
+        "buy \"55 Voz\" (Price JPY 600), Voz 110",
+        "receipt reported by the Java side; purchase server answered 1; Voz 165",
         "result 1 handed over",
         "payment library: payment.verifyAge, shop.queryOrder, shop.submit",
         "the Java side reports the same receipt again",
-        "purchase server answered 5; nothing credited, Voz read back: 155",
+        "purchase server answered 5; nothing credited, Voz read back: 165",
         "the Java side reports a receipt for a code the purchase server does not sell",
-        "purchase server answered 6; queue file mode 0600, 1 receipt(s) kept; Voz 155",
+        "purchase server answered 6; queue file mode 0600, 1 receipt(s) kept; Voz 165",
         "login",
         "retried at login: purchase server answered 6; queue file mode 0600, 1 receipt(s) kept",
         "retry shown to the player: no",

@@ -62,7 +62,7 @@ TEST(HeadlessLogin, AFixtureAccountLogsInWhole) {
     EXPECT_EQ(user->homeFlags, 0);
     EXPECT_EQ(kvNoticeMgr::Instance()->entries().size(), 1u);
     EXPECT_TRUE(user->GetUserFriendMgr()->isFriendUser("1002"));
-    EXPECT_FALSE(kvUserMessagesMgr::Instance()->messages().empty());
+    EXPECT_GT(kvUserMessagesMgr::Instance()->getMessageCount(), 0);
 
     CHAR_INFO character;
     hero->getCharInfo(character);

@@ -208,7 +208,7 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 5u);
     EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().at("1002"), localTime(2026, 12, 27, 8, 5, 7));
-    ASSERT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 1u);
+    ASSERT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 3u);
     const kvRewardMgr::EventReward& tier = kvRewardMgr::Instance()->eventRewards().at(1);
     EXPECT_EQ(tier.person, 3);
     EXPECT_EQ(tier.type, 1);
@@ -235,7 +235,7 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 5u);
     EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().size(), 1u);
-    EXPECT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 1u);
+    EXPECT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 3u);
     EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 0);
     EXPECT_EQ(kvRewardMgr::Instance()->getInviteRewardValue(), 0);
 

@@ -809,7 +809,10 @@ Answer GameService::friendAccept(const FormFields& f) {
         e.append("0000-00-00 00:00:00");
         receiver->friends.append(e);
     }
-    return {kResultOk, ""};
+    // The new friend's date-time, which the client keeps as the friend's first date.
+    Json::Value data(Json::arrayValue);
+    data.append(receiver->friends[receiver->friends.size() - 1][9]);
+    return {kResultOk, data};
 }
 
 Answer GameService::helperList(const FormFields& f) {
@@ -889,10 +892,19 @@ Answer GameService::messageReceive(const FormFields& f) {
         put(a->account, kAcStamina, std::min(a->maxStamina, at(a->account, kAcStamina) + value));
         break;
     case 5: {
-        // "index.level" (the level part may be missing)
-        std::size_t comma = giftText.find_first_of(".,");
+        // "index.level", cut at the last dot as the client reads it (the level may be missing)
+        std::size_t dot = giftText.rfind('.');
         std::int64_t level =
-            comma == std::string::npos ? 1 : std::strtoll(giftText.c_str() + comma + 1, nullptr, 10);
+            dot == std::string::npos ? 1 : std::strtoll(giftText.c_str() + dot + 1, nullptr, 10);
+        addCard(*a, value, std::max<std::int64_t>(1, level));
+        break;
+    }
+    case 6: {
+        // An event summon "index.level.row": the card of that index at that level.
+        std::size_t first = giftText.find('.');
+        std::size_t second = first == std::string::npos ? std::string::npos : giftText.find('.', first + 1);
+        std::int64_t level =
+            second == std::string::npos ? 1 : std::strtoll(giftText.c_str() + first + 1, nullptr, 10);
         addCard(*a, value, std::max<std::int64_t>(1, level));
         break;
     }

@@ -17,14 +17,10 @@ POPUPS = {
     "POPUP_FULL_CARDSLOT.ccbi": ("POPUP_CARD_FULL_LAYER", "yesno", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
-    "POPUP_MAIL_DETAIL.ccbi": ("POPUP_MAIL_DETAIL_LAYER", "yesno", []),
     "POPUP_BATTLE_MENU.ccbi": ("POPUP_BATTLE_MENU_LAYER", "yesno", []),
     "POPUP_GAMEOVER.ccbi": ("POPUP_GAMEOVER_LAYER", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
     "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
-    # The popup manager names "POPUP_INVITE_REWARD_LAYER" as this file's root, which has no loader,
-    # so the type opens nothing; the file itself is a plain popup.
-    "POPUP_INVITE_REWARD.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),
     "POPUP_SAREA_REWARD.ccbi": ("POPUP_SAREA_REWARD_LAYER", "ok", []),
     "POPUP_INQUIRY.ccbi": ("POPUP_INQUIRY_LAYER", "yesno", []),
@@ -37,8 +33,6 @@ POPUPS = {
     "POPUP_NONAGE_CHECK.ccbi": ("POPUP_NONAGE_CHECK_LAYER", "yesno", []),
     "POPUP_NONAGE_INPUT.ccbi": ("POPUP_NONAGEINPUT_LAYER", "yesno", []),
     "POPUP_NONAGE_GUIDE.ccbi": ("kvCommonPopupLayer", "ok", []),
-    "POPUP_POSTING.ccbi": ("POPUP_POSTING_LAYER", "yesno", []),
-    "POPUP_POSTING_FIRST.ccbi": ("POPUP_POSTING_FIRST_LAYER", "yesno", []),
     "POPUP_ERROR_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
 }
 
