@@ -40,6 +40,11 @@ public:
     static const Pending& pending() { return s_pending; }
     static bool openStyle() { return s_openStyle; }
     static void setOpenStyle(bool style) { s_openStyle = style; }
+    // A fresh process's record: no target, no lock, no link press yet (for tests).
+    static void resetPending() {
+        s_pending = Pending();
+        s_openStyle = true;
+    }
 
     void setText(int type, std::string text) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
