@@ -158,6 +158,20 @@ TEST_F(Slider, TheEndCallbackComesOncePerDragAfterTheLastValue) {
     EXPECT_EQ(std::count(listener->events.begin(), listener->events.end(), "end"), 1);
 }
 
+TEST_F(Slider, ADisabledSliderAnswersOnlyItsThumb) {
+    make();
+    slider->setValue(0.5f);
+    slider->setEnabled(false);
+    fixture.harness().tap(world(380));
+    EXPECT_FLOAT_EQ(slider->getValue(), 0.5f);
+    fixture.harness().touchDown(1, world(200));
+    fixture.harness().step();
+    EXPECT_TRUE(slider->isSelected());
+    fixture.harness().touchUp(1, world(200));
+    fixture.harness().step();
+    EXPECT_FALSE(slider->isSelected());
+}
+
 TEST_F(Slider, ATrackNoWiderThanTheThumbGivesTheMinimum) {
     make(30);
     for (float x : {0.f, 15.f, 30.f}) {
