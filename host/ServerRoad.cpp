@@ -172,6 +172,8 @@ bool ServerRoad::play() {
 
         try {
             ok = session();
+            if (ok && online_)
+                online_();
         } catch (kvException e) {
             say("request failed (error " + std::to_string(static_cast<int>(e)) + ")");
         }

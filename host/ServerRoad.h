@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // A session against the stand-in game server on loopback: a throwaway CA and the server's base
@@ -13,10 +14,13 @@ public:
     ServerRoad(std::string deviceFolder, std::string deploymentFile, std::string fixturesFolder);
     // False (after logging why) when the server did not start or a step failed.
     bool play();
+    // Runs after the session while the server still answers (screens that ask it more).
+    void setOnlineRoad(std::function<void()> road) { online_ = std::move(road); }
 
 private:
     bool session();
     std::string device_;
     std::string deployment_;
     std::string fixtures_;
+    std::function<void()> online_;
 };

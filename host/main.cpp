@@ -1,5 +1,6 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
+#include "CardDetailRoad.h"
 #include "CardListRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
@@ -132,11 +133,14 @@ int main(int argc, char** argv) {
     // The login road against the stand-in game server; the play fails when the server does.
     const std::string fixtures =
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
-    if (!ServerRoad(device, kvDeploymentConfig::getFilePath(), fixtures).play()) {
+    ServerRoad serverRoad(device, kvDeploymentConfig::getFilePath(), fixtures);
+    serverRoad.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
+    if (!serverRoad.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
     }
     CardListRoad(input).play();
+    CardDetailRoad(input).playCancelledDrag();
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);
