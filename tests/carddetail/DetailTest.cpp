@@ -5,6 +5,7 @@
 
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
+#include "eng/texture/Texture2D.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ TEST_F(Detail, ACardKindShowsItsCurveValuesAndMaterialExperienceAtALevel) {
     auto* icon = dynamic_cast<eng::Sprite*>(d->member("SPR_CICON_IMAGE_PCD"));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getZOrder(), 1);
+    const std::string key = icon->getTexture() ? icon->getTexture()->getKey() : "";
+    EXPECT_EQ(key.substr(key.find_last_of('/') + 1), "icon_0001.png");
     ASSERT_NE(d->getBigCardFrame(), nullptr);
     EXPECT_EQ(d->getBigCardFrame()->getParent(), d->member("CARD_IMAGE_LAYER"));
     EXPECT_EQ(d->getBigCardFrame()->getNameLabel()->getString(), "Knight");

@@ -152,7 +152,10 @@ TEST_F(Link, AScenarioAreaLinkPresetsTheQuestMapOnThatArea) {
 // Card 7 names area order 3 (large area 13).
 class FarLink : public Link {
 protected:
-    FarLink() : Link("UPDATE UserCardData SET GetInfoLinkValue1 = 3 WHERE idx = 7;") {}
+    // A second scenario area of order 3 comes after it: the first one is taken.
+    FarLink()
+        : Link("UPDATE UserCardData SET GetInfoLinkValue1 = 3 WHERE idx = 7;"
+               "INSERT INTO QuestData_AreaData (idx, Attr1, AreaOrder) VALUES (14, 1, 3);") {}
 };
 
 TEST_F(FarLink, AnAreaBeyondTheProgressShowsTheTooltip) {
@@ -161,6 +164,18 @@ TEST_F(FarLink, AnAreaBeyondTheProgressShowsTheTooltip) {
     auto* map = dynamic_cast<kvMoveAreaScene*>(kvSceneChangeMgr::instance()->getLastScene());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getBuiltTargetArea(), 13);
+}
+
+TEST_F(Link, TheSummonLinkDoesNotRebuildTheSummonScreenItStartsOn) {
+    goTo(SCENE_PREMIUM_SUMMON);
+    kvCCBIScene* summon = kvSceneChangeMgr::instance()->getLastScene();
+    CardDetailFixture::hold({{101, 2, 1}});
+    kvCardDetailLayer* d = fixture.open(6, 1);
+    ASSERT_NE(d, nullptr);
+    eng::RefPtr<kvCardDetailLayer> keep(d);
+    d->moveToLink();
+    EXPECT_EQ(CardDetailFixture::detail(), nullptr);
+    EXPECT_EQ(kvSceneChangeMgr::instance()->getLastScene(), summon);
 }
 
 TEST_F(Link, EvolutionTakesTheFirstOfTheHighestLevelCopies) {
@@ -197,7 +212,10 @@ TEST_F(Link, PressesWithin330MillisecondsOfTheLastTakenOneAreIgnored) {
     eng::Clock::advance(300'000'000);
     d->moveToLink();
     EXPECT_EQ(tooltips(), 1);
-    eng::Clock::advance(40'000'000); // 0.34 s after the taken press
+    eng::Clock::advance(30'000'000); // 0.33 s exactly after the taken press
+    d->moveToLink();
+    EXPECT_EQ(tooltips(), 1);
+    eng::Clock::advance(10'000'000); // 0.34 s
     d->moveToLink();
     EXPECT_EQ(tooltips(), 2);
     eng::Clock::advance(1'000'000'000);
