@@ -1,7 +1,6 @@
 #include "cards/kvSmallCardFrame.h"
 
 #include "cards/kvCardImage.h"
-
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "framework/addLayerFromCCBIReader.h"
