@@ -29,6 +29,9 @@ void HostInput::send(Phase phase, int id, const eng::Point& design) {
         case Phase::Up:
             view->handleTouchesEnd(1, &id, &x, &y);
             break;
+        case Phase::Cancel:
+            view->handleTouchesCancel(1, &id, &x, &y);
+            break;
         }
     });
 }
@@ -43,6 +46,10 @@ void HostInput::move(int id, const eng::Point& design) {
 
 void HostInput::up(int id, const eng::Point& design) {
     send(Phase::Up, id, design);
+}
+
+void HostInput::cancel(int id, const eng::Point& design) {
+    send(Phase::Cancel, id, design);
 }
 
 void HostInput::tap(const eng::Point& design) {

@@ -15,13 +15,20 @@ public:
     void down(int id, const eng::Point& design);
     void move(int id, const eng::Point& design);
     void up(int id, const eng::Point& design);
+    // The system takes the touch away (a call coming in, say).
+    void cancel(int id, const eng::Point& design);
     // Down, one frame, up, one frame; each gesture uses a new touch id.
     void tap(const eng::Point& design);
     // Down at the start, then one move per step (each a frame), then the release and a frame.
     void drag(const eng::Point& from, std::initializer_list<eng::Point> steps);
 
 private:
-    enum class Phase { Down, Move, Up };
+    enum class Phase { Down, Move, Up, Cancel };
     void send(Phase phase, int id, const eng::Point& design);
+
+public:
+    int newId() { return nextId_++; }
+
+private:
     int nextId_ = 1;
 };

@@ -3,6 +3,7 @@
 #include "HostActivity.h"
 #include "HostInput.h"
 #include "battle/kvRuneLayer.h"
+#include "cards/kvCardDetailLayer.h"
 #include "data/USER_INFO.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvUserCardMgr.h"
@@ -187,9 +188,15 @@ void MailRoad::cardGift() {
     tap(popup->getCardButton());
     say(std::string("card detail open: ") +
         (kvPopUpMgr::instance()->getCurrentPopup() && !detail() ? "yes" : "no"));
-    tapYes();
+    HostInput::frames(0.3);
+    if (auto* card = dynamic_cast<kvCardDetailLayer*>(kvPopUpMgr::instance()->getCurrentPopup())) {
+        say("tap close");
+        card->pressedClose(nullptr);
+    }
     HostInput::frames(0.2);
     say(std::string("back to the mail: ") + (detail() ? "yes" : "no"));
+    if (!detail())
+        return;
     const std::size_t before = cards->getCardHandles().size();
     detail()->pressedSubBtn(nullptr);
     HostInput::frames(0.3);

@@ -178,6 +178,8 @@ bool ServerRoad::play() {
             ok = session() && (!more_ || more_());
             if (ok && purchases_)
                 ok = purchases_();
+            if (ok && online_)
+                online_();
         } catch (kvException e) {
             say("request failed (error " + std::to_string(static_cast<int>(e)) + ")");
         }

@@ -22,6 +22,8 @@ public:
 
     // Played after the login while the server still runs; false fails the road.
     void setPurchases(std::function<bool()> purchases) { purchases_ = std::move(purchases); }
+    // Runs after the session while the server still answers (screens that ask it more).
+    void setOnlineRoad(std::function<void()> road) { online_ = std::move(road); }
 
 private:
     bool session();
@@ -31,4 +33,5 @@ private:
     std::function<bool()> battle_;
     std::function<bool()> purchases_;
     std::function<bool()> more_;
+    std::function<void()> online_;
 };

@@ -1,6 +1,7 @@
 // The host plays the phone: it boots the game headless on a virtual clock and prints what a
 // player would see and hear.
 #include "BattleRoad.h"
+#include "CardDetailRoad.h"
 #include "CardListRoad.h"
 #include "FriendsRoad.h"
 #include "HostInput.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
                     [&input] { return FriendsRoad(input).play() && MailRoad(input).play(); });
     road.setBattle([&input] { return BattleRoad(input).play(); });
     road.setPurchases([] { return PurchaseRoad().play(); });
+    road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
 
     // Deck organisation with the login's cards.
     CardListRoad(input).play();
+    CardDetailRoad(input).playCancelledDrag();
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

@@ -12,7 +12,7 @@ class kvCardController;
 class kvCardControllDelegate {
 public:
     virtual ~kvCardControllDelegate() = default;
-    // The drop target under the world point, or -1 for none.
+    // The drop target under the point (in the controller's space), or -1 for none.
     virtual int hasTouchResponse(kvCardController* controller, const eng::Point& point) = 0;
     virtual void didSelectionChanged(kvCardController* controller, int index, int cardHandle) = 0;
     virtual void didSelectionDecided(kvCardController* controller, int cardHandle, int target) = 0;

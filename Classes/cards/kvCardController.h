@@ -28,18 +28,24 @@ public:
     void selectionDidChange(int cardHandle, int index) override;
     void selectionDidDecide(int cardHandle, int index) override;
 
+    // The drag icon: the card's icon on node at z 101; it follows updateSlideIcon and goes with
+    // cleanUpSlideIcon.
+    void setSlideIcon(eng::Node* node, int cardHandle);
+    void updateSlideIcon(eng::Node* node, const eng::Point& point);
+    void cleanUpSlideIcon(eng::Node* layer);
+
     eng::Sprite* getDragIcon() const { return dragIcon_; }
     int getPressedCard() const { return pressedCard_; }
+    int getDraggedCard() const { return draggedCard_; }
 
     static constexpr int kDragIconZ = 101;
     static constexpr float kDragLift = 60.0f;
 
 private:
-    void startDrag(int handle, const eng::Point& world);
-    void moveDrag(const eng::Point& world);
-    void endDrag();
-    // The first answer other than -1, asking from the last delegate to the first.
-    int dropTargetAt(const eng::Point& world);
+    // The point of the set's touch in this layer's space.
+    eng::Point nodePoint(eng::TouchSet* touches) const;
+    // The carousel answers the three notifications with defaults that are never called.
+    static bool isDefault(kvCardControllDelegate* delegate);
 
     std::vector<kvCardControllDelegate*> delegates_;
     eng::Sprite* dragIcon_ = nullptr; // a child

@@ -1,5 +1,6 @@
 #include "cards/kvSmallCardFrame.h"
 
+#include "cards/kvCardImage.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "framework/addLayerFromCCBIReader.h"
@@ -8,8 +9,6 @@
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-#include "eng/storage/FileUtils.h"
-#include "eng/texture/SpriteFrameCache.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -18,21 +17,12 @@ namespace {
 constexpr int kRareTable = 13;
 
 // Names from downloaded data are used only when they stay inside the resource folders.
-bool plainName(const std::string& name) {
-    return eng::FileUtils::isSafeRelativeName(name) && name.find('\\') == std::string::npos;
-}
-
 eng::Sprite* spriteFromFile(const std::string& name) {
-    return plainName(name) ? eng::Sprite::create(name) : nullptr;
+    return kvCardImage::fromFile(name);
 }
 
 eng::Sprite* spriteFromFrame(const std::string& name) {
-    if (!plainName(name))
-        return nullptr;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kvSmallCardFrame::kMarkAtlas);
-    if (!eng::SpriteFrameCache::getInstance()->spriteFrameByName(name))
-        return nullptr;
-    return eng::Sprite::createWithSpriteFrameName(name);
+    return kvCardImage::fromFrame(name, kvSmallCardFrame::kMarkAtlas);
 }
 
 std::string label(const char* key) {

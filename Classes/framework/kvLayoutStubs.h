@@ -74,8 +74,8 @@ public:
     CLASS("friendSelectBtn", kvFriendSelectBtn, 0, 0)                                                        \
     STUB("BAREA_BTN", kvLargeAreaBtnLayer, kvCCBLayer, 0, 0)                                                 \
     STUB("LIST_AREA_EVENT_LAYER", kvLargeAreaEventLayer, kvCCBLayer, 0, 0)                                   \
-    STUB("SCENE_CARD_BOOK_LAYER", kvCardBookLayer, kvCCBLayer, 0, 0)                                         \
-    STUB("COMMON_CARD_BOOK_LAYER", kvCardBookIcon, kvCCBLayer, 0, 0)                                         \
+    CLASS("SCENE_CARD_BOOK_LAYER", kvCardBookLayer, 0, 0)                                                    \
+    CLASS("COMMON_CARD_BOOK_LAYER", kvCardBookIcon, 0, 0)                                                    \
     CLASS("kvBattleLayer", kvBattleLayer, 0, 0)                                                              \
     CLASS("kvBoardLayer", kvBoardLayer, 0, 0)                                                                \
     LOADER("kvSoundNode", kvSoundNodeLoader)                                                                 \
@@ -108,7 +108,7 @@ public:
     CLASS("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, 0, 0)                                                \
     STUB("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("POPUP_CARD_DROPMENU_LAYER", kvSortDropMenuLayer, 0, 0)                                            \
-    STUB("SCENE_CARD_EVOL_LAYER", kvEvolutionView, kvCCBLayer, 0, 0)                                         \
+    CLASS("SCENE_CARD_EVOL_LAYER", kvEvolutionView, 0, 0)                                                    \
     STUB("SCENE_CARD_REEVOL_LAYER", kvEvolResultView, kvCCBLayer, 0, 0)                                      \
     STUB("SCENE_CARD_CONS_LAYER", kvConsView, kvCCBLayer, 0, 0)                                              \
     STUB("SCENE_CARD_RECONS_LAYER", kvConsResultView, kvCCBLayer, 0, 0)                                      \
@@ -140,7 +140,7 @@ public:
     STUB("SCENARIO_LAYER", kvScenarioLayer, kvStubTableView, 567, 590)                                       \
     STUB("LIST_SCENARIO_REVIEW_LAYER", kvScenarioBtn, kvListButtonLayer, 0, 0)                               \
     STUB("SCENE_ETC_OPTION_LAYER", kvOptionLayer, kvCCBLayer, 0, 0)                                          \
-    STUB("kvCardCollectionLayer", kvCardCollectionLayer, kvCCBLayer, 0, 0)                                   \
+    CLASS("kvCardCollectionLayer", kvCardCollectionLayer, 0, 0)                                              \
     STUB("kvStoryLayer", kvStoryLayer, kvCCBLayer, 0, 0)                                                     \
     STUB("kvHelpLayer", kvHelpLayer, kvCCBLayer, 0, 0)                                                       \
     STUB("SCENE_ETC_CREDIT_LAYER", kvCreditLayer, kvCCBLayer, 0, 0)                                          \
@@ -148,7 +148,7 @@ public:
     CLASS("kvListBtnMenu", kvListBtnMenu, 0, 0)                                                              \
     STUB("SCENE_SCENARIO_LAYER", kvDramaSceneLayer, kvCCBLayer, 0, 0)                                        \
     CLASS("COMMON_CARDS_IMAGE_LAYER", kvSmallCardFrame, 0, 0)                                                \
-    STUB("COMMON_CARDB_IMAGE_LAYER", kvBigCardFrame, eng::Layer, 0, 0)                                       \
+    CLASS("COMMON_CARDB_IMAGE_LAYER", kvBigCardFrame, 0, 0)                                                  \
     CLASS("kvCommonPopupLayer", kvCommonPopupLayer, 0, 0)                                                    \
     CLASS("LIST_MAIL_MORE", kvTableViewBtnLayer, 0, 0)                                                       \
     STUB("SCENE_GODDESS_LAYER", kvGoddessSelectLayer, kvCCBLayer, 0, 0)                                      \

@@ -9,6 +9,24 @@
 #include "eng/ui/ScrollView.h"
 
 int kvMoveAreaScene::s_TargetAreaIndex = -1;
+int kvMoveAreaScene::s_LastAreaType = 0;
+
+void kvMoveAreaScene::setTargetScene(int tabCode, int largeAreaIndex) {
+    switch (tabCode) {
+    case 1:
+        s_LastAreaType = 0;
+        break;
+    case 3:
+        s_LastAreaType = 1;
+        break;
+    case 5:
+        s_LastAreaType = 2;
+        break;
+    default:
+        break;
+    }
+    s_TargetAreaIndex = largeAreaIndex;
+}
 
 void kvMoveAreaScene::initScene(void*) {
     const char* file = kvPlayerStateLink::isTutorialNum(-3) ? "SCENE_QUEST_TUTO.ccbi" : "SCENE_QUEST.ccbi";
@@ -21,6 +39,7 @@ void kvMoveAreaScene::initScene(void*) {
     getRootLayer()->addChild(view);
     setPendingParent(view->getContainer() ? view->getContainer() : view);
     kvSceneLoads::load(this, "LargeAreaLayer", "MAP.ccbi");
+    builtTargetArea_ = s_TargetAreaIndex;
     s_TargetAreaIndex = -1;
     eng::FileUtils* files = eng::FileUtils::getInstance();
     const std::string story = files->getCachePath() + "story/";

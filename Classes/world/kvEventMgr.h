@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <ctime>
+
+// A schedule moment: day yyyymmdd and hour (24 is 23:59 of that day), device-local.
+std::time_t getCustomTime_t(int day, int hour);
+
 // The event schedules of the login and event answers: area events, special-area openings and
 // summon events, each kept in answer order.
 class kvEventMgr {
@@ -28,6 +33,10 @@ public:
     void addSpecialAreaEvent(int startDay, int endDay, int startHour, int endHour, int target, int areaId);
     void addSummonEvent(int startDay, int endDay, int startHour, int endHour, const std::string& notice,
                         bool flag);
+
+    // The area ids above 0 of the special-area openings active now (device-local start <= now <
+    // end), in list order.
+    std::vector<int> getSpecialAreas() const;
 
     const std::vector<AreaEvent>& areaEvents() const { return m_area; }
     const std::vector<SpecialAreaEvent>& specialAreaEvents() const { return m_special; }

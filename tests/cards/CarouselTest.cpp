@@ -236,8 +236,9 @@ TEST_F(Carousel, ADownwardDragHandsTheCardToADropTarget) {
     fixture.harness().step();
     eng::Sprite* icon = controller->getDragIcon();
     ASSERT_NE(icon, nullptr);
+    // The move that starts the drag also places the icon: away from a target.
     EXPECT_EQ(icon->getOpacity(), 200);
-    EXPECT_FLOAT_EQ(icon->getScaleX(), 1.2f);
+    EXPECT_FLOAT_EQ(icon->getScaleX(), 0.8f);
     EXPECT_EQ(icon->getZOrder(), kvCardController::kDragIconZ);
     fixture.harness().touchMove(1, {330, 200}); // over the screen's target
     fixture.harness().step();

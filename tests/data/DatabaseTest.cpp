@@ -255,7 +255,9 @@ TEST_F(DatabaseTest, AreaLookups) {
 }
 
 TEST_F(DatabaseTest, CardBookRangeIsHalfOpenAndLeaderValuesKeepTheLastRow) {
-    EXPECT_EQ(db()->getCardIdxByOrder(1, 101), (std::map<int, int>{{1, 1}, {2, 5}, {50, 2}, {100, 4}}));
+    EXPECT_EQ(db()->getCardIdxByOrder(1, 101),
+              (std::map<int, int>{
+                  {1, 1}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {6, 9}, {7, 10}, {8, 11}, {50, 2}, {100, 4}}));
     EXPECT_EQ(db()->getCardIdxByOrder(101, 102), (std::map<int, int>{{101, 3}}));
     EXPECT_TRUE(db()->getCardIdxByOrder(5, 5).empty());
     EXPECT_EQ(db()->getLeaderValueTable(), (std::map<int, int>{{1, 175}, {2, 200}}));

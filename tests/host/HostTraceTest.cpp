@@ -286,7 +286,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "friends: drop-down entry 1 disabled",
         "order \"By attribute\"",
         "friends:   row: Rank 15 | Elm",
-        "popup: card detail 1 level 1 skill 1",
+        "popup: open 3 POPUP_CARD_DETAIL.ccbi",
         "friends: remove \"Elm\"? Remove this player from your friends?",
         "friends: delete button enabled: yes",
         "friends: sent /friend/remove.php AccountID=1001&FriendID=1105",
@@ -406,6 +406,63 @@ TEST(HostTrace, MailRoadWalksTheMailboxAndPostcards) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
         at = found;
     }
+}
+
+// The card book while the server answers: pages and their wrap, an owned and a never-owned card's
+// detail, zoom, two link presses of which one counts, the tooltip's second, a link to the quest
+// map; then a drag on deck organisation that the system cancels.
+TEST(HostTrace, CardDetailRoadWalksTheBookThePopupAndACancelledDrag) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "cards: open the card book",
+        "cards: cards owned at some time: 1, 2, 3, 4, 5",
+        "scene: show kvCardBookScene",
+        "cards: card book page 1 of 4: 1 Flame Knight, 2 Flame Lord, 3 Star Seer (locked), 4 Gate Hound "
+        "(locked)",
+        "cards: card book page 2 of 4: 22 Sun Sprite",
+        "cards: card book page 4 of 4: 16 Night Owl",
+        "cards: card book page 1 of 4",
+        "popup: open 3 POPUP_CARD_DETAIL.ccbi",
+        "cards: card detail (OPEN): No.1] Flame Knight, Warrior, cost 5, level 1 (Max Lv.30), HP 100, attack "
+        "50, "
+        "heal 10",
+        "cards:   Gives EXP 12, no remaining-experience row",
+        "cards:   skill Blaze Lv.1 Turns 5(5); leader skill Fire Pact; got: Found in area 1",
+        "cards:   large card: Knight, frame of rarity 1 (NORMAL_CARD_FRAME)",
+        "cards: zoom: ZOOMIN",
+        "cards: zoom: ZOOMOUT",
+        "cards: detail tooltip \"That special area is not open now.\"",
+        "cards: tooltip hidden 1.0 s after it came",
+        "SE_OK.wav",
+        "popup: closed",
+        "cards: card detail (OPEN_LOCK): No.6] Star Seer, Mage, cost 6, level 1",
+        "cards: back",
+        "SE_BACK.wav",
+        "scene: show kvTeamMenuScene",
+        "cards: into the card book again",
+        "cards: card detail (OPEN_LOCK): No.7] Gate Hound",
+        "scene: change to 8, fade 0.5 s",
+        "cards: quest map opened on large area 11, tab 0",
+        "server: game server stopped",
+        "cards: drag the front card down",
+        "SE_CARD_SLIDE.wav",
+        "cards: drag icon of Flame Knight shown, opacity 200",
+        "cards: the system cancels the touch",
+        "cards: drag icon removed, nothing dropped",
+        "host: done",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+    // The second link press came 0.2 s after the first: one tooltip only.
+    const size_t first = out.find("cards: detail tooltip");
+    EXPECT_EQ(out.find("cards: detail tooltip", first + 1), std::string::npos);
 }
 
 // Without a server the play says so and fails, leaving the rest of the road unplayed.

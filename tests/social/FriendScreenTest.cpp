@@ -93,10 +93,10 @@ TEST_F(FriendScreen, FriendsInPagesWithTheCount) {
     // The card icon opens the detail of the row's card.
     kvFriendBtn* cedar = rowOf("1103");
     cedar->pressedUserIconBtn(nullptr);
-    EXPECT_EQ(kvCardDetailLayer::getTarget().cardIndex, 3);
-    EXPECT_EQ(kvCardDetailLayer::getTarget().cardLevel, 5);
-    EXPECT_EQ(kvCardDetailLayer::getTarget().skillLevel, 3);
-    EXPECT_NE(dynamic_cast<kvCardDetailLayer*>(popup()), nullptr);
+    s.harness.step();
+    auto* detail = dynamic_cast<kvCardDetailLayer*>(popup());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getShownCardIndex(), 3);
     kvPopUpMgr::instance()->cleanupPopup();
 
     table()->gotoNextPage(nullptr);

@@ -13,7 +13,6 @@ POPUPS = {
     "POPUP_CONTENTS_OK.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
-    "POPUP_CARD_DETAIL.ccbi": ("POPUP_CARD_DETAIL_LAYER", "yesno", ["OPEN_LOCK", "ZOOMIN", "ZOOMOUT"]),
     "POPUP_FULL_CARDSLOT.ccbi": ("POPUP_CARD_FULL_LAYER", "yesno", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),

@@ -1,4 +1,4 @@
-#include "framework/kvCardBookScene.h"
+#include "cards/kvCardBookScene.h"
 
 #include "framework/kvSceneLoads.h"
 
