@@ -1,6 +1,8 @@
 #include "framework/kvLoaderRegistry.h"
 
+#include "battle/kvBattleGUILayer.h"
 #include "battle/kvBattleLayer.h"
+#include "battle/kvBattleStageInfoLayer.h"
 #include "battle/kvBlockLayer.h"
 #include "battle/kvBoardLayer.h"
 #include "battle/kvChainEffectLayer.h"
@@ -17,6 +19,7 @@
 #include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
 #include "framework/kvTableViewBtnLayer.h"
+#include "shop/kvBattleShopPopupLayer.h"
 #include "units/kvActiveSkillLayer.h"
 #include "units/kvBattleCardLayer.h"
 #include "units/kvMonsterGaugeLayer.h"

@@ -2,7 +2,7 @@
 
 // Every scene class of the catalogue, for the scene switcher.
 
-#include "framework/kvBattleScene.h"
+#include "battle/kvBattleScene.h"
 #include "framework/kvCardBookScene.h"
 #include "framework/kvConsResultScene.h"
 #include "framework/kvConsScene.h"
