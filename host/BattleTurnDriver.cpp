@@ -227,6 +227,7 @@ bool BattleTurnDriver::build(eng::Node* scene, const kvPartySource* party, int w
     eventsSeen_ = kvBattleFSM::sharedInstance()->transitions().size();
     showParty();
     showMonsters();
+    recorder_.start(battle_, monsters_);
     return !monsters_.empty();
 }
 
@@ -308,9 +309,11 @@ BattleTurnDriver::Result BattleTurnDriver::fight(int maxTurns) {
         }
         if (!mobs->checkAliveMonster()) {
             result.cleared = true;
+            trace_("turn " + std::to_string(turn) + ": " + recorder_.save(turn));
             break;
         }
         monsterTurn(turn);
+        trace_("turn " + std::to_string(turn) + ": " + recorder_.save(turn));
         if (battle_->checkUserDead()) {
             result.partyDown = true;
             trace_("the party has fallen");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaveRecorder.h"
+
 #include "eng/base/Geometry.h"
 
 #include <functional>
@@ -76,4 +78,5 @@ private:
     std::size_t eventsSeen_ = 0;
     long long frames_ = 0;
     bool built_ = false;
+    WaveRecorder recorder_;
 };

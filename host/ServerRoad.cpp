@@ -3,6 +3,8 @@
 #include "GameServerProcess.h"
 #include "TestCa.h"
 
+#include "battle/kvBattleResult.h"
+#include "data/SAreaInfoFile.h"
 #include "data/STATIC_CARDINFO.h"
 #include "data/USER_INFO.h"
 #include "data/kvCharStatus.h"
@@ -15,6 +17,7 @@
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvDeploymentConfig.h"
+#include "social/kvUserHelperMgr.h"
 
 #include "eng/base/Log.h"
 #include "eng/storage/Settings.h"
@@ -247,11 +250,20 @@ bool ServerRoad::session() {
     }
 
     kvStageInfoFromNetwork* stage = kvStageInfoFromNetwork::Instance();
-    if (!stage->getSAreaInfo(accountId, characterId, kStage)) {
+    // The stage set-up: requested (nothing saved), then its resume files written.
+    if (!user->setCurrentSAreaInfo(accountId, characterId, kStage)) {
         say("stage start refused");
         return false;
     }
     say("stage " + std::to_string(kStage) + " started: " + std::to_string(stage->getWaveCount()) + " waves");
+    std::error_code size;
+    const auto stageFileSize = std::filesystem::file_size(sAreaInfoFilePath(kStage), size);
+    say("stage files written: SaveBattleStage " +
+        std::to_string(settings->getIntegerForKey("SaveBattleStage", 0)) + ", " +
+        std::filesystem::path(sAreaInfoFilePath(kStage)).filename().string() + " of " +
+        std::to_string(size ? 0 : stageFileSize) + " bytes, helper " +
+        (kvUserHelperMgr::Instance()->getHelper() ? kvUserHelperMgr::Instance()->getHelper()->nickName
+                                                  : std::string("none")));
     for (int w = 0; w < stage->getWaveCount(); ++w) {
         std::string monsters;
         for (int m = 0;; ++m) {
@@ -270,11 +282,23 @@ bool ServerRoad::session() {
         return false;
     }
 
-    if (!kvNetworkSender::Instance()->SendEndBattle(accountId, characterId, kStage)) {
+    // The report carries the wave records the fight filled.
+    kvBattleResult* report = kvBattleResult::Instance();
+    if (!report->update()) {
         say("stage end refused");
         return false;
     }
     say("stage " + std::to_string(kStage) + " cleared");
+    BATTLE_RESULT_INFO result;
+    report->getInfo(result, false);
+    say("result: gold " + std::to_string(result.gold) + ", rank " + std::to_string(result.rank) +
+        ", experience " + std::to_string(result.exp) + " (+" + std::to_string(result.gainedExp) +
+        "), runes " + std::to_string(result.runeCount) + ", first clear " +
+        std::to_string(result.firstClear) + ", friend points " + std::to_string(result.friendPoint));
+    std::error_code listed;
+    const bool empty = std::filesystem::is_empty(getRecoverDirPath(), listed);
+    say(std::string("resume files ") + (empty && !listed ? "gone" : "still there") + ", SaveBattleStage " +
+        std::to_string(settings->getIntegerForKey("SaveBattleStage", 0)));
     if (!user->login()) {
         say("login refused");
         return false;

@@ -31,6 +31,9 @@
 #include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
 #include "shop/kvBattleShopPopupLayer.h"
+#include "units/BUFF_INCREASE_PUZZLE_TIME.h"
+#include "units/BUFF_REDUCE_DAMAGE.h"
+#include "units/BUFF_REDUCE_EXPLOSION_TIME.h"
 #include "units/MonsterInfomation.h"
 #include "units/kvBattleCardMgr.h"
 #include "units/kvMonsterGaugeLayer.h"
@@ -62,6 +65,7 @@ kvBattleLayer* kvBattleLayer::create() {
 
 kvBattleLayer::kvBattleLayer() {
     explosionTime_ = ConfigNumber::readFloat("PUZ_EXPLOS_TIMER_SECOND");
+    explosionTimeBase_ = explosionTime_;
     puzzleTime_ = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
     InitializeBlockExistTime();
 }
@@ -84,7 +88,98 @@ float kvBattleLayer::GetModifiedExplTimeWithBuff(int chain) const {
     return explosionTime_;
 }
 
+void kvBattleLayer::AddBuffSkillData(BUFF_SKILL_DATA* buff) {
+    if (buff)
+        buffs_.push_back(buff);
+}
+
+void kvBattleLayer::DeleteBuffSkillData(int skillId) {
+    if (skillId == 0)
+        return;
+    auto it = std::find_if(buffs_.begin(), buffs_.end(),
+                           [skillId](const BUFF_SKILL_DATA* b) { return b->getSkillId() == skillId; });
+    if (it == buffs_.end())
+        return;
+    BUFF_SKILL_DATA* gone = *it;
+    buffs_.erase(it);
+    gone->release();
+}
+
+void kvBattleLayer::TurnDownBuffSkillData() {
+    std::vector<BUFF_SKILL_DATA*> expired;
+    for (auto it = buffs_.begin(); it != buffs_.end();) {
+        (*it)->setTurns((*it)->getTurns() - 1);
+        if ((*it)->getTurns() < 1) {
+            expired.push_back(*it);
+            it = buffs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Released after the list holds only live buffs, so their recomputations see the rest.
+    for (BUFF_SKILL_DATA* b : expired)
+        b->release();
+}
+
+void kvBattleLayer::RemoveAllBuffSkillData() {
+    clearingBuffs_ = true;
+    std::vector<BUFF_SKILL_DATA*> all;
+    all.swap(buffs_);
+    for (BUFF_SKILL_DATA* b : all)
+        b->release();
+    clearingBuffs_ = false;
+}
+
+bool kvBattleLayer::HaveThisSkillBuffType(int kindBits) const {
+    return std::any_of(buffs_.begin(), buffs_.end(),
+                       [kindBits](const BUFF_SKILL_DATA* b) { return (b->getKind() & kindBits) != 0; });
+}
+
+unsigned long kvBattleLayer::GetModifiedDamageWithBuff(unsigned long damage, int attribute) const {
+    for (const BUFF_SKILL_DATA* b : buffs_) {
+        if (b->getKind() != BUFF_SKILL_DATA::kReduceDamage || b->getTurns() <= 0)
+            continue;
+        const auto* reduce = static_cast<const BUFF_REDUCE_DAMAGE*>(b);
+        if (reduce->IsAttribute(attribute))
+            damage = reduce->CalcuDamage(damage);
+    }
+    return damage;
+}
+
+float kvBattleLayer::CalcuModifiedExplTimeWithBuff() {
+    if (clearingBuffs_)
+        return explosionTime_;
+    float a = 1.0f;
+    for (const BUFF_SKILL_DATA* b : buffs_)
+        if (b->getKind() == BUFF_SKILL_DATA::kReduceExplosionTime) {
+            const float v = static_cast<const BUFF_REDUCE_EXPLOSION_TIME*>(b)->getRate();
+            if (v > 0.0f)
+                a *= 1.0f - v;
+        }
+    explosionTime_ = a * explosionTimeBase_;
+    InitializeBlockExistTime();
+    if (a != 1.0f)
+        for (float& t : chainExistTimes_)
+            t *= a;
+    return explosionTime_;
+}
+
+float kvBattleLayer::CalcuModifiedPuzzleTimeWithBuff() {
+    if (clearingBuffs_)
+        return puzzleTime_;
+    float t = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
+    for (const BUFF_SKILL_DATA* b : buffs_)
+        if (b->getKind() == BUFF_SKILL_DATA::kIncreasePuzzleTime) {
+            const float v = static_cast<const BUFF_INCREASE_PUZZLE_TIME*>(b)->getSeconds();
+            if (v > 0.0f)
+                t += v;
+        }
+    puzzleTime_ = t;
+    return puzzleTime_;
+}
+
 kvBattleLayer::~kvBattleLayer() {
+    RemoveAllBuffSkillData();
     for (kvComboLayer* counter : comboCounters_)
         counter->release();
 }
@@ -155,6 +250,8 @@ void kvBattleLayer::ShowChainCount(int attribute, int chain, const eng::Point& p
         chainCounter_->runAnimation("ANI_CHAIN_IN");
     }
     kvBattleCardMgr::sharedInstance()->ShowChainCount(attribute, chain);
+    if (chain > maxChain_)
+        maxChainAttribute_ = attribute;
     maxChain_ = std::max(maxChain_, chain);
 }
 
@@ -266,9 +363,10 @@ void kvBattleLayer::ApplyDamage(MonsterInfomation* monster) {
         return;
     if (puzzleField_)
         puzzleField_->boardQuake();
-    // Leader-skill cuts, buffs, counter-attacks and will of life come with the skills.
+    // Leader-skill cuts, counter-attacks and will of life come with the skills.
     const int attack = monster->GetTotalAttackValue();
-    const unsigned long d = attack > 0 ? static_cast<unsigned long>(attack) : 0;
+    const unsigned long d = GetModifiedDamageWithBuff(attack > 0 ? static_cast<unsigned long>(attack) : 0,
+                                                      monster->getAttribute());
     getoutHP(std::min(d, getPartyHp()));
 }
 
@@ -465,6 +563,7 @@ void kvBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
 
     setBackground(stageRecord()->getSAreaDataInfo(0, "MapCCBIIndex"));
     explosionTime_ = ConfigNumber::readFloat("PUZ_EXPLOS_TIMER_SECOND");
+    explosionTimeBase_ = explosionTime_;
     puzzleTime_ = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
 
     // Saved waves come with the resume records; a new battle starts at wave 1.
@@ -713,7 +812,7 @@ void kvBattleLayer::checkBoardExit() {
 }
 
 void kvBattleLayer::skillTurn() {
-    TurnDownBuffs();
+    TurnDownBuffSkillData();
     if (puzzleField_) {
         puzzleField_->activeSkillLock(false);
         if (wavePlaced_)
@@ -1087,7 +1186,4 @@ void kvBattleLayer::setMenuEnabled(bool enabled) {
         hud->SetEnableMenuBtn(enabled);
 }
 
-// Party buffs come with the skills; these keep their places in the turn.
-void kvBattleLayer::TurnDownBuffs() {}
 
-void kvBattleLayer::RemoveAllBuffSkillData() {}

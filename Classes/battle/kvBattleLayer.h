@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class BUFF_SKILL_DATA;
 class MonsterInfomation;
 class kvChainLayer;
 class kvComboLayer;
@@ -97,8 +98,6 @@ public:
     int getTotalContinues() const { return totalContinues_; }
     bool isMenuEnabled() const { return menuEnabled_; }
     const std::vector<float>& appearDelays() const { return appearDelays_; }
-    // All party buffs go (before the battle singletons they point into, and at clear and defeat).
-    void RemoveAllBuffSkillData();
 
     // Analytics turn counters.
     void FlurryAddTurn();
@@ -131,6 +130,22 @@ public:
     float GetBonusPuzzleTime() const { return bonusPuzzleTime_; }
     void InitializeBlockExistTime();
 
+    // The party buffs, owned, in order of addition.
+    void AddBuffSkillData(BUFF_SKILL_DATA* buff);
+    void DeleteBuffSkillData(int skillId);
+    // Each buff loses a turn; one left with fewer than 1 goes.
+    void TurnDownBuffSkillData();
+    void RemoveAllBuffSkillData();
+    bool HaveThisSkillBuffType(int kindBits) const;
+    const std::vector<BUFF_SKILL_DATA*>& GetBuffSkillData() const { return buffs_; }
+    // Damage after the reduce-damage buffs that hold the attribute, in order.
+    unsigned long GetModifiedDamageWithBuff(unsigned long damage, int attribute) const;
+    // The explosion time (and the chain-time table) times the product of (1 − rate).
+    float CalcuModifiedExplTimeWithBuff();
+    // The configured puzzle time plus the puzzle-time buffs' seconds.
+    float CalcuModifiedPuzzleTimeWithBuff();
+    float getExplosionTime() const { return explosionTime_; }
+
     eng::Node* grayLayer() const { return grayLayer_; }
     void setGrayLayer(eng::Node* node) { grayLayer_ = node; }
     bool timeBarShown() const { return timeBarShown_; }
@@ -140,6 +155,8 @@ public:
     int lastCombo() const { return lastCombo_; }
     int maxCombo() const { return maxCombo_; }
     int maxChain() const { return maxChain_; }
+    // The attribute of the longest chain; -1 before any chain.
+    int maxChainAttribute() const { return maxChainAttribute_; }
     int timeAlerts() const { return timeAlerts_; }
 
     // Party HP and the monster turn's hits on it. A hit never takes more than the remaining HP.
@@ -206,7 +223,6 @@ private:
     bool reportBattleEnd();
     bool clearedBefore() const;
     void setMenuEnabled(bool enabled);
-    void TurnDownBuffs();
 
     void (kvBattleLayer::*failureRetry_)() = nullptr;
     void (kvBattleLayer::*failureGiveUp_)() = nullptr;
@@ -258,6 +274,9 @@ private:
     float bonusPuzzleTime_ = 0.0f;
     float blockTimeFactor_ = 1.0f;
     std::vector<float> chainExistTimes_;
+    float explosionTimeBase_ = 1.0f;
+    std::vector<BUFF_SKILL_DATA*> buffs_;
+    bool clearingBuffs_ = false;
     SecureInt partyHp_ = 0;
     SecureInt partyMaxHp_ = 0;
     eng::Node* mapLayer_ = nullptr;
@@ -267,4 +286,5 @@ private:
     unsigned long runeGained_ = 0;
     bool rewardPending_ = false;
     int lastCombo_ = 0, maxCombo_ = 0, maxChain_ = 0, comboBonusNumber_ = 0, timeAlerts_ = 0;
+    int maxChainAttribute_ = -1;
 };

@@ -3,6 +3,7 @@
 #include "battle/CardRevolver.h"
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
+#include "data/GameRandom.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "framework/addLayerFromCCBIReader.h"
@@ -17,6 +18,9 @@
 #include "eng/director/Director.h"
 #include "eng/layout/AnimationManager.h"
 #include "eng/sched/Scheduler.h"
+
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid_io.hpp>
 
 #include <cstdlib>
 
@@ -259,4 +263,26 @@ void kvBattleMgr::RemoveAll() {
     if (aimTimeline_)
         aimTimeline_->release();
     aimTimeline_ = nullptr;
+}
+
+namespace {
+// The data layer's generator as a source of 32-bit words, so a seeded test knows the id.
+struct GameRandomWords {
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xFFFFFFFFu; }
+    result_type operator()() const {
+        const auto high = static_cast<std::uint32_t>(GameRandom::next()) << 16;
+        return high ^ static_cast<std::uint32_t>(GameRandom::next());
+    }
+};
+} // namespace
+
+const std::string& kvBattleMgr::GetBattleUID() {
+    if (battleUid_.empty()) {
+        GameRandomWords words;
+        boost::uuids::basic_random_generator<GameRandomWords> generate(words);
+        battleUid_ = boost::uuids::to_string(generate());
+    }
+    return battleUid_;
 }

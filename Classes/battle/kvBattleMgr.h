@@ -4,6 +4,7 @@
 #include "eng/layout/AnimationManagerDelegate.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -51,6 +52,8 @@ public:
     void ResetCardSkillUseNum() { skillUses_.fill(0); }
     int GetCardSkillUseNum(int slot) const;
     void RemoveAll();
+    // A version-4 UUID drawn on the first call, the same text afterwards.
+    const std::string& GetBattleUID();
 
     int getWaveCounter() const { return waveCounter_; }
     const std::vector<CardRevolver*>& getRevolvers() const { return revolvers_; }
@@ -76,4 +79,5 @@ private:
     bool firstAim_ = true;
     std::vector<float> lastDelays_;
     float lastRelease_ = 0.0f;
+    std::string battleUid_;
 };

@@ -52,8 +52,12 @@ public:
     // The stored pair, masked value first.
     T maskedWord() const { return m_masked; }
     T keyWord() const { return m_key; }
+    // A value rebuilt from a stored pair, its key kept (files hold pairs as they lie in memory).
+    static SecureType fromWords(T masked, T key) { return SecureType(masked, key, Raw{}); }
 
 private:
+    struct Raw {};
+    SecureType(T masked, T key, Raw) : m_masked(masked), m_key(key) {}
     using U = std::make_unsigned_t<T>;
     static T wrap(U bits) { return static_cast<T>(bits); }
 

@@ -53,12 +53,17 @@ bool kvStageInfoFromNetwork::getSAreaInfo(const std::string& accountId, const st
 bool kvStageInfoFromNetwork::loadSAreaInfo(const std::string&, const std::string&, short sArea) {
     if (!loadSAreaInfoFromFile(sArea, m_record))
         return false;
+    // A damaged helper file leaves the battle without a helper; the stage itself is fine.
+    GAME_USER_INFO helper;
+    loadHelperInfoFromFile(helper);
     m_waveCount = m_record.waveCount;
     return true;
 }
 
 bool kvStageInfoFromNetwork::saveSAreaInfo(short sArea) {
     saveSAreaInfoToFile(sArea, m_record);
+    if (const GAME_USER_INFO* helper = kvUserHelperMgr::Instance()->getHelper())
+        saveHelperInfoToFile(*helper);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBattleMgr.h"
+#include "battle/kvBattleRecoverMgr.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/AttributeColor.h"
 #include "framework/kvSoundMgr.h"
@@ -410,6 +411,14 @@ void kvBattleCardMgr::attack(kvBattleCard* card) {
         const ATTRIBUTE_COLOR c = GetAttributeColor(card->getAttribute());
         gauge->SetDamageNumberColor(eng::Color3B(c.r, c.g, c.b));
         gauge->getoutDamage(damage);
+    }
+    // The wave record keeps the battle's largest single hit (a tie keeps the earlier one).
+    if (RECOVER_BATTLE::kvStageInfo* record = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(-1)) {
+        const auto logged = static_cast<std::uint32_t>(damage);
+        if (logged > record->maxDamage) {
+            record->maxDamage = logged;
+            record->maxDamageAttribute = card->getAttribute();
+        }
     }
     card->RunAttackAnimation();
     card->setPreCalcuDamage(0.0);

@@ -221,7 +221,8 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
 }
 
 // After the stage start the first wave of stage 1102 is fought turn by turn on a battle screen,
-// then the stage ends as before and the result scene follows.
+// saving its wave record after each turn; then the end-of-battle report, the resume files gone
+// and the result scene.
 TEST(HostTrace, BattleShowsTheFirstWaveFoughtTurnByTurn) {
     Sandbox box;
     int status = 0;
@@ -229,6 +230,7 @@ TEST(HostTrace, BattleShowsTheFirstWaveFoughtTurnByTurn) {
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "server: stage 1102 started: 3 waves",
+        "server: stage files written: SaveBattleStage 1102, SAreaInfo_1102.dat of 2224 bytes, helper none",
         "battle: battle screen shown: the first wave of the stage",
         "battle: party slot 1: Flame Knight, kind 1, attack 150, HP 320, skill in 6",
         "battle: party slot 5: Flame Lord, kind 1, attack 130, HP 240, skill in 6",
@@ -241,12 +243,20 @@ TEST(HostTrace, BattleShowsTheFirstWaveFoughtTurnByTurn) {
         "battle: turn 1: HP left monster 1 90",
         "battle: turn 1: monster counters monster 1 2, monster 2 3",
         "battle: turn 1: no monster attacks, party HP 1400/1400",
+        "battle: turn 1: wave record saved: turns 1, party HP 1400, combo 1, chain 0 of kind -1, largest hit "
+        "30 "
+        "of kind 3, skill turns 5 -1 -1 0 5, monsters HP/turns 90/2 150/3",
         "battle: turn 3: volley at monster 2 (aim 0.200 s): cards 4, 1, 5 at 0.00, 0.30, 0.45 s, damage 42, "
         "84, 72",
         "battle: turn 3: monster 1 falls, rewards shown: gold 10, a gold drop of 1",
         "battle: turn 3: monster 2 falls, rewards shown: gold 12",
+        "battle: turn 3: wave record saved: turns 3, party HP 1400, combo 4, chain 0 of kind -1, largest hit "
+        "84 "
+        "of kind 1, skill turns 3 -1 -1 0 3, monsters HP/turns 0/1 0/2",
         "battle: wave cleared in 3 turns, gold gained 22, runes 0",
         "server: stage 1102 cleared",
+        "server: result: gold 300, rank 2, experience 1700 (+150), runes 0, first clear 0, friend points 10",
+        "server: resume files gone, SaveBattleStage 0",
         "scene: change to 40, fade 0.2 s, touch off",
         "scene: show kvResultScene",
         "host: done",

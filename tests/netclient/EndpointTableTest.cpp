@@ -31,7 +31,7 @@ TEST(NetClientEndpoints, EveryEndpointSendsItsPathKindAndBody) {
     env.startServer();
     env.configure();
     kvNetworkSender::Instance()->setStageLogSource(
-        [](int kind) { return "[\"" + std::to_string(kind) + "\",\"" + std::to_string(kind + 10) + "\"]"; });
+        [](int kind) { return "[\"" + std::to_string(kind - 1) + "\"]"; });
     const int deck[] = {101, 102};
     std::array<int, 10> sell{108};
 
@@ -83,11 +83,9 @@ TEST(NetClientEndpoints, EveryEndpointSendsItsPathKindAndBody) {
         {"/battle/continue_count.php", 19, "AccountID=1001&CharacterID=2001",
          [](auto& s) { return s.SendRequestContinueBattleCount("1001", "2001"); }, 1},
         {"/battle/end.php", 18,
-         "AccountID=1001&CharacterID=2001&SArea=1101&HP=%5B%220%22%2C%2210%22%5D&TURN=%5B%221%22%2C%2211%22%"
-         "5D&"
-         "CONTINUE=%5B%222%22%2C%2212%22%5D&COMBO=%5B%223%22%2C%2213%22%5D&CHAIN=%5B%224%22%2C%2214%22%5D&"
-         "CHAIN_ATTR=%5B%225%22%2C%2215%22%5D&DAMAGE=%5B%226%22%2C%2216%22%5D&DAMAGE_ATTR=%5B%227%22%2C%2217%"
-         "22%5D",
+         "AccountID=1001&CharacterID=2001&SArea=1101&HP=%5B%22-1%22%5D&TURN=%5B%220%22%5D&CONTINUE=%5B%221%"
+         "22%5D&COMBO=%5B%222%22%5D&CHAIN=%5B%223%22%5D&CHAIN_ATTR=%5B%224%22%5D&DAMAGE=%5B%225%22%5D&DAMAGE_"
+         "ATTR=%5B%226%22%5D",
          [](auto& s) { return s.SendEndBattle("1001", "2001", 1101); }, 1},
         {"/friend/list.php", 21, "AccountID=1001",
          [](auto& s) { return s.SendGetFriendList("1001", nullptr); }, 1},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace gamesrv {
 
@@ -597,6 +598,28 @@ Answer GameService::stageStart(const FormFields& f) {
     return {kResultOk, d};
 }
 
+namespace {
+// One battle-log list of the end report: a JSON array of 1 to `waves` decimal strings.
+bool isWaveList(const std::string& text, Json::ArrayIndex waves) {
+    Json::Value list;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream in(text);
+    if (!Json::parseFromStream(builder, in, &list, &errors) || !list.isArray() || list.empty() ||
+        list.size() > waves)
+        return false;
+    for (const Json::Value& v : list) {
+        if (!v.isString())
+            return false;
+        const std::string s = v.asString();
+        const std::size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+        if (s.size() == digits || s.find_first_not_of("0123456789", digits) != std::string::npos)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 Answer GameService::battleEnd(const FormFields& f) {
     Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
     if (!a)
@@ -604,6 +627,21 @@ Answer GameService::battleEnd(const FormFields& f) {
     std::int64_t sArea = integer(f, "SArea");
     if (a->stageStarted != sArea)
         return fail(kResultInvalid);
+    // The eight battle-log lists, all of one length, one entry per wave fought.
+    const auto waves = fixtures_.stages[str(sArea)]["Waves"].size();
+    Json::ArrayIndex length = 0;
+    for (const char* name :
+         {"HP", "TURN", "CONTINUE", "COMBO", "CHAIN", "CHAIN_ATTR", "DAMAGE", "DAMAGE_ATTR"}) {
+        const std::string& list = text(f, name);
+        if (!isWaveList(list, waves))
+            return fail(kResultInvalid);
+        Json::Value parsed;
+        std::istringstream in(list);
+        in >> parsed;
+        if (length != 0 && parsed.size() != length)
+            return fail(kResultInvalid);
+        length = parsed.size();
+    }
     a->stageStarted = -1;
     // The fixture's result: 0 gold, 3 experience gained, 7 rune count, 10 and 11 the runes' card
     // indexes and levels, 13 friend points; the account gains what it reports.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "battle/kvStageInfo.h"
+#include "eng/base/Ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The battle's wave records, in wave order, and their resume files. Lives for the process; it
+// deletes no file when it goes, so that a normal exit keeps what a restart should resume.
+class kvBattleRecoverMgr : public eng::Ref {
+public:
+    static kvBattleRecoverMgr* sharedInstance();
+    static void EnableCreateInstance() {}
+    static void DeleteInstance();
+
+    // A record numbered by the current count.
+    RECOVER_BATTLE::kvStageInfo* AddStageInfo();
+    // A negative i is the last record; null when there is none at i.
+    RECOVER_BATTLE::kvStageInfo* GetStageInfo(int i) const;
+    // Saving the last record first sets "SaveBattleStageInfo" to the count.
+    bool SaveStageInfo(int i);
+    bool LoadStageInfo(int i);
+    // Deletes record i's files; when the count after is i, "SaveBattleStageInfo" becomes i.
+    void RemoveStageInfo(int i);
+    // Loads the "SaveBattleStageInfo" saved records. On a failure the records and every wave file
+    // go and "SaveBattleStageInfo" becomes 0, so the battle starts as without saved waves.
+    bool LoadFullStageInfo();
+    // The logged value of every record as a JSON array of strings; "" without records.
+    std::string GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_INFO kind) const;
+    void ClearData();
+    // Every record's files, then every file of the resume folder; "SaveBattleStageInfo" becomes 0.
+    void ClearFile();
+    int count() const { return static_cast<int>(records_.size()); }
+
+private:
+    kvBattleRecoverMgr() = default;
+    void setSavedCount(int n);
+    void dropWaveFiles(int savedCount);
+
+    std::vector<std::unique_ptr<RECOVER_BATTLE::kvStageInfo>> records_;
+};

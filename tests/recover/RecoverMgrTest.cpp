@@ -1,0 +1,228 @@
+// The resume manager's settings entries, its full load and its clearing of the folder; the stage
+// files' life around a damaged stage or wave file; a normal exit deleting nothing.
+#include "RecoverEnv.h"
+
+#include "battle/kvBattleMgr.h"
+#include "battle/kvBattleRecoverMgr.h"
+#include "data/SAreaInfoFile.h"
+#include "eng/storage/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+kvBattleRecoverMgr* mgr() {
+    return kvBattleRecoverMgr::sharedInstance();
+}
+
+int savedCount() {
+    return eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo", -9);
+}
+
+int savedStage() {
+    return eng::Settings::getInstance()->getIntegerForKey("SaveBattleStage", -9);
+}
+
+std::vector<BUFF_SKILL_DATA*> noBuffs;
+
+void addSaved(int n) {
+    for (int i = 0; i < n; ++i) {
+        auto* r = mgr()->AddStageInfo();
+        r->SetBuffSkillData(&noBuffs);
+        r->AddCardInfo();
+        r->turns = 10 + i;
+        ASSERT_TRUE(mgr()->SaveStageInfo(i));
+    }
+}
+
+SAreaInfo stageRecord(int waves) {
+    SAreaInfo s;
+    s.clear();
+    s.SAreaIndex = 1102;
+    s.waveCount = static_cast<std::int16_t>(waves);
+    s.setReceiptTime(1798333200);
+    return s;
+}
+
+} // namespace
+
+TEST(RecoverMgr, GetSaveAndRemoveKeepTheSavedCountAsTheirSequencesSay) {
+    RecoverEnv env;
+    EXPECT_EQ(mgr()->GetStageInfo(-1), nullptr);
+    EXPECT_EQ(mgr()->GetStageInfo(0), nullptr);
+    for (int i = 0; i < 3; ++i)
+        mgr()->AddStageInfo()->SetBuffSkillData(&noBuffs);
+    EXPECT_EQ(mgr()->GetStageInfo(-1), mgr()->GetStageInfo(2));
+    EXPECT_EQ(mgr()->GetStageInfo(3), nullptr);
+    EXPECT_EQ(mgr()->GetStageInfo(-1)->getNumber(), 2);
+
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        int count;
+    } steps[] = {
+        {"save of a middle record leaves the entry", [] { EXPECT_TRUE(mgr()->SaveStageInfo(1)); }, -9},
+        {"save of the last sets the count first", [] { EXPECT_TRUE(mgr()->SaveStageInfo(2)); }, 3},
+        {"save past the end fails", [] { EXPECT_FALSE(mgr()->SaveStageInfo(3)); }, 3},
+        {"remove of the middle leaves the entry", [] { mgr()->RemoveStageInfo(0); }, 3},
+        {"remove of a record at the new end sets it", [] { mgr()->RemoveStageInfo(1); }, 1},
+        {"remove past the end does nothing", [] { mgr()->RemoveStageInfo(5); }, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.step();
+        EXPECT_EQ(savedCount(), s.count);
+    }
+    EXPECT_FALSE(env.exists("StageInfo_0.dat")); // removed with its record
+    EXPECT_TRUE(env.exists("StageInfo_2.dat"));
+}
+
+TEST(RecoverMgr, FullLoadBringsBackSavedWavesAndAPartialOneStartsWithout) {
+    RecoverEnv env;
+    EXPECT_TRUE(mgr()->LoadFullStageInfo()); // nothing saved: true, nothing changes
+    EXPECT_EQ(mgr()->count(), 0);
+
+    addSaved(3);
+    ASSERT_EQ(savedCount(), 3);
+    mgr()->ClearData();
+    ASSERT_TRUE(mgr()->LoadFullStageInfo());
+    ASSERT_EQ(mgr()->count(), 3);
+    EXPECT_EQ(mgr()->GetStageInfo(2)->turns.get(), 12);
+    EXPECT_EQ(mgr()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_TURN), R"(["10","11","12"])");
+    EXPECT_EQ(mgr()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_MAX_COMBO),
+              R"(["-1","-1","-1"])");
+
+    // Wave 1's monsters damaged: no saved waves at all, while the stage files and entry stay.
+    ASSERT_TRUE(saveSAreaInfoToFile(1102, stageRecord(3)));
+    GAME_USER_INFO helper;
+    helper.nickName = "Hel";
+    ASSERT_TRUE(saveHelperInfoToFile(helper));
+    Sandbox::writeFile(env.folder() + "MonsterInfo_1.dat", "bad");
+    mgr()->ClearData();
+    EXPECT_FALSE(mgr()->LoadFullStageInfo());
+    EXPECT_EQ(mgr()->count(), 0);
+    EXPECT_EQ(savedCount(), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(env.exists("StageInfo_" + std::to_string(i) + ".dat")) << i;
+    EXPECT_FALSE(env.exists("CardInfo_0.dat"));
+    EXPECT_TRUE(env.exists("SAreaInfo_1102.dat"));
+    EXPECT_TRUE(env.exists("HelperInfo.dat"));
+    EXPECT_EQ(savedStage(), 1102);
+    EXPECT_EQ(mgr()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_HP), "");
+    EXPECT_TRUE(mgr()->LoadFullStageInfo()); // the battle then starts at its first wave
+}
+
+TEST(RecoverMgr, StageFileLoadsOnlyWhenWholeValidAndOursElseEverythingGoes) {
+    RecoverEnv env;
+    const SAreaInfo good = stageRecord(2);
+    unsigned char raw[SAreaInfo::kSize];
+    good.toBytes(raw);
+    const std::string bytes(reinterpret_cast<const char*>(raw), sizeof raw);
+    const struct {
+        const char* name;
+        std::string file; // "" = no file
+        const char* key;
+        bool loads;
+    } cases[] = {
+        {"whole and ours", bytes, "1798333200", true},
+        {"missing", "", "1798333200", false},
+        {"2223 bytes", bytes.substr(0, 2223), "1798333200", false},
+        {"2225 bytes", bytes + "x", "1798333200", false},
+        {"eleven waves", bytes.substr(0, 10) + Bytes().word(11).str().substr(0, 2) + bytes.substr(12),
+         "1798333200", false},
+        {"another battle's key", bytes, "1798333201", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(env.folder());
+        ASSERT_TRUE(saveSAreaInfoToFile(1102, good));
+        addSaved(1);
+        if (c.file.empty())
+            fs::remove(env.folder() + "SAreaInfo_1102.dat");
+        else
+            Sandbox::writeFile(env.folder() + "SAreaInfo_1102.dat", c.file);
+        eng::Settings::getInstance()->setStringForKey("UniqueKeySaveBattleStage", c.key);
+        SAreaInfo out = stageRecord(1);
+        EXPECT_EQ(loadSAreaInfoFromFile(1102, out), c.loads);
+        EXPECT_EQ(savedStage(), 0); // loaded, the stage is running; refused, the next start asks the server
+        EXPECT_EQ(out.waveCount, c.loads ? 2 : 1);
+        EXPECT_EQ(env.exists("StageInfo_0.dat"), c.loads);
+        EXPECT_EQ(env.exists("SAreaInfo_1102.dat"), c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(savedCount(), 0);
+            EXPECT_FALSE(env.reasons().empty());
+        }
+        mgr()->ClearData();
+    }
+}
+
+TEST(RecoverMgr, ClearingStaysInsideTheFolderFollowsNoLinkAndTheFolderIsPrivate) {
+    RecoverEnv env;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    addSaved(1);
+    ASSERT_TRUE(saveSAreaInfoToFile(1102, stageRecord(1)));
+    struct stat st {};
+    ASSERT_EQ(::stat(env.folder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const mode_t after = ::umask(022);
+    ::umask(after);
+    EXPECT_EQ(after, mask);
+
+    Sandbox::writeFile(env.box.cache() + "sentinel.txt", "keep");
+    Sandbox::writeFile(env.box.root() + "target/data.txt", "keep");
+    fs::create_symlink(env.box.root() + "target", env.folder() + "link");
+    fs::create_symlink(env.box.cache() + "sentinel.txt", env.folder() + "filelink");
+
+    clearSAreaInfoFromFile();
+    EXPECT_TRUE(fs::is_empty(env.folder()));
+    EXPECT_EQ(Sandbox::readFile(env.box.cache() + "sentinel.txt"), "keep");
+    EXPECT_EQ(Sandbox::readFile(env.box.root() + "target/data.txt"), "keep");
+    EXPECT_EQ(savedStage(), 0);
+    EXPECT_EQ(savedCount(), 0);
+    EXPECT_EQ(mgr()->count(), 0);
+    // With no saved stage the wave files go all the same.
+    addSaved(2);
+    clearSAreaInfoFromFile();
+    EXPECT_TRUE(fs::is_empty(env.folder()));
+    EXPECT_EQ(savedCount(), 0);
+}
+
+TEST(RecoverMgr, ANormalExitAfterSavingLeavesEveryFile) {
+    RecoverEnv env;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        addSaved(2);
+        saveSAreaInfoToFile(1102, stageRecord(2));
+        std::exit(0); // static destructors run, as when the game is quit
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    for (const char* name : {"SAreaInfo_1102.dat", "StageInfo_0.dat", "StageInfo_1.dat", "UserInfo_1.dat",
+                             "MonsterInfo_1.dat", "PuzzleInfo_1.dat", "CardInfo_0.dat"})
+        EXPECT_TRUE(env.exists(name)) << name;
+    kvBattleRecoverMgr::DeleteInstance(); // the manager going deletes nothing either
+    EXPECT_TRUE(env.exists("StageInfo_1.dat"));
+}
+
+TEST(RecoverMgr, TheBattleIdIsAVersion4UuidKeptForTheBattle) {
+    RecoverEnv env;
+    const std::string id = kvBattleMgr::sharedInstance()->GetBattleUID();
+    ASSERT_EQ(id.size(), 36u);
+    EXPECT_EQ(id[14], '4');
+    EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos);
+    for (int dash : {8, 13, 18, 23})
+        EXPECT_EQ(id[static_cast<std::size_t>(dash)], '-');
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef-"), std::string::npos);
+    EXPECT_EQ(kvBattleMgr::sharedInstance()->GetBattleUID(), id);
+    kvBattleMgr::DeleteInstance();
+}

@@ -1,0 +1,133 @@
+// The first wave of fixture stage 1102 fought headless on fixed seeds fills and saves its resume
+// record each turn; the files are the golden ones and load back to the same record.
+#include "BattleTurnDriver.h"
+#include "board/BoardFixture.h"
+#include "units/MonsterFixture.h"
+
+#include "battle/kvBattleRecoverMgr.h"
+#include "data/SAreaInfoFile.h"
+#include "data/kvStageInfoFromNetwork.h"
+#include "framework/kvCCBIScene.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct StageRows : MonsterFixture {
+    using MonsterFixture::fixtureStage;
+};
+
+std::string hexFiles(const std::string& folder) {
+    std::string out;
+    for (const char* name :
+         {"StageInfo_0.dat", "UserInfo_0.dat", "MonsterInfo_0.dat", "PuzzleInfo_0.dat", "CardInfo_0.dat",
+          "CardInfo_1.dat", "CardInfo_2.dat", "CardInfo_3.dat", "CardInfo_4.dat", "CardInfo_5.dat"}) {
+        const std::string bytes = Sandbox::readFile(folder + name);
+        out += std::string(name) + " (" + std::to_string(bytes.size()) + " bytes):\n";
+        char cell[4];
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            std::snprintf(cell, sizeof cell, "%02x", static_cast<unsigned char>(bytes[i]));
+            out += cell;
+            out += (i % 32 == 31 || i + 1 == bytes.size()) ? "\n" : " ";
+        }
+    }
+    return out;
+}
+
+class WaveFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+        files->addPackageSubfolder("data/");
+        files->addSearchPath(sandbox.writable(), true);
+        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), sandbox.writable() + "gamedata.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
+        kvStageInfoFromNetwork::Instance()->reset();
+        kvBattleRecoverMgr::DeleteInstance();
+        ::srand48(1102);
+        SAreaInfo stage = StageRows::fixtureStage("1102");
+        stage.setReceiptTime(1798333200);
+        ASSERT_TRUE(saveSAreaInfoToFile(stage.SAreaIndex, stage));
+        ASSERT_TRUE(kvStageInfoFromNetwork::Instance()->loadSAreaInfo("", "", stage.SAreaIndex));
+        const kvPartySource::OwnedCard cards[] = {
+            {1, 5, 1, 60, 320, 60, 1, 1, 1, 1}, {2, 3, 1, 50, 260, 70, 2, 0, 0, 1},
+            {4, 7, 1, 55, 300, 40, 4, 2, 2, 1}, {1, 5, 1, 45, 280, 50, 1, 1, 1, 1},
+            {5, 9, 1, 50, 240, 65, 1, 1, 1, 1},
+        };
+        for (int i = 0; i < 5; ++i) {
+            party.owned[i + 1] = cards[i];
+            party.deck[static_cast<std::size_t>(i)] = i + 1;
+        }
+        auto* screen = new kvCCBIScene();
+        screen->init();
+        screen->autorelease();
+        scene = screen;
+        eng::Director::instance()->runWithScene(scene);
+        h.step();
+    }
+    void TearDown() override {
+        kvStageInfoFromNetwork::Instance()->reset();
+        kvBattleRecoverMgr::DeleteInstance();
+        BoardRandom::shared().reset();
+    }
+
+    std::string fightOnce() {
+        ::srand48(1102);
+        BattleTurnDriver::Hands hands{[this] { h.step(); },
+                                      [this](const eng::Point& a, const eng::Point& b) { h.drag(a, b, 3); }};
+        std::vector<std::string> saves;
+        BattleTurnDriver driver(hands, [&](const std::string& line) {
+            if (line.find("wave record saved") != std::string::npos)
+                saves.push_back(line);
+        });
+        BattleTurnDriver::seedBoard(1102, 11, 2);
+        EXPECT_TRUE(driver.build(scene, &party, 0));
+        EXPECT_TRUE(driver.fight(20).cleared);
+        driver.tearDown();
+        EXPECT_EQ(saves.size(), 12u);
+        return hexFiles(sandbox.cache() + "RECOVER/");
+    }
+
+    GameDataSandbox sandbox;
+    AppHarness h;
+    eng::Scene* scene = nullptr;
+    FakeParty party;
+};
+
+TEST_F(WaveFiles, TheFoughtWavesRecordIsTheGoldenFilesAndLoadsBack) {
+    // The first fight also makes the caches that draw keys once per process; the second is the
+    // one every process sees alike.
+    fightOnce();
+    const std::string files = fightOnce();
+    EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 1);
+
+    // Loaded back into a fresh manager and saved again: the same record, byte for byte.
+    kvBattleRecoverMgr::DeleteInstance();
+    ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->LoadFullStageInfo());
+    RECOVER_BATTLE::kvStageInfo* back = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(-1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->turns.get(), 12);
+    EXPECT_EQ(back->GetMonsterDataSize(), 2);
+    EXPECT_EQ(back->GetMonsterData(0)->hp, 0u);
+    EXPECT_GT(back->maxDamage, 0u);
+    back->SetBuffSkillData(back->GetBuffSkillData());
+    ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(0));
+    EXPECT_EQ(hexFiles(sandbox.cache() + "RECOVER/"), files);
+
+    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/recover/golden/wave_1102_files.txt";
+    if (std::getenv("ORV_UPDATE_GOLDEN")) {
+        std::ofstream(path) << files;
+        GTEST_SKIP() << "golden files written";
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good()) << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(files, golden.str());
+}
+
+} // namespace
