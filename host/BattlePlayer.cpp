@@ -52,6 +52,10 @@ kvBattleLayer* runningBattle() {
 BattlePlayer::BattlePlayer(Hands hands, std::function<void(const std::string&)> trace)
     : hands_(std::move(hands)), trace_(std::move(trace)) {}
 
+BattlePlayer::~BattlePlayer() {
+    dropWave();
+}
+
 void BattlePlayer::seedBoard(long dealSeed, unsigned puzzleSeed, unsigned blockSeed) {
     BoardRandom::shared().reset();
     BoardRandom::shared().setDealSeed([dealSeed] { return dealSeed; });
@@ -102,8 +106,11 @@ BattlePlayer::Summary BattlePlayer::play(double maxSeconds) {
             break;
         }
         observe();
+        if (summary_.outcome == Outcome::GameOver)
+            break;
     }
     summary_.seconds = static_cast<double>(frames_) / 60.0;
+    dropWave();
     battle_ = nullptr;
     return summary_;
 }
@@ -111,9 +118,6 @@ BattlePlayer::Summary BattlePlayer::play(double maxSeconds) {
 void BattlePlayer::observe() {
     if (!kvBattleFSM::CanUseInstance())
         return;
-    const std::vector<int>& states = kvBattleFSM::sharedInstance()->enteredStates();
-    for (; statesSeen_ < states.size(); ++statesSeen_)
-        onState(states[statesSeen_]);
     // Hits on the party.
     const unsigned long hp = battle_->getPartyHp();
     if (hp != partyHp_) {
@@ -134,6 +138,9 @@ void BattlePlayer::observe() {
             rewards += ", a rune drop";
         trace_("turn " + std::to_string(turn_) + ": " + monsterName(m) + " falls, rewards shown: " + rewards);
     }
+    const std::vector<int>& states = kvBattleFSM::sharedInstance()->enteredStates();
+    for (; statesSeen_ < states.size(); ++statesSeen_)
+        onState(states[statesSeen_]);
     if (kvBattleFSM::sharedInstance()->currentState() == kvBattleFSM::kSkillTurn && !swapped_)
         trySwap();
     answerPopups();
@@ -144,11 +151,20 @@ std::string BattlePlayer::monsterName(const MonsterInfomation* m) const {
     return "monster " + std::to_string(it - wave_.begin() + 1);
 }
 
-void BattlePlayer::showWave() {
+// The trace holds the wave's monsters until the wave ends: the manager drops fallen ones sooner.
+void BattlePlayer::dropWave() {
+    for (const MonsterInfomation* m : wave_)
+        const_cast<MonsterInfomation*>(m)->release();
     wave_.clear();
     fallen_.clear();
-    for (const MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters())
+}
+
+void BattlePlayer::showWave() {
+    dropWave();
+    for (MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters()) {
+        m->retain();
         wave_.push_back(m);
+    }
     for (const MonsterInfomation* m : wave_)
         trace_(monsterName(m) + ": kind " + std::to_string(m->getAttribute()) + ", HP " +
                std::to_string(m->getCurrentHp()) + ", attack " + std::to_string(m->GetTotalAttackValue()) +
@@ -199,7 +215,9 @@ void BattlePlayer::onState(int state) {
         ++summary_.waves;
         trace_("wave " + std::to_string(battle_->getWaveIndex() + 1) + " cleared, gold " +
                std::to_string(battle_->goldGained()) + ", runes " + std::to_string(battle_->runeGained()));
+        // The wave's monsters go with the next wave's set-up.
         waveShown_ = false;
+        dropWave();
         break;
     case kvBattleFSM::kNextStage:
         trace_("banner: wave " + std::to_string(battle_->getWaveIndex() + 2) + " of " +

@@ -35,6 +35,8 @@ public:
     };
 
     BattlePlayer(Hands hands, std::function<void(const std::string&)> trace);
+    ~BattlePlayer();
+    BattlePlayer(BattlePlayer&&) = default;
 
     // Continue answers, in order, when the party falls (true: continue); none left: give up.
     void setContinueAnswers(std::vector<bool> answers) { continueAnswers_ = std::move(answers); }
@@ -55,6 +57,7 @@ private:
     void answerPopups();
     std::string monsterName(const MonsterInfomation* m) const;
     void showWave();
+    void dropWave();
 
     Hands hands_;
     std::function<void(const std::string&)> trace_;

@@ -237,8 +237,10 @@ void kvBattleFSM::FSMEntryBattleState_SkillTurn() {
     kvBattleCardMgr::sharedInstance()->setActive(true);
     kvMonsterMgr::sharedInstance()->monsterZeroTurnCheck();
     kvPuzzleGame::sharedInstance()->ChangeBlockGray(false);
-    if (battleLayer_)
+    if (battleLayer_) {
         battleLayer_->SaveStageInfo(false);
+        battleLayer_->TryToSaveRecoverFile();
+    }
     kvSoundMgr::instance()->stopAllSE();
     kvSoundMgr::instance()->preAllPlaySE();
 }

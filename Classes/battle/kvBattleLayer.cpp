@@ -3,6 +3,8 @@
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleGUILayer.h"
 #include "battle/kvBattleMgr.h"
+#include "battle/kvBattleRecoverMgr.h"
+#include "battle/kvBattleResult.h"
 #include "battle/kvBattleStageInfoLayer.h"
 #include "battle/kvBoardLayer.h"
 #include "battle/kvChainLayer.h"
@@ -10,7 +12,9 @@
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGame.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
+#include "battle/kvStageInfo.h"
 #include "data/ConfigNumber.h"
+#include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvJsonText.h"
@@ -35,6 +39,7 @@
 #include "units/BUFF_REDUCE_DAMAGE.h"
 #include "units/BUFF_REDUCE_EXPLOSION_TIME.h"
 #include "units/MonsterInfomation.h"
+#include "units/kvBattleCard.h"
 #include "units/kvBattleCardMgr.h"
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
@@ -577,6 +582,7 @@ void kvBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
         setPartyHp(puzzleField_->totalCardHp());
     }
     restoringMonsters_ = restoringBoard_ = false;
+    kvBattleRecoverMgr::sharedInstance()->ClearData();
     AddStageInfo();
     stageStartHp_ = partyHp_.get();
     if (timeHpGauge_)
@@ -725,6 +731,12 @@ void kvBattleLayer::setStage(int wave) {
                                                            : (pos == 1 || pos == 9) ? kAttackEffectLayerM
                                                                                     : kAttackEffectLayer));
         }
+    }
+    if (stageRecord_) {
+        for (std::size_t i = 0; i < mobs->monsters().size(); ++i)
+            stageRecord_->AddMonsterInfo();
+        SaveStageInfo(true);
+        TryToSaveRecoverFile();
     }
     wavePlaced_ = true;
     // The board opens only once the wave stands (a swap before it could "clear" an empty wave).
@@ -879,9 +891,59 @@ void kvBattleLayer::sendClearCohort() {
     }
 }
 
-void kvBattleLayer::SaveStageInfo(bool) {}
+// The wave record of the resume files: a new one at each wave start, written in full there and at
+// each skill turn, so that a battle killed mid-stage resumes at its wave.
+void kvBattleLayer::AddStageInfo() {
+    stageRecord_ = kvBattleRecoverMgr::sharedInstance()->AddStageInfo();
+    if (!stageRecord_)
+        return;
+    stageRecord_->SetBuffSkillData(&GetBuffSkillData());
+    for (int slot = 0; slot < 6; ++slot)
+        stageRecord_->AddCardInfo();
+}
 
-void kvBattleLayer::AddStageInfo() {}
+void kvBattleLayer::SaveStageInfo(bool) {
+    RECOVER_BATTLE::kvStageInfo* record = stageRecord_;
+    if (!record)
+        return;
+    record->turns = stageTurns_;
+    record->continues = continuesUsed_;
+    record->SetRestHp(static_cast<long>(getPartyHp()));
+    record->SetMaxCombo(maxCombo());
+    record->SetMaxChain(maxChain());
+    record->SetChainAttribute(maxChainAttribute());
+    record->gold = static_cast<int>(goldGained_);
+    record->runes = static_cast<int>(runeGained_);
+    for (int slot = 0; slot < 6; ++slot) {
+        const kvBattleCard* card = kvBattleCardMgr::sharedInstance()->getCard(slot);
+        if (card && card->getAttribute() != 0)
+            record->SetCardInfo(slot, card->getStaticInfo().dataIndex, card->getActiveSkillCount().get());
+    }
+    const std::vector<MonsterInfomation*>& mobs = kvMonsterMgr::sharedInstance()->monsters();
+    for (std::size_t i = 0; i < mobs.size(); ++i) {
+        RECOVER_BATTLE::kvMonsterData* entry = record->GetMonsterData(static_cast<int>(i));
+        if (!entry)
+            continue;
+        const MonsterInfomation* m = mobs[i];
+        entry->hp = static_cast<std::uint32_t>(m->getCurrentHp());
+        entry->attackTurn = m->getGaugeLayer() ? m->getGaugeLayer()->getTurn() : -1;
+        entry->ClearData();
+        for (const auto& [kind, stat] : m->getExtraStats())
+            entry->debuffs.push_back(std::make_unique<MONSTER_INFO::EXTRA_STAT>(stat));
+    }
+    RECOVER_BATTLE::kvPuzzleInfo::Blocks blocks;
+    const auto kinds = kvPuzzleGame::sharedInstance()->rules().kinds();
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = kinds[i];
+    record->SetBlockState(blocks);
+}
+
+bool kvBattleLayer::TryToSaveRecoverFile() {
+    kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
+    if (!stageRecord_ || mgr->count() == 0)
+        return false;
+    return mgr->SaveStageInfo(mgr->count() - 1);
+}
 
 void kvBattleLayer::FlurryAddTurn() {
     turnCombos_.push_back(lastCombo_);
@@ -931,6 +993,7 @@ void kvBattleLayer::nextStage() {
 }
 
 void kvBattleLayer::clearBattleEnter() {
+    zoneCleared_ = true;
     RemoveAllBuffSkillData();
     kvSoundMgr::instance()->playBGM("sounds/BGM_STAGE_CLEAR.mp3", false);
     kvSoundMgr::instance()->stopAllSE();
@@ -1023,14 +1086,15 @@ void kvBattleLayer::showNetworkFailure(int value, void (kvBattleLayer::*retry)()
                 eng_callfunc_selector(kvBattleLayer::onFailureGiveUp));
 }
 
+// The answer runs a frame later: the closing popup would otherwise take a popup the answer opens.
 void kvBattleLayer::onFailureRetry() {
     if (failureRetry_)
-        (this->*failureRetry_)();
+        after(0.0f, failureRetry_);
 }
 
 void kvBattleLayer::onFailureGiveUp() {
     if (failureGiveUp_)
-        (this->*failureGiveUp_)();
+        after(0.0f, failureGiveUp_);
 }
 
 void kvBattleLayer::showGameOver() {
@@ -1169,8 +1233,13 @@ void kvBattleLayer::gameOverEnter() {
     kvSoundMgr::instance()->preAllPlaySE();
 }
 
-// The resume files of the stage go with the resume records; nothing is kept here yet.
-void kvBattleLayer::ClearAllThisStageInfo() {}
+void kvBattleLayer::ClearAllThisStageInfo() {
+    kvBattleRecoverMgr::sharedInstance()->ClearFile();
+    kvBattleRecoverMgr::sharedInstance()->ClearData();
+    stageRecord_ = nullptr;
+    clearSAreaInfoFromFile();
+    clearHelpInfoFromFile();
+}
 
 void kvBattleLayer::releaseAllBattleFieldNode() {
     for (kvCCBLayer* effect : beatenEffects_)
@@ -1185,5 +1254,3 @@ void kvBattleLayer::setMenuEnabled(bool enabled) {
     if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
         hud->SetEnableMenuBtn(enabled);
 }
-
-

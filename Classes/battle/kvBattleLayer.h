@@ -11,6 +11,9 @@
 #include <vector>
 
 class BUFF_SKILL_DATA;
+namespace RECOVER_BATTLE {
+class kvStageInfo;
+}
 class MonsterInfomation;
 class kvChainLayer;
 class kvComboLayer;
@@ -67,6 +70,8 @@ public:
     // Resume records: written by the resume files, kept as seams here.
     void SaveStageInfo(bool full);
     void AddStageInfo();
+    bool TryToSaveRecoverFile();
+    RECOVER_BATTLE::kvStageInfo* getStageRecord() const { return stageRecord_; }
 
     // Clear, defeat and continue.
     void checkReward(float t, bool last);
@@ -89,6 +94,8 @@ public:
     void gameVozBuyComplete();
     void gameOverEnter();
     int getResultStep() const { return resultStep_; }
+    // The stage was cleared and its report has not been accepted yet: its files must stay.
+    bool isClearUnreported() const { return zoneCleared_ && resultStep_ == 0; }
     int getContinuesUsed() const { return continuesUsed_; }
     int getFreeContinues() const { return freeContinues_.get(); }
     void setFreeContinues(int n) { freeContinues_ = n; }
@@ -228,6 +235,8 @@ private:
     void (kvBattleLayer::*failureGiveUp_)() = nullptr;
     std::vector<float> appearDelays_;
     int totalContinues_ = 0;
+    bool zoneCleared_ = false;
+    RECOVER_BATTLE::kvStageInfo* stageRecord_ = nullptr; // owned by the resume manager
     bool menuEnabled_ = false;
 
     // Layout nodes (index 0 and 4 beside the table of getBattleChildNode).

@@ -18,4 +18,5 @@ public:
 
 protected:
     kvBattleLayer* mainLayer_ = nullptr;
+    bool keepStageFiles_ = false;
 };

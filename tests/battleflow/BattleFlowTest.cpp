@@ -3,7 +3,12 @@
 #include "BattleFlowFixture.h"
 
 #include "battle/kvBattleMgr.h"
+#include "battle/kvBattleRecoverMgr.h"
+#include "framework/kvCommonPopupLayer.h"
 #include "units/kvMonsterMgr.h"
+
+#include "eng/base/Log.h"
+#include "eng/storage/Settings.h"
 
 #include <algorithm>
 
@@ -22,6 +27,100 @@ TEST_F(BattleFlowFixture, FirstWaveIsFoughtThroughTheTurnRoadAndTheNextBannerSho
     std::vector<int> start(states.begin(),
                            states.begin() + static_cast<long>(std::min(states.size(), road.size())));
     EXPECT_EQ(start, road) << text;
+}
+
+} // namespace
+
+namespace {
+
+// The popups shown, as their log lines, while the test runs.
+struct PopupLog {
+    PopupLog() {
+        id = eng::Log::addSink([this](const eng::Log::Record& r) {
+            if (r.channel == "popup")
+                lines.push_back(r.text);
+        });
+    }
+    ~PopupLog() { eng::Log::removeSink(id); }
+    bool saw(const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    int id = 0;
+    std::vector<std::string> lines;
+};
+
+TEST_F(BattleFlowFixture, ThreeWavesAreClearedAndAFailedReportKeepsTheStageForAResume) {
+    PopupLog popups;
+    startStage("1104");
+    BattlePlayer p = player();
+    const BattlePlayer::Summary s = p.play(600);
+    const std::string text = trace.str();
+    EXPECT_EQ(s.outcome, BattlePlayer::Outcome::Cleared) << text;
+    EXPECT_EQ(s.waves, 3) << text;
+    // The second wave has map index 0 and still moves on.
+    EXPECT_NE(text.find("banner: wave 3 of 3"), std::string::npos) << text;
+    EXPECT_EQ(state(), kvBattleFSM::kAllClear);
+    // No server: the report fails, the question offers a retry or the quest map.
+    ASSERT_TRUE(h.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 10.0)) << text;
+    EXPECT_TRUE(popups.saw("Network error")) << text;
+    EXPECT_TRUE(popups.saw("The request failed. Try again?"));
+    EXPECT_EQ(battle()->getResultStep(), 0);
+    kvPopUpMgr::instance()->getCurrentPopup()->pressedCancelBtn(nullptr);
+    ASSERT_TRUE(h.runUntil(
+        [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_MOVE_AREA; }, 5.0));
+    h.advance(0.5);
+    // Left without an accepted report: the wave records stay for a resume.
+    EXPECT_GT(kvBattleRecoverMgr::sharedInstance()->count(), 0);
+}
+
+TEST_F(BattleFlowFixture, DefeatAsksToContinueAndGivingUpEndsInGameOver) {
+    startStage("1105");
+    BattlePlayer p = player();
+    p.setContinueAnswers({false});
+    const BattlePlayer::Summary s = p.play(120);
+    const std::string text = trace.str();
+    EXPECT_EQ(s.outcome, BattlePlayer::Outcome::GameOver) << text;
+    EXPECT_EQ(state(), kvBattleFSM::kGameOver) << text;
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_TRUE(battle()->getGameOverOverlay()->isVisible());
+    EXPECT_EQ(battle()->getPartyHp(), 0u);
+    EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->count(), 0);
+    EXPECT_EQ(kvUserStatus::Instance()->continueCount().get(), 0);
+}
+
+TEST_F(BattleFlowFixture, ContinuePriceAgainstTheVozBalance) {
+    struct Case {
+        int voz;
+        const char* popupPart; // the popup that follows the "yes"
+    };
+    // A balance equal to the price sends the request (which fails here: no server); one less asks
+    // for Voz.
+    const Case cases[] = {{5, "The request failed. Try again?"}, {4, "You need more Voz to continue"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.voz);
+        PopupLog popups;
+        kvUserStatus::Instance()->voz() = c.voz;
+        startStage("1105");
+        BattlePlayer p = player();
+        p.setContinueAnswers({true});
+        p.play(60);
+        ASSERT_TRUE(h.runUntil([&] { return popups.saw(c.popupPart); }, 5.0)) << trace.str();
+        EXPECT_EQ(state(), kvBattleFSM::kGameContinueCheck);
+        // "No" goes back to the continue question (never a locked battle without a way on).
+        kvPopUpMgr::instance()->getCurrentPopup()->pressedCancelBtn(nullptr);
+        h.advance(1.0);
+        if (c.voz == 5) {
+            EXPECT_EQ(state(), kvBattleFSM::kGameContinueCheck);
+            EXPECT_TRUE(kvPopUpMgr::instance()->isPopup());
+        } else {
+            EXPECT_EQ(state(), kvBattleFSM::kGameOver);
+        }
+        kvPopUpMgr::instance()->cleanupPopup();
+        kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, false, 0.2f, false);
+        h.step(2);
+        trace.str("");
+    }
 }
 
 } // namespace
