@@ -7,10 +7,12 @@
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBattleMgr.h"
+#include "battle/kvBattleRecoverMgr.h"
 #include "battle/kvBattleScene.h"
 #include "battle/kvBoardLayer.h"
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGame.h"
+#include "battle/kvStageInfo.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
@@ -94,6 +96,14 @@ BattlePlayer::Summary BattlePlayer::play(double maxSeconds) {
         return summary_;
     }
     partyHp_ = battle_->getPartyHp();
+    for (const kvBattleCard* c : kvBattleCardMgr::sharedInstance()->getCards()) {
+        if (c->getAttribute() == 0)
+            continue;
+        trace_("party slot " + std::to_string(c->getPartySlot() + 1) + ": " + c->getStaticInfo().name +
+               ", kind " + std::to_string(c->getAttribute()) + ", attack " +
+               std::to_string(c->GetTotalAttackValue()) + ", HP " + std::to_string(c->GetTotalHPValue()) +
+               ", skill in " + std::to_string(c->getActiveSkillCount().get()));
+    }
     trace_("battle screen shown: party HP " + std::to_string(partyHp_) + "/" +
            std::to_string(battle_->getPartyMaxHp()));
     while (frames_ < limit) {
@@ -106,7 +116,7 @@ BattlePlayer::Summary BattlePlayer::play(double maxSeconds) {
             break;
         }
         observe();
-        if (summary_.outcome == Outcome::GameOver)
+        if (summary_.outcome == Outcome::GameOver || stopped_)
             break;
     }
     summary_.seconds = static_cast<double>(frames_) / 60.0;
@@ -173,6 +183,8 @@ void BattlePlayer::showWave() {
 }
 
 void BattlePlayer::onState(int state) {
+    if (state == stopState_)
+        stopped_ = true;
     const std::string t = "turn " + std::to_string(turn_) + ": ";
     switch (state) {
     case kvBattleFSM::kStart:
@@ -192,14 +204,28 @@ void BattlePlayer::onState(int state) {
                (numbers.empty() ? "none" : join(numbers)));
         break;
     }
+    case kvBattleFSM::kMonsterAiming: {
+        // The volley about to fire: its cards and their damages.
+        volleyCards_.clear();
+        volleyDamages_.clear();
+        volleyTarget_ = nullptr;
+        const auto& revolvers = kvBattleMgr::sharedInstance()->getRevolvers();
+        if (!revolvers.empty()) {
+            volleyTarget_ = revolvers.front()->getTarget();
+            for (const kvBattleCard* c : revolvers.front()->getCards()) {
+                volleyCards_.push_back(std::to_string(c->getPartySlot() + 1));
+                volleyDamages_.push_back(std::to_string(static_cast<unsigned long>(c->getPreCalcuDamage())));
+            }
+        }
+        break;
+    }
     case kvBattleFSM::kCardAttack: {
-        kvBattleMgr* volleys = kvBattleMgr::sharedInstance();
         std::vector<std::string> delays;
-        for (float d : volleys->lastShotDelays())
+        for (float d : kvBattleMgr::sharedInstance()->lastShotDelays())
             delays.push_back(fixed(d));
-        const MonsterInfomation* target = volleys->getAimedMonster();
-        trace_(t + "volley at " + (target ? monsterName(target) : std::string("no target")) + ": shots at " +
-               join(delays) + " s");
+        trace_(t + "volley at " + (volleyTarget_ ? monsterName(volleyTarget_) : std::string("no target")) +
+               ": cards " + join(volleyCards_) + " at " + join(delays) + " s, damage " +
+               join(volleyDamages_));
         break;
     }
     case kvBattleFSM::kCheckActiveMonster: {
@@ -223,11 +249,21 @@ void BattlePlayer::onState(int state) {
         trace_("banner: wave " + std::to_string(battle_->getWaveIndex() + 2) + " of " +
                std::to_string(kvStageInfoFromNetwork::Instance()->getWaveCount()));
         break;
-    case kvBattleFSM::kAllClear:
+    case kvBattleFSM::kAllClear: {
         summary_.outcome = Outcome::Cleared;
         trace_("stage cleared in " + std::to_string(summary_.turns) + " turns, gold " +
                std::to_string(battle_->goldGained()) + ", runes " + std::to_string(battle_->runeGained()));
+        // The lists the end-of-battle report carries, one entry per wave.
+        static const char* const kLists[] = {"HP",    "TURN",       "CONTINUE", "COMBO",
+                                             "CHAIN", "CHAIN_ATTR", "DAMAGE",   "DAMAGE_ATTR"};
+        std::vector<std::string> lists;
+        for (int k = 0; k < 8; ++k)
+            lists.push_back(std::string(kLists[k]) + " " +
+                            kvBattleRecoverMgr::sharedInstance()->GetStageInfoString(
+                                static_cast<RECOVER_BATTLE::kvStageInfo::LOG_STAGE_INFO>(k)));
+        trace_("report lists: " + join(lists));
         break;
+    }
     case kvBattleFSM::kGameContinueCheck:
         trace_("the party has fallen: continue?");
         popupAnswered_ = false;

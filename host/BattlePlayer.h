@@ -42,6 +42,8 @@ public:
     void setContinueAnswers(std::vector<bool> answers) { continueAnswers_ = std::move(answers); }
     // A script of drags instead of the first-run policy.
     void setScript(std::vector<Drag> drags) { script_ = std::move(drags); }
+    // Stops as soon as the machine enters this state (for example 8, the first wave cleared).
+    void setStopState(int state) { stopState_ = state; }
     // Plays until the battle scene is left or maxSeconds of virtual time have passed.
     Summary play(double maxSeconds);
     static const char* outcomeName(Outcome outcome);
@@ -75,4 +77,8 @@ private:
     std::vector<const MonsterInfomation*> wave_;
     Summary summary_;
     bool popupAnswered_ = false;
+    int stopState_ = -1;
+    const MonsterInfomation* volleyTarget_ = nullptr;
+    std::vector<std::string> volleyCards_, volleyDamages_;
+    bool stopped_ = false;
 };

@@ -16,6 +16,8 @@ public:
     bool play();
     // Played between the stage start and its end; false fails the road.
     void setBattle(std::function<bool()> battle) { battle_ = std::move(battle); }
+    // The stage started (a fixture stage of three waves by default).
+    void setStage(short stage) { stage_ = stage; }
 
 private:
     bool session();
@@ -23,4 +25,5 @@ private:
     std::string deployment_;
     std::string fixtures_;
     std::function<bool()> battle_;
+    short stage_ = 1104;
 };

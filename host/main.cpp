@@ -133,13 +133,17 @@ int main(int argc, char** argv) {
     const std::string fixtures =
         argument(argc, argv, "--server-fixtures", ORV_SOURCE_DIR "/tools/gameserver/fixtures");
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures);
-    road.setBattle([&input] { return BattleRoad(input).play(); });
+    BattleRoad::Options battle;
+    battle.seed = std::strtol(argument(argc, argv, "--seed", "1102").c_str(), nullptr, 10);
+    battle.policy = argument(argc, argv, "--policy", "first-run");
+    road.setStage(
+        static_cast<short>(std::strtol(argument(argc, argv, "--stage", "1104").c_str(), nullptr, 10)));
+    road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
     }
-    // The stage is over: the result scene.
-    kvSceneChangeMgr::instance()->changeScene(SCENE_RESULT, nullptr, true, 0.2f, false);
+    // The battle handed over to the result scene.
     frames(0.5);
 
     // Effects switched off, music on: coming back resumes the music only.

@@ -48,6 +48,7 @@
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
 #include "eng/base/Bool.h"
+#include "eng/base/Log.h"
 #include "eng/director/Director.h"
 #include "eng/node/NineSliceSprite.h"
 #include "eng/node/TextLabel.h"
@@ -953,6 +954,8 @@ void kvBattleLayer::FlurryAddTurn() {
 }
 
 void kvBattleLayer::FlurryStageEnd() {
+    // The next wave's monsters are not placed yet: the board stays locked until they are.
+    wavePlaced_ = false;
     continuesUsed_ = 0;
     stageStartHp_ = partyHp_.get();
     stageHealed_ = 0;
@@ -1045,6 +1048,8 @@ void kvBattleLayer::SendToGetNetworkResult() {
             resultStep_ = 5;
         }
     } catch (kvException e) {
+        eng::Log::emit("battle", "end-of-battle step " + std::to_string(resultStep_) +
+                                     " failed: " + std::to_string(static_cast<int>(e)));
         setTouchEnabled(true);
         hideProgress();
         showNetworkFailure(static_cast<int>(e), &kvBattleLayer::SendToGetNetworkResultDelay,
@@ -1059,10 +1064,7 @@ void kvBattleLayer::SendToGetNetworkResult() {
 }
 
 bool kvBattleLayer::reportBattleEnd() {
-    std::string account, character;
-    accountIds(account, character);
-    return kvNetworkSender::Instance()->SendEndBattle(
-        account, character, static_cast<short>(kvUserStatus::Instance()->currentSArea));
+    return kvBattleResult::Instance()->update();
 }
 
 // The hero's scenario progress is past the stage: it was cleared before this battle.

@@ -11,6 +11,8 @@
 #include "eng/storage/Settings.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -121,6 +123,38 @@ TEST_F(BattleFlowFixture, ContinuePriceAgainstTheVozBalance) {
         h.step(2);
         trace.str("");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Stage 1104 played by the first-run policy on fixed seeds up to the zone clear: its trace of
+// banners, swaps, numbers, volleys, falls, hits and wave clears is the golden text.
+TEST_F(BattleFlowFixture, TheSameSeedStageAndPolicyGiveTheGoldenTrace) {
+    auto playOnce = [this] {
+        trace.str("");
+        startStage("1104");
+        BattlePlayer p = player();
+        p.setStopState(kvBattleFSM::kAllClear);
+        p.play(600);
+        const std::string text = trace.str();
+        kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, false, 0.2f, false);
+        h.step(2);
+        return text;
+    };
+    const std::string first = playOnce();
+    EXPECT_EQ(playOnce(), first);
+    const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/battleflow/golden/battle_1104.txt";
+    if (std::getenv("ORV_UPDATE_GOLDEN")) {
+        std::ofstream(path) << first;
+        GTEST_SKIP() << "golden trace written";
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good()) << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(first, golden.str());
 }
 
 } // namespace
