@@ -151,6 +151,8 @@ void BattlePlayer::observe() {
     const std::vector<int>& states = kvBattleFSM::sharedInstance()->enteredStates();
     for (; statesSeen_ < states.size(); ++statesSeen_)
         onState(states[statesSeen_]);
+    if (stopped_)
+        return;
     if (kvBattleFSM::sharedInstance()->currentState() == kvBattleFSM::kSkillTurn && !swapped_)
         trySwap();
     answerPopups();

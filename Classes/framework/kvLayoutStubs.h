@@ -99,9 +99,9 @@ public:
     CLASS("kvBlockLayer", kvBlockLayer, 0, 0)                                                                \
     CLASS("kvChainEffectLayer", kvChainEffectLayer, 0, 0)                                                    \
     STUB("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, kvCommonPopupLayer, 0, 0)                             \
-    STUB("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, 0, 0)                                               \
     STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
-    STUB("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, kvCCBLayer, 0, 0)                               \
+    CLASS("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, 0, 0)                                          \
     STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
     STUB("COMMON_CARD_LIST_LAYER", kvCardInfoView, kvCCBLayer, 0, 0)                                         \
     STUB("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, kvCommonPopupLayer, 0, 0)                             \

@@ -1,6 +1,8 @@
 #include "framework/kvLoaderRegistry.h"
 
 #include "battle/kvBattleGUILayer.h"
+#include "battle/kvBattleGameOverLayer.h"
+#include "battle/kvBattleGameOverLinkLayer.h"
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBattleStageInfoLayer.h"
 #include "battle/kvBlockLayer.h"

@@ -30,10 +30,10 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (1517, 'LAB_GAMESTOP', 'Give up'),
  (1518, 'LAB_TITLE_GIVEUP', 'Give up the battle'),
  (1519, 'LAB_CONTENTS_GIVEUP', 'Leave the battle? The stamina is not returned.'),
- (1520, 'LAB_LINK_CARD', 'Strengthen cards'),
- (1521, 'LAB_LINK_SUMMON', 'Summon'),
- (1522, 'LAB_LINK_SHOP', 'Shop'),
- (1523, 'LAB_LINK_QUEST', 'Quest map');
+ (1520, 'LAB_PSUMMON_BGO', 'Summon'),
+ (1521, 'LAB_CONS_BGO', 'Strengthen cards'),
+ (1522, 'LAB_ORGA_BGO', 'Organise the deck'),
+ (1523, 'LAB_BATTLE_BGO', 'Quest map');
 
 INSERT INTO CONFIG (idx, name, value) VALUES
  (1501, 'CONTINUE_NEED_VOZ', '5'),

@@ -2,9 +2,13 @@
 // the scripted player from the first banner on.
 #include "BattleFlowFixture.h"
 
+#include "battle/kvBattleGameOverLayer.h"
 #include "battle/kvBattleMgr.h"
 #include "battle/kvBattleRecoverMgr.h"
 #include "framework/kvCommonPopupLayer.h"
+
+#include "eng/node/MenuItem.h"
+#include "eng/node/TextLabel.h"
 #include "units/kvMonsterMgr.h"
 
 #include "eng/base/Log.h"
@@ -155,6 +159,44 @@ TEST_F(BattleFlowFixture, TheSameSeedStageAndPolicyGiveTheGoldenTrace) {
     std::stringstream golden;
     golden << in.rdbuf();
     EXPECT_EQ(first, golden.str());
+}
+
+} // namespace
+
+namespace {
+
+std::string textOf(const eng::Node* node) {
+    auto* label = dynamic_cast<const eng::TextLabel*>(node);
+    return label ? label->getString() : std::string("(no label)");
+}
+
+// The defeat popup's texts and its stop button, then the overlay's link to the quest map, all by
+// taps on the screen.
+TEST_F(BattleFlowFixture, GameOverPopupShowsPriceAndVozAndItsLinksLeadOn) {
+    kvUserStatus::Instance()->voz() = 0;
+    startStage("1105");
+    BattlePlayer p = player();
+    p.setStopState(kvBattleFSM::kGameContinueCheck);
+    p.play(60);
+    ASSERT_TRUE(h.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 2.0)) << trace.str();
+    h.advance(0.3); // the popup's "OPEN"
+    auto* popup = dynamic_cast<kvBattleGameOverLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(textOf(popup->getPriceText()), "Continue for 5 Voz?");
+    EXPECT_EQ(textOf(popup->getVozText()), "0 Voz");
+    EXPECT_EQ(textOf(h.findByLayoutName("LAB_STOP_POR")), "Give up");
+    h.tapNode(h.findByLayoutName("BTN_STOP_POR"));
+    h.step(2);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    EXPECT_EQ(state(), kvBattleFSM::kGameOver);
+    ASSERT_TRUE(battle()->getGameOverOverlay()->isVisible());
+    h.advance(2.0);
+    EXPECT_EQ(textOf(h.findByLayoutName("LAB_BATTLE_BGO")), "Quest map");
+    auto* quest = dynamic_cast<eng::MenuItem*>(h.findByLayoutName("BTN_BATTLE_BGO"));
+    ASSERT_NE(quest, nullptr);
+    h.tapNode(quest);
+    EXPECT_FALSE(quest->isEnabled());
+    EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_MOVE_AREA);
 }
 
 } // namespace

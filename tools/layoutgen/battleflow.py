@@ -36,7 +36,8 @@ BATTLEFIELD = ["BG_LAYER", "BG_EFFECT_LAYER", "BACK_MON_LAYER", "FRONT_MON_LAYER
                "DAMAGE_EFFECT_LAYER", "SKILL_ACTIVE_LAYER", "GAUGE_LAYER", "MONSTER_TARGET_LAYER"]
 MAPS = {1: "BATTLE_MAP_01.ccbi", 2: "BATTLE_MAP_02.ccbi", 3: "BATTLE_MAP_03.ccbi"}
 MAP_EFFECT_FILE = "BATTLE_MAP_EF_01.ccbi"
-LINKS = ["BTN_LINK_CARD", "BTN_LINK_SUMMON", "BTN_LINK_SHOP", "BTN_LINK_QUEST"]
+LINKS = ["PSUMMON_BGO", "CONS_BGO", "ORGA_BGO", "BATTLE_BGO"]
+OPEN = 0.2  # the popups' "OPEN"
 
 
 def seq(name, length):
@@ -132,14 +133,53 @@ def banner_layout(boss):
     return overlay("BATTLE_STAGE_LAYER", [seq("ANI_STAGENUM_IN", BANNER)], children, members)
 
 
+def stroke(member, text, position, size=24):
+    return {"class": "StrokeLabel", "member": member, "text": text, "font": "Bold", "fontSize": size,
+            "strokeColor": [60, 30, 10], "strokeSize": 2, "position": position}
+
+
 def gameover_layout():
-    buttons = [{"class": "MenuItemImage", "member": name, "selector": "on" + name[4:].title().replace("_", ""),
-                "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-                "scale": 0.5, "position": [160 + 110 * i, 300]} for i, name in enumerate(LINKS)]
-    members = {name: "MenuItemImage" for name in LINKS}
-    selectors = [b["selector"] for b in buttons]
+    """The defeat overlay with its four links (a caption over each button)."""
+    children, members = [], {}
+    items = []
+    for i, link in enumerate(LINKS):
+        x = 110 + 140 * i
+        items.append({"class": "MenuItemImage", "member": "BTN_" + link, "selector": link,
+                      "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
+                      "scale": 0.5, "position": [x, 300]})
+        children.append(stroke("LAB_" + link, "", [x, 300], 18))
+        members["BTN_" + link] = "MenuItemImage"
+        members["LAB_" + link] = "StrokeLabel"
     return overlay("BATTLE_GAMEOVER_LAYER", [seq("GAMEOVER", GAMEOVER), seq("GAMEOVER_GUIDE", GAMEOVER_GUIDE)],
-                   [{"class": "Menu", "children": buttons}], members, selectors)
+                   [{"class": "Menu", "children": items}] + children, members, list(LINKS))
+
+
+def gameover_popup_layout():
+    """The continue-or-stop question: price, Voz held, and the two buttons with their captions."""
+    children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
+                stroke("LAB_TITLE_POR", "", [320, 720], 28), stroke("LAB_USERRUA_POR", "", [320, 640]),
+                stroke("LAB_DESC1_POR", "", [320, 600]), stroke("LAB_DESC2_POR", "", [320, 570]),
+                stroke("LAB_RECENTRUA_POR", "", [240, 510]), stroke("TXT_RECENTRUA_POR", "", [400, 510]),
+                {"class": "kvMenu", "children": [
+                    {"class": "kvMenuButtonItem", "member": "BTN_CONTINUE_POR", "selector": "CONTINUE_POR",
+                     "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
+                     "position": [200, 420]},
+                    {"class": "kvMenuButtonItem", "member": "BTN_STOP_POR", "selector": "STOP_POR",
+                     "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
+                     "position": [440, 420]}]},
+                stroke("LAB_CONTINUE_POR", "", [200, 420]), stroke("LAB_STOP_POR", "", [440, 420])]
+    members = {m: "StrokeLabel" for m in ("LAB_TITLE_POR", "LAB_USERRUA_POR", "LAB_DESC1_POR", "LAB_DESC2_POR",
+                                          "LAB_RECENTRUA_POR", "TXT_RECENTRUA_POR", "LAB_CONTINUE_POR",
+                                          "LAB_STOP_POR")}
+    members.update({"BTN_CONTINUE_POR": "MenuItemImage", "BTN_STOP_POR": "MenuItemImage"})
+    sequences = [seq("OPEN", OPEN)]
+    layout = {"layout": 1, "root": {"class": "POPUP_GAMEOVER_LAYER", "size": SCREEN,
+                                    "timelines": {"OPEN": {"opacity": [[0, 0], [OPEN, 255]]}},
+                                    "children": children},
+              "sequences": sequences, "autoplay": None}
+    contract = contract_of("POPUP_GAMEOVER_LAYER", members, ["CONTINUE_POR", "STOP_POR"], [])
+    contract["sequences"] = [{"name": "OPEN", "flowCritical": True}]
+    return layout, contract
 
 
 def shop_layout():
@@ -196,6 +236,7 @@ def main():
     layoutfiles.write(OUT, "BATTLE_STAGE.ccbi", *banner_layout(False))
     layoutfiles.write(OUT, "BATTLE_BOSS_STAGE.ccbi", *banner_layout(True))
     layoutfiles.write(OUT, "POPUP_BATTLE_SHOP.ccbi", *shop_layout())
+    layoutfiles.write(OUT, "POPUP_GAMEOVER.ccbi", *gameover_popup_layout())
     for k, name in MAPS.items():
         layoutfiles.write(OUT, name, *map_layout(k))
     layoutfiles.write(OUT, MAP_EFFECT_FILE, *map_effect_layout())
