@@ -4,6 +4,7 @@
 // multiple of real time, "x_real_time"). Beside it, in the same run, the floor: the engine's frame
 // loop over the same number of frames on an empty scene. The goal ("limit") is 1000× real time.
 #include "BattlePlayer.h"
+#include "FixtureBattle.h"
 #include "battle/kvBattleFSM.h"
 #include "battle/kvPartySource.h"
 #include "battle/kvPuzzleFieldLayer.h"
@@ -33,57 +34,6 @@ namespace {
 
 constexpr double kGoal = 1000.0;
 
-// The young deck of the battle tests: five owned cards of the fixture's kinds.
-struct Party : kvPartySource {
-    std::map<int, OwnedCard> owned;
-    int deckCard(int position) const override { return position + 1; }
-    bool ownedCard(int handle, OwnedCard& out) const override {
-        auto it = owned.find(handle);
-        if (it == owned.end())
-            return false;
-        out = it->second;
-        return true;
-    }
-    bool helper(Helper&) const override { return false; }
-    bool isFriendUser(const std::string&) const override { return false; }
-};
-
-SAreaInfo fixtureStage(const std::string& id) {
-    std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/stages.json");
-    Json::Value root;
-    in >> root;
-    const Json::Value& stage = root[id];
-    auto num = [](const Json::Value& v) { return std::stoi(v.asString()); };
-    SAreaInfo info;
-    info.clear();
-    info.SAreaIndex = static_cast<std::int16_t>(num(stage["SAreaIndex"]));
-    const Json::Value& waves = stage["Waves"];
-    info.waveCount = static_cast<std::int16_t>(waves.size());
-    for (Json::ArrayIndex wi = 0; wi < waves.size(); ++wi) {
-        const Json::Value& wv = waves[wi];
-        SAreaInfo::Wave& w = info.waves[wi];
-        w.MapCCBIIndex = static_cast<std::int16_t>(num(wv["MapCCBIIndex"]));
-        w.IdxPosIdx = static_cast<std::int16_t>(num(wv["IdxPosIdx"]));
-        const Json::Value& mobs = wv["Monsters"];
-        info.monsterCount[wi] = static_cast<std::int16_t>(mobs.size());
-        for (Json::ArrayIndex mi = 0; mi < mobs.size(); ++mi) {
-            const Json::Value& e = mobs[mi];
-            SAreaInfo::Monster& m = w.monsters[mi];
-            m.Index = static_cast<std::int16_t>(num(e[0]));
-            m.mobIdx = static_cast<std::int16_t>(num(e[1]));
-            m.MonAttr = static_cast<std::int16_t>(num(e[2]));
-            m.AttackTurn = static_cast<std::int16_t>(num(e[3]));
-            m.WaitTurn = static_cast<std::int16_t>(num(e[4]));
-            m.HP = static_cast<std::uint32_t>(num(e[5]));
-            m.Attack = static_cast<std::uint32_t>(num(e[6]));
-            m.Defense = static_cast<std::uint32_t>(num(e[7]));
-            m.RewardGold = static_cast<std::uint32_t>(num(e[8]));
-            m.RewardExp = static_cast<std::uint32_t>(num(e[9]));
-        }
-    }
-    return info;
-}
-
 double processSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
@@ -96,13 +46,6 @@ struct World {
         files->addSearchPath(sandbox.writable(), true);
         std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), sandbox.writable() + "gamedata.sqlite",
                                    std::filesystem::copy_options::overwrite_existing);
-        const kvPartySource::OwnedCard cards[] = {
-            {1, 5, 1, 60, 320, 60, 1, 1, 1, 1}, {2, 3, 1, 50, 260, 70, 2, 0, 0, 1},
-            {4, 7, 1, 55, 300, 40, 4, 2, 2, 1}, {1, 5, 1, 45, 280, 50, 1, 1, 1, 1},
-            {5, 9, 1, 50, 240, 65, 1, 1, 1, 1},
-        };
-        for (int i = 0; i < 5; ++i)
-            party.owned[i + 1] = cards[i];
         kvPuzzleFieldLayer::setDefaultPartySource(&party);
         h.fitDesignBox();
         kvSceneChangeMgr::instance()->startFirstScene();
@@ -112,11 +55,9 @@ struct World {
 
     // One battle; returns the frames it took.
     long long battle(long seed) {
-        SAreaInfo stage = fixtureStage("1104");
-        stage.setReceiptTime(1798333200);
-        saveSAreaInfoToFile(stage.SAreaIndex, stage);
-        kvStageInfoFromNetwork::Instance()->loadSAreaInfo("", "", stage.SAreaIndex);
-        kvUserStatus::Instance()->currentSArea = stage.SAreaIndex;
+        SAreaInfo stage;
+        FixtureBattle::stage(ORV_SOURCE_DIR "/tools/gameserver/fixtures/stages.json", "1104", stage);
+        FixtureBattle::start(stage);
         BattlePlayer::seedBoard(seed, 11, 2);
         const long long start = h.framesRun();
         kvSceneChangeMgr::instance()->changeScene(SCENE_BATTLE, nullptr, true, 0.2f, true);
@@ -134,7 +75,7 @@ struct World {
 
     GameDataSandbox sandbox;
     AppHarness h;
-    Party party;
+    FixtureBattle::Party party;
 };
 
 void BM_Battle1104(benchmark::State& state) {
