@@ -62,16 +62,32 @@ TEST(RecoverMgr, GetSaveAndRemoveKeepTheSavedCountAsTheirSequencesSay) {
     EXPECT_EQ(mgr()->GetStageInfo(-1), mgr()->GetStageInfo(2));
     EXPECT_EQ(mgr()->GetStageInfo(3), nullptr);
     EXPECT_EQ(mgr()->GetStageInfo(-1)->getNumber(), 2);
+    EXPECT_EQ(mgr()->GetStageInfo(0)->getNumber(), 0);
+    EXPECT_FALSE(mgr()->LoadStageInfo(0)); // nothing saved yet
 
     const struct {
         const char* name;
         std::function<void()> step;
         int count;
     } steps[] = {
+        {"save of the first record leaves the entry", [] { EXPECT_TRUE(mgr()->SaveStageInfo(0)); }, -9},
         {"save of a middle record leaves the entry", [] { EXPECT_TRUE(mgr()->SaveStageInfo(1)); }, -9},
         {"save of the last sets the count first", [] { EXPECT_TRUE(mgr()->SaveStageInfo(2)); }, 3},
         {"save past the end fails", [] { EXPECT_FALSE(mgr()->SaveStageInfo(3)); }, 3},
-        {"remove of the middle leaves the entry", [] { mgr()->RemoveStageInfo(0); }, 3},
+        {"load of a saved record",
+         [] {
+             EXPECT_TRUE(mgr()->LoadStageInfo(0));
+             EXPECT_FALSE(mgr()->LoadStageInfo(3));
+             EXPECT_FALSE(mgr()->LoadStageInfo(-1));
+         },
+         3},
+        {"remove of the first leaves the entry", [] { mgr()->RemoveStageInfo(0); }, 3},
+        {"remove of a number at the count does nothing",
+         [] {
+             mgr()->RemoveStageInfo(2);
+             EXPECT_EQ(mgr()->count(), 2);
+         },
+         3},
         {"remove of a record at the new end sets it", [] { mgr()->RemoveStageInfo(1); }, 1},
         {"remove past the end does nothing", [] { mgr()->RemoveStageInfo(5); }, 1},
     };
@@ -117,6 +133,14 @@ TEST(RecoverMgr, FullLoadBringsBackSavedWavesAndAPartialOneStartsWithout) {
     EXPECT_EQ(savedStage(), 1102);
     EXPECT_EQ(mgr()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_HP), "");
     EXPECT_TRUE(mgr()->LoadFullStageInfo()); // the battle then starts at its first wave
+
+    // The first wave damaged: the card files of waves never loaded go too.
+    addSaved(2);
+    Sandbox::writeFile(env.folder() + "StageInfo_0.dat", "bad");
+    mgr()->ClearData();
+    EXPECT_FALSE(mgr()->LoadFullStageInfo());
+    EXPECT_FALSE(env.exists("CardInfo_0.dat"));
+    EXPECT_FALSE(env.exists("UserInfo_1.dat"));
 }
 
 TEST(RecoverMgr, StageFileLoadsOnlyWhenWholeValidAndOursElseEverythingGoes) {
