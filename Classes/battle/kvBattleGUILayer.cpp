@@ -1,5 +1,9 @@
 #include "battle/kvBattleGUILayer.h"
 
+#include "battle/kvBattleFSM.h"
+#include "battle/kvBattleLayer.h"
+#include "battle/kvBattleMenuLayer.h"
+#include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
 
 #include "eng/node/MenuItem.h"
@@ -75,4 +79,10 @@ void kvBattleGUILayer::onMenu(eng::Ref*) {
     if (!menuEnabled_ || kvPopUpMgr::instance()->isPopup())
         return;
     kvPopUpMgr::instance()->showPopUp(POPUP_BATTLE_MENU);
+    if (auto* menu = dynamic_cast<kvBattleMenuLayer*>(kvPopUpMgr::instance()->getCurrentPopup())) {
+        menu->SetAreaInfo(kvUserStatus::Instance()->currentSArea);
+        if (kvBattleFSM::CanUseInstance())
+            if (kvBattleLayer* battle = kvBattleFSM::sharedInstance()->getBattleLayer())
+                menu->SetStageInfo(battle->getWaveIndex() + 1);
+    }
 }

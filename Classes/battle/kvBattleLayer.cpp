@@ -1104,6 +1104,10 @@ void kvBattleLayer::showGameOver() {
     kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, false);
 }
 
+void kvBattleLayer::backMenuConfirmBtn() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, false);
+}
+
 void kvBattleLayer::showAppStart() {
     releaseAllBattleFieldNode();
     kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, 0.2f, false);

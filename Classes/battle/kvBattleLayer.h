@@ -82,6 +82,8 @@ public:
     void SendToGetNetworkResultDelay();
     void SendToGetNetworkResult();
     void showGameOver();
+    // Giving up from the battle menu: the quest map, with nothing reported.
+    void backMenuConfirmBtn();
     void showAppStart();
     void askContinue();
     void gameContinueYes();

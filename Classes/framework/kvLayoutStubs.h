@@ -98,7 +98,7 @@ public:
     STUB("POPUP_BATTLE_FIRSTCLEAR_LAYER", kvFirstClearLayer, kvCCBLayer, 0, 0)                               \
     CLASS("kvBlockLayer", kvBlockLayer, 0, 0)                                                                \
     CLASS("kvChainEffectLayer", kvChainEffectLayer, 0, 0)                                                    \
-    STUB("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, kvCommonPopupLayer, 0, 0)                             \
+    CLASS("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, 0, 0)                                                \
     CLASS("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, 0, 0)                                               \
     STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, 0, 0)                                          \

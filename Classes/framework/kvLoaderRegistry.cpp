@@ -4,6 +4,7 @@
 #include "battle/kvBattleGameOverLayer.h"
 #include "battle/kvBattleGameOverLinkLayer.h"
 #include "battle/kvBattleLayer.h"
+#include "battle/kvBattleMenuLayer.h"
 #include "battle/kvBattleStageInfoLayer.h"
 #include "battle/kvBlockLayer.h"
 #include "battle/kvBoardLayer.h"

@@ -3,9 +3,11 @@
 #include "BattleFlowFixture.h"
 
 #include "battle/kvBattleGameOverLayer.h"
+#include "battle/kvBattleMenuLayer.h"
 #include "battle/kvBattleMgr.h"
 #include "battle/kvBattleRecoverMgr.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvSoundMgr.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
@@ -196,6 +198,44 @@ TEST_F(BattleFlowFixture, GameOverPopupShowsPriceAndVozAndItsLinksLeadOn) {
     ASSERT_NE(quest, nullptr);
     h.tapNode(quest);
     EXPECT_FALSE(quest->isEnabled());
+    EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_MOVE_AREA);
+}
+
+} // namespace
+
+namespace {
+
+// The HUD's menu button in the skill turn opens the battle menu; its switches and the give-up by taps.
+TEST_F(BattleFlowFixture, BattleMenuSwitchesTheSoundAndGivesUpToTheQuestMap) {
+    startStage("1102");
+    BattlePlayer p = player();
+    p.setStopState(kvBattleFSM::kSkillTurn);
+    p.play(30);
+    h.advance(1.5); // the wave stands
+    ASSERT_EQ(state(), kvBattleFSM::kSkillTurn);
+    ASSERT_TRUE(battle()->isMenuEnabled());
+    h.tapNode(h.findByLayoutName("BTN_MENU"));
+    h.advance(0.3);
+    auto* menu = dynamic_cast<kvBattleMenuLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(textOf(h.findByLayoutName("TXT_SAREANAME_PBM")), "Gate Tower");
+    EXPECT_EQ(textOf(h.findByLayoutName("TXT_AREANAME_PBM")), "Chapter 1: The Gate");
+    EXPECT_EQ(textOf(h.findByLayoutName("TXT_MAX_STAGE_PBM")), "3");
+    // Effects off: the off button hides, the on button shows, the switch is off.
+    ASSERT_TRUE(kvSoundMgr::instance()->GetEfSoundOpt());
+    h.tapNode(h.findByLayoutName("BTN_EFSOUND_OFF"));
+    EXPECT_FALSE(kvSoundMgr::instance()->GetEfSoundOpt());
+    EXPECT_TRUE(h.findByLayoutName("BTN_EFSOUND_ON")->isVisible());
+    EXPECT_FALSE(h.findByLayoutName("BTN_EFSOUND_OFF")->isVisible());
+    h.tapNode(h.findByLayoutName("BTN_EFSOUND_ON"));
+    EXPECT_TRUE(kvSoundMgr::instance()->GetEfSoundOpt());
+    // Give up, then yes on the confirmation: the quest map.
+    menu->pressedConfirmBtn(nullptr);
+    ASSERT_TRUE(kvPopUpMgr::instance()->isPopup());
+    EXPECT_EQ(dynamic_cast<kvBattleMenuLayer*>(kvPopUpMgr::instance()->getCurrentPopup()), nullptr);
+    EXPECT_EQ(state(), kvBattleFSM::kSkillTurn);
+    kvPopUpMgr::instance()->getCurrentPopup()->pressedConfirmBtn(nullptr);
+    h.step(2);
     EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_MOVE_AREA);
 }
 

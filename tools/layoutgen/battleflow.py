@@ -182,6 +182,33 @@ def gameover_popup_layout():
     return layout, contract
 
 
+def menu_popup_layout():
+    """The battle menu: names, wave, the two sound switches (an on and an off button each), give up."""
+    def item(member, selector, position):
+        return {"class": "kvMenuButtonItem", "member": member, "selector": selector, "normal": "CM_BTN_L.png",
+                "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "position": position}
+    children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
+                stroke("TXT_AREANAME_PBM", "", [320, 740], 26), stroke("TXT_SAREANAME_PBM", "", [320, 700]),
+                stroke("TXT_RECENT_STAGE_PBM", "1", [290, 660]), stroke("TXT_MAX_STAGE_PBM", "1", [350, 660]),
+                {"class": "kvMenu", "children": [
+                    item("BTN_BGSOUND_ON", "BGSOUND_ON", [200, 580]), item("BTN_BGSOUND_OFF", "BGSOUND_OFF", [200, 580]),
+                    item("BTN_EFSOUND_ON", "EFSOUND_ON", [440, 580]), item("BTN_EFSOUND_OFF", "EFSOUND_OFF", [440, 580]),
+                    item("BTN_YES_POPUP", "YES_POPUP", [200, 420]), item("BTN_NO_POPUP", "NO_POPUP", [440, 420])]}]
+    members = {m: "StrokeLabel" for m in ("TXT_AREANAME_PBM", "TXT_SAREANAME_PBM", "TXT_RECENT_STAGE_PBM",
+                                          "TXT_MAX_STAGE_PBM")}
+    members.update({m: "MenuItemImage" for m in ("BTN_BGSOUND_ON", "BTN_BGSOUND_OFF", "BTN_EFSOUND_ON",
+                                                 "BTN_EFSOUND_OFF")})
+    sequences = [seq("OPEN", OPEN)]
+    layout = {"layout": 1, "root": {"class": "POPUP_BATTLE_MENU_LAYER", "size": SCREEN,
+                                    "timelines": {"OPEN": {"opacity": [[0, 0], [OPEN, 255]]}},
+                                    "children": children},
+              "sequences": sequences, "autoplay": None}
+    contract = contract_of("POPUP_BATTLE_MENU_LAYER", members,
+                           ["BGSOUND_ON", "BGSOUND_OFF", "EFSOUND_ON", "EFSOUND_OFF", "YES_POPUP", "NO_POPUP"], [])
+    contract["sequences"] = [{"name": "OPEN", "flowCritical": True}]
+    return layout, contract
+
+
 def shop_layout():
     close = {"class": "Menu", "children": [
         {"class": "MenuItemImage", "member": "BTN_CLOSE", "selector": "onClose", "normal": "CM_BTN_L.png",
@@ -237,6 +264,7 @@ def main():
     layoutfiles.write(OUT, "BATTLE_BOSS_STAGE.ccbi", *banner_layout(True))
     layoutfiles.write(OUT, "POPUP_BATTLE_SHOP.ccbi", *shop_layout())
     layoutfiles.write(OUT, "POPUP_GAMEOVER.ccbi", *gameover_popup_layout())
+    layoutfiles.write(OUT, "POPUP_BATTLE_MENU.ccbi", *menu_popup_layout())
     for k, name in MAPS.items():
         layoutfiles.write(OUT, name, *map_layout(k))
     layoutfiles.write(OUT, MAP_EFFECT_FILE, *map_effect_layout())

@@ -18,7 +18,6 @@ POPUPS = {
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_MAIL_DETAIL.ccbi": ("POPUP_MAIL_DETAIL_LAYER", "yesno", []),
-    "POPUP_BATTLE_MENU.ccbi": ("POPUP_BATTLE_MENU_LAYER", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
     "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
     # The popup manager names "POPUP_INVITE_REWARD_LAYER" as this file's root, which has no loader,
