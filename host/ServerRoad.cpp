@@ -34,9 +34,6 @@
 
 namespace {
 
-// The stage the road plays: three waves in the fixtures.
-constexpr short kStage = 1102;
-
 void say(const std::string& text) {
     eng::Log::emit("server", text);
 }
@@ -256,16 +253,16 @@ bool ServerRoad::session() {
 
     kvStageInfoFromNetwork* stage = kvStageInfoFromNetwork::Instance();
     // The stage set-up: requested (nothing saved), then its resume files written.
-    if (!user->setCurrentSAreaInfo(accountId, characterId, kStage)) {
+    if (!user->setCurrentSAreaInfo(accountId, characterId, stage_)) {
         say("stage start refused");
         return false;
     }
-    say("stage " + std::to_string(kStage) + " started: " + std::to_string(stage->getWaveCount()) + " waves");
+    say("stage " + std::to_string(stage_) + " started: " + std::to_string(stage->getWaveCount()) + " waves");
     std::error_code size;
-    const auto stageFileSize = std::filesystem::file_size(sAreaInfoFilePath(kStage), size);
+    const auto stageFileSize = std::filesystem::file_size(sAreaInfoFilePath(stage_), size);
     say("stage files written: SaveBattleStage " +
         std::to_string(settings->getIntegerForKey("SaveBattleStage", 0)) + ", " +
-        std::filesystem::path(sAreaInfoFilePath(kStage)).filename().string() + " of " +
+        std::filesystem::path(sAreaInfoFilePath(stage_)).filename().string() + " of " +
         std::to_string(size ? 0 : stageFileSize) + " bytes, helper " +
         (kvUserHelperMgr::Instance()->getHelper() ? kvUserHelperMgr::Instance()->getHelper()->nickName
                                                   : std::string("none")));
@@ -287,13 +284,13 @@ bool ServerRoad::session() {
         return false;
     }
 
-    // The report carries the wave records the fight filled.
+    // The battle sent the report and handed over to the result scene.
     kvBattleResult* report = kvBattleResult::Instance();
-    if (!report->update()) {
+    if (!report->isValid()) {
         say("stage end refused");
         return false;
     }
-    say("stage " + std::to_string(kStage) + " cleared");
+    say("stage " + std::to_string(stage_) + " cleared");
     BATTLE_RESULT_INFO result;
     report->getInfo(result, false);
     say("result: gold " + std::to_string(result.gold) + ", rank " + std::to_string(result.rank) +

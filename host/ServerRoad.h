@@ -19,6 +19,8 @@ public:
     bool play();
     // Played between the stage start and its end; false fails the road.
     void setBattle(std::function<bool()> battle) { battle_ = std::move(battle); }
+    // The stage started (a fixture stage of three waves by default).
+    void setStage(short stage) { stage_ = stage; }
 
     // Played after the login while the server still runs; false fails the road.
     void setPurchases(std::function<bool()> purchases) { purchases_ = std::move(purchases); }
@@ -34,4 +36,5 @@ private:
     std::function<bool()> purchases_;
     std::function<bool()> more_;
     std::function<void()> online_;
+    short stage_ = 1104;
 };

@@ -146,15 +146,19 @@ int main(int argc, char** argv) {
     // The login road against the stand-in game server; the play fails when the server does.
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures,
                     [&input] { return FriendsRoad(input).play() && MailRoad(input).play(); });
-    road.setBattle([&input] { return BattleRoad(input).play(); });
+    BattleRoad::Options battle;
+    battle.seed = std::strtol(argument(argc, argv, "--seed", "1102").c_str(), nullptr, 10);
+    battle.policy = argument(argc, argv, "--policy", "first-run");
+    road.setStage(
+        static_cast<short>(std::strtol(argument(argc, argv, "--stage", "1104").c_str(), nullptr, 10)));
+    road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
     road.setPurchases([] { return PurchaseRoad().play(); });
     road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
     }
-    // The stage is over: the result scene.
-    kvSceneChangeMgr::instance()->changeScene(SCENE_RESULT, nullptr, true, 0.2f, false);
+    // The battle handed over to the result scene.
     frames(0.5);
 
     // Deck organisation with the login's cards.

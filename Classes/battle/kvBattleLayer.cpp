@@ -1,21 +1,58 @@
 #include "battle/kvBattleLayer.h"
 
+#include "battle/kvBattleFSM.h"
+#include "battle/kvBattleGUILayer.h"
 #include "battle/kvBattleMgr.h"
+#include "battle/kvBattleRecoverMgr.h"
+#include "battle/kvBattleResult.h"
+#include "battle/kvBattleStageInfoLayer.h"
+#include "battle/kvBoardLayer.h"
 #include "battle/kvChainLayer.h"
 #include "battle/kvComboLayer.h"
 #include "battle/kvPuzzleFieldLayer.h"
+#include "battle/kvPuzzleGame.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
+#include "battle/kvStageInfo.h"
 #include "data/ConfigNumber.h"
+#include "data/SAreaInfoFile.h"
+#include "data/kvCharStatus.h"
+#include "data/kvException.h"
+#include "data/kvJsonText.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
+#include "data/kvStageInfoFromNetwork.h"
+#include "data/kvStaticSAreaDB.h"
+#include "data/kvUserStatus.h"
+#include "eng/node/Sprite.h"
 #include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvGaugeSprite.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvScenes.h"
+#include "framework/kvSoundMgr.h"
+#include "platform/kvFiveRocks.h"
+#include "platform/kvJavaBridge.h"
+#include "shop/kvBattleShopPopupLayer.h"
 #include "units/BUFF_INCREASE_PUZZLE_TIME.h"
 #include "units/BUFF_REDUCE_DAMAGE.h"
 #include "units/BUFF_REDUCE_EXPLOSION_TIME.h"
 #include "units/MonsterInfomation.h"
+#include "units/kvBattleCard.h"
 #include "units/kvBattleCardMgr.h"
+#include "units/kvMonsterGaugeLayer.h"
+#include "units/kvMonsterLayer.h"
 #include "units/kvMonsterMgr.h"
 
+#include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
+#include "eng/base/Bool.h"
+#include "eng/base/Log.h"
+#include "eng/director/Director.h"
+#include "eng/node/NineSliceSprite.h"
+#include "eng/node/TextLabel.h"
+#include "eng/texture/TextureCache.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -227,7 +264,31 @@ void kvBattleLayer::ShowChainCount(int attribute, int chain, const eng::Point& p
 void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
     if (!name)
         return;
-    if (boost::algorithm::iequals(name, "ANI_COMBO_IN")) {
+    using boost::algorithm::iequals;
+    if (iequals(name, "fireblast")) {
+        attackOverlayBusy_ = false;
+        if (puzzleField_)
+            puzzleField_->unlockBoard();
+        kvMonsterMgr::sharedInstance()->deadCheck();
+        if (!kvMonsterMgr::sharedInstance()->checkAliveMonster())
+            kvBattleFSM::sharedInstance()->changeState();
+    } else if (iequals(name, "clear")) {
+        after(1.0f, &kvBattleLayer::showResult);
+    } else if (iequals(name, "Attack_Fireblast")) {
+        if (puzzleField_)
+            puzzleField_->lockBoard();
+    } else if (iequals(name, "Appered_Puzzle")) {
+        actionTurnLook_ = true;
+    } else if (iequals(name, "GAMEOVER")) {
+        after(1.0f, &kvBattleLayer::showGameOver);
+    } else if (iequals(name, "ANI_STAGENUM_IN")) {
+        bannerEnded();
+    } else if (iequals(name, "AttackTurn1_Attack")) {
+        kvBattleFSM::sharedInstance()->changeTransition(2, 0.0f);
+    } else if (iequals(name, "AttackTurn2_Attack")) {
+        if (attackOverlay_)
+            attackOverlay_->setVisible(false);
+    } else if (iequals(name, "ANI_COMBO_IN")) {
         // A counter already taken off the screen leaves the list; the bonus display takes the number.
         for (auto it = comboCounters_.begin(); it != comboCounters_.end(); ++it) {
             kvComboLayer* counter = *it;
@@ -242,7 +303,7 @@ void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
             comboBonus_->SetNumber(static_cast<unsigned int>(std::max(comboBonusNumber_, 0)));
             comboBonus_->runAnimation("ANI_COMBONUS_IN");
         }
-    } else if (boost::algorithm::iequals(name, "ANI_COMBONUS_OUT")) {
+    } else if (iequals(name, "ANI_COMBONUS_OUT")) {
         comboBonusNumber_ = 0;
         if (comboBonus_)
             comboBonus_->ToNumber(0, 0.3f);
@@ -355,8 +416,847 @@ void kvBattleLayer::DefeateEarthquake(float delay) {
 
 void kvBattleLayer::applyGoldValue(unsigned long amount) {
     goldGained_ += amount;
+    if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
+        hud->setGoldCount(goldGained_);
 }
 
 void kvBattleLayer::applyLuaValue(unsigned long amount) {
     runeGained_ += amount;
+    if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
+        hud->setRuneCount(runeGained_);
+}
+
+// ---- layout binding and set-up ----
+
+namespace {
+struct NamedNode {
+    const char* name;
+    int index; // in getBattleChildNode, -1 for the nodes outside the table
+};
+const NamedNode kBattlefieldNames[] = {
+    {"BG_LAYER", 0},
+    {"BACK_MON_LAYER", kvBattleLayer::kBackMonLayer},
+    {"BOSS_MON_LAYER", kvBattleLayer::kBossMonLayer},
+    {"FRONT_MON_LAYER", kvBattleLayer::kFrontMonLayer},
+    {"BG_EFFECT_LAYER", 4},
+    {"MONSTER_TARGET_LAYER", kvBattleLayer::kMonsterTargetLayer},
+    {"PUZZLE_LAYER", kvBattleLayer::kPuzzleLayer},
+    {"SKILL_ACTIVE_LAYER", kvBattleLayer::kSkillActiveLayer},
+    {"ATTACK_EFFECT_LAYER", kvBattleLayer::kAttackEffectLayer},
+    {"ATTACK_EFFECT_LAYER_B", kvBattleLayer::kAttackEffectLayerB},
+    {"ATTACK_EFFECT_LAYER_M", kvBattleLayer::kAttackEffectLayerM},
+    {"SKILL_ACTIVE_LAYER", kvBattleLayer::kSkillActiveLayer2},
+    {"DAMAGE_EFFECT_LAYER", kvBattleLayer::kDamageEffectLayer},
+    {"GAUGE_LAYER", kvBattleLayer::kGaugeLayer},
+    {"STATE_LAYER", kvBattleLayer::kStateLayer},
+};
+
+bool same(const char* a, const char* b) {
+    return boost::algorithm::iequals(a, b);
+}
+
+kvStageInfoFromNetwork* stageRecord() {
+    return kvStageInfoFromNetwork::Instance();
+}
+
+std::string label(const char* key) {
+    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
+}
+
+std::string tableCell(const char* table, int row, const char* column) {
+    return kvSqlite3Mgr::sharedInstance()->getTableDataByTableNameAndIndex(table, row, column);
+}
+
+void accountIds(std::string& account, std::string& character) {
+    USER_INFO user;
+    kvUserStatus::Instance()->getUserInfo(user);
+    account = user.accountId;
+    character.clear();
+    if (kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar()) {
+        CHAR_INFO info;
+        hero->getCharInfo(info);
+        character = info.charId;
+    }
+}
+} // namespace
+
+bool kvBattleLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    bool bound = false;
+    // Every name is tested: the one "SKILL_ACTIVE_LAYER" fills two entries.
+    for (const NamedNode& n : kBattlefieldNames) {
+        if (!same(name, n.name))
+            continue;
+        bound = true;
+        if (n.index == 0)
+            bgLayer_ = node;
+        else if (n.index == 4)
+            bgEffectLayer_ = node;
+        else
+            childNodes_[static_cast<std::size_t>(n.index)] = node;
+    }
+    if (same(name, "blockInfos"))
+        blockInfos_ = node, bound = true;
+    if (same(name, "CARD_LAYER"))
+        cardLayer_ = node, bound = true;
+    if (same(name, "boardLayer"))
+        boardLayerNode_ = node, bound = true;
+    if (same(name, "GrayLayer"))
+        grayNine_ = node, bound = true;
+    if (same(name, "TXT_RECENT_STAGE"))
+        txtRecentStage_ = node, bound = true;
+    if (same(name, "TXT_MAX_STAGE"))
+        txtMaxStage_ = node, bound = true;
+    for (int i = 0; i < 6; ++i) {
+        const std::string buff = "USER_BUFF_LAYER" + std::to_string(i + 1);
+        if (same(name, buff.c_str()))
+            userBuffLayers_[static_cast<std::size_t>(i)] = node, bound = true;
+    }
+    return bound;
+}
+
+kvCCBLayer* kvBattleLayer::loadOverlay(const char* file, const char* root, eng::Node* parent, bool visible) {
+    return addLayerFromCCBIReader<kvCCBLayer>(file, parent ? parent : this, root, visible, this);
+}
+
+void kvBattleLayer::after(float delay, void (kvBattleLayer::*step)()) {
+    runAction(eng::Sequence::create({eng::DelayTime::create(std::max(0.0f, delay)),
+                                     eng::CallFunc::create([this, step] { (this->*step)(); })}));
+}
+
+void kvBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    hideProgress();
+    InitializeBlockExistTime();
+    kvBattleMgr::sharedInstance()->reset();
+    goldGained_ = runeGained_ = 0;
+    eng::Node* state = getBattleChildNode(kStateLayer);
+    hud_ = loadOverlay("BATTLE_TOP_INFO.ccbi", "kvBattleGUILayer", state, true);
+
+    eng::Node* puzzle = getBattleChildNode(kPuzzleLayer);
+    puzzleField_ = dynamic_cast<kvPuzzleFieldLayer*>(puzzle);
+    kvPuzzleGame* game = kvPuzzleGame::sharedInstance();
+    game->setBattleLayer(this);
+    kvMonsterMgr::sharedInstance()->setBattleLayer(this);
+
+    attackOverlay_ = loadOverlay("BATTLE_ATTACK.ccbi", "kvCCBLayer", state, false);
+    clearOverlay_ = loadOverlay("BATTLE_CLEAR.ccbi", "kvCCBLayer", state, false);
+    gameOverOverlay_ = loadOverlay("BATTLE_GAMEOVER.ccbi", "BATTLE_GAMEOVER_LAYER", state, false);
+    stageBanner_ = loadOverlay("BATTLE_STAGE.ccbi", "BATTLE_STAGE_LAYER", state, false);
+    bossBanner_ = loadOverlay("BATTLE_BOSS_STAGE.ccbi", "BATTLE_STAGE_LAYER", state, false);
+
+    timeHpGauge_ = addLayerFromCCBIReader<kvPuzzleTimeHpGaugeLayer>(
+        "BATTLE_TIMEHP.ccbi", puzzle ? puzzle : this, "kvPuzzleTimeHpGaugeLayer", true, nullptr);
+    if (timeHpGauge_) {
+        timeHpGauge_->ProgressFromToHpGauge(0.0f, 0.0f, -1.0f, 100.0f);
+        if (timeHpGauge_->getTimeGauge1())
+            game->setTimebar(timeHpGauge_->getTimeGauge1()->getBar());
+    }
+    if (puzzleField_) {
+        puzzleField_->setBlockInfos(blockInfos_);
+        puzzleField_->setCardLayer(cardLayer_);
+        puzzleField_->SetBoardLayer(dynamic_cast<eng::Layer*>(boardLayerNode_));
+        puzzleField_->SetGraySprite(dynamic_cast<eng::NineSliceSprite*>(grayNine_));
+        puzzleField_->lockBoard();
+    }
+    grayLayer_ = grayNine_;
+    setPuzzleLayer(puzzle);
+
+    kvBattleCardMgr::sharedInstance()->setBattleFieldLayer(this);
+    kvBattleFSM* fsm = kvBattleFSM::sharedInstance();
+    fsm->setBattleLayer(this);
+    fsm->reset();
+
+    setBackground(stageRecord()->getSAreaDataInfo(0, "MapCCBIIndex"));
+    explosionTime_ = ConfigNumber::readFloat("PUZ_EXPLOS_TIMER_SECOND");
+    explosionTimeBase_ = explosionTime_;
+    puzzleTime_ = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
+
+    // Saved waves come with the resume records; a new battle starts at wave 1.
+    waveIndex_ = 0;
+    showStageInfoField(waveIndex_ + 1, stageRecord()->getWaveCount());
+    kvBattleMgr::sharedInstance()->setAimLayer(getBattleChildNode(kMonsterTargetLayer));
+    attackOverlayBusy_ = false;
+    if (puzzleField_) {
+        puzzleField_->SettingBattleCard();
+        setPartyMaxHp(puzzleField_->totalCardHp());
+        setPartyHp(puzzleField_->totalCardHp());
+    }
+    restoringMonsters_ = restoringBoard_ = false;
+    kvBattleRecoverMgr::sharedInstance()->ClearData();
+    AddStageInfo();
+    stageStartHp_ = partyHp_.get();
+    if (timeHpGauge_)
+        timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
+    setTouchMode(eng::Layer::TouchMode::OneByOne);
+    setTouchEnabled(true);
+}
+
+// ---- waves ----
+
+void kvBattleLayer::showStageInfoField(int wave, int count) {
+    if (auto* t = dynamic_cast<eng::TextLabel*>(txtRecentStage_))
+        t->setString(std::to_string(wave));
+    if (auto* t = dynamic_cast<eng::TextLabel*>(txtMaxStage_))
+        t->setString(std::to_string(count));
+    if (wave == count) {
+        if (bossBanner_)
+            bossBanner_->runAnimation("ANI_STAGENUM_IN");
+        else
+            after(0.0f, &kvBattleLayer::bannerEnded);
+        return;
+    }
+    if (stageBanner_) {
+        if (auto* banner = dynamic_cast<kvBattleStageInfoLayer*>(stageBanner_))
+            banner->setStageInfo(wave, count);
+        stageBanner_->runAnimation("ANI_STAGENUM_IN");
+    } else {
+        after(0.0f, &kvBattleLayer::bannerEnded);
+    }
+}
+
+void kvBattleLayer::bannerEnded() {
+    kvBattleFSM::sharedInstance()->runFSM();
+    after(restoringBoard_ ? 1.8f : 1.0f, &kvBattleLayer::stageChange);
+}
+
+void kvBattleLayer::showNextWaveBanner() {
+    showStageInfoField(waveIndex_ + 2, stageRecord()->getWaveCount());
+    eng::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void kvBattleLayer::stageChange() {
+    setStage(kvBattleMgr::sharedInstance()->nextStage());
+}
+
+void kvBattleLayer::setStage(int wave) {
+    waveIndex_ = wave - 1;
+    kvStageInfoFromNetwork* stage = stageRecord();
+    if (waveIndex_ < 0 || waveIndex_ >= stage->getWaveCount())
+        return;
+    setBackground(stage->getSAreaDataInfo(waveIndex_, "MapCCBIIndex"));
+    kvMonsterMgr* mobs = kvMonsterMgr::sharedInstance();
+    mobs->clearMonster();
+    for (kvCCBLayer* effect : beatenEffects_)
+        effect->removeFromParent();
+    beatenEffects_.clear();
+
+    kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
+    const std::string r = db->getConfigTable("MONSTER_COLOR_FIX_R"),
+                      g = db->getConfigTable("MONSTER_COLOR_FIX_G"),
+                      b = db->getConfigTable("MONSTER_COLOR_FIX_B");
+    int front = 0, back = 0;
+    for (int s = 0; s < 5; ++s) {
+        int m = stage->getSAreaMonsterInfo(waveIndex_, s, "mobIdx");
+        if (m <= 0)
+            continue;
+        if (tableCell("BattleData_Monster", m, "ccbi").empty())
+            m = 381;
+        const int set = stage->getSAreaDataInfo(waveIndex_, "IdxPosIdx");
+        if (set == 0)
+            continue;
+        const std::string column = "PosIdx" + std::to_string(s + 1);
+        const std::string posText = tableCell("SizeSetIdxToPosIdx", set, column.c_str());
+        char* end = nullptr;
+        const long p = std::strtol(posText.c_str(), &end, 10);
+        if (posText.empty() || end == posText.c_str() || p <= 0)
+            continue;
+        const int pos = static_cast<int>(p);
+        const bool boss = tableCell("BattleData_Monster", m, "boss") == "1";
+        const bool isFront = ConfigNumber::toInt(tableCell("BattleData_Position", pos, "front")) == 1;
+        const float scale = ConfigNumber::toFloat(tableCell("BattleData_Position", pos, "scale"));
+        eng::Node* parent = getBattleChildNode(boss      ? kBossMonLayer
+                                               : isFront ? kFrontMonLayer
+                                                         : kBackMonLayer);
+        if (!parent)
+            parent = this;
+        eng::Layer* holder = eng::Layer::create();
+        holder->setAnchorPoint(eng::Point(0, 0));
+        holder->setPosition(ConfigNumber::toFloat(tableCell("BattleData_Position", pos, "pos_x")),
+                            ConfigNumber::toFloat(tableCell("BattleData_Position", pos, "pos_y")));
+        holder->setTouchEnabled(false);
+        holder->setScale(scale);
+        parent->addChild(holder);
+        MonsterInfomation* monster = mobs->addMonster(holder, waveIndex_, s, m, scale, boss);
+        if (!monster)
+            continue;
+        kvMonsterLayer* view = monster->getMonsterLayer();
+        if (view && !isFront) {
+            eng::Color3B colour;
+            if (!r.empty() && !g.empty() && !b.empty()) {
+                colour = eng::Color3B(static_cast<std::uint8_t>(ConfigNumber::toInt(r)),
+                                      static_cast<std::uint8_t>(ConfigNumber::toInt(g)),
+                                      static_cast<std::uint8_t>(ConfigNumber::toInt(b)));
+            } else {
+                const auto v = static_cast<std::uint8_t>(
+                    std::clamp(static_cast<int>(ConfigNumber::toFloat(
+                                                    tableCell("BattleData_Position", pos, "shadow_level")) *
+                                                255.0f),
+                               0, 255));
+                colour = eng::Color3B(v, v, v);
+            }
+            view->setColor(colour);
+            for (eng::Node* child : view->getChildren())
+                if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
+                    sprite->setColor(colour);
+        }
+        if (view)
+            view->initFX(monster->getAimCenter());
+        float t = 0.0f;
+        if (boss) {
+            t = static_cast<float>(front) * 0.3f;
+        } else if (isFront) {
+            t = static_cast<float>(front) * 0.3f;
+            ++front;
+        } else {
+            t = static_cast<float>(back) * 0.3f + static_cast<float>(front) * 0.3f;
+            ++back;
+        }
+        appearDelays_.push_back(t);
+        if (view) {
+            view->runAnimation("APPEAR", 0.0f, t);
+            if (kvMonsterGaugeLayer* gauge = monster->getGaugeLayer()) {
+                gauge->setVisible(false);
+                gauge->runAction(eng::Sequence::create(
+                    {eng::DelayTime::create(t), eng::CallFunc::create([gauge] { gauge->Appear(); })}));
+            }
+            const int attType = ConfigNumber::toInt(tableCell("BattleData_Monster", m, "AttType"));
+            const std::string effect = tableCell("Resource_damage_effect_type", attType, "ccbi");
+            if (!effect.empty())
+                if (kvCCBLayer* hit = loadOverlay(effect.c_str(), "kvCCBLayer",
+                                                  getBattleChildNode(kDamageEffectLayer), false)) {
+                    view->setDamageEffectLayer(hit);
+                    beatenEffects_.push_back(hit);
+                }
+            view->setAttackEffectParent(getBattleChildNode(!isFront                 ? kAttackEffectLayerB
+                                                           : (pos == 1 || pos == 9) ? kAttackEffectLayerM
+                                                                                    : kAttackEffectLayer));
+        }
+    }
+    if (stageRecord_) {
+        for (std::size_t i = 0; i < mobs->monsters().size(); ++i)
+            stageRecord_->AddMonsterInfo();
+        SaveStageInfo(true);
+        TryToSaveRecoverFile();
+    }
+    wavePlaced_ = true;
+    // The board opens only once the wave stands (a swap before it could "clear" an empty wave).
+    if (kvBattleFSM::sharedInstance()->currentState() == kvBattleFSM::kSkillTurn && puzzleField_)
+        puzzleField_->unlockBoard();
+}
+
+void kvBattleLayer::setBackground(int map) {
+    mapBgm_ = tableCell("BattleData_Map", map, "bgm");
+    if (mapBgm_ != playingBgm_) {
+        kvSoundMgr::instance()->stopBGM();
+        if (!mapBgm_.empty())
+            kvSoundMgr::instance()->playBGM(mapBgm_, true);
+        playingBgm_ = mapBgm_;
+    }
+    const std::string original = tableCell("BattleData_Map", map, "originalTexture");
+    const std::string modified = tableCell("BattleData_Map", map, "modifiedTexture");
+    std::vector<std::string> substitution;
+    if (!original.empty() && !modified.empty())
+        substitution = {original, modified};
+    if (mapLayerCCB_) {
+        mapLayerCCB_->removeFromParent();
+        mapLayerCCB_ = nullptr;
+        mapLayer_ = nullptr;
+        mapEffectLayer_ = nullptr;
+    }
+    const std::string file = tableCell("BattleData_Map", map, "ccbi");
+    if (file.empty() || !bgLayer_)
+        return;
+    mapLayerCCB_ = addLayerFromCCBIReader<kvCCBLayer>(file, bgLayer_, "kvCCBLayer", true, this, true,
+                                                      substitution.empty() ? nullptr : &substitution);
+    mapLayer_ = mapLayerCCB_;
+    const std::string effect = tableCell("BattleData_Map", map, "effect_ccbi");
+    if (mapLayerCCB_ && !effect.empty())
+        mapEffectLayer_ =
+            addLayerFromCCBIReader<kvCCBLayer>(effect, mapLayerCCB_, "kvCCBLayer", true, nullptr);
+}
+
+// ---- turn operations ----
+
+float kvBattleLayer::boardInitialize() {
+    if (puzzleField_)
+        puzzleField_->initializeBlock();
+    ShowTimebar(false);
+    return 0.0f;
+}
+
+void kvBattleLayer::puzzleBoardAppear(bool actionTurn) {
+    if (actionTurn == actionTurnLook_)
+        return;
+    actionTurnLook_ = actionTurn;
+    runAnimation(actionTurn ? "ANI_ACTIONTURN" : "ANI_PUZZLETURN");
+}
+
+void kvBattleLayer::timeTurn() {
+    if (puzzleField_)
+        puzzleField_->activeSkillLock(true);
+    ShowTimebar(true);
+    setMenuEnabled(false);
+}
+
+void kvBattleLayer::boardReset() {
+    if (puzzleField_) {
+        puzzleField_->activeSkillLock(true);
+        puzzleField_->unlockBoard();
+    }
+    kvSoundMgr::instance()->playSE(21, false);
+}
+
+void kvBattleLayer::checkBoardEnter() {
+    if (puzzleField_)
+        puzzleField_->lockBoard();
+}
+
+void kvBattleLayer::checkBoardExit() {
+    kvSoundMgr::instance()->playSE(20, false);
+    if (attackOverlay_) {
+        attackOverlay_->setVisible(true);
+        attackOverlay_->runAnimation("AttackTurn1_Attack");
+    } else {
+        kvBattleFSM::sharedInstance()->changeTransition(2, 0.0f);
+    }
+    attackOverlayBusy_ = true;
+    ShowTimebar(false);
+}
+
+void kvBattleLayer::skillTurn() {
+    TurnDownBuffSkillData();
+    if (puzzleField_) {
+        puzzleField_->activeSkillLock(false);
+        if (wavePlaced_)
+            puzzleField_->unlockBoard();
+    }
+    RunAniAttackTurn2_Attack();
+    setMenuEnabled(true);
+    attackOverlayBusy_ = false;
+}
+
+void kvBattleLayer::RunAniAttackTurn2_Attack() {
+    if (attackOverlay_ && attackOverlay_->isVisible())
+        attackOverlay_->runAnimation("AttackTurn2_Attack");
+}
+
+void kvBattleLayer::lockBoard(bool lock) {
+    if (!puzzleField_)
+        return;
+    if (lock) {
+        puzzleField_->lockBoard();
+        kvSoundMgr::instance()->playSE(21, false);
+    } else {
+        puzzleField_->unlockBoard();
+    }
+}
+
+// No leader or helper skill heals, adds attacks or starts buffs until the skills come.
+float kvBattleLayer::ApplyCardHeal() {
+    return 0.0f;
+}
+
+float kvBattleLayer::ApplyAdditionalAttack(float) {
+    return 0.2f;
+}
+
+float kvBattleLayer::ApplyBuff(float) {
+    return 0.0f;
+}
+
+void kvBattleLayer::StageEndAutoHeal() {
+    const int percent = ConfigNumber::readInt("STAGE_COMPLETE_COMPEN_HEAL");
+    if (percent <= 0)
+        return;
+    const long long maxHp = partyMaxHp_.get();
+    const long long heal = maxHp * percent / 100;
+    const long long before = partyHp_.get();
+    const long long after = std::min(maxHp, before + heal);
+    partyHp_ = static_cast<int>(after);
+    stageHealed_ += static_cast<int>(after - before);
+    if (timeHpGauge_)
+        timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
+}
+
+void kvBattleLayer::sendClearCohort() {
+    kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar();
+    if (!hero)
+        return;
+    SCENARIO_AREA_INFO progress;
+    hero->getScenarioAreaInfo(progress);
+    const int a = progress.areaOrder.get(), b = progress.sareaOrder.get();
+    if (kvUserStatus::Instance()->currentSArea == 10 * a + b) {
+        const std::string cohort = std::to_string(a) + "-" + std::to_string(b);
+        kvFiveRocks::instance()->SendUserCohort(1, cohort.c_str());
+    }
+}
+
+// The wave record of the resume files: a new one at each wave start, written in full there and at
+// each skill turn, so that a battle killed mid-stage resumes at its wave.
+void kvBattleLayer::AddStageInfo() {
+    stageRecord_ = kvBattleRecoverMgr::sharedInstance()->AddStageInfo();
+    if (!stageRecord_)
+        return;
+    stageRecord_->SetBuffSkillData(&GetBuffSkillData());
+    for (int slot = 0; slot < 6; ++slot)
+        stageRecord_->AddCardInfo();
+}
+
+void kvBattleLayer::SaveStageInfo(bool) {
+    RECOVER_BATTLE::kvStageInfo* record = stageRecord_;
+    if (!record)
+        return;
+    record->turns = stageTurns_;
+    record->continues = continuesUsed_;
+    record->SetRestHp(static_cast<long>(getPartyHp()));
+    record->SetMaxCombo(maxCombo());
+    record->SetMaxChain(maxChain());
+    record->SetChainAttribute(maxChainAttribute());
+    record->gold = static_cast<int>(goldGained_);
+    record->runes = static_cast<int>(runeGained_);
+    for (int slot = 0; slot < 6; ++slot) {
+        const kvBattleCard* card = kvBattleCardMgr::sharedInstance()->getCard(slot);
+        if (card && card->getAttribute() != 0)
+            record->SetCardInfo(slot, card->getStaticInfo().dataIndex, card->getActiveSkillCount().get());
+    }
+    const std::vector<MonsterInfomation*>& mobs = kvMonsterMgr::sharedInstance()->monsters();
+    for (std::size_t i = 0; i < mobs.size(); ++i) {
+        RECOVER_BATTLE::kvMonsterData* entry = record->GetMonsterData(static_cast<int>(i));
+        if (!entry)
+            continue;
+        const MonsterInfomation* m = mobs[i];
+        entry->hp = static_cast<std::uint32_t>(m->getCurrentHp());
+        entry->attackTurn = m->getGaugeLayer() ? m->getGaugeLayer()->getTurn() : -1;
+        entry->ClearData();
+        for (const auto& [kind, stat] : m->getExtraStats())
+            entry->debuffs.push_back(std::make_unique<MONSTER_INFO::EXTRA_STAT>(stat));
+    }
+    RECOVER_BATTLE::kvPuzzleInfo::Blocks blocks;
+    const auto kinds = kvPuzzleGame::sharedInstance()->rules().kinds();
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = kinds[i];
+    record->SetBlockState(blocks);
+}
+
+bool kvBattleLayer::TryToSaveRecoverFile() {
+    kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
+    if (!stageRecord_ || mgr->count() == 0)
+        return false;
+    return mgr->SaveStageInfo(mgr->count() - 1);
+}
+
+void kvBattleLayer::FlurryAddTurn() {
+    turnCombos_.push_back(lastCombo_);
+    lastCombo_ = 0;
+    ++stageTurns_;
+    ++totalTurns_;
+}
+
+void kvBattleLayer::FlurryStageEnd() {
+    // The next wave's monsters are not placed yet: the board stays locked until they are.
+    wavePlaced_ = false;
+    continuesUsed_ = 0;
+    stageStartHp_ = partyHp_.get();
+    stageHealed_ = 0;
+    stageTurns_ = 0;
+    turnCombos_.clear();
+}
+
+// ---- clear, defeat, continue ----
+
+void kvBattleLayer::checkReward(float t, bool last) {
+    void (kvBattleLayer::*next)() = last ? &kvBattleLayer::clearBattleEnter : &kvBattleLayer::nextStage;
+    if (rewardPending_) {
+        after(t / 3.0f, &kvBattleLayer::getRewardAnimation);
+        after(t, next);
+    } else {
+        after(0.2f, next);
+    }
+}
+
+void kvBattleLayer::getRewardAnimation() {
+    for (MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters()) {
+        kvMonsterLayer* view = m->getMonsterLayer();
+        if (!view)
+            continue;
+        if (view->getReward(REWARD_DROP_GOLD))
+            view->showReward(REWARD_DROP_GOLD, false);
+        if (view->getReward(REWARD_DROP_RUNE))
+            view->showReward(REWARD_DROP_RUNE, false);
+    }
+    rewardPending_ = false;
+}
+
+// A cleared wave always moves on; only a wave with a map plays its "move".
+void kvBattleLayer::nextStage() {
+    if (mapLayerCCB_ && mapLayerCCB_->getAnimationManager())
+        mapLayerCCB_->runAnimation("move");
+    kvBattleFSM::sharedInstance()->changeTransition(2);
+}
+
+void kvBattleLayer::clearBattleEnter() {
+    zoneCleared_ = true;
+    RemoveAllBuffSkillData();
+    kvSoundMgr::instance()->playBGM("sounds/BGM_STAGE_CLEAR.mp3", false);
+    kvSoundMgr::instance()->stopAllSE();
+    kvSoundMgr::instance()->preAllPlaySE();
+    if (clearOverlay_) {
+        clearOverlay_->setVisible(true);
+        clearOverlay_->runAnimation("clear");
+    } else {
+        after(1.0f, &kvBattleLayer::showResult);
+    }
+}
+
+void kvBattleLayer::showResult() {
+    SAREA_INFO info;
+    kvStaticSAreaDB* areas = kvStaticSAreaDB::Instance();
+    const int stage = kvUserStatus::Instance()->currentSArea;
+    if (areas->GetSAreaDataByIdx(info, stage)) {
+        areas->setBAreaIdx(ConfigNumber::toInt(tableCell("QuestData_SAreaData", stage, "Area")));
+        firstClear_ = !clearedBefore();
+    }
+    setMenuEnabled(false);
+    SendToGetNetworkResultDelay();
+}
+
+void kvBattleLayer::SendToGetNetworkResultDelay() {
+    showProgress(label("LAB_CONNECT_SERVER").c_str());
+    after(0.5f, &kvBattleLayer::SendToGetNetworkResult);
+}
+
+void kvBattleLayer::SendToGetNetworkResult() {
+    try {
+        std::string account, character;
+        accountIds(account, character);
+        if (resultStep_ == 0) {
+            if (!reportBattleEnd())
+                throw static_cast<kvException>(kvNetworkSender::Instance()->getLastResultCode());
+            resultStep_ = 1;
+        }
+        if (resultStep_ == 1 || resultStep_ == 2) {
+            resultStep_ = 2;
+            kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar();
+            if (!hero || !hero->getCharInfoFromNetwork())
+                throw static_cast<kvException>(kvNetworkSender::Instance()->getLastResultCode());
+            resultStep_ = 3;
+        }
+        if (resultStep_ == 3) {
+            if (!kvUserStatus::Instance()->initCardFromNetwork())
+                throw static_cast<kvException>(kvNetworkSender::Instance()->getLastResultCode());
+            resultStep_ = 5;
+        }
+    } catch (kvException e) {
+        eng::Log::emit("battle", "end-of-battle step " + std::to_string(resultStep_) +
+                                     " failed: " + std::to_string(static_cast<int>(e)));
+        setTouchEnabled(true);
+        hideProgress();
+        showNetworkFailure(static_cast<int>(e), &kvBattleLayer::SendToGetNetworkResultDelay,
+                           static_cast<int>(e) == kvException_NETWORK_FAIL ? &kvBattleLayer::showGameOver
+                                                                           : &kvBattleLayer::showAppStart);
+        return;
+    }
+    hideProgress();
+    releaseAllBattleFieldNode();
+    kvSceneChangeMgr::instance()->changeScene(SCENE_RESULT, eng::Bool::create(firstClear_), true, 0.2f,
+                                              false);
+}
+
+bool kvBattleLayer::reportBattleEnd() {
+    return kvBattleResult::Instance()->update();
+}
+
+// The hero's scenario progress is past the stage: it was cleared before this battle.
+bool kvBattleLayer::clearedBefore() const {
+    kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar();
+    if (!hero)
+        return false;
+    SCENARIO_AREA_INFO progress;
+    hero->getScenarioAreaInfo(progress);
+    return kvUserStatus::Instance()->currentSArea < 10 * progress.areaOrder.get() + progress.sareaOrder.get();
+}
+
+void kvBattleLayer::showNetworkFailure(int value, void (kvBattleLayer::*retry)(),
+                                       void (kvBattleLayer::*giveUp)()) {
+    failureRetry_ = retry;
+    failureGiveUp_ = giveUp;
+    const std::string title = label("LAB_NETWORK_FAIL_TITLE");
+    const std::string contents =
+        label(value == kvException_NETWORK_FAIL ? "LAB_ERROR_TO_REQUEST" : "LAB_NETWORK_RELOGIN_DESC");
+    s_ShowPopup(contents.c_str(), title.c_str(), this, eng_callfunc_selector(kvBattleLayer::onFailureRetry),
+                eng_callfunc_selector(kvBattleLayer::onFailureGiveUp));
+}
+
+// The answer runs a frame later: the closing popup would otherwise take a popup the answer opens.
+void kvBattleLayer::onFailureRetry() {
+    if (failureRetry_)
+        after(0.0f, failureRetry_);
+}
+
+void kvBattleLayer::onFailureGiveUp() {
+    if (failureGiveUp_)
+        after(0.0f, failureGiveUp_);
+}
+
+void kvBattleLayer::showGameOver() {
+    releaseAllBattleFieldNode();
+    kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, false);
+}
+
+void kvBattleLayer::backMenuConfirmBtn() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, false);
+}
+
+void kvBattleLayer::showAppStart() {
+    releaseAllBattleFieldNode();
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, 0.2f, false);
+}
+
+void kvBattleLayer::askContinue() {
+    lockBoard(true);
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    if (freeContinues_.get() > 0) {
+        const std::string title = label("LAB_AUTO_CONTINUE_TITLE"), text = label("LAB_AUTO_CONTINUE_DESC");
+        s_ShowPopup(text.c_str(), title.c_str(), this,
+                    eng_callfunc_selector(kvBattleLayer::gameContinueYesWithContinueCount),
+                    eng_callfunc_selector(kvBattleLayer::gameContinueNo));
+        return;
+    }
+    popups->cleanupPopup();
+    popups->showPopUp(POPUP_GAMEOVER);
+    popups->setPopupDelegate(POPUP_GAMEOVER, POPUP_BTN_CONFIRM, this,
+                             eng_callfunc_selector(kvBattleLayer::gameContinueYes));
+    popups->setPopupDelegate(POPUP_GAMEOVER, POPUP_BTN_CANCEL, this,
+                             eng_callfunc_selector(kvBattleLayer::gameContinueNo));
+}
+
+void kvBattleLayer::gameContinueYes() {
+    const std::string price = kvSqlite3Mgr::sharedInstance()->getConfigTable("CONTINUE_NEED_VOZ");
+    if (price.empty()) {
+        gameContinueNo();
+        return;
+    }
+    if (ConfigNumber::toInt(price) > kvUserStatus::Instance()->voz().get())
+        after(0.5f, &kvBattleLayer::showVozCheck);
+    else
+        after(0.5f, &kvBattleLayer::gameVozBuyComplete);
+}
+
+void kvBattleLayer::gameContinueYesWithContinueCount() {
+    showProgress(label("LAB_CONNECT_SERVER").c_str());
+    after(0.5f, &kvBattleLayer::gameVozBuyComplete);
+}
+
+void kvBattleLayer::gameContinueNo() {
+    kvBattleFSM::sharedInstance()->gotoFSM(kvBattleFSM::kGameOver);
+}
+
+void kvBattleLayer::showVozCheck() {
+    const std::string title = label("LAB_TITLE_NEEDRUA"), text = label("LAB_CONTENTS_NEEDRUA_BATTLE");
+    s_ShowPopup(text.c_str(), title.c_str(), this, eng_callfunc_selector(kvBattleLayer::gameVozYes),
+                eng_callfunc_selector(kvBattleLayer::gameVozNO));
+}
+
+void kvBattleLayer::gameVozYes() {
+    eng::Node* parent = attackOverlay_ ? static_cast<eng::Node*>(attackOverlay_) : this;
+    auto* shop = addLayerFromCCBIReader<kvCCBLayer>("POPUP_BATTLE_SHOP.ccbi", parent,
+                                                    "POPUP_BATTLE_SHOP_LAYER", true, nullptr);
+    if (auto* battleShop = dynamic_cast<kvBattleShopPopupLayer*>(shop)) {
+        battleShop->setCompleteDelegate(this, eng_callfunc_selector(kvBattleLayer::gotoGameContinueCheck));
+        if (attackOverlay_)
+            attackOverlay_->setVisible(true);
+        shopPopup_ = shop;
+        return;
+    }
+    // No shop to open: ask again rather than leave the battle without a way on.
+    gotoGameContinueCheck();
+}
+
+void kvBattleLayer::gotoGameContinueCheck() {
+    if (shopPopup_) {
+        shopPopup_->removeFromParent();
+        shopPopup_ = nullptr;
+    }
+    kvBattleFSM::sharedInstance()->gotoFSM(kvBattleFSM::kGameContinueCheck);
+}
+
+void kvBattleLayer::gameVozBuyComplete() {
+    if (shopPopup_) {
+        shopPopup_->removeFromParent();
+        shopPopup_ = nullptr;
+    }
+    try {
+        std::string account, character;
+        accountIds(account, character);
+        const bool ok = kvNetworkSender::Instance()->SendContinueBattle(account, character, waveIndex_ + 1);
+        hideProgress();
+        if (!ok) {
+            gotoGameContinueCheck();
+            return;
+        }
+        const Json::Value& answer = kvNetworkMgr::Instance()->getResponseData();
+        if (answer.isArray() && answer.size() > 1) {
+            short voz = -1;
+            kvJsonText::JSONStringToShort(&answer[1], &voz);
+            if (voz >= 0)
+                kvUserStatus::Instance()->voz() = voz;
+        }
+    } catch (kvException e) {
+        hideProgress();
+        // "No" after a failed transfer asks the continue question again.
+        showNetworkFailure(static_cast<int>(e), &kvBattleLayer::gameContinueYesWithContinueCount,
+                           static_cast<int>(e) == kvException_NETWORK_FAIL
+                               ? &kvBattleLayer::gotoGameContinueCheck
+                               : &kvBattleLayer::showAppStart);
+        return;
+    }
+    partyHp_ = partyMaxHp_.get();
+    ++continuesUsed_;
+    ++totalContinues_;
+    if (freeContinues_.get() > 0)
+        freeContinues_ = freeContinues_.get() - 1;
+    if (timeHpGauge_) {
+        timeHpGauge_->ProgressFromToHpGauge(0.0f, 0.1f, -1.0f, 100.0f);
+        timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
+    }
+    SaveStageInfo(false);
+    kvBattleFSM::sharedInstance()->gotoFSM(kvBattleFSM::kGameContinue);
+}
+
+void kvBattleLayer::gameOverEnter() {
+    RemoveAllBuffSkillData();
+    lockBoard(true);
+    kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar();
+    if (gameOverOverlay_) {
+        gameOverOverlay_->setVisible(true);
+        gameOverOverlay_->runAnimation(hero && hero->isTutorial() ? "GAMEOVER" : "GAMEOVER_GUIDE");
+    }
+    kvSoundMgr::instance()->playBGM("sounds/BGM_LOST.mp3", false);
+    ClearAllThisStageInfo();
+    kvUserStatus::Instance()->continueCount() = 0;
+    kvSoundMgr::instance()->stopAllSE();
+    kvSoundMgr::instance()->preAllPlaySE();
+}
+
+void kvBattleLayer::ClearAllThisStageInfo() {
+    kvBattleRecoverMgr::sharedInstance()->ClearFile();
+    kvBattleRecoverMgr::sharedInstance()->ClearData();
+    stageRecord_ = nullptr;
+    clearSAreaInfoFromFile();
+    clearHelpInfoFromFile();
+}
+
+void kvBattleLayer::releaseAllBattleFieldNode() {
+    for (kvCCBLayer* effect : beatenEffects_)
+        effect->removeFromParent();
+    beatenEffects_.clear();
+    puzzleField_ = nullptr;
+    RemoveComboLayer();
+}
+
+void kvBattleLayer::setMenuEnabled(bool enabled) {
+    menuEnabled_ = enabled;
+    if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
+        hud->SetEnableMenuBtn(enabled);
 }

@@ -3,23 +3,117 @@
 #include "data/SecureType.h"
 #include "eng/base/Geometry.h"
 #include "framework/kvCCBLayer.h"
+#include "framework/kvFSMProtocol.h"
 
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 class BUFF_SKILL_DATA;
+namespace RECOVER_BATTLE {
+class kvStageInfo;
+}
 class MonsterInfomation;
 class kvChainLayer;
 class kvComboLayer;
 class kvPuzzleFieldLayer;
 class kvPuzzleTimeHpGaugeLayer;
+class kvBoardLayer;
 
-// The battle screen's main layer, as far as the board uses it: the combo and chain displays, the grey
-// cover, the time bar flag and the block and puzzle times with their buffs and leader factors.
-class kvBattleLayer : public kvCCBLayer {
+// The battle screen's main layer and the stage of the battle's state machine: it binds the
+// battlefield nodes of its layout, builds the board, party and overlays, places each wave's monsters,
+// keeps the party HP and runs the turn, clear, defeat and continue operations the machine calls.
+class kvBattleLayer : public kvCCBLayer, public kvFSMProtocol {
 public:
     static kvBattleLayer* create();
     ~kvBattleLayer() override;
+
+    void setFSM(kvFSM*) override {}
+    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+    // The set-up of a loaded layout: the whole battle, up to the first wave's banner.
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+
+    // Waves.
+    void showStageInfoField(int wave, int count);
+    void stageChange();
+    void setStage(int wave);
+    void setBackground(int map);
+    int getWaveIndex() const { return waveIndex_; }
+    bool isWavePlaced() const { return wavePlaced_; }
+    eng::Node* getAttackOverlay() const { return attackOverlay_; }
+    eng::Node* getClearOverlay() const { return clearOverlay_; }
+    eng::Node* getGameOverOverlay() const { return gameOverOverlay_; }
+    kvCCBLayer* getStageBanner() const { return stageBanner_; }
+    kvCCBLayer* getBossBanner() const { return bossBanner_; }
+    const std::string& getPlayingBgm() const { return playingBgm_; }
+
+    // Turn operations of the state machine.
+    float boardInitialize();
+    void puzzleBoardAppear(bool actionTurn);
+    bool isActionTurnLook() const { return actionTurnLook_; }
+    void timeTurn();
+    void boardReset();
+    void checkBoardEnter();
+    void checkBoardExit();
+    void skillTurn();
+    void RunAniAttackTurn2_Attack();
+    void lockBoard(bool lock);
+    float ApplyCardHeal();
+    float ApplyAdditionalAttack(float delay);
+    float ApplyBuff(float delay);
+    void StageEndAutoHeal();
+    int getStageHealed() const { return stageHealed_; }
+    void showNextWaveBanner();
+    void sendClearCohort();
+
+    // Resume records: written by the resume files, kept as seams here.
+    void SaveStageInfo(bool full);
+    void AddStageInfo();
+    bool TryToSaveRecoverFile();
+    RECOVER_BATTLE::kvStageInfo* getStageRecord() const { return stageRecord_; }
+
+    // Clear, defeat and continue.
+    void checkReward(float t, bool last);
+    void getRewardAnimation();
+    void nextStage();
+    void clearBattleEnter();
+    void showResult();
+    void SendToGetNetworkResultDelay();
+    void SendToGetNetworkResult();
+    void showGameOver();
+    // Giving up from the battle menu: the quest map, with nothing reported.
+    void backMenuConfirmBtn();
+    void showAppStart();
+    void askContinue();
+    void gameContinueYes();
+    void gameContinueYesWithContinueCount();
+    void gameContinueNo();
+    void showVozCheck();
+    void gameVozYes();
+    void gameVozNO() { gameContinueNo(); }
+    void gotoGameContinueCheck();
+    void gameVozBuyComplete();
+    void gameOverEnter();
+    int getResultStep() const { return resultStep_; }
+    // The stage was cleared and its report has not been accepted yet: its files must stay.
+    bool isClearUnreported() const { return zoneCleared_ && resultStep_ == 0; }
+    int getContinuesUsed() const { return continuesUsed_; }
+    int getFreeContinues() const { return freeContinues_.get(); }
+    void setFreeContinues(int n) { freeContinues_ = n; }
+    bool isFirstClear() const { return firstClear_; }
+    void releaseAllBattleFieldNode();
+    void ClearAllThisStageInfo();
+    int getTotalContinues() const { return totalContinues_; }
+    bool isMenuEnabled() const { return menuEnabled_; }
+    const std::vector<float>& appearDelays() const { return appearDelays_; }
+
+    // Analytics turn counters.
+    void FlurryAddTurn();
+    void FlurryStageEnd();
+    int getStageTurns() const { return stageTurns_; }
+    int getTotalTurns() const { return totalTurns_; }
+    const std::vector<int>& getTurnCombos() const { return turnCombos_; }
 
     // The puzzle field node ("PUZZLE_LAYER") the counters are shown in; the combo bonus display is
     // loaded into it, showing 0.
@@ -128,6 +222,56 @@ public:
 
 private:
     kvBattleLayer();
+    kvCCBLayer* loadOverlay(const char* file, const char* root, eng::Node* parent, bool visible);
+    void after(float delay, void (kvBattleLayer::*step)());
+    void enterTimelines(kvCCBLayer* layer);
+    void showNetworkFailure(int value, void (kvBattleLayer::*retry)(), void (kvBattleLayer::*giveUp)());
+    void onFailureRetry();
+    void onFailureGiveUp();
+    void bannerEnded();
+    bool reportBattleEnd();
+    bool clearedBefore() const;
+    void setMenuEnabled(bool enabled);
+
+    void (kvBattleLayer::*failureRetry_)() = nullptr;
+    void (kvBattleLayer::*failureGiveUp_)() = nullptr;
+    std::vector<float> appearDelays_;
+    int totalContinues_ = 0;
+    bool zoneCleared_ = false;
+    RECOVER_BATTLE::kvStageInfo* stageRecord_ = nullptr; // owned by the resume manager
+    bool menuEnabled_ = false;
+
+    // Layout nodes (index 0 and 4 beside the table of getBattleChildNode).
+    eng::Node* bgLayer_ = nullptr;
+    eng::Node* bgEffectLayer_ = nullptr;
+    eng::Node* blockInfos_ = nullptr;
+    eng::Node* cardLayer_ = nullptr;
+    eng::Node* boardLayerNode_ = nullptr;
+    eng::Node* grayNine_ = nullptr;
+    eng::Node* txtRecentStage_ = nullptr;
+    eng::Node* txtMaxStage_ = nullptr;
+    std::array<eng::Node*, 6> userBuffLayers_{};
+    kvCCBLayer* hud_ = nullptr;
+    kvCCBLayer* attackOverlay_ = nullptr;
+    kvCCBLayer* clearOverlay_ = nullptr;
+    kvCCBLayer* gameOverOverlay_ = nullptr;
+    kvCCBLayer* stageBanner_ = nullptr;
+    kvCCBLayer* bossBanner_ = nullptr;
+    kvCCBLayer* mapLayerCCB_ = nullptr;
+    eng::Node* mapEffectLayer_ = nullptr;
+    eng::Node* shopPopup_ = nullptr;
+    std::vector<kvCCBLayer*> beatenEffects_;
+    std::string mapBgm_, playingBgm_;
+    int resultStep_ = 0;
+    int waveIndex_ = 0;
+    bool wavePlaced_ = false;
+    bool actionTurnLook_ = false;
+    bool attackOverlayBusy_ = false;
+    bool firstClear_ = false;
+    bool restoringMonsters_ = false, restoringBoard_ = false;
+    int stageStartHp_ = 0, stageHealed_ = 0, continuesUsed_ = 0, stageTurns_ = 0, totalTurns_ = 0;
+    std::vector<int> turnCombos_;
+    SecureInt freeContinues_ = 0;
 
     eng::Node* grayLayer_ = nullptr;
     eng::Node* puzzleLayer_ = nullptr;

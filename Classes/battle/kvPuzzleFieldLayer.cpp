@@ -15,7 +15,12 @@
 
 namespace {
 const char* const kEmptyCardName = "빈 카드";
+const kvPartySource* g_defaultParty = nullptr;
 } // namespace
+
+void kvPuzzleFieldLayer::setDefaultPartySource(const kvPartySource* source) {
+    g_defaultParty = source;
+}
 
 kvPuzzleFieldLayer* kvPuzzleFieldLayer::create() {
     auto* layer = new kvPuzzleFieldLayer();
@@ -100,7 +105,7 @@ void kvPuzzleFieldLayer::boardQuake() {
 
 bool kvPuzzleFieldLayer::SettingBattleCard() {
     static const kvPlayerPartySource player;
-    const kvPartySource* source = partySource_ ? partySource_ : &player;
+    const kvPartySource* source = partySource_ ? partySource_ : g_defaultParty ? g_defaultParty : &player;
     kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
     party->RemoveAllBattleCard();
     const bool strangersLead = ConfigNumber::readInt("DELEGATION_LEADERSKILL_ON") != 0;

@@ -48,6 +48,8 @@ public:
     bool SettingBattleCard();
     // The player state unless another source is set (tests).
     void setPartySource(const kvPartySource* source) { partySource_ = source; }
+    // The party of every field without its own source (null: the player state's deck).
+    static void setDefaultPartySource(const kvPartySource* source);
 
     unsigned long startHp() const { return startHp_; }
     unsigned long totalCardHp() const { return totalCardHp_; }

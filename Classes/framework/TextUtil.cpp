@@ -1,5 +1,7 @@
 #include "framework/TextUtil.h"
 
+#include <boost/format.hpp>
+
 #include <boost/lexical_cast.hpp>
 
 namespace {
@@ -108,4 +110,12 @@ std::string ConvertMoneyFormat(const std::string& price) {
         ++taken;
     }
     return out + fraction;
+}
+
+std::string formatNumberText(const std::string& text, long long number) {
+    try {
+        return (boost::format(text) % number).str();
+    } catch (const boost::io::format_error&) {
+        return text;
+    }
 }

@@ -16,3 +16,7 @@ int utf2uni(const unsigned char* utf8, std::size_t length, unsigned char* out, s
 // Thousands separators in the integer part ("1234567" gives "1,234,567", "" gives "0"); a text whose
 // integer part is not a 32-bit decimal number is answered unchanged.
 std::string ConvertMoneyFormat(const std::string& price);
+// A database text with one number in it (a label or error text the content server may replace):
+// the text's one conversion takes the number; a text that does not take exactly one argument is
+// answered as it is. Never a printf-style format of the raw text.
+std::string formatNumberText(const std::string& text, long long number);

@@ -86,10 +86,10 @@ public:
     CLASS("kvPuzzleGaugeLayer", kvPuzzleGaugeLayer, 0, 0)                                                    \
     CLASS("kvGaugeSprite", kvGaugeSprite, 0, 0)                                                              \
     CLASS("kvActiveSkillLayer", kvActiveSkillLayer, 0, 0)                                                    \
-    STUB("kvBattleGUILayer", kvBattleGUILayer, kvCCBLayer, 0, 0)                                             \
+    CLASS("kvBattleGUILayer", kvBattleGUILayer, 0, 0)                                                        \
     CLASS("kvPuzzleTimeHpGaugeLayer", kvPuzzleTimeHpGaugeLayer, 0, 0)                                        \
     CLASS("kvComboLayer", kvComboLayer, 0, 0)                                                                \
-    STUB("BATTLE_STAGE_LAYER", kvBattleStageInfoLayer, kvCCBLayer, 0, 0)                                     \
+    CLASS("BATTLE_STAGE_LAYER", kvBattleStageInfoLayer, 0, 0)                                                \
     STUB("POPUP_BATTLE_CDETAIL_LAYER", kvCardSkillToolTip, eng::Layer, 0, 0)                                 \
     STUB("POPUP_BATTLE_LEVELUP_LAYER", kvLevelUpLayer, kvCCBLayer, 0, 0)                                     \
     CLASS("COMMON_RUNE_LAYER", kvRuneLayer, 0, 0)                                                            \
@@ -99,10 +99,10 @@ public:
     STUB("POPUP_BATTLE_FIRSTCLEAR_LAYER", kvFirstClearLayer, kvCCBLayer, 0, 0)                               \
     CLASS("kvBlockLayer", kvBlockLayer, 0, 0)                                                                \
     CLASS("kvChainEffectLayer", kvChainEffectLayer, 0, 0)                                                    \
-    STUB("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, kvCommonPopupLayer, 0, 0)                             \
-    STUB("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, 0, 0)                                                \
+    CLASS("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, 0, 0)                                               \
     STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
-    STUB("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, kvCCBLayer, 0, 0)                               \
+    CLASS("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, 0, 0)                                          \
     STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
     CLASS("COMMON_CARD_LIST_LAYER", kvCardInfoView, 0, 0)                                                    \
     CLASS("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, 0, 0)                                                \
@@ -130,7 +130,7 @@ public:
     STUB("VOZ_LAYER", kvVozSellLayer, kvStubTableView, 630, 490)                                             \
     STUB("LIST_SHOP_VOZ", kvVozBtn, kvListButtonLayer, 0, 0)                                                 \
     CLASS("COMMON_TEXT_LAYER", kvCommonViewLayer, 0, 0)                                                      \
-    STUB("POPUP_BATTLE_SHOP_LAYER", kvBattleShopPopupLayer, kvCCBLayer, 0, 0)                                \
+    CLASS("POPUP_BATTLE_SHOP_LAYER", kvBattleShopPopupLayer, 0, 0)                                           \
     STUB("BATTLE_VOZ_LAYER", kvVozSellPopupLayer, kvVozSellLayer, 576, 720)                                  \
     STUB("LIST_BATTLE_SHOP_VOZ", kvBattleVozBtn, kvListButtonLayer, 0, 0)                                    \
     STUB("SCENE_TUTORIAL_REVIEW_LAYER", kvTutorialReviewLayer, kvCCBLayer, 0, 0)                             \

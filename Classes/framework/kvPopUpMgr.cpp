@@ -1,5 +1,7 @@
 #include "framework/kvPopUpMgr.h"
 
+#include "framework/TextUtil.h"
+
 #include "data/kvSqlite3Mgr.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCCBIScene.h"
@@ -62,16 +64,6 @@ eng::Node* popupParent() {
     if (!scene)
         scene = dynamic_cast<kvCCBIScene*>(eng::Director::instance()->getRunningScene());
     return scene ? scene->getRootLayer() : nullptr;
-}
-
-// The error texts come from the downloadable database: a text that does not take exactly the
-// one code argument is shown as it is.
-std::string formatErrorText(const std::string& text, int code) {
-    try {
-        return (boost::format(text) % code).str();
-    } catch (const boost::io::format_error&) {
-        return text;
-    }
 }
 
 } // namespace
@@ -150,7 +142,7 @@ kvCommonPopupLayer* s_ShowPopup(const char* contents, const char* title, eng::Re
 
 void s_ZeltErrorPopup(int code, std::string title, eng::Ref* target, eng::SEL_CallFunc confirm,
                       eng::SEL_CallFunc cancel) {
-    std::string message = formatErrorText(kvSqlite3Mgr::sharedInstance()->getZeltErrorTable(code), code);
+    std::string message = formatNumberText(kvSqlite3Mgr::sharedInstance()->getZeltErrorTable(code), code);
     kvPopUpMgr* mgr = kvPopUpMgr::instance();
     // Close what is open, so that the error never takes over another popup's texts and buttons.
     mgr->cleanupPopup();

@@ -2,12 +2,12 @@
 
 // Every scene class of the catalogue, for the scene switcher.
 
+#include "battle/kvBattleScene.h"
 #include "cards/kvCardBookScene.h"
 #include "cards/kvConsScene.h"
 #include "cards/kvEvolutionScene.h"
 #include "cards/kvOrganizeScene.h"
 #include "cards/kvSellScene.h"
-#include "framework/kvBattleScene.h"
 #include "framework/kvConsResultScene.h"
 #include "framework/kvDramaScene.h"
 #include "framework/kvETCScene.h"

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, AppForeground,
 // A battle scene whose battle layer is loaded.
 class LoadedBattle : public kvBattleScene {
 public:
-    void load(kvBattleLayer* layer) { battleLayer_ = layer; }
+    void load(kvBattleLayer* layer) { mainLayer_ = layer; }
 };
 
 TEST(AppLowMemory, SavesARunningBattleOnlyOnce) {

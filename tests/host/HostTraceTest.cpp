@@ -202,12 +202,12 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
         "server: deck 1 slot 1: Flame Knight Lv 5 (HP 320, ATK 150, heal 60)",
         "server: deck 1 slot 5: Flame Lord Lv 2 (HP 240, ATK 130, heal 65)",
         "server: deck 2: 2 of 5 slots filled",
-        "server: stage 1102 started: 3 waves",
-        "server: wave 2: monster 3 (HP 200), monster 4 (HP 180), monster 5 (HP 160)",
-        "server: wave 3: monster 6 (HP 70000)",
-        "server: after paying the stage: Tester, stamina 19/25, gold 5000",
-        "server: stage 1102 cleared",
-        "server: back home: Tester, stamina 19/25, gold 5300",
+        "server: stage 1104 started: 3 waves",
+        "server: wave 2: monster 3 (HP 50), monster 4 (HP 40)",
+        "server: wave 3: monster 6 (HP 90)",
+        "server: after paying the stage: Tester, stamina 20/25, gold 5000",
+        "server: stage 1104 cleared",
+        "server: back home: Tester, stamina 20/25, gold 5200",
         "server: game server stopped\n",
         "host: done",
     };
@@ -221,44 +221,41 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
     EXPECT_EQ(out.find(":\n"), std::string::npos); // no empty value
 }
 
-// After the stage start the first wave of stage 1102 is fought turn by turn on a battle screen,
-// saving its wave record after each turn; then the end-of-battle report, the resume files gone
-// and the result scene.
-TEST(HostTrace, BattleShowsTheFirstWaveFoughtTurnByTurn) {
+// After the stage start the battle scene plays stage 1104 to its end turn by turn: banners, swaps,
+// numbers, volleys, falls and wave clears; the end-of-battle report with its lists, the resume files
+// gone and the hand-over to the result scene.
+TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
     Sandbox box;
     int status = 0;
     const std::string out = runHost(box.writable(), status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
-        "server: stage 1102 started: 3 waves",
-        "server: stage files written: SaveBattleStage 1102, SAreaInfo_1102.dat of 2224 bytes, helper none",
-        "battle: battle screen shown: the first wave of the stage",
+        "server: stage 1104 started: 3 waves",
+        "server: stage files written: SaveBattleStage 1104, SAreaInfo_1104.dat of 2224 bytes, helper none",
         "battle: party slot 1: Flame Knight, kind 1, attack 150, HP 320, skill in 6",
         "battle: party slot 5: Flame Lord, kind 1, attack 130, HP 240, skill in 6",
-        "battle: party HP 1400/1400",
-        "battle: monster 1: kind 1, HP 120, attack 25, defense 5, attacks in 3, drops gold 10, extra gold 1",
-        "battle: monster 2: kind 2, HP 150, attack 30, defense 6, attacks in 4, drops gold 12",
+        "battle: battle screen shown: party HP 1400/1400",
+        "battle: wave 1 of 3 begins",
+        "battle: monster 1: kind 1, HP 40, attack 20, attacks in 4",
         "battle: turn 1: swap (0,2) with (1,2)",
         "battle: turn 1: combo 1, numbers slot 3 35",
-        "battle: turn 1: volley at monster 1 (aim 0.500 s): cards 3 at 0.00 s, damage 30",
-        "battle: turn 1: HP left monster 1 90",
-        "battle: turn 1: monster counters monster 1 2, monster 2 3",
-        "battle: turn 1: no monster attacks, party HP 1400/1400",
-        "battle: turn 1: wave record saved: turns 1, party HP 1400, combo 1, chain 0 of kind -1, largest hit "
-        "30 "
-        "of kind 3, skill turns 5 -1 -1 0 5, monsters HP/turns 90/2 150/3",
-        "battle: turn 3: volley at monster 2 (aim 0.200 s): cards 4, 1, 5 at 0.00, 0.30, 0.45 s, damage 42, "
-        "84, 72",
-        "battle: turn 3: monster 1 falls, rewards shown: gold 10, a gold drop of 1",
-        "battle: turn 3: monster 2 falls, rewards shown: gold 12",
-        "battle: turn 3: wave record saved: turns 3, party HP 1400, combo 4, chain 0 of kind -1, largest hit "
-        "84 "
-        "of kind 1, skill turns 3 -1 -1 0 3, monsters HP/turns 0/1 0/2",
-        "battle: wave cleared in 3 turns, gold gained 22, runes 0",
-        "server: stage 1102 cleared",
-        "server: result: gold 300, rank 2, experience 1700 (+150), runes 0, first clear 0, friend points 10",
-        "server: resume files gone, SaveBattleStage 0",
+        "battle: turn 1: volley at monster 1: cards 3 at 0.00 s, damage 33",
+        "battle: turn 2: monster 2 falls, rewards shown: gold 12",
+        "battle: wave 1 cleared, gold 22, runes 0",
+        "battle: banner: wave 2 of 3",
+        "battle: turn 3: volley at monster 1: cards 3, 1 at 0.00, 0.15 s, damage 49, 42",
+        "battle: wave 2 cleared, gold 52, runes 0",
+        "battle: banner: wave 3 of 3",
+        "battle: monster 1: kind 1, HP 90, attack 40, attacks in 5",
+        "battle: wave 3 cleared, gold 102, runes 1",
+        "battle: stage cleared in 5 turns, gold 102, runes 1",
+        "battle: report lists: HP [\"1400\",\"1400\",\"1400\"], TURN [\"1\",\"0\",\"1\"]",
         "scene: change to 40, fade 0.2 s, touch off",
+        "battle: the battle hands over to scene 40",
+        "battle: outcome cleared, waves 3, turns 5, continues 0",
+        "server: stage 1104 cleared",
+        "server: result: gold 200, rank 2, experience 1650 (+120), runes 0, first clear 0, friend points 10",
+        "server: resume files gone, SaveBattleStage 0",
         "scene: show kvResultScene",
         "host: done",
     };
@@ -277,7 +274,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
     const std::string out = runHost(box.writable(), status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
-        "server: stage 1102 cleared",
+        "server: stage 1104 cleared",
         "friends: friends (11/15), mail (9/11), order \"By registration\"",
         "friends:   row: Rank 3 | Alder | Last play: 1 hours ago | Lv.1",
         "friends:   page cell",
@@ -306,7 +303,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "| Player +5 | Last play:",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
-        "friends: short login: ok; chosen helper 3002 \"Helper B\"",
+        "friends: short login: ok; chosen helper 3005 \"Helper E\"",
         "server: game server stopped\n",
     };
     size_t at = 0;

@@ -16,8 +16,6 @@ POPUPS = {
     "POPUP_FULL_CARDSLOT.ccbi": ("POPUP_CARD_FULL_LAYER", "yesno", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
-    "POPUP_BATTLE_MENU.ccbi": ("POPUP_BATTLE_MENU_LAYER", "yesno", []),
-    "POPUP_GAMEOVER.ccbi": ("POPUP_GAMEOVER_LAYER", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
     "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
     "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/kvCCBLayer.h"
+
+// The defeat overlay's four ways on: premium summon, consolidation, deck organisation, quest map.
+class kvBattleGameOverLinkLayer : public kvCCBLayer {
+public:
+    static kvBattleGameOverLinkLayer* create();
+    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
+
+    void pressedPSUMMON_BGO(eng::Ref* sender);
+    void pressedCONS_BGO(eng::Ref* sender);
+    void pressedORGA_BGO(eng::Ref* sender);
+    void pressedBATTLE_BGO(eng::Ref* sender);
+
+private:
+    void go(eng::Ref* sender, int scene);
+};

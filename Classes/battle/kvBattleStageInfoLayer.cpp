@@ -1,0 +1,38 @@
+#include "battle/kvBattleStageInfoLayer.h"
+
+#include "eng/node/TextLabel.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+kvBattleStageInfoLayer* kvBattleStageInfoLayer::create() {
+    auto* layer = new kvBattleStageInfoLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool kvBattleStageInfoLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    if (boost::algorithm::iequals(name, "TXT_STAGE_NUM")) {
+        waveText_ = node;
+        return true;
+    }
+    if (boost::algorithm::iequals(name, "TXT_STAGE_MAX")) {
+        countText_ = node;
+        return true;
+    }
+    return false;
+}
+
+void kvBattleStageInfoLayer::setStageInfo(int wave, int count) {
+    wave_ = wave;
+    count_ = count;
+    if (auto* t = dynamic_cast<eng::TextLabel*>(waveText_))
+        t->setString(std::to_string(wave));
+    if (auto* t = dynamic_cast<eng::TextLabel*>(countText_))
+        t->setString(std::to_string(count));
+}

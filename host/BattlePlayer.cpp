@@ -1,0 +1,339 @@
+#include "BattlePlayer.h"
+
+#include "FirstRunPolicy.h"
+
+#include "battle/BoardRandom.h"
+#include "battle/CardRevolver.h"
+#include "battle/kvBattleFSM.h"
+#include "battle/kvBattleLayer.h"
+#include "battle/kvBattleMgr.h"
+#include "battle/kvBattleRecoverMgr.h"
+#include "battle/kvBattleScene.h"
+#include "battle/kvBoardLayer.h"
+#include "battle/kvPuzzleFieldLayer.h"
+#include "battle/kvPuzzleGame.h"
+#include "battle/kvStageInfo.h"
+#include "data/kvStageInfoFromNetwork.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "units/MonsterInfomation.h"
+#include "units/kvBattleCard.h"
+#include "units/kvBattleCardMgr.h"
+#include "units/kvMonsterLayer.h"
+#include "units/kvMonsterMgr.h"
+
+#include "eng/director/Director.h"
+#include "eng/input/TouchDispatcher.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr float kDragPoints = 70.0f; // beyond the board's 60-point drag threshold
+
+std::string fixed(double v, int digits = 2) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+std::string join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+kvBattleLayer* runningBattle() {
+    auto* scene = dynamic_cast<kvBattleScene*>(eng::Director::instance()->getRunningScene());
+    return scene ? scene->getBattleLayer() : nullptr;
+}
+} // namespace
+
+BattlePlayer::BattlePlayer(Hands hands, std::function<void(const std::string&)> trace)
+    : hands_(std::move(hands)), trace_(std::move(trace)) {}
+
+BattlePlayer::~BattlePlayer() {
+    dropWave();
+}
+
+void BattlePlayer::seedBoard(long dealSeed, unsigned puzzleSeed, unsigned blockSeed) {
+    BoardRandom::shared().reset();
+    BoardRandom::shared().setDealSeed([dealSeed] { return dealSeed; });
+    BoardRandom::shared().seedTwisters(puzzleSeed, blockSeed);
+}
+
+const char* BattlePlayer::outcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Cleared:
+        return "cleared";
+    case Outcome::GameOver:
+        return "lost";
+    case Outcome::Left:
+        return "left";
+    case Outcome::Stuck:
+        break;
+    }
+    return "stuck";
+}
+
+void BattlePlayer::frame() {
+    hands_.frame();
+    ++frames_;
+}
+
+BattlePlayer::Summary BattlePlayer::play(double maxSeconds) {
+    const long long limit = static_cast<long long>(maxSeconds * 60);
+    // The fade into the battle runs first.
+    battle_ = runningBattle();
+    for (int i = 0; !battle_ && i < 60; ++i) {
+        frame();
+        battle_ = runningBattle();
+    }
+    if (!battle_) {
+        trace_("no battle is running");
+        return summary_;
+    }
+    partyHp_ = battle_->getPartyHp();
+    for (const kvBattleCard* c : kvBattleCardMgr::sharedInstance()->getCards()) {
+        if (c->getAttribute() == 0)
+            continue;
+        trace_("party slot " + std::to_string(c->getPartySlot() + 1) + ": " + c->getStaticInfo().name +
+               ", kind " + std::to_string(c->getAttribute()) + ", attack " +
+               std::to_string(c->GetTotalAttackValue()) + ", HP " + std::to_string(c->GetTotalHPValue()) +
+               ", skill in " + std::to_string(c->getActiveSkillCount().get()));
+    }
+    trace_("battle screen shown: party HP " + std::to_string(partyHp_) + "/" +
+           std::to_string(battle_->getPartyMaxHp()));
+    while (frames_ < limit) {
+        frame();
+        if (runningBattle() != battle_) {
+            summary_.sceneAfter = kvSceneChangeMgr::instance()->getCurrentSceneType();
+            if (summary_.outcome == Outcome::Stuck)
+                summary_.outcome = Outcome::Left;
+            trace_("the battle hands over to scene " + std::to_string(summary_.sceneAfter));
+            break;
+        }
+        observe();
+        if (summary_.outcome == Outcome::GameOver || stopped_)
+            break;
+    }
+    summary_.seconds = static_cast<double>(frames_) / 60.0;
+    dropWave();
+    battle_ = nullptr;
+    return summary_;
+}
+
+void BattlePlayer::observe() {
+    if (!kvBattleFSM::CanUseInstance())
+        return;
+    // Hits on the party.
+    const unsigned long hp = battle_->getPartyHp();
+    if (hp != partyHp_) {
+        trace_("turn " + std::to_string(turn_) + ": party HP " + std::to_string(partyHp_) + " -> " +
+               std::to_string(hp));
+        partyHp_ = hp;
+    }
+    // Monsters taken out of play.
+    for (const MonsterInfomation* m : wave_) {
+        if (!m->getIsDead() || std::find(fallen_.begin(), fallen_.end(), m) != fallen_.end())
+            continue;
+        fallen_.push_back(m);
+        const kvMonsterLayer* view = m->getMonsterLayer();
+        std::string rewards = "gold " + std::to_string(view ? view->getReward(REWARD_GOLD) : 0);
+        if (view && view->getReward(REWARD_DROP_GOLD))
+            rewards += ", a gold drop of " + std::to_string(view->getReward(REWARD_DROP_GOLD));
+        if (view && view->getReward(REWARD_DROP_RUNE))
+            rewards += ", a rune drop";
+        trace_("turn " + std::to_string(turn_) + ": " + monsterName(m) + " falls, rewards shown: " + rewards);
+    }
+    const std::vector<int>& states = kvBattleFSM::sharedInstance()->enteredStates();
+    for (; statesSeen_ < states.size(); ++statesSeen_)
+        onState(states[statesSeen_]);
+    if (stopped_)
+        return;
+    if (kvBattleFSM::sharedInstance()->currentState() == kvBattleFSM::kSkillTurn && !swapped_)
+        trySwap();
+    answerPopups();
+}
+
+std::string BattlePlayer::monsterName(const MonsterInfomation* m) const {
+    const auto it = std::find(wave_.begin(), wave_.end(), m);
+    return "monster " + std::to_string(it - wave_.begin() + 1);
+}
+
+// The trace holds the wave's monsters until the wave ends: the manager drops fallen ones sooner.
+void BattlePlayer::dropWave() {
+    for (const MonsterInfomation* m : wave_)
+        const_cast<MonsterInfomation*>(m)->release();
+    wave_.clear();
+    fallen_.clear();
+}
+
+void BattlePlayer::showWave() {
+    dropWave();
+    for (MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters()) {
+        m->retain();
+        wave_.push_back(m);
+    }
+    for (const MonsterInfomation* m : wave_)
+        trace_(monsterName(m) + ": kind " + std::to_string(m->getAttribute()) + ", HP " +
+               std::to_string(m->getCurrentHp()) + ", attack " + std::to_string(m->GetTotalAttackValue()) +
+               ", attacks in " + std::to_string(m->getTurn()));
+    waveShown_ = true;
+}
+
+void BattlePlayer::onState(int state) {
+    if (state == stopState_)
+        stopped_ = true;
+    const std::string t = "turn " + std::to_string(turn_) + ": ";
+    switch (state) {
+    case kvBattleFSM::kStart:
+        trace_("wave " + std::to_string(battle_->getWaveIndex() + 1) + " of " +
+               std::to_string(kvStageInfoFromNetwork::Instance()->getWaveCount()) + " begins");
+        break;
+    case kvBattleFSM::kSkillTurn:
+        swapped_ = false;
+        break;
+    case kvBattleFSM::kCardUp: {
+        std::vector<std::string> numbers;
+        for (const kvBattleCard* c : kvBattleCardMgr::sharedInstance()->getCards())
+            if (c->isActive())
+                numbers.push_back("slot " + std::to_string(c->getPartySlot() + 1) + " " +
+                                  std::to_string(c->getNumber().get()));
+        trace_(t + "combo " + std::to_string(kvBattleCardMgr::sharedInstance()->getCombo()) + ", numbers " +
+               (numbers.empty() ? "none" : join(numbers)));
+        break;
+    }
+    case kvBattleFSM::kMonsterAiming: {
+        // The volley about to fire: its cards and their damages.
+        volleyCards_.clear();
+        volleyDamages_.clear();
+        volleyTarget_ = nullptr;
+        const auto& revolvers = kvBattleMgr::sharedInstance()->getRevolvers();
+        if (!revolvers.empty()) {
+            volleyTarget_ = revolvers.front()->getTarget();
+            for (const kvBattleCard* c : revolvers.front()->getCards()) {
+                volleyCards_.push_back(std::to_string(c->getPartySlot() + 1));
+                volleyDamages_.push_back(std::to_string(static_cast<unsigned long>(c->getPreCalcuDamage())));
+            }
+        }
+        break;
+    }
+    case kvBattleFSM::kCardAttack: {
+        std::vector<std::string> delays;
+        for (float d : kvBattleMgr::sharedInstance()->lastShotDelays())
+            delays.push_back(fixed(d));
+        trace_(t + "volley at " + (volleyTarget_ ? monsterName(volleyTarget_) : std::string("no target")) +
+               ": cards " + join(volleyCards_) + " at " + join(delays) + " s, damage " +
+               join(volleyDamages_));
+        break;
+    }
+    case kvBattleFSM::kCheckActiveMonster: {
+        std::vector<std::string> counters;
+        for (const MonsterInfomation* m : wave_)
+            if (m->isAlive())
+                counters.push_back(monsterName(m) + " HP " + std::to_string(m->getCurrentHp()) + " in " +
+                                   std::to_string(m->getTurn()));
+        trace_(t + "monsters " + join(counters));
+        break;
+    }
+    case kvBattleFSM::kClear:
+        ++summary_.waves;
+        trace_("wave " + std::to_string(battle_->getWaveIndex() + 1) + " cleared, gold " +
+               std::to_string(battle_->goldGained()) + ", runes " + std::to_string(battle_->runeGained()));
+        // The wave's monsters go with the next wave's set-up.
+        waveShown_ = false;
+        dropWave();
+        break;
+    case kvBattleFSM::kNextStage:
+        trace_("banner: wave " + std::to_string(battle_->getWaveIndex() + 2) + " of " +
+               std::to_string(kvStageInfoFromNetwork::Instance()->getWaveCount()));
+        break;
+    case kvBattleFSM::kAllClear: {
+        summary_.outcome = Outcome::Cleared;
+        trace_("stage cleared in " + std::to_string(summary_.turns) + " turns, gold " +
+               std::to_string(battle_->goldGained()) + ", runes " + std::to_string(battle_->runeGained()));
+        // The lists the end-of-battle report carries, one entry per wave.
+        static const char* const kLists[] = {"HP",    "TURN",       "CONTINUE", "COMBO",
+                                             "CHAIN", "CHAIN_ATTR", "DAMAGE",   "DAMAGE_ATTR"};
+        std::vector<std::string> lists;
+        for (int k = 0; k < 8; ++k)
+            lists.push_back(std::string(kLists[k]) + " " +
+                            kvBattleRecoverMgr::sharedInstance()->GetStageInfoString(
+                                static_cast<RECOVER_BATTLE::kvStageInfo::LOG_STAGE_INFO>(k)));
+        trace_("report lists: " + join(lists));
+        break;
+    }
+    case kvBattleFSM::kGameContinueCheck:
+        trace_("the party has fallen: continue?");
+        popupAnswered_ = false;
+        break;
+    case kvBattleFSM::kGameContinue:
+        ++summary_.continues;
+        trace_("continue paid: party HP " + std::to_string(battle_->getPartyHp()) + "/" +
+               std::to_string(battle_->getPartyMaxHp()));
+        break;
+    case kvBattleFSM::kGameOver:
+        summary_.outcome = Outcome::GameOver;
+        trace_("game over");
+        break;
+    default:
+        break;
+    }
+}
+
+bool BattlePlayer::trySwap() {
+    if (!battle_->isWavePlaced())
+        return false;
+    kvPuzzleGame* game = kvPuzzleGame::sharedInstance();
+    kvBoardLayer* board = nullptr;
+    if (auto* field =
+            dynamic_cast<kvPuzzleFieldLayer*>(battle_->getBattleChildNode(kvBattleLayer::kPuzzleLayer)))
+        board = field->getBoard();
+    if (!board || !board->isTouchEnabled() || game->busy())
+        return false;
+    if (!waveShown_)
+        showWave();
+    FirstRunPolicy::Move move;
+    if (nextDrag_ < script_.size()) {
+        const Drag& d = script_[nextDrag_];
+        if (static_cast<double>(frames_) / 60.0 < d.at)
+            return false;
+        move = {d.column, d.row, d.toColumn, d.toRow};
+        ++nextDrag_;
+    } else if (!FirstRunPolicy::choose(game->rules(), move)) {
+        return false;
+    }
+    ++turn_;
+    ++summary_.turns;
+    swapped_ = true;
+    const eng::Point from = board->convertToWorldSpace(
+        eng::Point(kvPuzzleRules::centre(move.column), kvPuzzleRules::centre(move.row)));
+    const eng::Point to(from.x + kDragPoints * static_cast<float>(move.toColumn - move.column),
+                        from.y + kDragPoints * static_cast<float>(move.toRow - move.row));
+    trace_("turn " + std::to_string(turn_) + ": swap (" + std::to_string(move.column) + "," +
+           std::to_string(move.row) + ") with (" + std::to_string(move.toColumn) + "," +
+           std::to_string(move.toRow) + ")");
+    hands_.drag(from, to);
+    return true;
+}
+
+void BattlePlayer::answerPopups() {
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    kvCommonPopupLayer* popup = popups->getCurrentPopup();
+    if (!popup || popupAnswered_)
+        return;
+    if (kvBattleFSM::sharedInstance()->currentState() != kvBattleFSM::kGameContinueCheck)
+        return;
+    popupAnswered_ = true;
+    const bool yes = !continueAnswers_.empty() && continueAnswers_.front();
+    if (!continueAnswers_.empty())
+        continueAnswers_.erase(continueAnswers_.begin());
+    trace_(std::string("answer: ") + (yes ? "continue" : "give up"));
+    if (yes)
+        popup->pressedConfirmBtn(nullptr);
+    else
+        popup->pressedCancelBtn(nullptr);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "eng/base/Geometry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class MonsterInfomation;
+class kvBattleLayer;
+
+// Plays the running battle scene as a player would: in the skill turn, once the wave stands and the
+// board is open, it makes the first-run policy's swap (or the next drag of a script); it answers the
+// continue question as told; and it prints on the virtual clock what the player sees, turn by turn.
+class BattlePlayer {
+public:
+    struct Hands {
+        std::function<void()> frame;                                    // one frame
+        std::function<void(const eng::Point&, const eng::Point&)> drag; // a drag in design points
+        std::function<void(const eng::Point&)> tap;                     // a tap in design points
+    };
+    // A scripted drag: at or after this virtual second of the battle, from one cell to its neighbour.
+    struct Drag {
+        double at = 0;
+        int column = 0, row = 0, toColumn = 0, toRow = 0;
+    };
+    enum class Outcome { Cleared, GameOver, Stuck, Left };
+    struct Summary {
+        Outcome outcome = Outcome::Stuck;
+        int waves = 0;       // waves cleared
+        int turns = 0;       // swaps made
+        int continues = 0;   // continues paid
+        double seconds = 0;  // virtual seconds played
+        int sceneAfter = -1; // the scene the battle handed over to
+    };
+
+    BattlePlayer(Hands hands, std::function<void(const std::string&)> trace);
+    ~BattlePlayer();
+    BattlePlayer(BattlePlayer&&) = default;
+
+    // Continue answers, in order, when the party falls (true: continue); none left: give up.
+    void setContinueAnswers(std::vector<bool> answers) { continueAnswers_ = std::move(answers); }
+    // A script of drags instead of the first-run policy.
+    void setScript(std::vector<Drag> drags) { script_ = std::move(drags); }
+    // Stops as soon as the machine enters this state (for example 8, the first wave cleared).
+    void setStopState(int state) { stopState_ = state; }
+    // Plays until the battle scene is left or maxSeconds of virtual time have passed.
+    Summary play(double maxSeconds);
+    static const char* outcomeName(Outcome outcome);
+
+    // Fixed seeds of the board's generators, so that a battle replays.
+    static void seedBoard(long dealSeed, unsigned puzzleSeed, unsigned blockSeed);
+
+private:
+    void frame();
+    void observe();
+    void onState(int state);
+    bool trySwap();
+    void answerPopups();
+    std::string monsterName(const MonsterInfomation* m) const;
+    void showWave();
+    void dropWave();
+
+    Hands hands_;
+    std::function<void(const std::string&)> trace_;
+    std::vector<bool> continueAnswers_;
+    std::vector<Drag> script_;
+    std::size_t nextDrag_ = 0;
+    kvBattleLayer* battle_ = nullptr;
+    std::size_t statesSeen_ = 0;
+    long long frames_ = 0;
+    int turn_ = 0;
+    bool swapped_ = false;
+    bool waveShown_ = false;
+    unsigned long partyHp_ = 0;
+    std::vector<const MonsterInfomation*> fallen_;
+    std::vector<const MonsterInfomation*> wave_;
+    Summary summary_;
+    bool popupAnswered_ = false;
+    int stopState_ = -1;
+    const MonsterInfomation* volleyTarget_ = nullptr;
+    std::vector<std::string> volleyCards_, volleyDamages_;
+    bool stopped_ = false;
+};
