@@ -44,6 +44,7 @@ const std::string& kvDeploymentConfig::getFilePath() {
 void kvDeploymentConfig::clear() {
     loaded_ = false;
     serverBase_.clear();
+    shopTermsPage_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -77,6 +78,8 @@ bool kvDeploymentConfig::load() {
         read[i] = ServicePair{p["id"].asString(), p["key"].asString()};
     }
     serverBase_ = base.asString();
+    const Json::Value& terms = root["shopTermsPage"];
+    shopTermsPage_ = terms.isString() ? terms.asString() : "";
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

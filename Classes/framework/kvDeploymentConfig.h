@@ -28,6 +28,8 @@ public:
     bool isLoaded() const { return loaded_; }
 
     const std::string& getServerBase() const { return serverBase_; }
+    // The item shop's terms page ("shopTermsPage"); empty when the file names none.
+    const std::string& getShopTermsPage() const { return shopTermsPage_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -39,6 +41,7 @@ private:
 
     bool loaded_ = false;
     std::string serverBase_;
+    std::string shopTermsPage_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

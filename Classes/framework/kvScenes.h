@@ -16,7 +16,6 @@
 #include "framework/kvFPSummonScene.h"
 #include "framework/kvGoddessSelectScene.h"
 #include "framework/kvHomeScene.h"
-#include "framework/kvItemShopScene.h"
 #include "framework/kvMoveAreaScene.h"
 #include "framework/kvNoticeScene.h"
 #include "framework/kvOptionScene.h"
@@ -37,4 +36,5 @@
 #include "framework/kvTutorialScene.h"
 #include "framework/kvTutorialTitleScene.h"
 #include "framework/kvUpdateScene.h"
+#include "shop/kvItemShopScene.h"
 #include "social/kvFriendListScene.h"
