@@ -10,7 +10,7 @@ import social
 
 OUT = os.path.join("Resources", "data")
 IMAGES = os.path.join("Resources", "images.json")
-TAB_LENGTH = 0.3  # "ANI_VOZ", "ANI_STAMINA", "ANI_CARDSLOT"
+TAB_LENGTH = 1.0  # "ANI_VOZ", "ANI_STAMINA", "ANI_CARDSLOT"
 SCREEN = [640, 1136]
 SHOP_ROW = [630, 110]
 BATTLE_ROW = [576, 110]
