@@ -7,6 +7,7 @@
 #include "HostPlatform.h"
 #include "PurchaseRoad.h"
 #include "ServerRoad.h"
+#include "ShopRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures,
                     [&input] { return FriendsRoad(input).play(); });
     road.setBattle([&input] { return BattleRoad(input).play(); });
-    road.setPurchases([] { return PurchaseRoad().play(); });
+    road.setPurchases([&input] { return PurchaseRoad().play() && ShopRoad(input).play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
