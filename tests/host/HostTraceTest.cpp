@@ -314,20 +314,21 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
     int status = 0;
     const std::string out = runHost(box.writable(), status);
     ASSERT_EQ(status, 0) << out;
+    // The shop road before it bought one card-slot extension (50 + 5).
     const char* lines[] = {
         "cards: open deck organisation",
         "scene: show kvOrganizeScene",
-        "cards: header: 8 of 50 card slots, 8 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
+        "cards: header: 8 of 55 card slots, 8 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
         "cards: fling to the left",
         "sound: ",
         "cards: front card 2: Sun Sprite",
         "cards: rests on card 4: Night Owl",
         "cards: chosen: Night Owl",
         "cards: rests on card 8: Forest Sage, slider at 100%",
-        "cards: header: 8 of 50 card slots, 8 listed, By attribute; card 8: Lv.3 Night Owl, Attack 160",
+        "cards: header: 8 of 55 card slots, 8 listed, By attribute; card 8: Lv.3 Night Owl, Attack 160",
         "cards: list: Flame Lord Lv 2, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite Lv 4",
         "cards: orders offered: Newest, Attribute (greyed), Attack, HP, Heal, Level, Cost, Rarity, Type",
-        "cards: header: 8 of 50 card slots, 8 listed, By level; card 8: Lv.1 Flame Knight, Attack 120",
+        "cards: header: 8 of 55 card slots, 8 listed, By level; card 8: Lv.1 Flame Knight, Attack 120",
         "cards: list: Flame Knight Lv 5, Sun Sprite Lv 4, Night Owl Lv 3, Forest Sage Lv 3, Flame Lord Lv 2",
         "cards: back to the card menu",
         "scene: show kvTeamMenuScene",

@@ -584,3 +584,33 @@ TEST_F(ItemShop, BattleShopPopupDelegate) {
     harness.advance(0.3);
     EXPECT_EQ(battle->calls, 3);
 }
+
+// A failed balance call and a failed history page each give the service-error popup, whose confirm
+// repeats that call for the same page.
+TEST_F(ItemShop, FailedHistoryCallsAreRepeated) {
+    tessel.config().transactions.assign(25, {1, "2026-12-01", "buy", 1, 0, 120.0, "", "", "JPY120"});
+    enterShop();
+    auto requests = [&](const std::string& name) {
+        return std::count_if(tessel.requests().begin(), tessel.requests().end(),
+                             [&](const std::string& r) { return r.rfind(name, 0) == 0; });
+    };
+    tessel.script("depositbook.queryBalance", host::HostTessel::Outcome::failure(4001, "no balance"));
+    shop()->pressedShopPurchaseListBtn(nullptr);
+    harness.advance(0.5);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(title(), "Network error");
+    EXPECT_EQ(requests("depositbook.queryHistory"), 0);
+    tessel.script("depositbook.queryHistory", host::HostTessel::Outcome::success());
+    tessel.script("depositbook.queryHistory", host::HostTessel::Outcome::failure(4002, "no page"));
+    tapYes(); // the balance again, then page 0, then page 1 fails
+    harness.advance(1.0);
+    EXPECT_EQ(requests("depositbook.queryBalance"), 2);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(kvUserStatus::Instance()->webPages.size(), 1u);
+    tapYes(); // page 1 again
+    harness.advance(1.0);
+    EXPECT_EQ(
+        std::count(tessel.requests().begin(), tessel.requests().end(), "depositbook.queryHistory(20,20)"), 2);
+    EXPECT_EQ(kvUserStatus::Instance()->webPages.size(), 2u);
+    EXPECT_EQ(kvUserStatus::Instance()->getWebViewToLink(), 5);
+}
