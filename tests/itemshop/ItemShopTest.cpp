@@ -467,6 +467,15 @@ TEST_F(ItemShop, CardSlotExtension) {
     EXPECT_FALSE(button->isEnabled());
     shop()->pressedExtendSlotBtn(button);
     EXPECT_EQ(title(), "No more slots");
+    EXPECT_TRUE(button->isEnabled()); // the popups end the road
+    kvPopUpMgr::instance()->cleanupPopup();
+    kvUserStatus::Instance()->setCardSlot(60);
+    kvUserStatus::Instance()->voz() = 4;
+    button->setEnabled(true);
+    shop()->pressedExtendSlotBtn(button);
+    EXPECT_EQ(title(), "Not enough Voz");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(user().cardSlot, 60);
 }
 
 TEST_F(ItemShop, HistoryPagesAndTerms) {
@@ -488,6 +497,7 @@ TEST_F(ItemShop, HistoryPagesAndTerms) {
     for (size_t p = 0; p < pages.size(); ++p) {
         ASSERT_EQ(pages[p].rfind(prefix, 0), 0u) << p;
         const std::string text = decode64(pages[p].substr(prefix.size()));
+        EXPECT_NE(text.find("\n   \"AccountID\" : "), std::string::npos) << text; // styled: one member a line
         EXPECT_LT(text.find("\"AccountID\""), text.find("\"List\"")) << text;
         EXPECT_LT(text.find("\"List\""), text.find("\"buy_total\"")) << text;
         EXPECT_LT(text.find("\"buy_total\""), text.find("\"present_total\"")) << text;
