@@ -2,6 +2,7 @@
 #include "data/USER_INFO.h"
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -26,6 +27,7 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/FileUtils.h"
+#include "eng/time/Clock.h"
 
 #include <json/json.h>
 
@@ -623,4 +625,16 @@ TEST_F(ItemShop, FailedHistoryCallsAreRepeated) {
         std::count(tessel.requests().begin(), tessel.requests().end(), "depositbook.queryHistory(20,20)"), 2);
     EXPECT_EQ(kvUserStatus::Instance()->webPages.size(), 2u);
     EXPECT_EQ(kvUserStatus::Instance()->getWebViewToLink(), 5);
+}
+
+// A new game day since the login: the relogin popup 0.1 s after the entering transition, and no
+// quiet receipt retry behind it.
+TEST_F(ItemShop, ReloginPopupOnANewGameDay) {
+    eng::Clock::advance(std::int64_t{25} * 3600 * 1000000000);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_ITEM_SHOP, nullptr, true, 0.2f, true);
+    harness.advance(0.25);
+    EXPECT_FALSE(s_IsPopup());
+    harness.advance(0.3);
+    ASSERT_TRUE(s_IsPopup());
+    EXPECT_EQ(contents(), kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_CHANGE_DATE_DESC"));
 }
