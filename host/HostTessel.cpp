@@ -9,6 +9,7 @@
 #include <json/json.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -717,12 +718,16 @@ void HostTessel::defineDepositBook(FakeJvm& jvm) {
                             std::to_string(limit) + ")");
         answer("depositbook.queryHistory", listenerOf(c), [this, offset, limit](JNIEnv* env, jobject l) {
             auto& vm = FakeJvm::instance();
+            // The page at the asked offset and limit; more follow while transactions remain.
             std::vector<jobject> items;
-            for (const auto& t : config_.transactions)
-                items.push_back(vm.newObject(kTransaction, t));
+            const size_t total = config_.transactions.size();
+            const size_t first = offset > 0 ? static_cast<size_t>(offset) : 0;
+            const size_t end = limit > 0 ? std::min(total, first + static_cast<size_t>(limit)) : total;
+            for (size_t i = first; i < end; ++i)
+                items.push_back(vm.newObject(kTransaction, config_.transactions[i]));
+            const bool more = config_.hasMore || end < total;
             callNative(env, l, "nativeOnSuccess", vm.newObjectArray(kTransaction, items),
-                       static_cast<jboolean>(config_.hasMore), static_cast<jint>(offset),
-                       static_cast<jint>(limit));
+                       static_cast<jboolean>(more), static_cast<jint>(offset), static_cast<jint>(limit));
         });
         return JValue::none();
     });

@@ -9,6 +9,7 @@
 #include "MailRoad.h"
 #include "PurchaseRoad.h"
 #include "ServerRoad.h"
+#include "ShopRoad.h"
 #include "StartupRoad.h"
 #include "WidgetDemoRoad.h"
 
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     road.setStage(
         static_cast<short>(std::strtol(argument(argc, argv, "--stage", "1104").c_str(), nullptr, 10)));
     road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
-    road.setPurchases([] { return PurchaseRoad().play(); });
+    road.setPurchases([&input] { return PurchaseRoad().play() && ShopRoad(input).play(); });
     road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");

@@ -46,6 +46,7 @@ void kvDeploymentConfig::clear() {
     serverBase_.clear();
     socialPage_.clear();
     storePage_.clear();
+    shopTermsPage_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -82,6 +83,8 @@ bool kvDeploymentConfig::load() {
     // Site addresses of the build; a file without them opens nothing there.
     socialPage_ = root["socialPage"].isString() ? root["socialPage"].asString() : std::string();
     storePage_ = root["storePage"].isString() ? root["storePage"].asString() : std::string();
+    const Json::Value& terms = root["shopTermsPage"];
+    shopTermsPage_ = terms.isString() ? terms.asString() : "";
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

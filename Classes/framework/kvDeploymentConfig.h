@@ -31,6 +31,8 @@ public:
     // The product's social-media page and the application's store page ("" when not given).
     const std::string& getSocialPage() const { return socialPage_; }
     const std::string& getStorePage() const { return storePage_; }
+    // The item shop's terms page ("shopTermsPage"); empty when the file names none.
+    const std::string& getShopTermsPage() const { return shopTermsPage_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -44,6 +46,7 @@ private:
     std::string serverBase_;
     std::string socialPage_;
     std::string storePage_;
+    std::string shopTermsPage_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

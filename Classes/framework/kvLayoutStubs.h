@@ -126,13 +126,13 @@ public:
     STUB("SCENE_SUM_FRESULT_LAYER", kvFPSummonResultLayer, kvCCBLayer, 0, 0)                                 \
     STUB("SCENE_ETC_BGLAYER", kvETCLayer, kvCCBLayer, 0, 0)                                                  \
     STUB("kvNoticeLayer", kvNoticeLayer, kvCCBLayer, 0, 0)                                                   \
-    STUB("SCENE_SHOP_LAYER", kvItemShopLayer, kvCCBLayer, 0, 0)                                              \
-    STUB("VOZ_LAYER", kvVozSellLayer, kvStubTableView, 630, 490)                                             \
-    STUB("LIST_SHOP_VOZ", kvVozBtn, kvListButtonLayer, 0, 0)                                                 \
+    CLASS("SCENE_SHOP_LAYER", kvItemShopLayer, 0, 0)                                                         \
+    CLASS("VOZ_LAYER", kvVozSellLayer, 630, 490)                                                             \
+    CLASS("LIST_SHOP_VOZ", kvVozBtn, 0, 0)                                                                   \
     CLASS("COMMON_TEXT_LAYER", kvCommonViewLayer, 0, 0)                                                      \
     CLASS("POPUP_BATTLE_SHOP_LAYER", kvBattleShopPopupLayer, 0, 0)                                           \
-    STUB("BATTLE_VOZ_LAYER", kvVozSellPopupLayer, kvVozSellLayer, 576, 720)                                  \
-    STUB("LIST_BATTLE_SHOP_VOZ", kvBattleVozBtn, kvListButtonLayer, 0, 0)                                    \
+    CLASS("BATTLE_VOZ_LAYER", kvVozSellPopupLayer, 576, 720)                                                 \
+    CLASS("LIST_BATTLE_SHOP_VOZ", kvBattleVozBtn, 0, 0)                                                      \
     STUB("SCENE_TUTORIAL_REVIEW_LAYER", kvTutorialReviewLayer, kvCCBLayer, 0, 0)                             \
     STUB("TUTORIAL_LAYER", kvTutorialLayer, kvStubTableView, 567, 590)                                       \
     STUB("LIST_TUTORIAL_REVIEW_LAYER", kvTutorialBtn, kvListButtonLayer, 0, 0)                               \

@@ -16,7 +16,6 @@
 #include "framework/kvFPSummonScene.h"
 #include "framework/kvGoddessSelectScene.h"
 #include "framework/kvHomeScene.h"
-#include "framework/kvItemShopScene.h"
 #include "framework/kvMoveAreaScene.h"
 #include "framework/kvNoticeScene.h"
 #include "framework/kvOptionScene.h"
@@ -38,4 +37,5 @@
 #include "framework/kvUpdateScene.h"
 #include "front/kvLogoScene.h"
 #include "front/kvSceneLogoScene.h"
+#include "shop/kvItemShopScene.h"
 #include "social/kvFriendListScene.h"

@@ -1,5 +1,8 @@
 #include "shop/kvBattleShopPopupLayer.h"
 
+#include "shop/kvIapMgr.h"
+#include "shop/kvVozSellPopupLayer.h"
+
 #include "eng/node/MenuItem.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -14,35 +17,46 @@ kvBattleShopPopupLayer* kvBattleShopPopupLayer::create() {
     return layer;
 }
 
-bool kvBattleShopPopupLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "BTN_CLOSE")) {
-        closeButton_ = node;
+bool kvBattleShopPopupLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
+    if (name && boost::algorithm::iequals(name, "BTN_CLOSE_POPUP")) {
+        closeButton_ = dynamic_cast<eng::MenuItem*>(node);
         return true;
     }
-    return false;
+    if (name && boost::algorithm::iequals(name, "TABLIST_VOZ_PBSP")) {
+        list_ = dynamic_cast<kvVozSellPopupLayer*>(node);
+        return true;
+    }
+    return kvCCBLayer::onAssignMember(target, name, node);
 }
 
-eng::SEL_MenuHandler kvBattleShopPopupLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
-    if (name && boost::algorithm::iequals(name, "onClose"))
-        return eng_menu_selector(kvBattleShopPopupLayer::onClose);
+eng::SEL_MenuHandler kvBattleShopPopupLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    if (target == this && name && std::string(name) == "CLOSE_POPUP")
+        return eng_menu_selector(kvBattleShopPopupLayer::pressedClosePopupBtn);
     return nullptr;
 }
 
-void kvBattleShopPopupLayer::setCompleteDelegate(eng::Ref* target, eng::SEL_CallFunc callback) {
-    target_ = target;
-    callback_ = callback;
+void kvBattleShopPopupLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCCBLayer::onNodeLoaded(node, loader);
+    if (list_) {
+        list_->addScrollBar();
+        list_->reloadData();
+    }
+    kvIapMgr::Instance()->RetryReceipts();
 }
 
-void kvBattleShopPopupLayer::onClose(eng::Ref*) {
-    auto* item = dynamic_cast<eng::MenuItem*>(closeButton_);
-    if (item && !item->isEnabled())
-        return;
-    if (item)
-        item->setEnabled(false);
-    eng::Ref* target = target_;
-    eng::SEL_CallFunc callback = callback_;
-    target_ = nullptr;
-    callback_ = nullptr;
-    if (target && callback)
-        (target->*callback)();
+void kvBattleShopPopupLayer::setCompleteDelegate(eng::Ref* target, eng::SEL_CallFunc selector) {
+    target_ = target;
+    selector_ = selector;
+    if (list_)
+        list_->setCompleteDelegate(target, selector);
+}
+
+void kvBattleShopPopupLayer::pressedClosePopupBtn(eng::Ref*) {
+    if (closeButton_) {
+        if (!closeButton_->isEnabled())
+            return;
+        closeButton_->setEnabled(false);
+    }
+    if (target_ && selector_)
+        (target_->*selector_)();
 }

@@ -2,18 +2,32 @@
 
 #include "framework/kvCCBLayer.h"
 
-// The Voz shop opened from the battle's continue question; closing it hands back to the battle.
+namespace eng {
+class MenuItem;
+}
+class kvVozSellPopupLayer;
+
+// The Voz shop opened from the battle's continue question; closing it, or a purchase acknowledged
+// in it, hands back to the battle through the complete delegate.
 class kvBattleShopPopupLayer : public kvCCBLayer {
 public:
     static kvBattleShopPopupLayer* create();
-    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
-    void setCompleteDelegate(eng::Ref* target, eng::SEL_CallFunc callback);
-    // The close button disables itself, then runs the completion callback once.
-    void onClose(eng::Ref* sender);
+    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+
+    void setCompleteDelegate(eng::Ref* target, eng::SEL_CallFunc selector);
+    // The close button disables itself, then runs the delegate at once.
+    void pressedClosePopupBtn(eng::Ref* sender);
+    void onClose(eng::Ref* sender) { pressedClosePopupBtn(sender); }
+
+    eng::MenuItem* getCloseButton() const { return closeButton_; }
+    kvVozSellPopupLayer* getList() const { return list_; }
 
 private:
-    eng::Node* closeButton_ = nullptr;
-    eng::Ref* target_ = nullptr;
-    eng::SEL_CallFunc callback_ = nullptr;
+    eng::MenuItem* closeButton_ = nullptr;
+    kvVozSellPopupLayer* list_ = nullptr;
+    eng::Ref* target_ = nullptr; // not retained
+    eng::SEL_CallFunc selector_ = nullptr;
 };

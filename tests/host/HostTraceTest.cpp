@@ -321,21 +321,22 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
     int status = 0;
     const std::string out = runHost(box.writable(), status);
     ASSERT_EQ(status, 0) << out;
+    // The shop road before it bought one card-slot extension (50 + 5).
     const char* lines[] = {
         "cards: open deck organisation",
         "scene: show kvOrganizeScene",
-        "cards: header: 10 of 50 card slots, 10 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
+        "cards: header: 10 of 55 card slots, 10 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
         "cards: fling to the left",
         "sound: ",
         "cards: front card 2: Sun Sprite",
         "cards: rests on card 4: Night Owl",
         "cards: chosen: Night Owl",
         "cards: rests on card 10: Forest Sage, slider at 100%",
-        "cards: header: 10 of 50 card slots, 10 listed, By attribute; card 10: Lv.3 Night Owl, Attack 160",
+        "cards: header: 10 of 55 card slots, 10 listed, By attribute; card 10: Lv.3 Night Owl, Attack 160",
         "cards: list: Flame Lord Lv 2, Flame Knight Lv 30, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite "
         "Lv 4",
         "cards: orders offered: Newest, Attribute (greyed), Attack, HP, Heal, Level, Cost, Rarity, Type",
-        "cards: header: 10 of 50 card slots, 10 listed, By level; card 10: Lv.1 Flame Knight, Attack 120",
+        "cards: header: 10 of 55 card slots, 10 listed, By level; card 10: Lv.1 Flame Knight, Attack 120",
         "cards: list: Flame Knight Lv 30, Forest Sage Lv 12, Flame Knight Lv 5, Sun Sprite Lv 4, Night Owl "
         "Lv 3",
         "cards: back to the card menu",

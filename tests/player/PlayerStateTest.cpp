@@ -103,8 +103,8 @@ TEST(PlayerState, StaminaRegeneratesByWholePeriods) {
 
 TEST(PlayerState, CapsOfVozCardSlotsAndStamina) {
     PlayerEnv env;
-    env.box.alterDatabase("INSERT INTO CONFIG VALUES (90, 'MAXIMUM_ACCOUNT_CARD_SLOT', '100'),"
-                          " (91, 'CARD_SLOT_ADD_VALUE', '10')");
+    env.box.alterDatabase("UPDATE CONFIG SET value = '100' WHERE name = 'MAXIMUM_ACCOUNT_CARD_SLOT';"
+                          "UPDATE CONFIG SET value = '10' WHERE name = 'CARD_SLOT_ADD_VALUE'");
     kvUserStatus* user = kvUserStatus::Instance();
     const struct {
         int voz, add, want;

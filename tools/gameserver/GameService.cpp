@@ -970,6 +970,9 @@ Answer GameService::increaseCardSlot(const FormFields& f) {
     std::int64_t cost = price("CardSlot");
     if (at(a->account, kAcVoz) < cost)
         return fail(kResultNotEnough);
+    // The client's own limit ("MAXIMUM_ACCOUNT_CARD_SLOT"): a full account is refused, uncharged.
+    if (at(a->account, kAcCardSlot) >= price("CardSlotMax"))
+        return fail(kResultNotEnough);
     put(a->account, kAcVoz, at(a->account, kAcVoz) - cost);
     put(a->account, kAcCardSlot, at(a->account, kAcCardSlot) + price("CardSlotAdd"));
     return {kResultOk, ""};

@@ -262,7 +262,6 @@ def main():
     layoutfiles.write(OUT, "BATTLE_GAMEOVER.ccbi", *gameover_layout())
     layoutfiles.write(OUT, "BATTLE_STAGE.ccbi", *banner_layout(False))
     layoutfiles.write(OUT, "BATTLE_BOSS_STAGE.ccbi", *banner_layout(True))
-    layoutfiles.write(OUT, "POPUP_BATTLE_SHOP.ccbi", *shop_layout())
     layoutfiles.write(OUT, "POPUP_GAMEOVER.ccbi", *gameover_popup_layout())
     layoutfiles.write(OUT, "POPUP_BATTLE_MENU.ccbi", *menu_popup_layout())
     for k, name in MAPS.items():

@@ -17,7 +17,6 @@ PLAIN = {
     "MAP.ccbi": ("LargeAreaLayer", []),
     "SCENE_CARD.ccbi": ("SCENE_CARD_BGLAYER", []),
     "SCENE_CARD_TUTO.ccbi": ("SCENE_CARD_BGLAYER", []),
-    "SCENE_SHOP.ccbi": ("SCENE_SHOP_LAYER", []),
     "SCENE_CARD_ORGA.ccbi": ("ORGA_LAYER", []),
     "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
     "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),

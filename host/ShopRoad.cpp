@@ -1,0 +1,267 @@
+#include "ShopRoad.h"
+
+#include "HostInput.h"
+#include "HostTessel.h"
+
+#include "data/USER_INFO.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvUserStatus.h"
+#include "eng/base/Bool.h"
+#include "eng/base/Log.h"
+#include "eng/director/Director.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/TextLabel.h"
+#include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "shop/kvBattleShopPopupLayer.h"
+#include "shop/kvIapMgr.h"
+#include "shop/kvItemShopLayer.h"
+#include "shop/kvItemShopScene.h"
+#include "shop/kvVozBtn.h"
+#include "shop/kvVozSellLayer.h"
+#include "shop/kvVozSellPopupLayer.h"
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void say(const std::string& text) {
+    eng::Log::emit("shop", text);
+}
+
+USER_INFO user() {
+    USER_INFO info;
+    kvUserStatus::Instance()->getUserInfo(info);
+    return info;
+}
+
+std::string counters() {
+    const USER_INFO u = user();
+    return "Voz " + std::to_string(u.voz) + ", stamina " + std::to_string(u.stamina) + "/" +
+           std::to_string(u.maxStamina) + ", card slots " + std::to_string(u.cardSlot);
+}
+
+kvItemShopLayer* shop() {
+    auto* scene = dynamic_cast<kvItemShopScene*>(eng::Director::instance()->getRunningScene());
+    return scene ? scene->getLayer() : nullptr;
+}
+
+std::vector<kvVozBtn*> rows(kvTableView* list) {
+    std::vector<kvVozBtn*> out;
+    if (list)
+        for (eng::Node* n : list->getRows())
+            if (auto* row = dynamic_cast<kvVozBtn*>(n))
+                out.push_back(row);
+    return out;
+}
+
+void showRows(kvTableView* list) {
+    kvIapMgr* iap = kvIapMgr::Instance();
+    for (kvVozBtn* row : rows(list)) {
+        const kvIapMgr::IAP_ITEM* item = iap->getItem(row->getItemIndex());
+        std::string mark = "none";
+        for (int type : {2, 3, 4})
+            if (row->getMark(type) && row->getMark(type)->isVisible())
+                mark = "GROUP_TYPE" + std::to_string(type == 2 ? 3 : type == 3 ? 2 : 4);
+        say("  row \"" + row->getNameLabel()->getString() + "\", " + row->getPriceLabel()->getString() +
+            ", mark " + mark + ", note \"" + row->getNoteLabel()->getString() + "\" (type " +
+            std::to_string(item ? item->product_type : 0) + ")");
+    }
+}
+
+std::string popupText() {
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    if (!popup)
+        return "no popup";
+    return "popup \"" + popup->getTitleLabel()->getString() + "\": \"" +
+           popup->getContentsLabel()->getString() + "\"";
+}
+
+std::string enabled(const eng::MenuItem* item) {
+    return item && item->isEnabled() ? "enabled" : "disabled";
+}
+
+// Waits for a popup, reports it, and taps its OK (or yes).
+void answerPopup(HostInput& input, double maxSeconds = 3.0) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !kvPopUpMgr::instance()->isPopup(); ++i)
+        HostInput::frame();
+    HostInput::frames(0.3);
+    say(popupText());
+    if (kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup())
+        if (eng::MenuItem* ok = popup->getYesButton())
+            input.tap(ok->convertToWorldSpaceAR(eng::Point(0, 0)));
+    HostInput::frames(0.1);
+}
+
+void enter(bool withArgument) {
+    kvSceneChangeMgr::instance()->changeScene(
+        SCENE_ITEM_SHOP, withArgument ? eng::Bool::create(true) : nullptr, true, 0.2f, false);
+    HostInput::frames(0.7);
+}
+
+class Recorder : public eng::Ref {
+public:
+    void done() {
+        ++calls;
+        say("battle: complete delegate (" + std::to_string(calls) + ")");
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+bool ShopRoad::play() {
+    say("shop road");
+    // The purchase road leaves a refused receipt at the front of the queue, which would hold back
+    // this road's receipts: a fresh manager (its queue file is gone) and a login that fills it.
+    kvIapMgr::DeleteInstance();
+    if (!kvUserStatus::Instance()->fulllogin()) {
+        say("login refused");
+        return false;
+    }
+    const bool ok = vozTab() && stamina() && cardSlot() && history() && battlePopup();
+    // Nothing this road queued is carried into the next run, which must play the same.
+    ::unlink(kvIapMgr::queueFilePath().c_str());
+    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    HostInput::frames(0.5);
+    return ok;
+}
+
+bool ShopRoad::vozTab() {
+    enter(false);
+    kvItemShopLayer* layer = shop();
+    if (!layer) {
+        say("no shop screen");
+        return false;
+    }
+    say("shop open on tab " + std::to_string(kvItemShopLayer::getTabType()) + "; " + counters());
+    showRows(layer->getVozList());
+
+    kvIapMgr* iap = kvIapMgr::Instance();
+    kvVozBtn* first = nullptr;
+    for (kvVozBtn* row : rows(layer->getVozList()))
+        if (const kvIapMgr::IAP_ITEM* item = iap->getItem(row->getItemIndex()))
+            if (item->product_type == kvIapMgr::PRODUCT_FIRST_PURCHASE)
+                first = row;
+    if (!first) {
+        say("no first-purchase row");
+        return false;
+    }
+    say("buy \"" + first->getNameLabel()->getString() + "\"");
+    first->pressedBuyVozBtn(nullptr);
+    answerPopup(input_);
+    say("after OK: " + counters());
+    showRows(shop()->getVozList());
+    const size_t shown = shop()->getVozList()->getRows().size();
+
+    host::HostTessel::instance().scriptReport({host::HostTessel::PurchaseReport::Failure, 3});
+    kvVozBtn* row = rows(shop()->getVozList()).back();
+    say("buy \"" + row->getNameLabel()->getString() + "\", cancelled on the Java side");
+    row->pressedBuyVozBtn(nullptr);
+    answerPopup(input_);
+    say("rows " + std::to_string(shop()->getVozList()->getRows().size()) + " (before " +
+        std::to_string(shown) + "); " + counters());
+    return shop()->getVozList()->getRows().size() == shown;
+}
+
+bool ShopRoad::stamina() {
+    kvItemShopLayer* layer = shop();
+    layer->pressedStaminaTabBtn(nullptr);
+    kvUserStatus::Instance()->SetStamina(3);
+    say("stamina tab; " + counters());
+    layer->pressedChargeStaminaBtn(layer->getStaminaBuyButton());
+    HostInput::frames(0.2);
+    say("sent " + kvNetworkSender::Instance()->getPath() + " \"" + kvNetworkSender::Instance()->getBody() +
+        "\"");
+    say(counters() + "; refill button " + enabled(layer->getStaminaBuyButton()));
+    answerPopup(input_);
+    layer->getStaminaBuyButton()->setEnabled(true);
+    layer->pressedChargeStaminaBtn(layer->getStaminaBuyButton());
+    answerPopup(input_);
+    say("refill button " + enabled(layer->getStaminaBuyButton()));
+    return user().stamina == user().maxStamina;
+}
+
+bool ShopRoad::cardSlot() {
+    kvItemShopLayer* layer = shop();
+    layer->pressedSlotTabBtn(nullptr);
+    say("card-slot tab: \"" + layer->getSlotCountLabel()->getString() + "\", \"" +
+        layer->getSlotPriceLabel()->getString() + "\"");
+    const int slots = user().cardSlot;
+    layer->pressedExtendSlotBtn(layer->getSlotBuyButton());
+    layer->pressedExtendSlotBtn(layer->getSlotBuyButton()); // a second quick press does nothing
+    HostInput::frames(0.2);
+    say("sent " + kvNetworkSender::Instance()->getPath() + " \"" + kvNetworkSender::Instance()->getBody() +
+        "\"");
+    say("\"" + layer->getSlotCountLabel()->getString() + "\"; " + counters());
+    answerPopup(input_);
+    // Near the limit: the extension that reaches it turns the button off at the popup's OK.
+    kvUserStatus::Instance()->setCardSlot(195);
+    layer->pressedExtendSlotBtn(layer->getSlotBuyButton());
+    HostInput::frames(0.2);
+    answerPopup(input_);
+    say("\"" + layer->getSlotCountLabel()->getString() + "\"; extend button " +
+        enabled(layer->getSlotBuyButton()));
+    kvUserStatus::Instance()->setCardSlot(slots + 5);
+    return !layer->getSlotBuyButton()->isEnabled();
+}
+
+bool ShopRoad::history() {
+    host::HostTessel& tessel = host::HostTessel::instance();
+    tessel.config().transactions.clear();
+    for (int i = 0; i < 45; ++i)
+        tessel.config().transactions.push_back(
+            {1, "2026-12-" + std::to_string(10 + i % 10), "purchase", 10, 2, 120.0, "", "", "JPY120"});
+    kvItemShopLayer* layer = shop();
+    layer->pressedShopPurchaseListBtn(nullptr);
+    HostInput::frames(1.0);
+    const kvUserStatus* user = kvUserStatus::Instance();
+    say("history: " + std::to_string(user->webPages.size()) + " page(s), link mode " +
+        std::to_string(user->getWebViewToLink()) + ", " +
+        (kvPopUpMgr::instance()->isPopup() ? "web-view popup open" : "no popup"));
+    const bool pages = user->webPages.size() == 3;
+    kvPopUpMgr::instance()->cleanupPopup();
+    tessel.config().transactions.clear();
+    layer->pressedShopTermsBtn(nullptr);
+    HostInput::frames(0.3);
+    say(std::string("terms: link mode ") + std::to_string(user->getWebViewToLink()) + ", " +
+        (kvPopUpMgr::instance()->isPopup() ? "web-view popup open" : "no popup"));
+    kvPopUpMgr::instance()->cleanupPopup();
+
+    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    HostInput::frames(0.5);
+    enter(true);
+    say("entered with an argument: tab " + std::to_string(kvItemShopLayer::getTabType()));
+    return pages && kvItemShopLayer::getTabType() == ITEM_TAB_CARDSLOT;
+}
+
+bool ShopRoad::battlePopup() {
+    eng::RefPtr<Recorder> battle(new Recorder());
+    battle->release();
+    auto* popup = addLayerFromCCBIReader<kvBattleShopPopupLayer>(
+        "POPUP_BATTLE_SHOP.ccbi", shop(), "POPUP_BATTLE_SHOP_LAYER", true, nullptr, true, nullptr);
+    if (!popup) {
+        say("no battle shop popup");
+        return false;
+    }
+    popup->setCompleteDelegate(battle.get(), eng_callfunc_selector(Recorder::done));
+    say("battle shop popup");
+    showRows(popup->getList());
+    kvVozBtn* row = rows(popup->getList()).back();
+    say("buy \"" + row->getNameLabel()->getString() + "\"");
+    row->pressedBuyVozBtn(nullptr);
+    answerPopup(input_);
+    say("list rebuilt: " + std::to_string(popup->getList()->getRows().size()) + " rows; delegate calls " +
+        std::to_string(battle->calls));
+    HostInput::frames(0.2);
+    say("close");
+    input_.tap(popup->getCloseButton()->convertToWorldSpaceAR(eng::Point(0, 0)));
+    HostInput::frame();
+    say("close button " + enabled(popup->getCloseButton()) + "; " + counters());
+    popup->removeFromParent();
+    return battle->calls == 2;
+}

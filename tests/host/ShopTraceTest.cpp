@@ -1,0 +1,79 @@
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string runShopHost(const std::string& device, int& status) {
+    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    status = pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> shopLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("] shop: ") != std::string::npos)
+            lines.push_back(line.substr(line.find("] shop: ") + 8));
+    return lines;
+}
+
+} // namespace
+
+TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
+    Sandbox box;
+    int status = 0;
+    const std::string first = runShopHost(box.root() + "device", status);
+    ASSERT_EQ(status, 0) << first;
+    const std::vector<std::string> lines = shopLines(first);
+    const std::vector<std::string> expected = {
+        "shop open on tab 0; Voz 165, stamina 20/25, card slots 50",
+        "  row \"Voz 60 Voz (first purchase)\", Price JPY 120, mark GROUP_TYPE3, note \"Only for your "
+        "first "
+        "purchase\" (type 2)",
+        "popup \"Voz bought\": \"The Voz was added to your account.\"",
+        "after OK: Voz 225, stamina 20/25, card slots 50",
+        "popup \"Purchase cancelled\": \"The purchase was cancelled.\"",
+        "rows 4 (before 4); Voz 225, stamina 20/25, card slots 50",
+        "sent /account/restore_stamina.php \"AccountID=1001&CharacterID=2001\"",
+        "Voz 220, stamina 25/25, card slots 50; refill button disabled",
+        "popup \"Stamina full\": \"Your stamina is already full.\"",
+        "sent /money/increase_card_slot.php \"AccountID=1001\"",
+        "\"Card slots 10/55\"; Voz 215, stamina 25/25, card slots 55",
+        "\"Card slots 10/200\"; extend button disabled",
+        "history: 3 page(s), link mode 5, web-view popup open",
+        "terms: link mode 4, web-view popup open",
+        "entered with an argument: tab 2",
+        "  row \"VIP Pass\", Price JPY 980, mark GROUP_TYPE4, note \"30 days of daily Voz\" (type 4)",
+        "battle: complete delegate (1)",
+        "list rebuilt: 4 rows; delegate calls 1",
+        "battle: complete delegate (2)",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    // No history address in the trace.
+    for (const char* secret : {"gem_use_list", "List="})
+        EXPECT_EQ(first.find(secret), std::string::npos) << secret;
+
+    const std::string second = runShopHost(box.root() + "device", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(shopLines(second), lines);
+}
