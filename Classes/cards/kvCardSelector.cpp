@@ -124,8 +124,14 @@ void kvCardSelectorLayer::refreshCardHandlesWithMaterialItem(bool filtered) {
 void kvCardSelectorLayer::initCardsFromCardMgr() {
     angle_ = 0.0f;
     frontIndex_ = 0;
-    for (kvUserCardUI* node : pool_)
+    kvSmallCardFrame::LookupScope lookups;
+    // The new nodes show the old nodes' frames: reading the frame layout is most of a rebuild.
+    std::vector<eng::RefPtr<kvSmallCardFrame>> frames;
+    frames.reserve(pool_.size());
+    for (kvUserCardUI* node : pool_) {
+        frames.push_back(node->takeCardImageFrame());
         node->removeFromParentAndCleanup(true);
+    }
     pool_.clear();
     try {
         refreshCardHandlesWithMaterialItem(usingFiltering_);
@@ -134,7 +140,8 @@ void kvCardSelectorLayer::initCardsFromCardMgr() {
         refreshCardHandlesWithMaterialItem(false);
     }
     for (int i = 0; i < kPoolSize; ++i) {
-        kvUserCardUI* node = kvUserCardUI::create(0);
+        kvUserCardUI* node =
+            kvUserCardUI::create(0, i < static_cast<int>(frames.size()) ? frames[i].get() : nullptr);
         addChild(node, 0, i);
         pool_.push_back(node);
     }
@@ -158,6 +165,7 @@ void kvCardSelectorLayer::replaceSortedCards() {
 }
 
 void kvCardSelectorLayer::showCardImages() {
+    kvSmallCardFrame::LookupScope lookups;
     for (kvUserCardUI* node : pool_)
         node->showImage();
 }

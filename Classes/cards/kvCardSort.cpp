@@ -4,25 +4,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
-// The values an order compares, read once per card; descending keys are stored negated so that
-// every key compares ascending.
-struct SortKeys {
-    int handle;
-    bool owned;
-    std::array<long long, 5> keys;
-};
+// Each key as an unsigned word that orders as the key should: ascending keys with the sign bit
+// flipped, descending ones inverted as well.
+using Key = std::uint32_t;
 
-long long asc(int v) {
-    return v;
+Key asc(int v) {
+    return static_cast<Key>(v) ^ 0x80000000u;
 }
-long long desc(int v) {
-    return -static_cast<long long>(v);
+Key desc(int v) {
+    return ~asc(v);
 }
 
-std::array<long long, 5> keysOf(int method, kvUserCardData& c) {
+std::array<Key, 5> keysOf(int method, int handle, kvUserCardData& c) {
+    if (method == SORT_BY_ORDER)
+        return {asc(handle), 0, 0, 0, 0};
     const int element = c.getElement();
     const int rarity = c.getRarity();
     const int index = c.getDataIndex();
@@ -48,27 +47,47 @@ std::array<long long, 5> keysOf(int method, kvUserCardData& c) {
     }
 }
 
+// The keys of one owned card, read once, packed two to a word; the last word ends with the
+// card's place before sorting, so no two rows tie and a plain sort keeps ties in their order.
+struct Row {
+    std::uint64_t words[3];
+    int handle;
+};
+
+std::uint64_t pair(Key high, Key low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 } // namespace
 
 void GetSortedCardHandle(std::vector<int>& handles, int method) {
     if (method < SORT_BY_ORDER || method > SORT_BY_CARD_TYPE || handles.size() < 2)
         return;
     kvUserCardMgr* mgr = kvUserCardMgr::Instance();
-    std::vector<SortKeys> rows;
+    std::vector<Row> rows;
     rows.reserve(handles.size());
-    for (int h : handles) {
+    // Handles not owned go last, in their order; there are seldom any.
+    std::vector<int> notOwned;
+    for (size_t i = 0; i < handles.size(); ++i) {
+        const int h = handles[i];
         kvUserCardData* card = mgr->getCard(h);
-        SortKeys row{h, card != nullptr, {}};
-        if (card)
-            row.keys = method == SORT_BY_ORDER ? std::array<long long, 5>{asc(h), 0, 0, 0, 0}
-                                               : keysOf(method, *card);
-        rows.push_back(row);
+        if (!card) {
+            notOwned.push_back(h);
+            continue;
+        }
+        const std::array<Key, 5> k = keysOf(method, h, *card);
+        rows.push_back({{pair(k[0], k[1]), pair(k[2], k[3]), pair(k[4], static_cast<Key>(i))}, h});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const SortKeys& a, const SortKeys& b) {
-        if (a.owned != b.owned)
-            return a.owned;
-        return a.keys < b.keys;
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.words[0] != b.words[0])
+            return a.words[0] < b.words[0];
+        if (a.words[1] != b.words[1])
+            return a.words[1] < b.words[1];
+        return a.words[2] < b.words[2];
     });
-    for (size_t i = 0; i < rows.size(); ++i)
-        handles[i] = rows[i].handle;
+    size_t out = 0;
+    for (const Row& row : rows)
+        handles[out++] = row.handle;
+    for (int h : notOwned)
+        handles[out++] = h;
 }

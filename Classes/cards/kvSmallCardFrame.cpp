@@ -3,6 +3,7 @@
 #include "cards/kvCardImage.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
+#include "eng/texture/SpriteFrameCache.h"
 #include "framework/addLayerFromCCBIReader.h"
 
 #include "eng/base/Log.h"
@@ -12,9 +13,72 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 namespace {
 
 constexpr int kRareTable = 13;
+
+// The lookups of the innermost open LookupScope; null when none is open and every read goes to the
+// database.
+struct Lookups {
+    std::unordered_map<int, STATIC_CARDINFO> cards;
+    std::map<std::string, std::string> config;
+    std::map<std::tuple<int, int, std::string>, std::string> cells;
+    std::unordered_map<int, std::string> elementIcons;
+    bool atlasLoaded = false;
+};
+Lookups* g_lookups = nullptr;
+
+STATIC_CARDINFO cardInfo(int dataIndex) {
+    if (!g_lookups)
+        return GetCardInfoByIndex(dataIndex);
+    auto it = g_lookups->cards.find(dataIndex);
+    if (it == g_lookups->cards.end())
+        it = g_lookups->cards.emplace(dataIndex, GetCardInfoByIndex(dataIndex)).first;
+    return it->second;
+}
+
+std::string configValue(const std::string& key) {
+    if (!g_lookups)
+        return kvSqlite3Mgr::sharedInstance()->getConfigTable(key);
+    auto it = g_lookups->config.find(key);
+    if (it == g_lookups->config.end())
+        it = g_lookups->config.emplace(key, kvSqlite3Mgr::sharedInstance()->getConfigTable(key)).first;
+    return it->second;
+}
+
+std::string tableCell(int table, int index, const std::string& column) {
+    if (!g_lookups)
+        return kvSqlite3Mgr::sharedInstance()->getTableDataByIndex(table, index, column);
+    auto key = std::make_tuple(table, index, column);
+    auto it = g_lookups->cells.find(key);
+    if (it == g_lookups->cells.end())
+        it = g_lookups->cells
+                 .emplace(std::move(key),
+                          kvSqlite3Mgr::sharedInstance()->getTableDataByIndex(table, index, column))
+                 .first;
+    return it->second;
+}
+
+std::string elementIcon(int attribute) {
+    if (!g_lookups)
+        return GetElementLargeIconName(attribute);
+    auto it = g_lookups->elementIcons.find(attribute);
+    if (it == g_lookups->elementIcons.end())
+        it = g_lookups->elementIcons.emplace(attribute, GetElementLargeIconName(attribute)).first;
+    return it->second;
+}
+
+void loadMarkAtlas() {
+    if (g_lookups && g_lookups->atlasLoaded)
+        return;
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kvSmallCardFrame::kMarkAtlas);
+    if (g_lookups)
+        g_lookups->atlasLoaded = true;
+}
 
 // Names from downloaded data are used only when they stay inside the resource folders.
 eng::Sprite* spriteFromFile(const std::string& name) {
@@ -22,7 +86,10 @@ eng::Sprite* spriteFromFile(const std::string& name) {
 }
 
 eng::Sprite* spriteFromFrame(const std::string& name) {
-    return kvCardImage::fromFrame(name, kvSmallCardFrame::kMarkAtlas);
+    if (!kvCardImage::isPlainName(name))
+        return nullptr;
+    loadMarkAtlas(); // once per rebuild inside a lookup scope
+    return kvCardImage::fromFrame(name, nullptr);
 }
 
 std::string label(const char* key) {
@@ -49,6 +116,18 @@ kvSmallCardFrame* kvSmallCardFrame::create() {
     }
     f->autorelease();
     return f;
+}
+
+kvSmallCardFrame::LookupScope::LookupScope() : outermost_(g_lookups == nullptr) {
+    if (outermost_)
+        g_lookups = new Lookups();
+}
+
+kvSmallCardFrame::LookupScope::~LookupScope() {
+    if (outermost_) {
+        delete g_lookups;
+        g_lookups = nullptr;
+    }
 }
 
 kvSmallCardFrame* kvSmallCardFrame::getCardFrame() {
@@ -102,6 +181,21 @@ bool kvSmallCardFrame::onAssignMember(eng::Ref*, const char* name, eng::Node* no
 void kvSmallCardFrame::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     // The picture is hidden until a card is shown.
     show(cardImage_, false);
+    for (int i = 0; i < 4; ++i)
+        loadedState_[i] = state_[i] ? state_[i]->getString() : std::string();
+    const eng::Node* kept[3] = {lock_, stateGroup_, lastStateGroup_};
+    for (int i = 0; i < 3; ++i)
+        loadedShown_[i] = kept[i] && kept[i]->isVisible();
+}
+
+void kvSmallCardFrame::resetForReuse() {
+    setDataIndex(0);
+    for (int i = 0; i < 4; ++i)
+        setText(state_[i], loadedState_[i]);
+    eng::Node* kept[3] = {lock_, stateGroup_, lastStateGroup_};
+    for (int i = 0; i < 3; ++i)
+        show(kept[i], loadedShown_[i]);
+    setVisible(true);
 }
 
 eng::TextLabel* kvSmallCardFrame::getStateLabel(int n) const {
@@ -125,7 +219,7 @@ eng::Sprite* kvSmallCardFrame::replace(eng::Node* old, eng::Sprite* fresh, int z
 }
 
 void kvSmallCardFrame::showFrame(const std::string& configKey) {
-    const std::string file = kvSqlite3Mgr::sharedInstance()->getConfigTable(configKey);
+    const std::string file = configValue(configKey);
     eng::Sprite* fresh = spriteFromFile(file);
     if (fresh)
         fresh->setAnchorPoint(eng::Point(0, 0));
@@ -146,8 +240,7 @@ void kvSmallCardFrame::setDataIndex(int dataIndex) {
             name_->setString("");
         return;
     }
-    const STATIC_CARDINFO info = GetCardInfoByIndex(dataIndex);
-    kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
+    const STATIC_CARDINFO info = cardInfo(dataIndex);
 
     eng::Sprite* picture = spriteFromFile(info.smallImage);
     if (eng::Sprite* placed = replace(cardImage_, picture, -1))
@@ -157,7 +250,7 @@ void kvSmallCardFrame::setDataIndex(int dataIndex) {
     showFrame(info.rank > 4 ? "SRARE_CARD_FRAME" : info.rank >= 3 ? "RARE_CARD_FRAME" : "NORMAL_CARD_FRAME");
 
     if (attribute_) {
-        const std::string icon = GetElementLargeIconName(info.attribute);
+        const std::string icon = elementIcon(info.attribute);
         eng::Sprite* probe = spriteFromFile(icon);
         if (probe) {
             attribute_->setTexture(probe->getTexture());
@@ -167,13 +260,13 @@ void kvSmallCardFrame::setDataIndex(int dataIndex) {
         attribute_->setVisible(probe != nullptr);
     }
 
-    eng::Sprite* maxMark = spriteFromFrame(db->getTableDataByIndex(kRareTable, info.maxRank, "max"));
+    eng::Sprite* maxMark = spriteFromFrame(tableCell(kRareTable, info.maxRank, "max"));
     if (maxMark)
         maxMark->setAnchorPoint(eng::Point(0, 0.5f));
     if (eng::Sprite* placed = replace(maxRare_, maxMark, 1))
         maxRare_ = placed;
 
-    eng::Sprite* mark = spriteFromFrame(db->getTableDataByIndex(kRareTable, info.rank, "image"));
+    eng::Sprite* mark = spriteFromFrame(tableCell(kRareTable, info.rank, "image"));
     if (mark)
         mark->setAnchorPoint(eng::Point(0, 0.5f));
     if (eng::Sprite* placed = replace(rare_, mark, 1))

@@ -46,6 +46,23 @@ public:
     // when the layout is missing or its root is not a small card frame.
     static kvSmallCardFrame* getCardFrame();
 
+    // While one is alive, the card rows, configuration values, table cells and the mark atlas the
+    // frames read are looked up once each: a carousel rebuild binds many frames of few card kinds.
+    class LookupScope {
+    public:
+        LookupScope();
+        ~LookupScope();
+        LookupScope(const LookupScope&) = delete;
+        LookupScope& operator=(const LookupScope&) = delete;
+
+    private:
+        bool outermost_;
+    };
+
+    // Brings a frame taken off a carousel node back to how the layout left it, the card parts
+    // cleared, so that a new node can show it without reading the layout again.
+    void resetForReuse();
+
     bool init() override { return eng::Layer::init(); }
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
@@ -89,4 +106,7 @@ private:
     eng::TextLabel* state_[4] = {nullptr, nullptr, nullptr, nullptr};
     std::string shownPicture_;
     std::string shownFrame_;
+    // What the layout gave the parts the card does not replace, for resetForReuse.
+    std::string loadedState_[4];
+    bool loadedShown_[3] = {true, true, true}; // lock, state group, last state group
 };

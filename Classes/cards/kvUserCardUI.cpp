@@ -3,27 +3,37 @@
 #include "cards/kvSmallCardFrame.h"
 #include "data/kvUserCardMgr.h"
 
-kvUserCardUI* kvUserCardUI::create(int cardHandle) {
+kvUserCardUI* kvUserCardUI::create(int cardHandle, kvSmallCardFrame* reused) {
     auto* node = new kvUserCardUI();
     if (!node->init()) {
         delete node;
         return nullptr;
     }
     node->setCardData(cardHandle);
-    node->initCardImageFrame();
+    node->initCardImageFrame(reused);
     node->autorelease();
     return node;
 }
 
-void kvUserCardUI::initCardImageFrame() {
+void kvUserCardUI::initCardImageFrame(kvSmallCardFrame* reused) {
     if (frame_)
         return;
-    frame_ = kvSmallCardFrame::getCardFrame();
+    frame_ = reused ? reused : kvSmallCardFrame::getCardFrame();
     if (!frame_)
         return;
     frame_->setAnchorPoint(eng::Point(0.5f, 0.2f));
     frame_->setScale(0.9f);
     addChild(frame_, 0, kFrameTag);
+}
+
+eng::RefPtr<kvSmallCardFrame> kvUserCardUI::takeCardImageFrame() {
+    eng::RefPtr<kvSmallCardFrame> frame(frame_);
+    if (frame_) {
+        frame_->removeFromParentAndCleanup(true);
+        frame_ = nullptr;
+        frame->resetForReuse();
+    }
+    return frame;
 }
 
 void kvUserCardUI::setCardData(int cardHandle) {

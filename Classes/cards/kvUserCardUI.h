@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eng/base/Ref.h"
 #include "eng/node/Node.h"
 
 class kvSmallCardFrame;
@@ -8,9 +9,12 @@ class kvSmallCardFrame;
 // picture and its state texts still have to catch up with a change of card.
 class kvUserCardUI : public eng::Node {
 public:
-    static kvUserCardUI* create(int cardHandle);
+    // A frame taken from an earlier node (takeCardImageFrame) is shown instead of a new one.
+    static kvUserCardUI* create(int cardHandle, kvSmallCardFrame* reused = nullptr);
 
-    void initCardImageFrame();
+    void initCardImageFrame(kvSmallCardFrame* reused = nullptr);
+    // Detaches the frame, reset for another node; null when the node has none.
+    eng::RefPtr<kvSmallCardFrame> takeCardImageFrame();
     void setCardData(int cardHandle);
     // Loads the picture when the card changed since the last load.
     void showImage();

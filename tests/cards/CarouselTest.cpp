@@ -4,6 +4,7 @@
 
 #include "eng/input/Touch.h"
 #include "eng/input/TouchSet.h"
+#include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/time/Clock.h"
@@ -285,6 +286,45 @@ TEST_F(Carousel, AFilterThatNoCardPassesListsAllCards) {
     EXPECT_FALSE(selector->isUsingFiltering());
     EXPECT_EQ(selector->getCardHandles().size(), 6u);
     EXPECT_EQ(fixture.parts.header->getLabel("TXT_CARDSCROLL_MAX_GSC")->getString(), "6");
+}
+
+// A rebuild hands the old nodes' frames to the new nodes: what they show must be what a frame read
+// afresh from its layout shows, whatever the old card and state texts were.
+TEST_F(Carousel, ARebuildShowsWhatNewFramesShow) {
+    build(6);
+    for (kvUserCardUI* node : selector->getPool())
+        if (kvSmallCardFrame* frame = node->getCardImageFrame())
+            frame->setCardState(true, CARD_STATE_SELL, true, LABEL_COST, true);
+    selector->setFilteringMethod({[](kvUserCardData* c) { return c->getDataIndex() != 1; }});
+    selector->setFiltering(true);
+    ASSERT_TRUE(selector->isUsingFiltering());
+    int bound = 0;
+    for (kvUserCardUI* node : selector->getPool()) {
+        kvSmallCardFrame* shown = node->getCardImageFrame();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getParent(), node);
+        EXPECT_EQ(shown->getTag(), kvUserCardUI::kFrameTag);
+        EXPECT_FLOAT_EQ(shown->getScale(), 0.9f);
+        EXPECT_FLOAT_EQ(shown->getAnchorPoint().y, 0.2f);
+        EXPECT_EQ(shown->isVisible(), node->isVisible());
+        if (node->getCardHandle() == 0)
+            continue;
+        ++bound;
+        eng::RefPtr<kvSmallCardFrame> fresh(kvSmallCardFrame::getCardFrame());
+        fresh->setDataIndex(kvUserCardMgr::Instance()->getCard(node->getCardHandle())->getDataIndex());
+        EXPECT_EQ(shown->getShownPicture(), fresh->getShownPicture());
+        EXPECT_EQ(shown->getShownFrame(), fresh->getShownFrame());
+        EXPECT_EQ(shown->getNameLabel()->getString(), fresh->getNameLabel()->getString());
+        EXPECT_EQ(shown->getAttributeMark()->isVisible(), fresh->getAttributeMark()->isVisible());
+        EXPECT_EQ(shown->getRareMark()->isVisible(), fresh->getRareMark()->isVisible());
+        EXPECT_EQ(shown->getMaxRareMark()->isVisible(), fresh->getMaxRareMark()->isVisible());
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(shown->getStateLabel(n)->getString(), fresh->getStateLabel(n)->getString()) << n;
+        EXPECT_EQ(shown->getLock()->isVisible(), fresh->getLock()->isVisible());
+        EXPECT_EQ(shown->getStateGroup()->isVisible(), fresh->getStateGroup()->isVisible());
+        EXPECT_EQ(shown->getLastStateGroup()->isVisible(), fresh->getLastStateGroup()->isVisible());
+    }
+    EXPECT_EQ(bound, static_cast<int>(selector->getCardHandles().size()));
 }
 
 TEST_F(Carousel, TheOrderIsReadAtCreationAndStoredWithAFlushAtTheEnd) {
