@@ -1,5 +1,6 @@
 #include "data/kvStageInfoFromNetwork.h"
 
+#include "data/GameFiles.h"
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
@@ -59,6 +60,9 @@ bool kvStageInfoFromNetwork::loadSAreaInfo(const std::string&, const std::string
 
 bool kvStageInfoFromNetwork::saveSAreaInfo(short sArea) {
     saveSAreaInfoToFile(sArea, m_record);
+    // A helper file left by an older battle must not be read back for this helper-less stage.
+    if (!kvUserHelperMgr::Instance()->getHelper())
+        GameFiles::removeFile(helperInfoFilePath());
     return true;
 }
 

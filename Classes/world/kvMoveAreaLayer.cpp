@@ -1,17 +1,409 @@
 #include "world/kvMoveAreaLayer.h"
 
+#include "data/BAREA_INFO.h"
+#include "data/SAREA_INFO.h"
+#include "data/kvCharStatus.h"
+#include "data/kvException.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticBAreaDB.h"
+#include "data/kvStaticCardDB.h"
+#include "data/kvStaticSAreaDB.h"
+#include "data/kvUserCardData.h"
+#include "data/kvUserCardMgr.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvScreenHelpers.h"
+#include "framework/kvSoundMgr.h"
+#include "framework/kvUpdateScene.h"
+#include "platform/kvJavaBridge.h"
 #include "social/kvUserHelperMgr.h"
 
 #include "eng/base/Log.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/Sprite.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/Settings.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr float kStepDelay = 0.1f;
+constexpr float kSceneFade = 0.2f;
+// The battle start needs more than this many free bytes (11 MiB less one).
+constexpr std::uint64_t kMinFreeStorage = 11534335;
+constexpr int kDecks = 6;
+
+std::string label(const char* key) {
+    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
+}
+
+template <class T> bool bindMember(const char* name, const std::string& member, eng::Node* node, T*& out) {
+    if (!boost::algorithm::iequals(name, member))
+        return false;
+    out = dynamic_cast<T*>(node);
+    return true;
+}
+
+void setLabel(eng::TextLabel* target, const std::string& text) {
+    if (target)
+        target->setString(text);
+}
+
+void setShown(eng::Node* node, bool shown) {
+    if (node)
+        node->setVisible(shown);
+}
+
+// Slots 1 and 5 are named as images, the three between as sprites.
+std::string iconMember(int slot) {
+    const char* kind = (slot == 0 || slot >= 4) ? "IMG" : "SPR";
+    return std::string(kind) + "_CICON" + std::to_string(slot + 1) + "_IMAGE_GHI";
+}
+
+std::string levelText(int level, int maxLevel) {
+    return label("LAB_LEVEL_E") + (level == maxLevel ? label("LAB_MAX_LEVEL") : std::to_string(level));
+}
+
+// The owned card of a deck slot; null for an empty slot or a handle naming no owned card.
+kvUserCardData* deckCard(int slot) {
+    const int handle = kvCharStatus::Instance()->GetDeckCard(slot, -1);
+    if (handle == 0)
+        return nullptr;
+    return kvUserCardMgr::Instance()->getCard(handle);
+}
+
+} // namespace
+
+int kvMoveAreaLayer::mLastAreaType = 0;
+kvMoveAreaLayer* kvMoveAreaLayer::s_live = nullptr;
+
+kvMoveAreaLayer::kvMoveAreaLayer() : kvReloginMgr(this, nullptr) {}
+
+kvMoveAreaLayer::~kvMoveAreaLayer() {
+    if (s_live == this)
+        s_live = nullptr;
+}
+
+bool kvMoveAreaLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    for (int i = 0; i < kDecks; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const auto at = static_cast<std::size_t>(i);
+        if (bindMember(name, "BTN_DECK" + n + "_GDI", node, deckButtons_[at]) ||
+            bindMember(name, iconMember(i), node, icons_[at]) ||
+            bindMember(name, "SPR_CICON" + n + "_TYPE_GHI", node, marks_[at]) ||
+            bindMember(name, "TXT_CICON" + n + "_LEVEL_GHI", node, levels_[at]))
+            return true;
+    }
+    eng::TextLabel* fixed = nullptr;
+    if (bindMember(name, "LAB_DECK_INFO_GDI", node, fixed)) {
+        setLabel(fixed, label("LAB_FINAL_DECK"));
+        return true;
+    }
+    if (bindMember(name, "LAB_LEADERSKILL_GDI", node, fixed)) {
+        setLabel(fixed, label("LAB_LEADERSKILL_GLS"));
+        return true;
+    }
+    if (bindMember(name, "LAB_HLEADERSKILL_GDI", node, fixed)) {
+        setLabel(fixed, label("LAB_HELPER_LEADERSKILL"));
+        return true;
+    }
+    eng::MenuItem* arrow = nullptr;
+    return bindMember(name, "BTN_LEFTARROW_GDI", node, arrow) ||
+           bindMember(name, "BTN_RIGHTARROW_GDI", node, arrow) ||
+           bindMember(name, "BTN_BATTLE_START_GHI", node, startButton_) ||
+           bindMember(name, "TXT_SAREANAME_GDI", node, stageName_) ||
+           bindMember(name, "TXT_AREANAME_GDI", node, areaName_) ||
+           bindMember(name, "TXT_LEADERSKILL_GDI", node, leaderSkill_) ||
+           bindMember(name, "TXT_LEADERSKILL_DESC_GDI", node, leaderSkillDesc_) ||
+           bindMember(name, "TXT_HLEADERSKILL_GDI", node, helperSkill_) ||
+           bindMember(name, "TXT_HLEADERSKILL_DESC_GDI", node, helperSkillDesc_) ||
+           bindMember(name, "TXT_HLEADERSKILL_NO_GDI", node, helperSkillNo_) ||
+           bindMember(name, "TXT_SORT_INFO_SQH", node, sortInfo_) ||
+           kvCCBLayer::onAssignMember(target, name, node);
+}
+
+eng::SEL_MenuHandler kvMoveAreaLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    if (target != this || !name)
+        return nullptr;
+    struct Entry {
+        const char* name;
+        eng::SEL_MenuHandler handler;
+    };
+    static const Entry entries[] = {
+        {"HELPER_BACK_GHI", eng_menu_selector(kvMoveAreaLayer::pressedCloseHelperBtn)},
+        {"DECK_INFO_BACK_GDI", eng_menu_selector(kvMoveAreaLayer::pressedCloseFinalBtn)},
+        {"BATTLE_START_GHI", eng_menu_selector(kvMoveAreaLayer::pressedStartBtn)},
+        {"DECK1_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
+        {"DECK2_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
+        {"DECK3_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
+        {"DECK4_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
+        {"DECK5_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
+        {"DECK6_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
+        {"LEFTARROW_GDI", eng_menu_selector(kvMoveAreaLayer::pressedPrevDeckBtn)},
+        {"RIGHTARROW_GDI", eng_menu_selector(kvMoveAreaLayer::pressedNextDeckBtn)},
+    };
+    for (const Entry& e : entries)
+        if (std::string(name) == e.name)
+            return e.handler;
+    return nullptr;
+}
+
+void kvMoveAreaLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCCBLayer::onNodeLoaded(node, loader);
+    s_live = this;
+    updateFriendSortType();
+    if (kvUserCardMgr::Instance()->isLoaded())
+        refreshFinalDeckIcon();
+}
+
+eng::TextLabel* kvMoveAreaLayer::getText(const char* member) const {
+    const struct {
+        const char* name;
+        eng::TextLabel* label;
+    } texts[] = {{"TXT_SAREANAME_GDI", stageName_},           {"TXT_AREANAME_GDI", areaName_},
+                 {"TXT_LEADERSKILL_GDI", leaderSkill_},       {"TXT_LEADERSKILL_DESC_GDI", leaderSkillDesc_},
+                 {"TXT_HLEADERSKILL_GDI", helperSkill_},      {"TXT_HLEADERSKILL_DESC_GDI", helperSkillDesc_},
+                 {"TXT_HLEADERSKILL_NO_GDI", helperSkillNo_}, {"TXT_SORT_INFO_SQH", sortInfo_}};
+    for (const auto& t : texts)
+        if (std::string(member) == t.name)
+            return t.label;
+    return nullptr;
+}
+
+// Deck panel.
 
 void kvMoveAreaLayer::refreshFinalDeckIcon() {
     ++finalDeckRefreshes_;
+    for (int slot = 0; slot < 5; ++slot) {
+        kvUserCardData* card = deckCard(slot);
+        if (card)
+            refreshDeckIcon(slot, card->getDataIndex(), card->getLevel());
+        else
+            refreshDeckIcon(slot, 0, 0);
+    }
+    refreshFriendIcon();
+    const int current = kvCharStatus::Instance()->getCurrentDeckIndex();
+    for (int i = 0; i < kDecks; ++i)
+        if (eng::MenuItem* button = deckButtons_[static_cast<std::size_t>(i)])
+            button->setEnabled(i != current);
+}
+
+void kvMoveAreaLayer::refreshDeckIcon(int slot, int cardIndex, int level) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (icons_[at])
+        _ExchangeSprite(icons_[at], GetIconNameByIndex(cardIndex), false);
+    if (cardIndex == 0) {
+        setLabel(levels_[at], "");
+        setShown(levels_[at], false);
+        setShown(marks_[at], false);
+        return;
+    }
+    const STATIC_CARDINFO info = GetCardInfoByIndex(cardIndex);
+    setShown(levels_[at], true);
+    setShown(marks_[at], true);
+    if (marks_[at])
+        _ExchangeSprite(marks_[at], GetElementSmallIconName(info.attribute), true);
+    setLabel(levels_[at], levelText(level, info.maxLevel));
+}
+
+void kvMoveAreaLayer::refreshFriendIcon() {
+    const GAME_USER_INFO* helper = kvUserHelperMgr::Instance()->getHelper();
+    if (!helper)
+        return;
+    const STATIC_CARDINFO info = GetCardInfoByIndex(helper->cardIndex);
+    if (icons_[5] && !_ExchangeSprite(icons_[5], GetIconNameByIndex(helper->cardIndex), false))
+        _ExchangeSprite(icons_[5], "IC_0001_RPIXI.png", false);
+    if (marks_[5])
+        _ExchangeSprite(marks_[5], GetElementSmallIconName(info.attribute), true);
+    setShown(marks_[5], true);
+    setShown(levels_[5], true);
+    setLabel(levels_[5], levelText(helper->cardLevel, info.maxLevel).substr(0, 31));
 }
 
 void kvMoveAreaLayer::refreshFinalDeckInfo() {
     ++finalDeckRefreshes_;
-    if (const GAME_USER_INFO* helper = kvUserHelperMgr::Instance()->getHelper())
-        eng::Log::emit("quest", "helper " + helper->uniqueId + " \"" + helper->nickName + "\"");
+    SAREA_INFO stage;
+    kvStaticSAreaDB::Instance()->GetSAreaDataByIdx(stage, kvUserStatus::Instance()->selectSArea);
+    setLabel(stageName_, stage.name);
+    BAREA_INFO area;
+    kvStaticBAreaDB::Instance()->GetAreaData(area, stage.area);
+    setLabel(areaName_, area.chapterName);
+    // An empty or unowned leader slot reads no card.
+    if (kvUserCardData* leader = deckCard(0)) {
+        const STATIC_CARDINFO info = GetCardInfoByIndex(leader->getDataIndex());
+        setLabel(leaderSkill_, info.leaderSkillName);
+        setLabel(leaderSkillDesc_, info.leaderSkillDesc);
+    } else {
+        setLabel(leaderSkill_, "");
+        setLabel(leaderSkillDesc_, "");
+    }
+    refreshFriendInfo();
+}
+
+void kvMoveAreaLayer::refreshFriendInfo() {
+    const GAME_USER_INFO* helper = kvUserHelperMgr::Instance()->getHelper();
+    if (!helper)
+        return;
+    eng::Log::emit("quest", "helper " + helper->uniqueId + " \"" + helper->nickName + "\"");
+    const STATIC_CARDINFO info = GetCardInfoByIndex(helper->cardIndex);
+    setLabel(helperSkill_, info.leaderSkillName);
+    setLabel(helperSkillDesc_, info.leaderSkillDesc);
+    setLabel(helperSkillNo_, label("LAB_HELPER_LSKILL_NO"));
+    if (helper->helperState == 2 || helper->helperState == 3) {
+        setShown(helperSkillDesc_, true);
+        setShown(helperSkillNo_, false);
+    } else if (helper->helperState == 4) {
+        setShown(helperSkillDesc_, false);
+        setShown(helperSkillNo_, true);
+    }
 }
 
 void kvMoveAreaLayer::updateFriendSortType() {}
+
+void kvMoveAreaLayer::changeDeck(int deck) {
+    kvCharStatus::Instance()->changeDeck(deck);
+    refreshFinalDeckIcon();
+    refreshFinalDeckInfo();
+}
+
+void kvMoveAreaLayer::pressedDeckBtn(eng::Ref* sender) {
+    for (int i = 0; i < kDecks; ++i)
+        if (sender && sender == deckButtons_[static_cast<std::size_t>(i)])
+            changeDeck(i);
+}
+
+void kvMoveAreaLayer::pressedPrevDeckBtn(eng::Ref*) {
+    const int deck = kvCharStatus::Instance()->getCurrentDeckIndex() - 1;
+    changeDeck(deck < 0 ? kDecks - 1 : deck);
+}
+
+void kvMoveAreaLayer::pressedNextDeckBtn(eng::Ref*) {
+    const int deck = kvCharStatus::Instance()->getCurrentDeckIndex() + 1;
+    changeDeck(deck >= kDecks ? 0 : deck);
+}
+
+void kvMoveAreaLayer::pressedCloseHelperBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_BACK, false);
+    runAnimation("SAREA_BACK");
+}
+
+void kvMoveAreaLayer::pressedCloseFinalBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_BACK, false);
+    kvUserHelperMgr::Instance()->setHelper(nullptr, false);
+    runAnimation("HELPER_BACK");
+}
+
+// Battle start.
+
+void kvMoveAreaLayer::pressedStartBtn(eng::Ref*) {
+    processStartBattle();
+}
+
+void kvMoveAreaLayer::processStartBattle() {
+    if (NeedRelogin()) {
+        ShowReloginPopup();
+        return;
+    }
+    // The platform answers 0 when it cannot tell; compared unsigned so no size wraps negative.
+    const auto free = static_cast<std::uint64_t>(getFreeDiskspace());
+    eng::Log::emit("quest", "free storage " + std::to_string(free));
+    if (free > kMinFreeStorage) {
+        setTouchEnabled(false);
+        showProgress(label("LAB_CONNECT_SERVER").c_str());
+        scheduleOnce(eng_schedule_selector(kvMoveAreaLayer::getStageInfo), kStepDelay);
+        return;
+    }
+    if (startButton_)
+        startButton_->setEnabled(false);
+    scheduleOnce(eng_schedule_selector(kvMoveAreaLayer::showFreeDiskSpaceAlertPopup), kStepDelay);
+}
+
+void kvMoveAreaLayer::showFreeDiskSpaceAlertPopup(float) {
+    if (startButton_)
+        startButton_->setEnabled(true);
+    kvCommonPopupLayer* popup = s_ShowPopup(label("LAB_NOTICE_BATTLESAVE1_DESC").c_str(),
+                                            label("LAB_NOTICE_BATTLESAVE1_TITLE").c_str(), this,
+                                            eng_callfunc_selector(kvMoveAreaLayer::retryStart),
+                                            eng_callfunc_selector(kvMoveAreaLayer::closePopupMenu));
+    if (popup) {
+        popup->setText(POPUP_LABEL_YES, label("LAB_RETRY"));
+        popup->setText(POPUP_LABEL_NO, label("LAB_NOSAVE_BTN"));
+    }
+}
+
+void kvMoveAreaLayer::retryStart() {
+    processStartBattle();
+}
+
+void kvMoveAreaLayer::getStageInfo(float) {
+    eng::Settings* settings = eng::Settings::getInstance();
+    const std::string accountId = settings->getStringForKey("UniqueID", "0");
+    const std::string characterId = settings->getStringForKey("CharID", "0");
+    kvUserStatus* user = kvUserStatus::Instance();
+    try {
+        if (user->setCurrentSAreaInfo(accountId, characterId, user->selectSArea)) {
+            setTouchEnabled(true);
+            hideProgress();
+            checkStoryData();
+            return;
+        }
+        failedStart();
+    } catch (kvException e) {
+        failedStart();
+        if (e == kvException_NETWORK_FAIL)
+            s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                        eng_callfunc_selector(kvMoveAreaLayer::retryStart),
+                        eng_callfunc_selector(kvMoveAreaLayer::closePopupMenu));
+        else
+            s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(),
+                        this, eng_callfunc_selector(kvMoveAreaLayer::restartApp), nullptr);
+    }
+}
+
+void kvMoveAreaLayer::failedStart() {
+    hideProgress();
+    if (startButton_)
+        startButton_->setEnabled(true);
+    setTouchEnabled(true);
+}
+
+void kvMoveAreaLayer::closePopupMenu() {
+    if (startButton_)
+        startButton_->setEnabled(true);
+}
+
+void kvMoveAreaLayer::restartApp() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, 0.0f, false);
+}
+
+void kvMoveAreaLayer::checkStoryData() {
+    SAREA_INFO stage;
+    kvStaticSAreaDB::Instance()->GetSAreaDataByIdx(stage, kvUserStatus::Instance()->currentSArea);
+    if (stage.beforeScene != 0)
+        gotoUpdatePage(stage.beforeScene);
+    else
+        gotoUpdatePage(stage.afterScene);
+}
+
+void kvMoveAreaLayer::gotoUpdatePage(int sceneNumber) {
+    eng::Log::emit("quest", "story update with story " + std::to_string(sceneNumber));
+    kvCCBIScene* scene =
+        kvSceneChangeMgr::instance()->changeScene(SCENE_STORY_UPDATE, nullptr, true, kSceneFade, false);
+    auto* update = dynamic_cast<kvUpdateScene*>(scene);
+    if (!update)
+        return;
+    update->storyUpdate = true;
+    kvUserStatus* user = kvUserStatus::Instance();
+    update->setAreaInfomation(kvStaticSAreaDB::Instance()->getBAreaIdx(), user->currentSArea);
+    if (sceneNumber != 0)
+        update->storyNumber = sceneNumber;
+    update->setUpdateStart(sceneNumber != 0);
+}

@@ -1,16 +1,81 @@
 #pragma once
 
+#include "data/kvReloginMgr.h"
 #include "framework/kvCCBLayer.h"
 
-// The quest map's layer, as far as the helper picker inside it uses it: the picker's row tells it
-// that a helper was chosen. The stage panels themselves land with the quest map.
-class kvMoveAreaLayer : public kvCCBLayer {
+#include <array>
+
+namespace eng {
+class MenuItem;
+class Sprite;
+class TextLabel;
+} // namespace eng
+
+// The quest map's layer: the helper list and the deck panel with the battle start. The battle start
+// checks the day and the free storage, requests the stage, writes the resume files and goes
+// through the story update scene.
+class kvMoveAreaLayer : public kvCCBLayer, public kvReloginMgr {
 public:
+    kvMoveAreaLayer();
+    ~kvMoveAreaLayer() override;
+
+    // The layer built last; null when none lives.
+    static kvMoveAreaLayer* getLiveLayer() { return s_live; }
+    // Tab shown on the next build: 0 scenario, 1 special, 2 technical.
+    static int mLastAreaType;
+
+    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+
     void refreshFinalDeckIcon();
+    void refreshDeckIcon(int slot, int cardIndex, int level);
+    void refreshFriendIcon();
     void refreshFinalDeckInfo();
+    void refreshFriendInfo();
     void updateFriendSortType();
     int finalDeckRefreshes() const { return finalDeckRefreshes_; }
 
+    void changeDeck(int deck);
+    void pressedDeckBtn(eng::Ref* sender);
+    void pressedPrevDeckBtn(eng::Ref* sender);
+    void pressedNextDeckBtn(eng::Ref* sender);
+    void pressedCloseHelperBtn(eng::Ref* sender);
+    void pressedCloseFinalBtn(eng::Ref* sender);
+
+    void pressedStartBtn(eng::Ref* sender);
+    void processStartBattle();
+    void showFreeDiskSpaceAlertPopup(float dt);
+    void getStageInfo(float dt);
+    void closePopupMenu();
+    void restartApp();
+
+    // The story check of the current stage and the change to the story update scene.
+    static void checkStoryData();
+    static void gotoUpdatePage(int sceneNumber);
+
+    eng::MenuItem* getStartButton() const { return startButton_; }
+    eng::MenuItem* getDeckButton(int deck) const { return deckButtons_[static_cast<std::size_t>(deck)]; }
+    eng::TextLabel* getLevelText(int slot) const { return levels_[static_cast<std::size_t>(slot)]; }
+    eng::TextLabel* getText(const char* member) const;
+
 private:
+    void retryStart();
+    void failedStart();
+
+    static kvMoveAreaLayer* s_live;
     int finalDeckRefreshes_ = 0;
+    std::array<eng::MenuItem*, 6> deckButtons_{};
+    std::array<eng::Sprite*, 6> icons_{};
+    std::array<eng::Sprite*, 6> marks_{};
+    std::array<eng::TextLabel*, 6> levels_{};
+    eng::MenuItem* startButton_ = nullptr;
+    eng::TextLabel* stageName_ = nullptr;
+    eng::TextLabel* areaName_ = nullptr;
+    eng::TextLabel* leaderSkill_ = nullptr;
+    eng::TextLabel* leaderSkillDesc_ = nullptr;
+    eng::TextLabel* helperSkill_ = nullptr;
+    eng::TextLabel* helperSkillDesc_ = nullptr;
+    eng::TextLabel* helperSkillNo_ = nullptr;
+    eng::TextLabel* sortInfo_ = nullptr;
 };
