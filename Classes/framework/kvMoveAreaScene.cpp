@@ -4,11 +4,17 @@
 #include "framework/RemoveDirectory.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSceneLoads.h"
+#include "world/kvMoveAreaLayer.h"
 
 #include "eng/storage/FileUtils.h"
 #include "eng/ui/ScrollView.h"
 
 int kvMoveAreaScene::s_TargetAreaIndex = -1;
+
+void kvMoveAreaScene::setTargetScene(int tab, int largeAreaIndex) {
+    kvMoveAreaLayer::SetTabMoveAreaByTabNum(tab);
+    s_TargetAreaIndex = largeAreaIndex;
+}
 
 void kvMoveAreaScene::initScene(void*) {
     const char* file = kvPlayerStateLink::isTutorialNum(-3) ? "SCENE_QUEST_TUTO.ccbi" : "SCENE_QUEST.ccbi";

@@ -11,7 +11,8 @@ public:
     // Back home when the owned cards no longer fit the card slots.
     void onEnterTransitionDidFinish() override;
 
-    static void setTargetScene(int largeAreaIndex) { s_TargetAreaIndex = largeAreaIndex; }
+    // The tab by its "Attr1" code, then the large area opened right after the next build.
+    static void setTargetScene(int tab, int largeAreaIndex);
     static int s_TargetAreaIndex;
 
 private:

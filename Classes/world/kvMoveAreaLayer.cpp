@@ -83,6 +83,34 @@ kvUserCardData* deckCard(int slot) {
 int kvMoveAreaLayer::mLastAreaType = 0;
 kvMoveAreaLayer* kvMoveAreaLayer::s_live = nullptr;
 
+int kvMoveAreaLayer::SetTabMoveAreaByTabNum(int code) {
+    switch (code) {
+    case 1:
+        mLastAreaType = 0;
+        break;
+    case 3:
+        mLastAreaType = 1;
+        break;
+    case 5:
+        mLastAreaType = 2;
+        break;
+    default:
+        break;
+    }
+    return code;
+}
+
+void kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(int stageIdx) {
+    if (stageIdx == 0)
+        return;
+    SAREA_INFO stage;
+    if (!kvStaticSAreaDB::Instance()->GetSAreaDataByIdx(stage, stageIdx))
+        return;
+    BAREA_INFO area;
+    kvStaticBAreaDB::Instance()->GetAreaData(area, stage.area);
+    SetTabMoveAreaByTabNum(area.attr1);
+}
+
 kvMoveAreaLayer::kvMoveAreaLayer() : kvReloginMgr(this, nullptr) {}
 
 kvMoveAreaLayer::~kvMoveAreaLayer() {

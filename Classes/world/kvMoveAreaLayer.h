@@ -23,6 +23,10 @@ public:
     static kvMoveAreaLayer* getLiveLayer() { return s_live; }
     // Tab shown on the next build: 0 scenario, 1 special, 2 technical.
     static int mLastAreaType;
+    // An "Attr1" code (1 scenario, 3 special, 5 technical) sets the next tab; others change nothing.
+    static int SetTabMoveAreaByTabNum(int code);
+    // The tab of the stage's large area; stage 0 changes nothing.
+    static void SetTabMoveAreaBySAreaIdx(int stageIdx);
 
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;

@@ -5,6 +5,7 @@
 #include "data/kvNetworkSender.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvMoveAreaScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "social/kvUserHelperMgr.h"
@@ -209,4 +210,24 @@ TEST_F(BattleStart, BackFromTheDeckPanelForgetsTheHelper) {
     kvUserHelperMgr::Instance()->setHelper(&helper, true);
     q.layer()->pressedCloseFinalBtn(nullptr);
     EXPECT_EQ(kvUserHelperMgr::Instance()->getHelper(), nullptr);
+}
+
+TEST(QuestTabs, PresetsByAreaCodeAndByStage) {
+    QuestEnv q;
+    const struct {
+        int code;
+        int tab;
+    } codes[] = {{1, 0}, {3, 1}, {5, 2}, {4, 2}, {0, 2}};
+    for (const auto& c : codes) {
+        kvMoveAreaLayer::SetTabMoveAreaByTabNum(c.code);
+        EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, c.tab) << c.code;
+    }
+    kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(1101);
+    EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, 0);
+    kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(0);
+    EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, 0);
+    kvMoveAreaScene::setTargetScene(3, 30);
+    EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, 1);
+    EXPECT_EQ(kvMoveAreaScene::s_TargetAreaIndex, 30);
+    kvMoveAreaScene::setTargetScene(1, -1);
 }
