@@ -23,6 +23,9 @@ public:
     // Played after the login while the server still runs; false fails the road.
     void setPurchases(std::function<bool()> purchases) { purchases_ = std::move(purchases); }
 
+    // The quest map's battle start, played after the purchases while the server still runs.
+    void setQuestMap(std::function<bool()> questMap) { questMap_ = std::move(questMap); }
+
 private:
     bool session();
     std::string device_;
@@ -30,5 +33,6 @@ private:
     std::string fixtures_;
     std::function<bool()> battle_;
     std::function<bool()> purchases_;
+    std::function<bool()> questMap_;
     std::function<bool()> more_;
 };

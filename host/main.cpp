@@ -6,6 +6,7 @@
 #include "HostInput.h"
 #include "HostPlatform.h"
 #include "PurchaseRoad.h"
+#include "QuestMapRoad.h"
 #include "ServerRoad.h"
 #include "WidgetDemoRoad.h"
 
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
                     [&input] { return FriendsRoad(input).play(); });
     road.setBattle([&input] { return BattleRoad(input).play(); });
     road.setPurchases([] { return PurchaseRoad().play(); });
+    road.setQuestMap([] { return QuestMapRoad().play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
