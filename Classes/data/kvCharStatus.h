@@ -30,6 +30,7 @@ public:
     bool getCharInfoFromNetwork();
     void getCharInfo(CHAR_INFO& out) const;
     void getScenarioAreaInfo(SCENARIO_AREA_INFO& out) const { out = m_scenario; }
+    void setScenarioAreaInfo(const SCENARIO_AREA_INFO& info) { m_scenario = info; }
     void getTechnicalAreaInfo(TECH_AREA_INFO& out) const { out = m_technical; }
 
     int getTutorialNum() const { return m_scenario.areaOrder; }

@@ -27,6 +27,8 @@ void kvMoveAreaScene::initScene(void*) {
     getRootLayer()->addChild(view);
     setPendingParent(view->getContainer() ? view->getContainer() : view);
     kvSceneLoads::load(this, "LargeAreaLayer", "MAP.ccbi");
+    if (kvMoveAreaLayer* quest = kvMoveAreaLayer::getLiveLayer())
+        quest->setTabToLastestTab();
     s_TargetAreaIndex = -1;
     eng::FileUtils* files = eng::FileUtils::getInstance();
     const std::string story = files->getCachePath() + "story/";

@@ -1,9 +1,12 @@
 #include "world/kvMoveAreaLayer.h"
 
 #include "data/BAREA_INFO.h"
+#include "data/CHAR_INFO.h"
 #include "data/SAREA_INFO.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticBAreaDB.h"
 #include "data/kvStaticCardDB.h"
@@ -18,6 +21,8 @@
 #include "framework/kvSoundMgr.h"
 #include "framework/kvUpdateScene.h"
 #include "platform/kvJavaBridge.h"
+#include "social/SortUser.h"
+#include "social/kvFriendSelectLayer.h"
 #include "social/kvUserHelperMgr.h"
 
 #include "eng/base/Log.h"
@@ -29,6 +34,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -82,6 +88,7 @@ kvUserCardData* deckCard(int slot) {
 
 int kvMoveAreaLayer::mLastAreaType = 0;
 kvMoveAreaLayer* kvMoveAreaLayer::s_live = nullptr;
+bool kvMoveAreaLayer::s_areaSelected = false;
 
 int kvMoveAreaLayer::SetTabMoveAreaByTabNum(int code) {
     switch (code) {
@@ -130,7 +137,16 @@ bool kvMoveAreaLayer::onAssignMember(eng::Ref* target, const char* name, eng::No
             bindMember(name, "TXT_CICON" + n + "_LEVEL_GHI", node, levels_[at]))
             return true;
     }
+    static const char* const kTabs[] = {"NORMAL", "SPECIAL", "TECH"};
+    for (std::size_t t = 0; t < 3; ++t)
+        if (bindMember(name, std::string("BTN_") + kTabs[t] + "_CATE_GQM", node, tabButtons_[t]) ||
+            bindMember(name, std::string("MENU_") + kTabs[t] + "_CATE_GQM", node, tabMenus_[t]))
+            return true;
     eng::TextLabel* fixed = nullptr;
+    if (bindMember(name, "LAB_HELPER_GHL", node, fixed)) {
+        setLabel(fixed, label("LAB_HELPER_SELECT"));
+        return true;
+    }
     if (bindMember(name, "LAB_DECK_INFO_GDI", node, fixed)) {
         setLabel(fixed, label("LAB_FINAL_DECK"));
         return true;
@@ -144,7 +160,11 @@ bool kvMoveAreaLayer::onAssignMember(eng::Ref* target, const char* name, eng::No
         return true;
     }
     eng::MenuItem* arrow = nullptr;
-    return bindMember(name, "BTN_LEFTARROW_GDI", node, arrow) ||
+    return bindMember(name, "fogSprite", node, fog_) ||
+           bindMember(name, "GROUP_SPECIAL", node, specialLock_) ||
+           bindMember(name, "GROUP_TECH_BTN", node, techGroup_) ||
+           bindMember(name, "TXT_AREANAME_GSL", node, openAreaName_) ||
+           bindMember(name, "BTN_LEFTARROW_GDI", node, arrow) ||
            bindMember(name, "BTN_RIGHTARROW_GDI", node, arrow) ||
            bindMember(name, "BTN_BATTLE_START_GHI", node, startButton_) ||
            bindMember(name, "TXT_SAREANAME_GDI", node, stageName_) ||
@@ -166,6 +186,13 @@ eng::SEL_MenuHandler kvMoveAreaLayer::onResolveMenuItemSelector(eng::Ref* target
         eng::SEL_MenuHandler handler;
     };
     static const Entry entries[] = {
+        {"SAREA_BACK_GSI", eng_menu_selector(kvMoveAreaLayer::pressedCloseSAreaBtn)},
+        {"SAREA_BACK1_GSI", eng_menu_selector(kvMoveAreaLayer::pressedCloseSAreaBtn)},
+        {"SAREA_BACK2_GSI", eng_menu_selector(kvMoveAreaLayer::pressedCloseSAreaBtn)},
+        {"SAREA_BACK3_GSI", eng_menu_selector(kvMoveAreaLayer::pressedCloseSAreaBtn)},
+        {"NORMAL_CATE", eng_menu_selector(kvMoveAreaLayer::pressedScenarioBtn)},
+        {"SPECIAL_CATE", eng_menu_selector(kvMoveAreaLayer::pressedSpecialBtn)},
+        {"TECH_CATE", eng_menu_selector(kvMoveAreaLayer::pressedTechnicalBtn)},
         {"HELPER_BACK_GHI", eng_menu_selector(kvMoveAreaLayer::pressedCloseHelperBtn)},
         {"DECK_INFO_BACK_GDI", eng_menu_selector(kvMoveAreaLayer::pressedCloseFinalBtn)},
         {"BATTLE_START_GHI", eng_menu_selector(kvMoveAreaLayer::pressedStartBtn)},
@@ -186,10 +213,166 @@ eng::SEL_MenuHandler kvMoveAreaLayer::onResolveMenuItemSelector(eng::Ref* target
 
 void kvMoveAreaLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     kvCCBLayer::onNodeLoaded(node, loader);
+    kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
+    if (fog_) {
+        fog_->setAnchorPoint(eng::Point(0.5f, 0.5f));
+        fog_->setPosition(eng::Point(320, 577));
+    }
+    s_areaSelected = false;
     s_live = this;
+    if (tabButtons_[0])
+        tabButtons_[0]->setEnabled(false);
+    if (tabButtons_[2])
+        tabButtons_[2]->setEnabled(true);
+    // The tabs answer before anything else on the screen.
+    for (eng::Node* menu : tabMenus_)
+        if (auto* layer = dynamic_cast<eng::Layer*>(menu))
+            layer->setTouchPriority(std::numeric_limits<int>::min());
     updateFriendSortType();
-    if (kvUserCardMgr::Instance()->isLoaded())
+    if (!kvUserCardMgr::Instance()->isLoaded())
+        TryToUpdateCardInfo();
+    else
         refreshFinalDeckIcon();
+}
+
+void kvMoveAreaLayer::completedAnimationSequenceNamed(const char* name) {
+    kvCCBLayer::completedAnimationSequenceNamed(name);
+    if (!name)
+        return;
+    const std::string n = name;
+    if (n == "SAREA_CLOSE" || n == "HELPER_CLOSE")
+        s_areaSelected = false;
+}
+
+// Tabs.
+
+void kvMoveAreaLayer::setTabToLastestTab() {
+    if (mLastAreaType == 1)
+        pressedSpecialBtn(tabButtons_[1]);
+    else if (mLastAreaType == 2)
+        pressedTechnicalBtn(tabButtons_[2]);
+    else
+        pressedScenarioBtn(tabButtons_[0]);
+}
+
+void kvMoveAreaLayer::pressedScenarioBtn(eng::Ref*) {
+    mLastAreaType = 0;
+    showTab(0);
+    activeScenarioArea();
+}
+
+void kvMoveAreaLayer::pressedSpecialBtn(eng::Ref*) {
+    mLastAreaType = 1;
+    showTab(1);
+    activeSpecialArea();
+}
+
+void kvMoveAreaLayer::pressedTechnicalBtn(eng::Ref*) {
+    mLastAreaType = 2;
+    activeTechnicalArea();
+}
+
+void kvMoveAreaLayer::showTab(int tab) {
+    // A failed schedule request keeps the events held so far and shows nothing.
+    showProgress(label("LAB_CONNECT_SERVER").c_str());
+    const std::string accountId = eng::Settings::getInstance()->getStringForKey("UniqueID", "0");
+    kvNetworkSender* sender = kvNetworkSender::Instance();
+    try {
+        const bool ok = tab == 0 ? sender->SendAreaEvent(accountId) : sender->SendSpecialArea(accountId);
+        if (ok) {
+            const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
+            if (data.isObject()) {
+                if (tab == 0)
+                    kvUserStatus::Instance()->processAreaEvent(data["AreaEvent"]);
+                else
+                    kvUserStatus::Instance()->processSpecialAreaEvent(data["SpecialAreaEvent"]);
+            }
+        }
+    } catch (kvException) {
+    }
+    hideProgress();
+}
+
+void kvMoveAreaLayer::activeScenarioArea() {
+    eng::Log::emit("quest", "tab scenario");
+    if (tabButtons_[0])
+        tabButtons_[0]->setEnabled(false);
+    updateSpecialAreaBtnVisiblity(true);
+    if (tabButtons_[2])
+        tabButtons_[2]->setEnabled(true);
+}
+
+void kvMoveAreaLayer::activeSpecialArea() {
+    eng::Log::emit("quest", "tab special");
+    if (tabButtons_[0])
+        tabButtons_[0]->setEnabled(true);
+    updateSpecialAreaBtnVisiblity(false);
+    if (tabButtons_[2])
+        tabButtons_[2]->setEnabled(true);
+}
+
+void kvMoveAreaLayer::activeTechnicalArea() {
+    eng::Log::emit("quest", "tab technical");
+    if (tabButtons_[0])
+        tabButtons_[0]->setEnabled(true);
+    updateSpecialAreaBtnVisiblity(true);
+    if (tabButtons_[2])
+        tabButtons_[2]->setEnabled(false);
+}
+
+void kvMoveAreaLayer::updateSpecialAreaBtnVisiblity(bool enable) {
+    SCENARIO_AREA_INFO progress;
+    kvCharStatus::Instance()->getScenarioAreaInfo(progress);
+    const bool locked = progress.areaOrder < 7;
+    setShown(specialLock_, locked);
+    if (tabButtons_[1])
+        tabButtons_[1]->setEnabled(!locked && enable);
+}
+
+void kvMoveAreaLayer::pressedCloseSAreaBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_BACK, false);
+    runAnimation("SAREA_CLOSE");
+}
+
+// Owned cards on entry.
+
+void kvMoveAreaLayer::TryToUpdateCardInfo() {
+    showProgress(label("LAB_CONNECT_SERVER").c_str());
+    scheduleOnce(eng_schedule_selector(kvMoveAreaLayer::network_updateCardInfo), kStepDelay);
+}
+
+void kvMoveAreaLayer::network_updateCardInfo(float) {
+    bool ok = false;
+    try {
+        ok = kvUserStatus::Instance()->initCardFromNetwork();
+    } catch (kvException) {
+        // Handled as a failed load without a server result.
+        ok = false;
+        hideProgress();
+        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvMoveAreaLayer::TryToUpdateCardInfo),
+                    eng_callfunc_selector(kvMoveAreaLayer::cbGoBackScreen));
+        return;
+    }
+    hideProgress();
+    if (ok) {
+        refreshFinalDeckIcon();
+        s_ClosePopup();
+        return;
+    }
+    if (kvNetworkSender::Instance()->getLastResultCode() != 0)
+        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvMoveAreaLayer::cbGoBackScreen), nullptr);
+    else
+        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvMoveAreaLayer::TryToUpdateCardInfo),
+                    eng_callfunc_selector(kvMoveAreaLayer::cbGoBackScreen));
+}
+
+void kvMoveAreaLayer::cbGoBackScreen() {
+    kvSoundMgr::instance()->stopBGM();
+    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, kSceneFade, false);
+    s_ClosePopup();
 }
 
 eng::TextLabel* kvMoveAreaLayer::getText(const char* member) const {
@@ -294,7 +477,10 @@ void kvMoveAreaLayer::refreshFriendInfo() {
     }
 }
 
-void kvMoveAreaLayer::updateFriendSortType() {}
+void kvMoveAreaLayer::updateFriendSortType() {
+    kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer();
+    setLabel(sortInfo_, userSortName(helpers ? helpers->getSortMethod() : 1));
+}
 
 void kvMoveAreaLayer::changeDeck(int deck) {
     kvCharStatus::Instance()->changeDeck(deck);

@@ -32,6 +32,25 @@ public:
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
+    void completedAnimationSequenceNamed(const char* name) override;
+
+    // Tabs: the scenario and special tabs ask for their schedules first.
+    void setTabToLastestTab();
+    void pressedScenarioBtn(eng::Ref* sender);
+    void pressedSpecialBtn(eng::Ref* sender);
+    void pressedTechnicalBtn(eng::Ref* sender);
+    void activeScenarioArea();
+    void activeSpecialArea();
+    void activeTechnicalArea();
+    void updateSpecialAreaBtnVisiblity(bool enable);
+    void pressedCloseSAreaBtn(eng::Ref* sender);
+    static bool isAreaSelected() { return s_areaSelected; }
+
+    // The owned cards loaded on entry when the login left them out.
+    void TryToUpdateCardInfo();
+    void network_updateCardInfo(float dt);
+    void cbGoBackScreen();
+
     void refreshFinalDeckIcon();
     void refreshDeckIcon(int slot, int cardIndex, int level);
     void refreshFriendIcon();
@@ -62,12 +81,23 @@ public:
     eng::MenuItem* getDeckButton(int deck) const { return deckButtons_[static_cast<std::size_t>(deck)]; }
     eng::TextLabel* getLevelText(int slot) const { return levels_[static_cast<std::size_t>(slot)]; }
     eng::TextLabel* getText(const char* member) const;
+    eng::MenuItem* getTabButton(int tab) const { return tabButtons_[static_cast<std::size_t>(tab)]; }
+    eng::Node* getSpecialLock() const { return specialLock_; }
 
 private:
     void retryStart();
     void failedStart();
 
+    void showTab(int tab);
+
     static kvMoveAreaLayer* s_live;
+    static bool s_areaSelected;
+    std::array<eng::MenuItem*, 3> tabButtons_{};
+    std::array<eng::Node*, 3> tabMenus_{};
+    eng::Node* specialLock_ = nullptr;
+    eng::Node* techGroup_ = nullptr;
+    eng::Node* fog_ = nullptr;
+    eng::TextLabel* openAreaName_ = nullptr;
     int finalDeckRefreshes_ = 0;
     std::array<eng::MenuItem*, 6> deckButtons_{};
     std::array<eng::Sprite*, 6> icons_{};

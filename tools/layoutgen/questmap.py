@@ -17,7 +17,7 @@ TEXTS = [("LAB_DECK_INFO_GDI", 320, 760), ("LAB_LEADERSKILL_GDI", 120, 420),
          ("TXT_SAREANAME_GDI", 320, 690), ("TXT_LEADERSKILL_GDI", 360, 420),
          ("TXT_LEADERSKILL_DESC_GDI", 360, 390), ("TXT_HLEADERSKILL_GDI", 360, 300),
          ("TXT_HLEADERSKILL_DESC_GDI", 360, 270), ("TXT_HLEADERSKILL_NO_GDI", 360, 270),
-         ("TXT_SORT_INFO_SQH", 320, 860)]
+         ("TXT_SORT_INFO_SQH", 320, 860), ("TXT_AREANAME_GSL", 320, 980), ("LAB_HELPER_GHL", 320, 940)]
 
 
 def label(member, x, y, size=22):
@@ -42,6 +42,12 @@ def quest_screen():
              button("RIGHTARROW_GDI", 600, 620, "BTN_RIGHTARROW_GDI")]
     items += [button("DECK%d_GDI" % n, 70 + 100 * (n - 1), 540, "BTN_DECK%d_GDI" % n) for n in range(1, 7)]
     items += [button("CICON%d_SELECT_GHI" % n, 70 + 100 * (n - 1), 620) for n in range(1, 7)]
+    items += [button(name, 580, 1000) for name in ("SAREA_BACK_GSI", "SAREA_BACK1_GSI", "SAREA_BACK2_GSI",
+                                                   "SAREA_BACK3_GSI")]
+    tabs = [{"class": "kvMenu", "member": "MENU_%s_CATE_GQM" % kind,
+             "children": [button(selector, x, 1060, "BTN_%s_CATE_GQM" % kind)]}
+            for kind, selector, x in (("NORMAL", "NORMAL_CATE", 110), ("SPECIAL", "SPECIAL_CATE", 320),
+                                      ("TECH", "TECH_CATE", 530))]
     icons = []
     for n, member in enumerate(ICONS, 1):
         x = 70 + 100 * (n - 1)
@@ -51,14 +57,22 @@ def quest_screen():
                   label("TXT_CICON%d_LEVEL_GHI" % n, x, 580, 18)]
     children = ([{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]},
                  {"class": "HELPER_LAYER", "member": "TABLIST_HELPER_GSL", "position": [20, 200]},
-                 {"class": "kvMenu", "children": items}] + icons +
+                 {"class": "Sprite", "member": "fogSprite", "image": "CM_BG.png", "position": [0, 0]},
+                 {"class": "kvMenu", "children": items}] + tabs +
+                [{"class": "Node", "member": "GROUP_SPECIAL", "size": [200, 80], "position": [220, 1020]},
+                 {"class": "Node", "member": "GROUP_TECH_BTN", "size": [200, 80], "position": [430, 1020]}] +
+                icons +
                 [label(m, x, y) for m, x, y in TEXTS])
     timelines = {name: {"opacity": [[0, 255], [PANEL_LENGTH, 255]]} for name in SEQUENCES}
     layout = {"layout": 1,
               "root": {"class": root, "size": SCREEN, "timelines": timelines, "children": children},
               "sequences": [{"name": name, "length": PANEL_LENGTH} for name in SEQUENCES],
               "autoplay": None}
-    members = {"TABLIST_HELPER_GSL": "HELPER_LAYER"}
+    members = {"TABLIST_HELPER_GSL": "HELPER_LAYER", "fogSprite": "Sprite", "GROUP_SPECIAL": "Node",
+               "GROUP_TECH_BTN": "Node"}
+    for kind in ("NORMAL", "SPECIAL", "TECH"):
+        members["MENU_%s_CATE_GQM" % kind] = "kvMenu"
+        members["BTN_%s_CATE_GQM" % kind] = "MenuItemImage"
     members.update({m: "Label" for m, _, _ in TEXTS})
     members.update({m: "Sprite" for m in ICONS})
     for n in range(1, 7):
@@ -67,7 +81,7 @@ def quest_screen():
         members["BTN_DECK%d_GDI" % n] = "MenuItemImage"
     for m in ("BTN_BATTLE_START_GHI", "BTN_LEFTARROW_GDI", "BTN_RIGHTARROW_GDI"):
         members[m] = "MenuItemImage"
-    contract = {"root": root, "members": members, "selectors": [i["selector"] for i in items],
+    contract = {"root": root, "members": members, "selectors": [i["selector"] for i in items] + ["NORMAL_CATE", "SPECIAL_CATE", "TECH_CATE"],
                 "sequences": [{"name": name, "flowCritical": False} for name in SEQUENCES],
                 "sizes": {}}
     return layout, contract
