@@ -55,8 +55,15 @@ TEST_F(BattleStart, FreeStorageAboveElevenMebibytesLessOneStartsTheStage) {
     } cases[] = {{11534335, false}, {0, false}, {11534336, true}};
     for (const auto& c : cases) {
         q.env.activity.freeBytes = c.bytes;
-        start(1102);
+        kvUserStatus::Instance()->selectSArea = 1102;
+        sentBefore = kvNetworkSender::Instance()->getBody();
+        q.layer()->setTouchEnabled(true);
+        q.harness.tapNode(q.layer()->getStartButton());
         SCOPED_TRACE(c.bytes);
+        // Before the 0.1 s step: a start in flight takes the touches, a pending alert the button.
+        EXPECT_EQ(q.layer()->isTouchEnabled(), !c.passes);
+        EXPECT_EQ(q.layer()->getStartButton()->isEnabled(), c.passes);
+        q.harness.advance(0.5);
         EXPECT_EQ(requested(), c.passes);
         if (c.passes) {
             EXPECT_EQ(q.scene(), SCENE_STORY_UPDATE);
