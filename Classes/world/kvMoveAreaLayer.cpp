@@ -1,5 +1,6 @@
 #include "world/kvMoveAreaLayer.h"
 
+#include "cards/kvCardDetailLayer.h"
 #include "data/BAREA_INFO.h"
 #include "data/CHAR_INFO.h"
 #include "data/SAREA_INFO.h"
@@ -18,6 +19,7 @@
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
+#include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundMgr.h"
 #include "framework/kvUpdateScene.h"
 #include "platform/kvJavaBridge.h"
@@ -36,6 +38,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +205,10 @@ eng::SEL_MenuHandler kvMoveAreaLayer::onResolveMenuItemSelector(eng::Ref* target
         {"DECK4_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
         {"DECK5_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
         {"DECK6_GDI", eng_menu_selector(kvMoveAreaLayer::pressedDeckBtn)},
+        {"SORT_LEFT_SQH", eng_menu_selector(kvMoveAreaLayer::pressedPrevSortBtn)},
+        {"SORT_RIGHT_SQH", eng_menu_selector(kvMoveAreaLayer::pressedNextSortBtn)},
+        {"SORT_DROP_GHI", eng_menu_selector(kvMoveAreaLayer::pressedSortDropMenuBtn)},
+        {"CICON6_SELECT_GHI", eng_menu_selector(kvMoveAreaLayer::pressedIcon6Btn)},
         {"LEFTARROW_GDI", eng_menu_selector(kvMoveAreaLayer::pressedPrevDeckBtn)},
         {"RIGHTARROW_GDI", eng_menu_selector(kvMoveAreaLayer::pressedNextDeckBtn)},
     };
@@ -480,6 +487,55 @@ void kvMoveAreaLayer::refreshFriendInfo() {
 void kvMoveAreaLayer::updateFriendSortType() {
     kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer();
     setLabel(sortInfo_, userSortName(helpers ? helpers->getSortMethod() : 1));
+}
+
+void kvMoveAreaLayer::pressedPrevSortBtn(eng::Ref*) {
+    showProgress("");
+    scheduleOnce(eng_schedule_selector(kvMoveAreaLayer::prevSortBtnCallback), kStepDelay);
+}
+
+void kvMoveAreaLayer::pressedNextSortBtn(eng::Ref*) {
+    showProgress("");
+    scheduleOnce(eng_schedule_selector(kvMoveAreaLayer::nextSortBtnCallback), kStepDelay);
+}
+
+void kvMoveAreaLayer::prevSortBtnCallback(float) {
+    if (kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer())
+        helpers->setPrevSortType();
+    updateFriendSortType();
+    hideProgress();
+}
+
+void kvMoveAreaLayer::nextSortBtnCallback(float) {
+    if (kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer())
+        helpers->setNextSortType();
+    updateFriendSortType();
+    hideProgress();
+}
+
+void kvMoveAreaLayer::pressedSortDropMenuBtn(eng::Ref*) {
+    std::vector<kvSortDropMenuLayer::SortKey> keys;
+    for (int key = 1; key <= 9; ++key)
+        keys.emplace_back(key, label(userSortMenuKey(key)));
+    kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer();
+    kvSortDropMenuLayer::setDropMenuDisableItem((helpers ? helpers->getSortMethod() : 1) - 1);
+    kvSortDropMenuLayer::setReturnCallBack(this, kv_sortmenu_selector(kvMoveAreaLayer::DropMenuCallback));
+    kvSortDropMenuLayer::setDropMenuKeys(keys);
+    ShowSortMenu();
+}
+
+void kvMoveAreaLayer::DropMenuCallback(int key) {
+    if (kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer())
+        helpers->setSortType(key);
+    updateFriendSortType();
+}
+
+void kvMoveAreaLayer::pressedIcon6Btn(eng::Ref*) {
+    const GAME_USER_INFO* helper = kvUserHelperMgr::Instance()->getHelper();
+    if (!helper)
+        return;
+    kvCardDetailLayer::setTargetCardByIndex(helper->cardIndex, helper->cardLevel, helper->skillLevel, true);
+    ShowCardDetail();
 }
 
 void kvMoveAreaLayer::changeDeck(int deck) {

@@ -59,6 +59,14 @@ public:
     void updateFriendSortType();
     int finalDeckRefreshes() const { return finalDeckRefreshes_; }
 
+    void pressedPrevSortBtn(eng::Ref* sender);
+    void pressedNextSortBtn(eng::Ref* sender);
+    void prevSortBtnCallback(float dt);
+    void nextSortBtnCallback(float dt);
+    void pressedSortDropMenuBtn(eng::Ref* sender);
+    void DropMenuCallback(int key);
+    void pressedIcon6Btn(eng::Ref* sender);
+
     void changeDeck(int deck);
     void pressedDeckBtn(eng::Ref* sender);
     void pressedPrevDeckBtn(eng::Ref* sender);

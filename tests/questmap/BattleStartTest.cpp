@@ -8,6 +8,9 @@
 #include "framework/kvMoveAreaScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "framework/kvSortDropMenuLayer.h"
+#include "social/SortUser.h"
+#include "social/kvFriendSelectLayer.h"
 #include "social/kvUserHelperMgr.h"
 #include "world/kvMoveAreaLayer.h"
 
@@ -237,4 +240,22 @@ TEST(QuestTabs, PresetsByAreaCodeAndByStage) {
     EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, 1);
     EXPECT_EQ(kvMoveAreaScene::s_TargetAreaIndex, 30);
     kvMoveAreaScene::setTargetScene(1, -1);
+}
+
+TEST_F(BattleStart, TheHelperOrderDropMenuGreysTheCurrentKeyAndAChoiceReSorts) {
+    q.enterMap();
+    kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer();
+    ASSERT_NE(helpers, nullptr);
+    helpers->setSortType(2);
+    q.layer()->pressedSortDropMenuBtn(nullptr);
+    EXPECT_EQ(kvSortDropMenuLayer::getDropMenuKeys().size(), 9u);
+    EXPECT_EQ(kvSortDropMenuLayer::getDropMenuDisableItem(), 1);
+    kvPopUpMgr::instance()->cleanupPopup();
+    q.layer()->DropMenuCallback(4);
+    EXPECT_EQ(helpers->getSortMethod(), 4);
+    EXPECT_EQ(q.layer()->getText("TXT_SORT_INFO_SQH")->getString(), userSortName(4));
+    q.layer()->pressedNextSortBtn(nullptr);
+    q.harness.advance(0.2);
+    EXPECT_EQ(helpers->getSortMethod(), 5);
+    EXPECT_EQ(q.layer()->getText("TXT_SORT_INFO_SQH")->getString(), userSortName(5));
 }

@@ -42,6 +42,8 @@ def quest_screen():
              button("RIGHTARROW_GDI", 600, 620, "BTN_RIGHTARROW_GDI")]
     items += [button("DECK%d_GDI" % n, 70 + 100 * (n - 1), 540, "BTN_DECK%d_GDI" % n) for n in range(1, 7)]
     items += [button("CICON%d_SELECT_GHI" % n, 70 + 100 * (n - 1), 620) for n in range(1, 7)]
+    items += [button("SORT_LEFT_SQH", 160, 860), button("SORT_RIGHT_SQH", 480, 860),
+              button("SORT_DROP_GHI", 320, 900)]
     items += [button(name, 580, 1000) for name in ("SAREA_BACK_GSI", "SAREA_BACK1_GSI", "SAREA_BACK2_GSI",
                                                    "SAREA_BACK3_GSI")]
     tabs = [{"class": "kvMenu", "member": "MENU_%s_CATE_GQM" % kind,
