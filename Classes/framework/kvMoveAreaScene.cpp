@@ -27,8 +27,12 @@ void kvMoveAreaScene::initScene(void*) {
     getRootLayer()->addChild(view);
     setPendingParent(view->getContainer() ? view->getContainer() : view);
     kvSceneLoads::load(this, "LargeAreaLayer", "MAP.ccbi");
-    if (kvMoveAreaLayer* quest = kvMoveAreaLayer::getLiveLayer())
+    if (kvMoveAreaLayer* quest = kvMoveAreaLayer::getLiveLayer()) {
+        quest->setScrollView(view);
         quest->setTabToLastestTab();
+        if (s_TargetAreaIndex != -1)
+            quest->selectLargeAreaWithoutAnimation(s_TargetAreaIndex);
+    }
     s_TargetAreaIndex = -1;
     eng::FileUtils* files = eng::FileUtils::getInstance();
     const std::string story = files->getCachePath() + "story/";

@@ -32,6 +32,7 @@
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
+#include "eng/ui/ScrollView.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -247,8 +248,55 @@ void kvMoveAreaLayer::completedAnimationSequenceNamed(const char* name) {
     if (!name)
         return;
     const std::string n = name;
-    if (n == "SAREA_CLOSE" || n == "HELPER_CLOSE")
+    if (n == "SAREA_CLOSE" || n == "HELPER_CLOSE") {
         s_areaSelected = false;
+        if (scrollView_)
+            scrollView_->setTouchEnabled(true);
+    }
+}
+
+void kvMoveAreaLayer::setScrollView(eng::ScrollView* view) {
+    scrollView_ = view;
+    if (scrollView_)
+        scrollView_->setTouchEnabled(true);
+}
+
+void kvMoveAreaLayer::pressedLargeAreaBtn(eng::Ref* sender) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (s_areaSelected || !button || !s_live)
+        return;
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    s_live->selectLargeArea(button->getTag());
+}
+
+void kvMoveAreaLayer::selectLargeArea(int idx) {
+    openArea(idx, true);
+}
+
+void kvMoveAreaLayer::selectLargeAreaWithoutAnimation(int idx) {
+    openArea(idx, false);
+}
+
+void kvMoveAreaLayer::openArea(int idx, bool animated) {
+    s_areaSelected = true;
+    if (scrollView_)
+        scrollView_->setTouchEnabled(false);
+    // An idx without a row shows empty texts and moves the map to (0, 0).
+    BAREA_INFO area;
+    kvStaticBAreaDB::Instance()->GetAreaData(area, idx);
+    setLabel(openAreaName_, area.chapterName);
+    kvStaticSAreaDB::Instance()->setBAreaIdx(idx);
+    eng::Log::emit("quest", "area " + std::to_string(idx) + " \"" + area.chapterName + "\" open");
+    const eng::Point at(static_cast<float>(area.mapX), static_cast<float>(area.mapY));
+    if (animated) {
+        runAnimation("SAREA_OPEN");
+        if (scrollView_)
+            scrollView_->setContentOffsetInDuration(at, 0.3f);
+    } else {
+        runAnimation("SAREA_OPEN", 0.01f);
+        if (scrollView_)
+            scrollView_->setContentOffset(at, false);
+    }
 }
 
 // Tabs.

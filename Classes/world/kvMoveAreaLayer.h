@@ -7,6 +7,7 @@
 
 namespace eng {
 class MenuItem;
+class ScrollView;
 class Sprite;
 class TextLabel;
 } // namespace eng
@@ -45,6 +46,13 @@ public:
     void updateSpecialAreaBtnVisiblity(bool enable);
     void pressedCloseSAreaBtn(eng::Ref* sender);
     static bool isAreaSelected() { return s_areaSelected; }
+
+    // A map button (its tag the large-area idx); ignored while an area is open.
+    static void pressedLargeAreaBtn(eng::Ref* sender);
+    void selectLargeArea(int idx);
+    void selectLargeAreaWithoutAnimation(int idx);
+    // The map's scroll view: its touches follow the open area.
+    void setScrollView(eng::ScrollView* view);
 
     // The owned cards loaded on entry when the login left them out.
     void TryToUpdateCardInfo();
@@ -97,6 +105,7 @@ private:
     void failedStart();
 
     void showTab(int tab);
+    void openArea(int idx, bool animated);
 
     static kvMoveAreaLayer* s_live;
     static bool s_areaSelected;
@@ -105,6 +114,7 @@ private:
     eng::Node* specialLock_ = nullptr;
     eng::Node* techGroup_ = nullptr;
     eng::Node* fog_ = nullptr;
+    eng::ScrollView* scrollView_ = nullptr;
     eng::TextLabel* openAreaName_ = nullptr;
     int finalDeckRefreshes_ = 0;
     std::array<eng::MenuItem*, 6> deckButtons_{};

@@ -3,6 +3,8 @@
 #include "data/CHAR_INFO.h"
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
+#include "data/kvStaticSAreaDB.h"
+#include "framework/kvMoveAreaScene.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "world/kvMoveAreaLayer.h"
 
@@ -68,5 +70,35 @@ TEST(QuestTabsScreen, TheSpecialTabAsksForItsScheduleAndTheTechnicalTabForNone) 
     q.layer()->pressedScenarioBtn(nullptr);
     q.layer()->pressedTechnicalBtn(nullptr);
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/schedule_areaevent.php");
+    kvMoveAreaLayer::mLastAreaType = 0;
+}
+
+TEST(QuestTabsScreen, APresetAreaOpensOnceAndMapButtonsWaitForItsClose) {
+    QuestEnv q;
+    kvMoveAreaScene::setTargetScene(3, 30);
+    q.enterMap();
+    kvMoveAreaLayer* layer = q.layer();
+    EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, 1);
+    EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/schedule_specialarea.php");
+    EXPECT_TRUE(kvMoveAreaLayer::isAreaSelected());
+    EXPECT_EQ(kvStaticSAreaDB::Instance()->getBAreaIdx(), 30);
+    EXPECT_EQ(kvMoveAreaScene::s_TargetAreaIndex, -1);
+
+    eng::RefPtr<eng::Node> button(eng::Node::create());
+    button->setTag(11);
+    kvMoveAreaLayer::pressedLargeAreaBtn(button.get());
+    EXPECT_EQ(kvStaticSAreaDB::Instance()->getBAreaIdx(), 30);
+
+    layer->pressedCloseSAreaBtn(nullptr);
+    q.harness.advance(0.5);
+    EXPECT_FALSE(kvMoveAreaLayer::isAreaSelected());
+    kvMoveAreaLayer::pressedLargeAreaBtn(button.get());
+    EXPECT_EQ(kvStaticSAreaDB::Instance()->getBAreaIdx(), 11);
+    EXPECT_TRUE(kvMoveAreaLayer::isAreaSelected());
+
+    // The next visit opens no area.
+    kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, true);
+    q.harness.advance(0.5);
+    EXPECT_FALSE(kvMoveAreaLayer::isAreaSelected());
     kvMoveAreaLayer::mLastAreaType = 0;
 }
