@@ -13,6 +13,7 @@
 #include "framework/kvMoveAreaScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "world/kvMoveAreaLayer.h"
 
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
@@ -189,7 +190,7 @@ void CardDetailRoad::playBook() {
     HostInput::frames(0.6);
     if (auto* map = dynamic_cast<kvMoveAreaScene*>(kvSceneChangeMgr::instance()->getLastScene()))
         say("quest map opened on large area " + std::to_string(map->getBuiltTargetArea()) + ", tab " +
-            std::to_string(kvMoveAreaScene::s_LastAreaType));
+            std::to_string(kvMoveAreaLayer::mLastAreaType));
 }
 
 void CardDetailRoad::playCancelledDrag() {

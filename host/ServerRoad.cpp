@@ -175,6 +175,8 @@ bool ServerRoad::play() {
             ok = session() && (!more_ || more_());
             if (ok && purchases_)
                 ok = purchases_();
+            if (ok && questMap_)
+                ok = questMap_();
             if (ok && online_)
                 online_();
         } catch (kvException e) {

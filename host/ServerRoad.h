@@ -27,6 +27,9 @@ public:
     // Runs after the session while the server still answers (screens that ask it more).
     void setOnlineRoad(std::function<void()> road) { online_ = std::move(road); }
 
+    // The quest map's battle start, played after the purchases while the server still runs.
+    void setQuestMap(std::function<bool()> questMap) { questMap_ = std::move(questMap); }
+
 private:
     bool session();
     std::string device_;
@@ -34,6 +37,7 @@ private:
     std::string fixtures_;
     std::function<bool()> battle_;
     std::function<bool()> purchases_;
+    std::function<bool()> questMap_;
     std::function<bool()> more_;
     std::function<void()> online_;
     short stage_ = 1104;

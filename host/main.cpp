@@ -8,6 +8,7 @@
 #include "HostPlatform.h"
 #include "MailRoad.h"
 #include "PurchaseRoad.h"
+#include "QuestMapRoad.h"
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
     road.setPurchases([&input] { return PurchaseRoad().play() && ShopRoad(input).play(); });
     road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
+    road.setQuestMap([] { return QuestMapRoad().play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;

@@ -1,5 +1,6 @@
 #include "data/kvStageInfoFromNetwork.h"
 
+#include "data/GameFiles.h"
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
@@ -64,6 +65,8 @@ bool kvStageInfoFromNetwork::saveSAreaInfo(short sArea) {
     saveSAreaInfoToFile(sArea, m_record);
     if (const GAME_USER_INFO* helper = kvUserHelperMgr::Instance()->getHelper())
         saveHelperInfoToFile(*helper);
+    else // a helper file left by an older battle must not be read back for this helper-less stage
+        GameFiles::removeFile(helperInfoFilePath());
     return true;
 }
 

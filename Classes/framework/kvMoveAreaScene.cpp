@@ -4,27 +4,15 @@
 #include "framework/RemoveDirectory.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSceneLoads.h"
+#include "world/kvMoveAreaLayer.h"
 
 #include "eng/storage/FileUtils.h"
 #include "eng/ui/ScrollView.h"
 
 int kvMoveAreaScene::s_TargetAreaIndex = -1;
-int kvMoveAreaScene::s_LastAreaType = 0;
 
-void kvMoveAreaScene::setTargetScene(int tabCode, int largeAreaIndex) {
-    switch (tabCode) {
-    case 1:
-        s_LastAreaType = 0;
-        break;
-    case 3:
-        s_LastAreaType = 1;
-        break;
-    case 5:
-        s_LastAreaType = 2;
-        break;
-    default:
-        break;
-    }
+void kvMoveAreaScene::setTargetScene(int tab, int largeAreaIndex) {
+    kvMoveAreaLayer::SetTabMoveAreaByTabNum(tab);
     s_TargetAreaIndex = largeAreaIndex;
 }
 
@@ -40,6 +28,12 @@ void kvMoveAreaScene::initScene(void*) {
     setPendingParent(view->getContainer() ? view->getContainer() : view);
     kvSceneLoads::load(this, "LargeAreaLayer", "MAP.ccbi");
     builtTargetArea_ = s_TargetAreaIndex;
+    if (kvMoveAreaLayer* quest = kvMoveAreaLayer::getLiveLayer()) {
+        quest->setScrollView(view);
+        quest->setTabToLastestTab();
+        if (s_TargetAreaIndex != -1)
+            quest->selectLargeAreaWithoutAnimation(s_TargetAreaIndex);
+    }
     s_TargetAreaIndex = -1;
     eng::FileUtils* files = eng::FileUtils::getInstance();
     const std::string story = files->getCachePath() + "story/";

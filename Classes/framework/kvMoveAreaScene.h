@@ -11,13 +11,9 @@ public:
     // Back home when the owned cards no longer fit the card slots.
     void onEnterTransitionDidFinish() override;
 
-    static void setTargetScene(int largeAreaIndex) { s_TargetAreaIndex = largeAreaIndex; }
-    // A preset from another screen: the tab by its area kind code (1 scenario, 3 special,
-    // 5 technical; other codes keep the tab) and the area to open.
-    static void setTargetScene(int tabCode, int largeAreaIndex);
+    // The tab by its "Attr1" code, then the large area opened right after the next build.
+    static void setTargetScene(int tab, int largeAreaIndex);
     static int s_TargetAreaIndex;
-    // The tab the next build shows: 0 scenario, 1 special, 2 technical.
-    static int s_LastAreaType;
     // The preset this scene's build took.
     int getBuiltTargetArea() const { return builtTargetArea_; }
 

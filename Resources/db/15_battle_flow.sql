@@ -16,7 +16,7 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (1504, 'LAB_TITLE_NEEDRUA', 'Not enough Voz'),
  (1505, 'LAB_CONTENTS_NEEDRUA_BATTLE', 'You need more Voz to continue. Open the shop?'),
  (1506, 'LAB_NOTICE_BATTLESAVE1_TITLE', 'Battle not saved'),
- (1507, 'LAB_NOTICE_BATTLESAVE1_DESC', 'The battle could not be saved. Try again?'),
+ (1507, 'LAB_NOTICE_BATTLESAVE1_DESC', 'The battle cannot be saved; free storage may be too low. Try again?'),
  (1508, 'LAB_RETRY', 'Retry'),
  (1509, 'LAB_NOSAVE_BTN', 'Play without saving'),
  (1510, 'LAB_CONTINUE_POR', 'Continue'),

@@ -3,6 +3,7 @@
 #include "cards/kvEvolutionView.h"
 #include "framework/kvMoveAreaScene.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "world/kvMoveAreaLayer.h"
 
 #include "eng/time/Clock.h"
 
@@ -132,7 +133,7 @@ TEST_F(Link, AScenarioAreaLinkPresetsTheQuestMapOnThatArea) {
     auto* map = dynamic_cast<kvMoveAreaScene*>(kvSceneChangeMgr::instance()->getLastScene());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getBuiltTargetArea(), 11);
-    EXPECT_EQ(kvMoveAreaScene::s_LastAreaType, 0);
+    EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, 0);
 
     check({"not reached", 7, [] { CardDetailFixture::setProgress(0); }, {"LAB_CARD_LINK_TOOLTIP1"}});
 
@@ -146,7 +147,7 @@ TEST_F(Link, AScenarioAreaLinkPresetsTheQuestMapOnThatArea) {
     map = dynamic_cast<kvMoveAreaScene*>(kvSceneChangeMgr::instance()->getLastScene());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getBuiltTargetArea(), 30);
-    EXPECT_EQ(kvMoveAreaScene::s_LastAreaType, 1);
+    EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, 1);
 }
 
 // Card 7 names area order 3 (large area 13).

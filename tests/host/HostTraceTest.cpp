@@ -303,7 +303,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "| Player +5 | Last play:",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
-        "friends: short login: ok; chosen helper 3005 \"Helper E\"",
+        "friends: short login: ok; chosen helper 3002 \"Helper B\"",
         "server: game server stopped\n",
     };
     size_t at = 0;

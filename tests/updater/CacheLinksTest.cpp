@@ -52,7 +52,7 @@ TEST_P(CacheLinks, NothingOutsideTheCacheIsWrittenOrRemoved) {
         fs::create_directory_symlink(sentinel, f.cache() + row.link);
 
         // The quest map drops the fetched stories on entry.
-        kvMoveAreaScene::setTargetScene(3);
+        kvMoveAreaScene::setTargetScene(1, 3);
         {
             eng::PoolScope pool;
             kvCCBIScene* map = kvSceneChangeMgr::instance()->createScene(SCENE_MOVE_AREA, nullptr);

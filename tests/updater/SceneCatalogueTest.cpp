@@ -197,7 +197,7 @@ TEST_F(SceneCatalogue, QuestMapDropsTheFetchedStoriesOnly) {
     Sandbox::writeFile(story + "STORY_1.ccbi", "s");
     Sandbox::writeFile(fixture.sandbox.root() + "outside/keep.txt", "keep");
     std::filesystem::create_directory_symlink(fixture.sandbox.root() + "outside", story + "link");
-    kvMoveAreaScene::setTargetScene(3);
+    kvMoveAreaScene::setTargetScene(1, 3);
     ASSERT_NE(build(SCENE_MOVE_AREA), nullptr);
     EXPECT_FALSE(std::filesystem::exists(story));
     EXPECT_EQ(Sandbox::readFile(fixture.sandbox.root() + "outside/keep.txt"), "keep");

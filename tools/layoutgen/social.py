@@ -11,7 +11,6 @@ import popups
 OUT = os.path.join("Resources", "data")
 IMAGES = os.path.join("Resources", "images.json")
 TAB_LENGTH = 0.3   # "ANI_FLIST", "ANI_MLIST"
-PANEL_LENGTH = 0.3  # "HELPER_OPEN", "FINAL_OPEN"
 ROW = [600, 120]
 SCREEN = [640, 1136]
 
@@ -164,25 +163,6 @@ def helper_row():
     return layout, contract
 
 
-def quest_stand_in():
-    """The quest map's layout until its screen lands: the helper list and its two panels."""
-    root = "MoveAreaLayer"
-    timelines = {"HELPER_OPEN": {"opacity": [[0, 255], [PANEL_LENGTH, 255]]},
-                 "FINAL_OPEN": {"opacity": [[0, 255], [PANEL_LENGTH, 255]]}}
-    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]},
-                {"class": "HELPER_LAYER", "member": "TABLIST_HELPER_GSL", "position": [20, 200]}]
-    layout = {"layout": 1,
-              "root": {"class": root, "size": SCREEN, "timelines": timelines, "children": children},
-              "sequences": [{"name": "HELPER_OPEN", "length": PANEL_LENGTH},
-                            {"name": "FINAL_OPEN", "length": PANEL_LENGTH}],
-              "autoplay": None}
-    contract = {"root": root, "members": {"TABLIST_HELPER_GSL": "HELPER_LAYER"}, "selectors": [],
-                "sequences": [{"name": "HELPER_OPEN", "flowCritical": False},
-                              {"name": "FINAL_OPEN", "flowCritical": False}],
-                "sizes": {}}
-    return layout, contract
-
-
 def request_popup():
     layout, contract = popups.popup("POPUP_FRIEND_REQUEST_LAYER", "yesno", [])
     layout["root"]["children"].append({"class": "Node", "member": "TXT_INPUT_NICKNAME_SNIC",
@@ -216,7 +196,6 @@ def main():
     layoutfiles.write(OUT, "POPUP_FRIEND_REQUEST.ccbi", *request_popup())
     layoutfiles.write(OUT, "LIST_HELPER.ccbi", *helper_row())
     layoutfiles.write(OUT, "LIST_HELPER_MORE.ccbi", *page_row())
-    layoutfiles.write(OUT, "SCENE_QUEST.ccbi", *quest_stand_in())
     images()
 
 

@@ -1,0 +1,78 @@
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string runHost(const std::string& device, int& status) {
+    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    status = pclose(pipe);
+    return out;
+}
+
+// The quest lines of the map's own road, from its opening on.
+std::vector<std::string> questLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    bool open = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("] quest: ");
+        if (at == std::string::npos)
+            continue;
+        const std::string text = line.substr(at + 9);
+        open = open || text == "quest map open";
+        if (open)
+            lines.push_back(text);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(QuestMapTrace, TheBattleStartFromTheDeckPanelPlaysTheSameEveryRun) {
+    Sandbox box;
+    int status = 0;
+    const std::string first = runHost(box.root() + "device", status);
+    ASSERT_EQ(status, 0) << first;
+    const std::vector<std::string> lines = questLines(first);
+    const std::vector<std::string> expected = {
+        "quest map open",
+        "helper 3001 \"Helper A\"",
+        "next deck: deck 2",
+        "previous deck: deck 1",
+        "free storage 8589934592",
+        "story update with story 12",
+        "stage request: SArea=1102&SelectHelperID=3001&UseDeckNo=1",
+        "stamina 25 -> 19",
+        "scene 44",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << first;
+    bool panel = false;
+    for (const std::string& line : lines)
+        panel =
+            panel || line.rfind("deck panel: Chapter 1: The Gate / Gate Tower, deck 1, icons Lv.", 0) == 0;
+    EXPECT_TRUE(panel);
+
+    Sandbox again;
+    const std::string second = runHost(again.root() + "device", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(questLines(second), lines);
+}
