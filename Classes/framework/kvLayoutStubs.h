@@ -39,7 +39,7 @@ public:
     CLASS("kvMenu", kvMenu, 0, 0)                                                                            \
     CLASS("kvLogoLayer", kvLogoLayer, 0, 0)                                                                  \
     CLASS("SCENE_LOGO_LAYER", kvSceneLogoLayer, 0, 0)                                                        \
-    STUB("kvTitleLayer", kvTitleLayer, kvCCBLayer, 0, 0)                                                     \
+    CLASS("kvTitleLayer", kvTitleLayer, 0, 0)                                                                \
     STUB("kvCharSelectLayer", kvCharSelectLayer, kvCCBLayer, 0, 0)                                           \
     STUB("homeLayer", kvHomeLayer, kvCCBLayer, 0, 0)                                                         \
     LOADER("kvMenuButtonItem", kvMenuItemImageLoader)                                                        \

@@ -24,6 +24,7 @@
 #include "front/kvLogoLayer.h"
 #include "front/kvMaintenanceLayer.h"
 #include "front/kvSceneLogoLayer.h"
+#include "front/kvTitleLayer.h"
 #include "social/kvFriendBtn.h"
 #include "social/kvFriendLayer.h"
 #include "social/kvFriendListLayer.h"

@@ -27,7 +27,7 @@
 #include "framework/kvSummonMainScene.h"
 #include "framework/kvSummonResultScene.h"
 #include "framework/kvTeamMenuScene.h"
-#include "framework/kvTitleScene.h"
+#include "front/kvTitleScene.h"
 #include "framework/kvTutorialBattleScene.h"
 #include "framework/kvTutorialConsScene.h"
 #include "framework/kvTutorialEvolutionScene.h"
