@@ -1,0 +1,339 @@
+// The title on the virtual clock: the start button's sign-in with the service library scripted,
+// the login road against the stand-in game server, the account states and the local clearing.
+#include "GameServerProcess.h"
+#include "HostTessel.h"
+
+#include "data/SAreaInfoFile.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvLayoutStubs.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "front/kvTitleLayer.h"
+
+#include "eng/base/Ref.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/StrokeLabel.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/FileUtils.h"
+#include "eng/storage/Settings.h"
+
+#include "support/AppHarness.h"
+#include "support/GameDataSandbox.h"
+#include "support/PlayerEnv.h"
+#include "support/Sandbox.h"
+
+#include <json/json.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The stand-in server refuses requests stamped far from its own clock.
+HarnessConfig realNow() {
+    HarnessConfig config;
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    config.startLocalTime = text;
+    return config;
+}
+
+class Title : public ::testing::Test {
+protected:
+    PlayerEnv env;
+    AppHarness harness{realNow()};
+    host::HostTessel& tessel = host::HostTessel::instance();
+    eng::Settings* settings = eng::Settings::getInstance();
+
+    void SetUp() override {
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+        files->addPackageSubfolder("data/");
+        files->addSearchPath(env.box.writable(), true);
+        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
+        harness.fitDesignBox();
+        settings->setBoolForKey("AGREE_NOTICE_1", true);
+        kvTitleLayer::restartAttempts() = 0;
+    }
+    void TearDown() override { kvPopUpMgr::instance()->cleanupPopup(); }
+
+    kvTitleLayer* openTitle() {
+        kvSceneChangeMgr::instance()->startTitleScene();
+        harness.step(2);
+        harness.advance(0.5);
+        return harness.findFirst<kvTitleLayer>();
+    }
+    int authorizeCalls() const {
+        const auto& r = tessel.requests();
+        return static_cast<int>(std::count(r.begin(), r.end(), "payment.authorize"));
+    }
+    std::string serverLog() const {
+        std::ifstream in(env.box.root() + "server.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int requestsTo(const std::string& path) const {
+        const std::string log = serverLog();
+        int n = 0;
+        for (auto at = log.find(path); at != std::string::npos; at = log.find(path, at + 1))
+            ++n;
+        return n;
+    }
+    static std::string label(const char* key) { return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key); }
+    static std::string popupText(bool title) {
+        kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
+        eng::TextLabel* l = p ? (title ? p->getTitleLabel() : p->getContentsLabel()) : nullptr;
+        return l ? l->getString() : "<none>";
+    }
+    static int scene() { return kvSceneChangeMgr::instance()->getCurrentSceneType(); }
+    void pressYes() {
+        kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
+        ASSERT_NE(p, nullptr);
+        p->pressedConfirmBtn(p->getYesButton());
+        harness.step();
+    }
+};
+
+TEST_F(Title, TermsNotAgreedShowTheTermsPopupAndNeverSignIn) {
+    settings->setBoolForKey("AGREE_NOTICE_1", false);
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    title->touchCallback();
+    harness.advance(0.05);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    harness.advance(0.1);
+    EXPECT_NE(dynamic_cast<kvAgreeTermsLayer*>(kvPopUpMgr::instance()->getCurrentPopup()), nullptr);
+    EXPECT_EQ(authorizeCalls(), 0);
+}
+
+TEST_F(Title, WithoutAccountTheFirstTouchWalksToStateThreeWithOneSignIn) {
+    settings->setStringForKey("UniqueID", "0");
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    EXPECT_EQ(title->getTitleState(), 1);
+    tessel.script("payment.authorize", host::HostTessel::Outcome::never());
+    title->touchCallback();
+    EXPECT_EQ(title->getTitleState(), 3);
+    EXPECT_EQ(authorizeCalls(), 1);
+    EXPECT_FALSE(title->buttonsEnabled());
+    // A registration sign-in runs: more touches change nothing.
+    title->touchCallback();
+    harness.advance(1.0);
+    EXPECT_EQ(authorizeCalls(), 1);
+    EXPECT_EQ(title->getTitleState(), 3);
+}
+
+struct StarterRow {
+    const char* godessType; // the hero record's starter choice, stored in "godessType"
+    const char* starter;    // the account's starter value
+    int scene;
+    int titleState;
+};
+
+class TitleStarter : public Title, public ::testing::WithParamInterface<StarterRow> {
+protected:
+    // The shipped fixtures with the first account's two starter values replaced.
+    std::string fixturesWith(const StarterRow& row) {
+        const std::string dir = GameServerProcess::fixturesWithAnswers(env.box.root() + "fixtures", {});
+        Json::Value all;
+        {
+            std::ifstream in(dir + "/accounts.json");
+            std::string errors;
+            EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &all, &errors)) << errors;
+        }
+        all[0]["Account"][12] = row.starter;
+        all[0]["Character"][10] = row.godessType;
+        std::ofstream(dir + "/accounts.json") << Json::writeString(Json::StreamWriterBuilder(), all);
+        return dir;
+    }
+};
+
+// Both values are compared as 16-bit numbers: 65536 counts as none.
+TEST_P(TitleStarter, TheLoginRoadEndsAtHomeOrTheStarterStory) {
+    const StarterRow row = GetParam();
+    env.startGameServer(fixturesWith(row));
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    EXPECT_EQ(title->getTitleState(), 7);
+    title->touchCallback();
+    ASSERT_TRUE(harness.runUntil([] { return scene() == SCENE_HOME || scene() == SCENE_TUTORIAL; }, 10))
+        << popupText(false);
+    EXPECT_EQ(scene(), row.scene);
+    EXPECT_EQ(title->getTitleState(), row.titleState);
+    EXPECT_EQ(authorizeCalls(), 1);
+    EXPECT_EQ(requestsTo("/account/login.php"), 1);
+    EXPECT_EQ(requestsTo("/card/cardlist.php"), row.scene == SCENE_HOME ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TitleStarter,
+                         ::testing::Values(StarterRow{"1", "1", SCENE_HOME, 11},
+                                           StarterRow{"0", "1", SCENE_TUTORIAL, 6},
+                                           StarterRow{"65536", "1", SCENE_TUTORIAL, 6},
+                                           StarterRow{"1", "0", SCENE_TUTORIAL, 6},
+                                           StarterRow{"1", "65536", SCENE_TUTORIAL, 6},
+                                           StarterRow{"65537", "65537", SCENE_HOME, 11}));
+
+TEST_F(Title, ARetryAfterAFailedHeroStepDoesNotLogInAgain) {
+    const std::string dir = GameServerProcess::fixturesWithAnswers(
+        env.box.root() + "fixtures",
+        {{"/account/character.php", R"({"ServerResult":"2","ResponseData":[]})"}});
+    env.startGameServer(dir);
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    title->touchCallback();
+    ASSERT_TRUE(harness.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 10));
+    EXPECT_EQ(popupText(true), label("LAB_NETWORK_FAIL_TITLE"));
+    EXPECT_EQ(popupText(false), label("LAB_NETWORK_RELOGIN_DESC"));
+    EXPECT_EQ(title->getTitleState(), 8);
+    EXPECT_TRUE(title->buttonsEnabled());
+    EXPECT_TRUE(title->isTouchEnabled());
+    pressYes();
+    ASSERT_TRUE(harness.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 10));
+    EXPECT_EQ(requestsTo("/account/login.php"), 1);
+    EXPECT_EQ(requestsTo("/account/character.php"), 2);
+}
+
+TEST_F(Title, ATransportFailureOfTheFullLoginAsksToTryAgain) {
+    // No server listens at the configured base.
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    title->touchCallback();
+    ASSERT_TRUE(harness.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 30));
+    EXPECT_EQ(popupText(false), label("LAB_ERROR_TO_REQUEST"));
+    EXPECT_EQ(title->getTitleState(), 7);
+}
+
+struct SignInRow {
+    int code;
+    const char* title;
+    const char* contents;
+};
+
+class TitleSignIn : public Title, public ::testing::WithParamInterface<SignInRow> {};
+
+TEST_P(TitleSignIn, ErrorsOfTheLoginRoadShowTheirPopup) {
+    const SignInRow row = GetParam();
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    tessel.script("payment.authorize", host::HostTessel::Outcome::failure(row.code, "refused"));
+    title->touchCallback();
+    harness.advance(0.3);
+    if (row.code != 14 && row.code != 20) {
+        ASSERT_TRUE(kvPopUpMgr::instance()->isPopup());
+        EXPECT_EQ(popupText(true), label("LAB_NETWORK_FAIL_TITLE"));
+        EXPECT_NE(popupText(false).find(std::to_string(row.code)), std::string::npos);
+        EXPECT_TRUE(title->buttonsEnabled());
+        // Its button signs in again.
+        pressYes();
+        harness.advance(0.5);
+        EXPECT_EQ(authorizeCalls(), 2);
+        return;
+    }
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    harness.advance(0.3);
+    EXPECT_EQ(popupText(true), label(row.title));
+    EXPECT_EQ(popupText(false), label(row.contents));
+    kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->getYesLabel(), nullptr);
+    EXPECT_EQ(p->getYesLabel()->getString(), label("LAB_CLOSE"));
+    if (row.code == 20) {
+        title->setTouchEnabled(false);
+        pressYes();
+        EXPECT_TRUE(title->buttonsEnabled());
+        EXPECT_TRUE(title->isTouchEnabled());
+        harness.advance(1.0);
+        EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+        EXPECT_EQ(authorizeCalls(), 1);
+        return;
+    }
+    // The ban popup starts the sign-in over from state 1.
+    tessel.script("payment.authorize", host::HostTessel::Outcome::never());
+    pressYes();
+    EXPECT_EQ(title->getTitleState(), 1);
+    harness.advance(0.6);
+    EXPECT_EQ(authorizeCalls(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, TitleSignIn,
+                         ::testing::Values(SignInRow{14, "LAB_ZELT_NOTICE", "LAB_BAN_USER"},
+                                           SignInRow{20, "LAB_ZELT_NOTICE", "LAB_ERROR_ALREADY_MIGRATION"},
+                                           SignInRow{55, nullptr, nullptr}));
+
+struct StateRow {
+    int state;
+    bool result;
+    const char* title; // nullptr: no popup
+    const char* contents;
+    bool buttons;
+};
+
+class TitleAccountState : public Title, public ::testing::WithParamInterface<StateRow> {};
+
+TEST_P(TitleAccountState, ShowsTheStatePopup) {
+    const StateRow row = GetParam();
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    kvUserStatus::Instance()->setAccountState(row.state);
+    EXPECT_EQ(title->CheckAccountState(), row.result);
+    EXPECT_EQ(kvPopUpMgr::instance()->isPopup(), row.title != nullptr);
+    EXPECT_EQ(title->buttonsEnabled(), row.buttons);
+    if (!row.title)
+        return;
+    EXPECT_FALSE(title->isTouchEnabled());
+    EXPECT_EQ(popupText(true), label(row.title));
+    EXPECT_EQ(popupText(false), label(row.contents));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TitleAccountState,
+    ::testing::Values(StateRow{0, true, nullptr, nullptr, true},
+                      StateRow{1, false, "LAB_SECESSION_START_TITLE", "LAB_SECESSION_START_DESC", false},
+                      StateRow{2, false, "LAB_SECESSION_BACK_TITLE", "LAB_SECESSION_BACK_DESC", false},
+                      StateRow{3, false, "LAB_SECESSION_END_TITLE", "LAB_SECESSION_END_DESC", false},
+                      StateRow{4, false, "LAB_SANCTION_TITLE", "LAB_SANCTION_DESC", true},
+                      StateRow{5, false, nullptr, nullptr, true}));
+
+TEST_F(Title, ClearingTheAccountForgetsItAndItsInterruptedBattle) {
+    settings->setIntegerForKey("SaveBattleStage", 12);
+    settings->setStringForKey("UniqueKeySaveBattleStage", "1234");
+    settings->setIntegerForKey("TutorialStep", 4);
+    settings->setBoolForKey("FIRSTTIME_LOGIN", false);
+    settings->setBoolForKey("AGREE_NOTICE_2", true);
+    settings->setBoolForKey("SkipTutorial", true);
+    settings->setStringForKey("LAST_NOTICE_VIEW_TIME", "2026-12-27 10:00:00");
+    settings->setStringForKey("version", "2.6.3");
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    const std::string record = sAreaInfoFilePath(12);
+    Sandbox::writeFile(record, "x");
+    ASSERT_TRUE(std::filesystem::exists(record));
+    title->ClearLocalUserAccount();
+    EXPECT_EQ(settings->getStringForKey("UniqueID", "x"), "0");
+    EXPECT_EQ(settings->getStringForKey("CharID", "x"), "0");
+    EXPECT_FALSE(settings->getBoolForKey("AGREE_NOTICE_1", true));
+    EXPECT_FALSE(settings->getBoolForKey("AGREE_NOTICE_2", true));
+    EXPECT_TRUE(settings->getBoolForKey("FIRSTTIME_LOGIN", false));
+    EXPECT_FALSE(settings->getBoolForKey("SkipTutorial", true));
+    EXPECT_EQ(settings->getStringForKey("LAST_NOTICE_VIEW_TIME", "x"), "");
+    EXPECT_EQ(settings->getIntegerForKey("SaveBattleStage", -1), 0);
+    EXPECT_EQ(settings->getStringForKey("UniqueKeySaveBattleStage", "x"), "");
+    EXPECT_EQ(settings->getIntegerForKey("TutorialStep", -1), 0);
+    EXPECT_EQ(settings->getStringForKey("version", ""), "2.6.3");
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+} // namespace
