@@ -46,6 +46,9 @@ void kvDeploymentConfig::clear() {
     serverBase_.clear();
     socialPage_.clear();
     storePage_.clear();
+    termsPage_.clear();
+    helpDeskBase_.clear();
+    supportMail_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -82,6 +85,9 @@ bool kvDeploymentConfig::load() {
     // Site addresses of the build; a file without them opens nothing there.
     socialPage_ = root["socialPage"].isString() ? root["socialPage"].asString() : std::string();
     storePage_ = root["storePage"].isString() ? root["storePage"].asString() : std::string();
+    termsPage_ = root["termsPage"].isString() ? root["termsPage"].asString() : std::string();
+    helpDeskBase_ = root["helpDeskBase"].isString() ? root["helpDeskBase"].asString() : std::string();
+    supportMail_ = root["supportMail"].isString() ? root["supportMail"].asString() : std::string();
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

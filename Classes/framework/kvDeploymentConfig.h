@@ -31,6 +31,10 @@ public:
     // The product's social-media page and the application's store page ("" when not given).
     const std::string& getSocialPage() const { return socialPage_; }
     const std::string& getStorePage() const { return storePage_; }
+    // The terms page, the help desk's form base and the support mail address ("" when not given).
+    const std::string& getTermsPage() const { return termsPage_; }
+    const std::string& getHelpDeskBase() const { return helpDeskBase_; }
+    const std::string& getSupportMail() const { return supportMail_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -44,6 +48,9 @@ private:
     std::string serverBase_;
     std::string socialPage_;
     std::string storePage_;
+    std::string termsPage_;
+    std::string helpDeskBase_;
+    std::string supportMail_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

@@ -48,8 +48,8 @@ public:
     STUB("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, kvCommonPopupLayer, 0, 0)                         \
     CLASS("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, 0, 0)                                             \
     CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
-    STUB("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, kvCommonPopupLayer, 0, 0)                               \
-    STUB("POPUP_TERMS_LAYER", kvAgreeTermsLayer, kvCommonPopupLayer, 0, 0)                                   \
+    CLASS("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, 0, 0)                                                  \
+    CLASS("POPUP_TERMS_LAYER", kvAgreeTermsLayer, 0, 0)                                                      \
     CLASS("POPUP_MAINTENANCE_OK_LAYER", kvMaintenanceLayer, 0, 0)                                            \
     STUB("POPUP_TRANSFER_INFO_LAYER", kvTransferInfoLayer, kvCommonPopupLayer, 0, 0)                         \
     STUB("POPUP_TRANSFER_SETUP_LAYER", kvTransferSetupLayer, kvCommonPopupLayer, 0, 0)                       \

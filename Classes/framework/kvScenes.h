@@ -27,7 +27,6 @@
 #include "framework/kvSummonMainScene.h"
 #include "framework/kvSummonResultScene.h"
 #include "framework/kvTeamMenuScene.h"
-#include "front/kvTitleScene.h"
 #include "framework/kvTutorialBattleScene.h"
 #include "framework/kvTutorialConsScene.h"
 #include "framework/kvTutorialEvolutionScene.h"
@@ -38,4 +37,5 @@
 #include "framework/kvUpdateScene.h"
 #include "front/kvLogoScene.h"
 #include "front/kvSceneLogoScene.h"
+#include "front/kvTitleScene.h"
 #include "social/kvFriendListScene.h"

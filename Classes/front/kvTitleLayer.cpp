@@ -1,5 +1,8 @@
 #include "front/kvTitleLayer.h"
 
+#include "front/kvAgreeTermsLayer.h"
+#include "front/kvInquiryPopupLayer.h"
+
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
@@ -7,6 +10,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvDeploymentConfig.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSceneLoads.h"
@@ -14,6 +18,7 @@
 #include "platform/kvJavaBridge.h"
 #include "platform/tessel/Payment.h"
 #include "shop/kvIapMgr.h"
+#include "world/kvWebviewPopupLayer.h"
 
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/MenuItem.h"
@@ -264,7 +269,10 @@ void kvTitleLayer::TryToGameStart() {
 }
 
 void kvTitleLayer::touchInQuiry(eng::Ref*) {
-    kvPopUpMgr::instance()->showPopUp(POPUP_INQUIRY);
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    popups->showPopUp(POPUP_INQUIRY);
+    if (auto* popup = dynamic_cast<kvInquiryPopupLayer*>(popups->getCurrentPopup()))
+        popup->setOwner(this);
 }
 
 void kvTitleLayer::touchGoogle(eng::Ref*) {
@@ -272,7 +280,56 @@ void kvTitleLayer::touchGoogle(eng::Ref*) {
 }
 
 void kvTitleLayer::showAgreePopup(float) {
-    kvPopUpMgr::instance()->showPopUp(POPUP_TERMS);
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    popups->showPopUp(POPUP_TERMS);
+    if (auto* popup = dynamic_cast<kvAgreeTermsLayer*>(popups->getCurrentPopup()))
+        popup->setOwner(this);
+}
+
+void kvTitleLayer::showTermsPopup() {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    kvUserStatus* user = kvUserStatus::Instance();
+    user->webPageAddress = kvDeploymentConfig::instance()->getTermsPage();
+    user->setWebViewToLink(kvWebviewPopupLayer::LINK_TERMS);
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    popups->showPopUp(POPUP_WEB_VIEW);
+    if (auto* popup = dynamic_cast<kvWebviewPopupLayer*>(popups->getCurrentPopup()))
+        popup->setClosePopupCallBack(this, eng_schedule_selector(kvTitleLayer::checkPopup));
+}
+
+void kvTitleLayer::cbShowPopupAgree() {
+    settings()->setBoolForKey("AGREE_NOTICE_1", true);
+    settings()->flush();
+}
+
+void kvTitleLayer::checkPopup(float) {
+    if (kvUserStatus::Instance()->getWebViewToLink() == kvWebviewPopupLayer::LINK_TERMS)
+        scheduleOnce(eng_schedule_selector(kvTitleLayer::showAgreePopup), 0.1f);
+}
+
+void kvTitleLayer::showInquiryPopup() {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    tessel::Payment* payment = tessel::Payment::getInstance();
+    const std::string appId = payment->appId();
+    const std::string uuid = payment->uuid();
+    const std::string account = settings()->getStringForKey("UniqueID", "0");
+    const kvDeploymentConfig* config = kvDeploymentConfig::instance();
+    if (account == "0") {
+        showOpenUrl(("mailto:" + config->getSupportMail()).c_str());
+        return;
+    }
+    // Each value is encoded, so that an id holding "&" or "=" stays one query value.
+    kvUserStatus* user = kvUserStatus::Instance();
+    user->webPageAddress = config->getHelpDeskBase() +
+                           "?action=inquiry_form&app_id=" + kvNetworkSender::EncodeFormValue(appId) +
+                           "&x_app_id=" + kvNetworkSender::EncodeFormValue(uuid) +
+                           "&x_uid=" + kvNetworkSender::EncodeFormValue(account);
+    user->setWebViewToLink(kvWebviewPopupLayer::LINK_INQUIRY);
+    kvPopUpMgr::instance()->showPopUp(POPUP_WEB_VIEW);
+}
+
+void kvTitleLayer::showTransferPopup() {
+    kvPopUpMgr::instance()->showPopUp(POPUP_TRANSFER_INPUT);
 }
 
 void kvTitleLayer::runTouchAnimation(bool normal) {

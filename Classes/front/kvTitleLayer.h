@@ -29,6 +29,12 @@ public:
     void touchInQuiry(eng::Ref* sender = nullptr);
     void touchGoogle(eng::Ref* sender = nullptr);
     void showAgreePopup(float dt = 0);
+    // The terms and inquiry popups' actions.
+    void showTermsPopup();
+    void cbShowPopupAgree();
+    void checkPopup(float dt = 0);
+    void showInquiryPopup();
+    void showTransferPopup();
     void runTouchAnimation(bool normal);
     void PlayGotoHomeSceneAni();
     void ReloginToGoHome();

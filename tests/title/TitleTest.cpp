@@ -5,13 +5,17 @@
 
 #include "data/SAreaInfoFile.h"
 #include "data/kvNetworkMgr.h"
+#include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
-#include "framework/kvLayoutStubs.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "front/kvAgreeTermsLayer.h"
+#include "front/kvInquiryPopupLayer.h"
 #include "front/kvTitleLayer.h"
+#include "platform/tessel/Payment.h"
+#include "world/kvWebviewPopupLayer.h"
 
 #include "eng/base/Ref.h"
 #include "eng/node/MenuItem.h"
@@ -334,6 +338,82 @@ TEST_F(Title, ClearingTheAccountForgetsItAndItsInterruptedBattle) {
     EXPECT_EQ(settings->getIntegerForKey("TutorialStep", -1), 0);
     EXPECT_EQ(settings->getStringForKey("version", ""), "2.6.3");
     EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+TEST_F(Title, AgreeingStoresOnlyTheAgreementAndADoublePressActsOnce) {
+    settings->setBoolForKey("AGREE_NOTICE_1", false);
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    title->showAgreePopup();
+    auto* popup = dynamic_cast<kvAgreeTermsLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    eng::RefPtr<kvAgreeTermsLayer> hold(popup);
+    const int state = title->getTitleState();
+    popup->pressedAgreeBtn(nullptr);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    EXPECT_TRUE(settings->getBoolForKey("AGREE_NOTICE_1", false));
+    harness.advance(0.5);
+    EXPECT_EQ(authorizeCalls(), 0);
+    EXPECT_EQ(title->getTitleState(), state);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+}
+
+TEST_F(Title, TheTermsPageClosedBringsTheTermsPopupBack) {
+    settings->setBoolForKey("AGREE_NOTICE_1", false);
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    title->showAgreePopup();
+    auto* popup = dynamic_cast<kvAgreeTermsLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->pressedTermsBtn(nullptr);
+    EXPECT_EQ(kvUserStatus::Instance()->getWebViewToLink(), 2);
+    EXPECT_EQ(kvUserStatus::Instance()->webPageAddress, "https://terms.example.test/terms.html");
+    auto* web = dynamic_cast<kvWebviewPopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(web, nullptr);
+    harness.advance(0.5);
+    web->pressedCloseBtn(nullptr);
+    harness.step();
+    harness.advance(0.05);
+    EXPECT_EQ(dynamic_cast<kvAgreeTermsLayer*>(kvPopUpMgr::instance()->getCurrentPopup()), nullptr);
+    harness.advance(0.3);
+    EXPECT_NE(dynamic_cast<kvAgreeTermsLayer*>(kvPopUpMgr::instance()->getCurrentPopup()), nullptr);
+    EXPECT_FALSE(settings->getBoolForKey("AGREE_NOTICE_1", false));
+}
+
+TEST_F(Title, TheInquiryFormCarriesEncodedIdsAndWithoutAccountTheMailLink) {
+    tessel.config().appId = "app&1";
+    settings->setStringForKey("UniqueID", "10&01=x");
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    const std::string uuid = tessel::Payment::getInstance()->uuid();
+    title->touchInQuiry();
+    auto* popup = dynamic_cast<kvInquiryPopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->pressedInquiryBtn(nullptr);
+    EXPECT_EQ(kvUserStatus::Instance()->getWebViewToLink(), 3);
+    EXPECT_EQ(kvUserStatus::Instance()->webPageAddress,
+              "https://help.example.test/form.php?action=inquiry_form&app_id=app%261&x_app_id=" +
+                  kvNetworkSender::EncodeFormValue(uuid) + "&x_uid=10%2601%3Dx");
+    kvPopUpMgr::instance()->cleanupPopup();
+
+    settings->setStringForKey("UniqueID", "0");
+    env.activity.openedUrls.clear();
+    title->showInquiryPopup();
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    ASSERT_EQ(env.activity.openedUrls.size(), 1u);
+    EXPECT_EQ(env.activity.openedUrls[0], "mailto:help@example.test");
+}
+
+TEST_F(Title, TheInquiryCloseButtonOnlyCloses) {
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    title->touchInQuiry();
+    auto* popup = dynamic_cast<kvInquiryPopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    popup->pressedCloseBtn(nullptr);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    harness.advance(0.5);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
 }
 
 } // namespace

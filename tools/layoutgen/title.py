@@ -53,8 +53,37 @@ def title_scene():
     return layout, contract
 
 
+OPEN_LENGTH = 0.2
+
+
+def choice_popup(root, buttons):
+    """A popup of plain buttons (selector, caption); no bound members."""
+    items, captions = [], []
+    for i, (selector, text) in enumerate(buttons):
+        y = 640 - i * 130
+        items.append({"class": "kvMenuButtonItem", "selector": selector, "normal": "CM_BTN_L.png",
+                      "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
+                      "position": [320, y]})
+        captions.append({"class": "StrokeLabel", "text": text, "font": "Bold", "fontSize": 26,
+                         "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [320, y]})
+    layout = {"layout": 1,
+              "root": {"class": root, "size": [640, 1136],
+                       "timelines": {"OPEN": {"opacity": [[0, 0], [OPEN_LENGTH, 255]]}},
+                       "children": [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
+                                    {"class": "kvMenu", "children": items}] + captions},
+              "sequences": [{"name": "OPEN", "length": OPEN_LENGTH}], "autoplay": None}
+    contract = {"root": root, "members": {}, "selectors": [b[0] for b in buttons],
+                "sequences": [{"name": "OPEN", "flowCritical": True}], "sizes": {}}
+    return layout, contract
+
+
 def main():
     layoutfiles.write(OUT, "SCENE_TITLE_AOS.ccbi", *title_scene())
+    layoutfiles.write(OUT, "POPUP_TERMS.ccbi",
+                      *choice_popup("POPUP_TERMS_LAYER", [("TERMS_POPUP", "Terms"), ("AGREEMENT_POPUP", "Agree")]))
+    layoutfiles.write(OUT, "POPUP_INQUIRY.ccbi",
+                      *choice_popup("POPUP_INQUIRY_LAYER", [("TRANSFER_PIY", "Transfer"), ("INQUIRY_PIY", "Inquiry"),
+                                                            ("CLOSE_POPUP", "Close")]))
 
 
 if __name__ == "__main__":
