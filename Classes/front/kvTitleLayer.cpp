@@ -18,6 +18,7 @@
 #include "platform/kvJavaBridge.h"
 #include "platform/tessel/Payment.h"
 #include "shop/kvIapMgr.h"
+#include "world/kvEventMgr.h"
 #include "world/kvWebviewPopupLayer.h"
 
 #include "eng/node/BitmapLabel.h"
@@ -387,6 +388,7 @@ void kvTitleLayer::network_login(float) {
                 return;
             }
             titleState = 11;
+            kvEventMgr::Instance()->setAlarmSpecialEvents();
             paymentQueryProductList_HomeLayer();
         } else {
             paymentQueryProductList_GoddessSelectLayer();
