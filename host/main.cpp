@@ -8,6 +8,7 @@
 #include "PurchaseRoad.h"
 #include "ServerRoad.h"
 #include "StartupRoad.h"
+#include "TitleRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
 
     // The login road against the stand-in game server; the play fails when the server does.
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures,
-                    [&input] { return FriendsRoad(input).play(); });
+                    [&input] { return FriendsRoad(input).play() && TitleRoad(input).play(); });
     road.setBattle([&input] { return BattleRoad(input).play(); });
     road.setPurchases([] { return PurchaseRoad().play(); });
     if (!road.play()) {

@@ -68,6 +68,7 @@ public:
 
     int getTitleState() const { return titleState; }
     bool buttonsEnabled() const;
+    eng::MenuItem* getStartButton() const { return startButton_; }
     // Failed resume loads since the process began or the last give-up.
     static int& restartAttempts();
     // Free storage a resume needs, in bytes (more than this).
