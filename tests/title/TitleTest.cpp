@@ -416,4 +416,70 @@ TEST_F(Title, TheInquiryCloseButtonOnlyCloses) {
     EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
 }
 
+// The hero of a fresh player state is in the tutorial.
+class TitleResume : public Title {
+protected:
+    std::string record;
+    eng::RefPtr<kvTitleLayer> title;
+
+    void SetUp() override {
+        Title::SetUp();
+        settings->setIntegerForKey("SaveBattleStage", 12);
+        record = sAreaInfoFilePath(12);
+        Sandbox::writeFile(record, "not a record");
+        title = openTitle();
+        ASSERT_NE(title.get(), nullptr);
+    }
+};
+
+TEST_F(TitleResume, ASavedStageWithoutItsFileGoesHome) {
+    std::filesystem::remove(record);
+    title->goToMyHomeScene();
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    harness.step();
+    EXPECT_EQ(scene(), SCENE_HOME);
+}
+
+TEST_F(TitleResume, TheStorageFloorDecidesBetweenResumeAndTheStoragePopup) {
+    title->goToMyHomeScene();
+    EXPECT_EQ(popupText(true), label("LAB_BATTLE_RETRY_TITLE"));
+    env.activity.freeBytes = kvTitleLayer::kResumeStorageFloor;
+    pressYes();
+    harness.advance(0.2);
+    EXPECT_EQ(popupText(true), label("LAB_NOTICE_BATTLESAVE1_TITLE"));
+    kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getYesLabel()->getString(), label("LAB_RETRY"));
+    ASSERT_NE(p->getNoLabel(), nullptr);
+    EXPECT_EQ(p->getNoLabel()->getString(), label("LAB_NOSAVE_BTN"));
+    env.activity.freeBytes = kvTitleLayer::kResumeStorageFloor + 1;
+    pressYes();
+    harness.advance(0.2);
+    // The unreadable record fails to load: the resume is offered again.
+    EXPECT_EQ(kvTitleLayer::restartAttempts(), 1);
+    harness.advance(0.6);
+    EXPECT_EQ(popupText(true), label("LAB_BATTLE_RETRY_TITLE"));
+}
+
+TEST_F(TitleResume, CancelDeletesTheRecordsAndGoesHome) {
+    title->goToMyHomeScene();
+    kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
+    ASSERT_NE(p, nullptr);
+    p->pressedCancelBtn(p->getNoButton());
+    harness.step();
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_EQ(settings->getIntegerForKey("SaveBattleStage", -1), 0);
+    EXPECT_EQ(scene(), SCENE_HOME);
+}
+
+TEST_F(TitleResume, TheFourthFailedLoadGivesTheResumeUp) {
+    kvTitleLayer::restartAttempts() = 3;
+    title->processRestartBattle();
+    EXPECT_EQ(kvTitleLayer::restartAttempts(), 0);
+    EXPECT_EQ(settings->getIntegerForKey("SaveBattleStage", -1), 0);
+    harness.advance(0.6);
+    EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
+    EXPECT_EQ(scene(), SCENE_HOME);
+}
+
 } // namespace
