@@ -6,6 +6,8 @@
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
+#include "data/kvJsonText.h"
+#include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
@@ -162,6 +164,22 @@ void kvTitleLayer::touchCallback(eng::Ref*) {
     }
     tessel::Payment* payment = tessel::Payment::getInstance();
     const Hold hold(this);
+    try {
+        // After a transfer the lookup runs until it has stored real ids (it clears the key then).
+        if (store->getIntegerForKey("MigrationSuccess", 0) == 1) {
+            checkRegister();
+            return;
+        }
+        if (titleState == 1 && hasAccount() && !nickname.empty() && checkRegister())
+            return;
+    } catch (kvException e) {
+        hideProgress();
+        s_ShowPopup(label(e == kvException_NETWORK_FAIL ? "LAB_ERROR_TO_REQUEST" : "LAB_NETWORK_RELOGIN_DESC")
+                        .c_str(),
+                    label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvTitleLayer::TryToGameStart), nullptr);
+        return;
+    }
     switch (titleState) {
     case 1:
         payment->uuid();
@@ -245,6 +263,38 @@ void kvTitleLayer::closeAlreadyMigration() {
     // The inquiry and the transfer stay reachable.
     enableButtons(true);
     setTouchEnabled(true);
+}
+
+bool kvTitleLayer::checkRegister() {
+    tessel::Payment* payment = tessel::Payment::getInstance();
+    kvNetworkSender* sender = kvNetworkSender::Instance();
+    if (!sender->SendGetUniqueIDByKakaoID(payment->uuid()))
+        return false;
+    const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
+    const std::string accountId = kvJsonText::toText(kvJsonText::item(data, 0));
+    const std::string charId = kvJsonText::toText(kvJsonText::item(data, 1));
+    if (accountId.empty() || charId.empty())
+        return true;
+    connectOverlay();
+    const Hold hold(this);
+    payment->authorize(
+        "",
+        [this, hold, accountId, charId] {
+            hideProgress();
+            eng::Settings* store = settings();
+            store->setStringForKey("UniqueID", accountId);
+            store->setStringForKey("CharID", charId);
+            store->setIntegerForKey("MigrationSuccess", 0);
+            store->flush();
+            enableButtons(false);
+            titleState = 7;
+            setTouchEnabled(false);
+            scheduleOnce(eng_schedule_selector(kvTitleLayer::network_login), 0.1f);
+        },
+        [this, hold](int code, const std::string&) {
+            signInFailed(code, &kvTitleLayer::delegate_sendRegisterFailed, true);
+        });
+    return true;
 }
 
 void kvTitleLayer::delegate_sendRegisterFailed() {

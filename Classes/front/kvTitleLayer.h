@@ -42,6 +42,8 @@ public:
     void showXUIDBanPopup(float dt = 0);
     void showErrorPopupAlreadyMigration(float dt = 0);
     void closeAlreadyMigration();
+    // The account lookup of this device's service user; true when it was answered.
+    bool checkRegister();
     void delegate_sendRegisterFailed();
     void showRegisterFailPopup();
 

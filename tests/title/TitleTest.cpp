@@ -220,6 +220,45 @@ TEST_F(Title, ATransportFailureOfTheFullLoginAsksToTryAgain) {
     EXPECT_EQ(title->getTitleState(), 7);
 }
 
+struct LookupRow {
+    const char* answer; // the lookup's ResponseData
+    const char* uniqueId;
+    int migration;
+    int authorizes;
+};
+
+class TitleLookup : public Title, public ::testing::WithParamInterface<LookupRow> {};
+
+// After a transfer the touch only looks the account up; the key is cleared once real ids are stored.
+TEST_P(TitleLookup, TheTransferLookupTakesPrecedence) {
+    const LookupRow row = GetParam();
+    env.startGameServer(GameServerProcess::fixturesWithAnswers(
+        env.box.root() + "fixtures",
+        {{"/account/accountid_by_kakaoid.php",
+          std::string(R"({"ServerResult":"1","ResponseData":)") + row.answer + "}"}}));
+    settings->setStringForKey("UniqueID", "source-user");
+    settings->setStringForKey("CharID", "source-char");
+    settings->setIntegerForKey("MigrationSuccess", 1);
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    tessel.script("payment.authorize", host::HostTessel::Outcome::success());
+    title->touchCallback();
+    harness.advance(0.05);
+    EXPECT_EQ(settings->getStringForKey("UniqueID", ""), row.uniqueId);
+    EXPECT_EQ(settings->getIntegerForKey("MigrationSuccess", -1), row.migration);
+    EXPECT_EQ(authorizeCalls(), row.authorizes);
+    EXPECT_EQ(requestsTo("/account/accountid_by_kakaoid.php"), 1);
+    if (row.migration == 0) {
+        EXPECT_EQ(settings->getStringForKey("CharID", ""), "2001");
+        EXPECT_EQ(title->getTitleState(), 7);
+        ASSERT_TRUE(harness.runUntil([this] { return requestsTo("/account/login.php") == 1; }, 5));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TitleLookup,
+                         ::testing::Values(LookupRow{R"(["1001","2001"])", "1001", 0, 1},
+                                           LookupRow{R"(["",""])", "source-user", 1, 0}));
+
 struct SignInRow {
     int code;
     const char* title;
