@@ -259,6 +259,60 @@ INSTANTIATE_TEST_SUITE_P(Answers, TitleLookup,
                          ::testing::Values(LookupRow{R"(["1001","2001"])", "1001", 0, 1},
                                            LookupRow{R"(["",""])", "source-user", 1, 0}));
 
+TEST_F(Title, AFailedProductListRetriesOrLeavesTheTitleUsable) {
+    env.startGameServer();
+    settings->setIntegerForKey("godessType", 1);
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    tessel.script("shop.queryProductList", host::HostTessel::Outcome::failure(55, "down"));
+    tessel.script("shop.queryProductList", host::HostTessel::Outcome::failure(55, "down"));
+    title->touchCallback();
+    ASSERT_TRUE(harness.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 10));
+    EXPECT_EQ(popupText(true), label("LAB_NETWORK_FAIL_TITLE"));
+    EXPECT_NE(popupText(false).find("55"), std::string::npos);
+    const auto lists = [this] {
+        const auto& r = tessel.requests();
+        return std::count(r.begin(), r.end(), "shop.queryProductList");
+    };
+    EXPECT_EQ(lists(), 1);
+    pressYes();
+    ASSERT_TRUE(harness.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 5));
+    EXPECT_EQ(lists(), 2);
+    title->setTouchEnabled(false);
+    kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
+    p->pressedCancelBtn(p->getNoButton());
+    harness.step();
+    EXPECT_TRUE(title->buttonsEnabled());
+    EXPECT_TRUE(title->isTouchEnabled());
+    EXPECT_NE(scene(), SCENE_HOME);
+    EXPECT_EQ(requestsTo("/account/login.php"), 1);
+}
+
+TEST_F(Title, TheWithdrawalCanBeCancelledOrCompleted) {
+    env.startGameServer();
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    kvUserStatus::Instance()->setAccountState(2);
+    EXPECT_FALSE(title->CheckAccountState());
+    pressYes();
+    harness.advance(0.2);
+    EXPECT_NE(serverLog().find("unquit.php AccountID=1001"), std::string::npos) << serverLog();
+    EXPECT_EQ(popupText(true), label("LAB_SECESSION_CANCEL_TITLE"));
+    EXPECT_EQ(kvUserStatus::Instance()->getAccountState(), 0);
+    EXPECT_TRUE(title->buttonsEnabled());
+    kvPopUpMgr::instance()->cleanupPopup();
+
+    kvUserStatus::Instance()->setAccountState(2);
+    EXPECT_FALSE(title->CheckAccountState());
+    kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
+    p->pressedCancelBtn(p->getNoButton());
+    harness.advance(0.2);
+    EXPECT_NE(serverLog().find("unregister.php AccountID=1001"), std::string::npos);
+    EXPECT_EQ(popupText(true), label("LAB_SECESSION_END_TITLE"));
+    pressYes();
+    EXPECT_EQ(settings->getStringForKey("UniqueID", ""), "0");
+}
+
 struct SignInRow {
     int code;
     const char* title;
