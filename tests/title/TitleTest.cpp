@@ -17,6 +17,7 @@
 #include "platform/tessel/Payment.h"
 #include "world/kvWebviewPopupLayer.h"
 
+#include "eng/base/Bool.h"
 #include "eng/base/Ref.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/StrokeLabel.h"
@@ -311,6 +312,21 @@ TEST_F(Title, TheWithdrawalCanBeCancelledOrCompleted) {
     EXPECT_EQ(popupText(true), label("LAB_SECESSION_END_TITLE"));
     pressYes();
     EXPECT_EQ(settings->getStringForKey("UniqueID", ""), "0");
+}
+
+TEST_F(Title, TheReloginEntryRunsNoTimelineAndLogsInAfterATenthOfASecond) {
+    env.startGameServer();
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, eng::Bool::create(false), false, 0, true);
+    harness.step();
+    eng::RefPtr<kvTitleLayer> title(harness.findFirst<kvTitleLayer>());
+    ASSERT_NE(title.get(), nullptr);
+    EXPECT_EQ(title->getTitleState(), 7);
+    EXPECT_FALSE(title->buttonsEnabled());
+    EXPECT_FALSE(title->isTouchEnabled());
+    EXPECT_EQ(title->getAnimationManager()->getRunningSequenceName(), nullptr);
+    EXPECT_EQ(requestsTo("/account/login.php"), 0);
+    ASSERT_TRUE(harness.runUntil([this] { return requestsTo("/account/login.php") == 1; }, 5));
+    EXPECT_EQ(authorizeCalls(), 0);
 }
 
 struct SignInRow {
