@@ -11,8 +11,8 @@
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
 #include "eng/node/MenuItem.h"
-#include "eng/node/TextLabel.h"
 #include "eng/node/Scene.h"
+#include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
 
 #include <functional>
