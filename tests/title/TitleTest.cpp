@@ -329,6 +329,20 @@ TEST_F(Title, TheReloginEntryRunsNoTimelineAndLogsInAfterATenthOfASecond) {
     EXPECT_EQ(authorizeCalls(), 0);
 }
 
+TEST_F(Title, OnlyTheTouchTimelinesLeaveTheTitle) {
+    eng::RefPtr<kvTitleLayer> title(openTitle());
+    ASSERT_NE(title.get(), nullptr);
+    title->PlayGotoHomeSceneAni();
+    EXPECT_TRUE(title->buttonsEnabled());
+    EXPECT_FALSE(title->isTouchEnabled());
+    for (const char* other : {"TITLE_START", "TITLE_START_FIRST", "OPEN"})
+        title->completedAnimationSequenceNamed(other);
+    harness.step();
+    EXPECT_NE(scene(), SCENE_HOME);
+    harness.advance(1.1);
+    EXPECT_EQ(scene(), SCENE_HOME);
+}
+
 struct SignInRow {
     int code;
     const char* title;
