@@ -12,6 +12,7 @@
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
+#include "TitleRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -146,8 +147,9 @@ int main(int argc, char** argv) {
     WidgetDemoRoad(input).play();
 
     // The login road against the stand-in game server; the play fails when the server does.
-    ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures,
-                    [&input] { return FriendsRoad(input).play() && MailRoad(input).play(); });
+    ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures, [&input] {
+        return FriendsRoad(input).play() && MailRoad(input).play() && TitleRoad(input).play();
+    });
     BattleRoad::Options battle;
     battle.seed = std::strtol(argument(argc, argv, "--seed", "1102").c_str(), nullptr, 10);
     battle.policy = argument(argc, argv, "--policy", "first-run");

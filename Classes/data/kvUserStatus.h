@@ -106,6 +106,7 @@ public:
     const std::string& getSystemComment() const { return m_systemComment; }
     const std::string& getLatestVersion() const { return m_latestVersion; }
     int getAccountState() const { return m_accountState; }
+    void setAccountState(int state) { m_accountState = state; }
     int getAttendDay() const { return m_attendDay; }
     int getAccount21() const { return m_account21; }
 

@@ -47,6 +47,9 @@ void kvDeploymentConfig::clear() {
     socialPage_.clear();
     storePage_.clear();
     shopTermsPage_.clear();
+    termsPage_.clear();
+    helpDeskBase_.clear();
+    supportMail_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -85,6 +88,9 @@ bool kvDeploymentConfig::load() {
     storePage_ = root["storePage"].isString() ? root["storePage"].asString() : std::string();
     const Json::Value& terms = root["shopTermsPage"];
     shopTermsPage_ = terms.isString() ? terms.asString() : "";
+    termsPage_ = root["termsPage"].isString() ? root["termsPage"].asString() : std::string();
+    helpDeskBase_ = root["helpDeskBase"].isString() ? root["helpDeskBase"].asString() : std::string();
+    supportMail_ = root["supportMail"].isString() ? root["supportMail"].asString() : std::string();
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

@@ -33,6 +33,10 @@ public:
     const std::string& getStorePage() const { return storePage_; }
     // The item shop's terms page ("shopTermsPage"); empty when the file names none.
     const std::string& getShopTermsPage() const { return shopTermsPage_; }
+    // The terms page, the help desk's form base and the support mail address ("" when not given).
+    const std::string& getTermsPage() const { return termsPage_; }
+    const std::string& getHelpDeskBase() const { return helpDeskBase_; }
+    const std::string& getSupportMail() const { return supportMail_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -47,6 +51,9 @@ private:
     std::string socialPage_;
     std::string storePage_;
     std::string shopTermsPage_;
+    std::string termsPage_;
+    std::string helpDeskBase_;
+    std::string supportMail_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

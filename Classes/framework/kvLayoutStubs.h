@@ -39,7 +39,7 @@ public:
     CLASS("kvMenu", kvMenu, 0, 0)                                                                            \
     CLASS("kvLogoLayer", kvLogoLayer, 0, 0)                                                                  \
     CLASS("SCENE_LOGO_LAYER", kvSceneLogoLayer, 0, 0)                                                        \
-    STUB("kvTitleLayer", kvTitleLayer, kvCCBLayer, 0, 0)                                                     \
+    CLASS("kvTitleLayer", kvTitleLayer, 0, 0)                                                                \
     STUB("kvCharSelectLayer", kvCharSelectLayer, kvCCBLayer, 0, 0)                                           \
     STUB("homeLayer", kvHomeLayer, kvCCBLayer, 0, 0)                                                         \
     LOADER("kvMenuButtonItem", kvMenuItemImageLoader)                                                        \
@@ -48,8 +48,8 @@ public:
     STUB("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, kvCommonPopupLayer, 0, 0)                         \
     CLASS("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, 0, 0)                                             \
     CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
-    STUB("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, kvCommonPopupLayer, 0, 0)                               \
-    STUB("POPUP_TERMS_LAYER", kvAgreeTermsLayer, kvCommonPopupLayer, 0, 0)                                   \
+    CLASS("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, 0, 0)                                                  \
+    CLASS("POPUP_TERMS_LAYER", kvAgreeTermsLayer, 0, 0)                                                      \
     CLASS("POPUP_MAINTENANCE_OK_LAYER", kvMaintenanceLayer, 0, 0)                                            \
     STUB("POPUP_TRANSFER_INFO_LAYER", kvTransferInfoLayer, kvCommonPopupLayer, 0, 0)                         \
     STUB("POPUP_TRANSFER_SETUP_LAYER", kvTransferSetupLayer, kvCommonPopupLayer, 0, 0)                       \

@@ -1,28 +1,33 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
-#include <ctime>
-
-// A schedule moment: day yyyymmdd and hour (24 is 23:59 of that day), device-local.
+// A schedule moment (day yyyymmdd, hour 0 to 24; 24 is 23:59 of that day) in device-local time;
+// -1 when the two do not form a valid date and hour.
 std::time_t getCustomTime_t(int day, int hour);
 
+struct AREA_EVENT_DATA {
+    int startDay, endDay, startHour, endHour, type, areaId;
+};
+struct SP_AREA_EVENT_DATA {
+    int startDay, endDay, startHour, endHour, target, areaId;
+};
+
 // The event schedules of the login and event answers: area events, special-area openings and
-// summon events, each kept in answer order.
+// summon events, each kept in answer order. A record is active when start <= now < end; a record
+// whose moments are not valid dates is never active.
 class kvEventMgr {
 public:
-    struct AreaEvent {
-        int startDay, endDay, startHour, endHour, type, areaId;
-    };
-    struct SpecialAreaEvent {
-        int startDay, endDay, startHour, endHour, target, areaId;
-    };
-    struct SummonEvent {
+    struct SUMMON_EVENT_DATA {
         int startDay, endDay, startHour, endHour;
         std::string notice;
         bool flag;
     };
+    using AreaEvent = AREA_EVENT_DATA;
+    using SpecialAreaEvent = SP_AREA_EVENT_DATA;
+    using SummonEvent = SUMMON_EVENT_DATA;
 
     static kvEventMgr* Instance();
 
@@ -34,9 +39,21 @@ public:
     void addSummonEvent(int startDay, int endDay, int startHour, int endHour, const std::string& notice,
                         bool flag);
 
-    // The area ids above 0 of the special-area openings active now (device-local start <= now <
-    // end), in list order.
+    // Empties the area and summon lists; the special-area openings stay.
+    void clearAllData();
+
+    // The type of the first active event of the area; 0 when none.
+    int getAreaEventAtArea(int areaId) const;
+    // Seconds to the end of the first active event of the area; 0 when none.
+    int getAreaEventRemainTime(int areaId) const;
+    // The ids above 0 of the active openings, in list order (duplicates kept).
     std::vector<int> getSpecialAreas() const;
+    // Seconds to the end of the area's first opening, active or not (negative once ended); 0 when none.
+    int getSPAreaRemainTime(int areaId) const;
+    // The notice of the first active summon event and its mark into flag; "" and flag untouched when none.
+    std::string getSummonEvent(bool& flag) const;
+    // Local alarms for the announced openings, once the hero is past scenario progress 6.
+    void setAlarmSpecialEvents() const;
 
     const std::vector<AreaEvent>& areaEvents() const { return m_area; }
     const std::vector<SpecialAreaEvent>& specialAreaEvents() const { return m_special; }

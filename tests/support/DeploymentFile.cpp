@@ -18,6 +18,9 @@ bool installDeploymentFile(const std::string& path, const std::string& serverBas
     Json::Value root;
     root["serverBase"] = serverBase;
     root["shopTermsPage"] = "https://www.example.invalid/shop_terms.html";
+    root["termsPage"] = "https://terms.example.test/terms.html";
+    root["helpDeskBase"] = "https://help.example.test/form.php";
+    root["supportMail"] = "help@example.test";
     root["credentialSets"]["ORIGIN"] = set("00112233445566778899aabbccddeeff", "0123456789abcdef01234567",
                                            "ffeeddccbbaa99887766554433221100aabbccdd",
                                            "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJz");

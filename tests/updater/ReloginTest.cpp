@@ -6,7 +6,7 @@
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
-#include "framework/kvTitleScene.h"
+#include "front/kvTitleScene.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/StrokeLabel.h"

@@ -12,7 +12,6 @@ LENGTH = 0.2
 
 # file -> (root class, timelines)
 PLAIN = {
-    "SCENE_TITLE_AOS.ccbi": ("kvTitleLayer", ["TITLE_START_FIRST", "TITLE_START"]),
     "MAP.ccbi": ("LargeAreaLayer", []),
     "SCENE_CARD.ccbi": ("SCENE_CARD_BGLAYER", []),
     "SCENE_CARD_TUTO.ccbi": ("SCENE_CARD_BGLAYER", []),

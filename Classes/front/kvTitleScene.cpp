@@ -1,6 +1,7 @@
-#include "framework/kvTitleScene.h"
+#include "front/kvTitleScene.h"
 
 #include "framework/kvSceneLoads.h"
+#include "front/kvTitleLayer.h"
 
 #include "eng/base/Bool.h"
 #include "eng/storage/Settings.h"
@@ -12,8 +13,9 @@ void kvTitleScene::initScene(void* param) {
     if (!layer)
         return;
     if (param && dynamic_cast<eng::Bool*>(static_cast<eng::Ref*>(param))) {
-        // The title layer's relogin step takes over from here once that screen lands.
         relogin_ = true;
+        if (auto* title = dynamic_cast<kvTitleLayer*>(layer))
+            title->ReloginToGoHome();
         return;
     }
     if (firstTime && settings->getIntegerForKey("godessType", 0) < 1)

@@ -1,0 +1,78 @@
+#include "front/kvAgreeTermsLayer.h"
+
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSoundMgr.h"
+#include "front/kvTitleLayer.h"
+
+#include "eng/node/MenuItem.h"
+
+#include <string>
+
+namespace {
+
+// The button is off before anything starts, so a second press in the same frame does nothing.
+bool takePress(eng::Ref* sender) {
+    auto* item = dynamic_cast<eng::MenuItem*>(sender);
+    if (item && !item->isEnabled())
+        return false;
+    if (item)
+        item->setEnabled(false);
+    return true;
+}
+
+} // namespace
+
+kvAgreeTermsLayer* kvAgreeTermsLayer::create() {
+    auto* layer = new kvAgreeTermsLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+kvAgreeTermsLayer::~kvAgreeTermsLayer() = default;
+
+void kvAgreeTermsLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCommonPopupLayer::onNodeLoaded(node, loader);
+}
+
+bool kvAgreeTermsLayer::onAssignMember(eng::Ref*, const char*, eng::Node*) {
+    return false;
+}
+
+void kvAgreeTermsLayer::ClosePopup() {
+    kvPopUpMgr::instance()->cleanupPopup();
+}
+
+eng::SEL_MenuHandler kvAgreeTermsLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    if (target == this && name) {
+        const std::string selector = name;
+        if (selector == "TERMS_POPUP")
+            return eng_menu_selector(kvAgreeTermsLayer::pressedTermsBtn);
+        if (selector == "AGREEMENT_POPUP")
+            return eng_menu_selector(kvAgreeTermsLayer::pressedAgreeBtn);
+    }
+    return kvCommonPopupLayer::onResolveMenuItemSelector(target, name);
+}
+
+void kvAgreeTermsLayer::pressedTermsBtn(eng::Ref* sender) {
+    if (!takePress(sender))
+        return;
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    kvTitleLayer* owner = owner_;
+    ClosePopup();
+    if (owner)
+        owner->showTermsPopup();
+}
+
+void kvAgreeTermsLayer::pressedAgreeBtn(eng::Ref* sender) {
+    if (!takePress(sender))
+        return;
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    kvTitleLayer* owner = owner_;
+    ClosePopup();
+    if (owner)
+        owner->cbShowPopupAgree();
+}

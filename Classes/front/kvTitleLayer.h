@@ -1,0 +1,99 @@
+#pragma once
+
+#include "framework/kvCCBLayer.h"
+
+#include <string>
+
+namespace eng {
+class BitmapLabel;
+class MenuItem;
+class TextLabel;
+} // namespace eng
+
+// Scene 2: the start button signs the service user in and, by what the device knows, logs the
+// account in; the login road resumes at the step that failed, checks the account state and offers
+// to resume a battle interrupted during the tutorial.
+class kvTitleLayer : public kvCCBLayer {
+public:
+    static kvTitleLayer* create();
+    ~kvTitleLayer() override;
+
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
+    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+    void completedAnimationSequenceNamed(const char* name) override;
+
+    // The start button and its retry.
+    void touchCallback(eng::Ref* sender = nullptr);
+    void TryToGameStart();
+    void touchInQuiry(eng::Ref* sender = nullptr);
+    void touchGoogle(eng::Ref* sender = nullptr);
+    void showAgreePopup(float dt = 0);
+    // The terms and inquiry popups' actions.
+    void showTermsPopup();
+    void cbShowPopupAgree();
+    void checkPopup(float dt = 0);
+    void showInquiryPopup();
+    void showTransferPopup();
+    void runTouchAnimation(bool normal);
+    void PlayGotoHomeSceneAni();
+    void ReloginToGoHome();
+    void DoNothing();
+    void showXUIDBanPopup(float dt = 0);
+    void showErrorPopupAlreadyMigration(float dt = 0);
+    void closeAlreadyMigration();
+    // The account lookup of this device's service user; true when it was answered.
+    bool checkRegister();
+    void delegate_sendRegisterFailed();
+    void showRegisterFailPopup();
+
+    // The login road.
+    void network_login(float dt = 0);
+    void retry_login();
+    void paymentQueryProductList_HomeLayer();
+    void paymentQueryProductList_GoddessSelectLayer();
+    void cancelProductList();
+    bool CheckAccountState();
+    void TryToRequestRecoverAccount();
+    void RequestRecoverAccount(float dt = 0);
+    void TryToUnregisterAccount();
+    void UnregisterAccount(float dt = 0);
+    void ClearLocalUserAccount();
+    void goToMyHomeScene();
+    void goToGoddessSelect();
+    void showRestartBattlePopup(float dt = 0);
+    void confirmRestartBattle();
+    void showFreeDiskSpaceAlertPopup(float dt = 0);
+    void processRestartBattle(float dt = 0);
+    void cancelRestartBattle();
+    void goToBattle(float dt = 0);
+
+    int getTitleState() const { return titleState; }
+    bool buttonsEnabled() const;
+    eng::MenuItem* getStartButton() const { return startButton_; }
+    // Failed resume loads since the process began or the last give-up.
+    static int& restartAttempts();
+    // Free storage a resume needs, in bytes (more than this).
+    static constexpr long long kResumeStorageFloor = 11534335;
+
+private:
+    using EndCallback = void (kvTitleLayer::*)();
+
+    void enableButtons(bool enabled);
+    void signInFailed(int code, EndCallback serviceErrorContinuation, bool banCase);
+    void showLoginFailPopup(int value);
+    void queryProducts(bool home);
+    void goToMyHomeSceneLater(float dt);
+    void touchCallbackLater(float dt);
+    void connectOverlay();
+
+    int titleState = 0;
+    std::string nickname;
+    bool isRegistered = false;
+    EndCallback touchEndCallback = nullptr;
+    eng::MenuItem* startButton_ = nullptr;
+    eng::MenuItem* inquiryButton_ = nullptr;
+    eng::TextLabel* gameIdCaption_ = nullptr;
+    eng::BitmapLabel* gameId_ = nullptr;
+    eng::BitmapLabel* version_ = nullptr;
+};

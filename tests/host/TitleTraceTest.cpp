@@ -1,0 +1,55 @@
+// The scripted play's returning player: the title with the fixture account's game id, a tap on the
+// start button, the login road and the touch timeline to the home screen.
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string runHost(const std::string& device, int& status) {
+    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    status = pclose(pipe);
+    return out;
+}
+
+TEST(TitleTrace, AReturningPlayerSignsInAndReachesHome) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "scene: show kvTitleScene",
+        "title: title shown: game id 1001, version 2.6.0, start button enabled",
+        "title: tap the start button",
+        "title: start button disabled",
+        "playEffect sounds/SE_START.wav",
+        "title: sign-in state 11",
+        "scene: change to 5, fade 0.2 s, touch off",
+        "title: the touch timeline ended: the home screen",
+        "host: done",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("uuid"), std::string::npos);
+    EXPECT_EQ(out.find("inquiry_form"), std::string::npos);
+}
+
+} // namespace
