@@ -38,9 +38,9 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (35, 'LAB_UPDATE_LIMIT_DESC', 'There is not enough storage for the update.'),
  (36, 'LAB_SCUPDATE_LIMIT_TITLE', 'Story update failed'),
  (37, 'LAB_SCUPDATE_LIMIT_DESC', 'There is not enough storage for the story.'),
- (38, 'LAB_EVENT_AREA_NOTICE1', 'Event area notice 1'),
- (39, 'LAB_EVENT_AREA_NOTICE2', 'Event area notice 2'),
- (40, 'LAB_EVENT_AREA_NOTICE3', 'Event area notice 3'),
+ (38, 'LAB_EVENT_AREA_NOTICE1', ':00 to'),
+ (39, 'LAB_EVENT_AREA_NOTICE2', ':00'),
+ (40, 'LAB_EVENT_AREA_NOTICE3', 'is open!'),
  -- A key equal to a column name must find only its own row.
  (41, 'value', 'Label named value'),
  (42, 'LAB_QUOTE"D', 'Label with a quote');

@@ -16,12 +16,6 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (1914, 'LAB_SECESSION_CANCEL_DESC', 'The withdrawal was cancelled.'),
  (1915, 'LAB_BATTLE_RETRY_TITLE', 'Unfinished battle'),
  (1916, 'LAB_BATTLE_RETRY_DESC', 'Resume the battle you left?'),
- (1917, 'LAB_NOTICE_BATTLESAVE1_TITLE', 'Storage full'),
- (1918, 'LAB_NOTICE_BATTLESAVE1_DESC', 'Free some storage to resume the battle.'),
- (1919, 'LAB_RETRY', 'Retry'),
- (1920, 'LAB_NOSAVE_BTN', 'Give up'),
- (1921, 'LAB_EVENT_AREA_NOTICE1', ':00 to'),
- (1922, 'LAB_EVENT_AREA_NOTICE2', ':00'),
- (1923, 'LAB_EVENT_AREA_NOTICE3', 'is open!');
+ (1919, 'LAB_RETRY', 'Retry');
 INSERT INTO ZeltErrorLabel (idx, ErrorCode, ErrorMsg) VALUES
  (1901, 55, 'Sign-in failed (%d).');
