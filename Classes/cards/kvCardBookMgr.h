@@ -10,6 +10,9 @@ public:
     // Empties the book and marks it ready.
     void init();
     bool isReady() const { return m_ready; }
+    // Adds every card index of the owned card kinds answer to the book. Results the request
+    // raises reach the caller as kvException; false when no answer with result 1 arrived.
+    bool updateFromNetwork();
     const std::set<int>& cards() const { return m_cards; }
 
 private:

@@ -63,7 +63,7 @@ public:
     STUB("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
     STUB("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, kvCommonPopupLayer, 0, 0)                    \
-    STUB("SCENE_CARD_BGLAYER", kvTeamMenuLayer, kvCCBLayer, 0, 0)                                            \
+    CLASS("SCENE_CARD_BGLAYER", kvTeamMenuLayer, 0, 0)                                                       \
     CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
     STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \
     STUB("SAREA_LAYER", kvSmallAreaLayer, kvStubTableView, 400, 600)                                         \
@@ -105,7 +105,7 @@ public:
     STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
     CLASS("COMMON_CARD_LIST_LAYER", kvCardInfoView, 0, 0)                                                    \
     CLASS("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, 0, 0)                                                \
-    STUB("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, 0, 0)                                               \
     CLASS("POPUP_CARD_DROPMENU_LAYER", kvSortDropMenuLayer, 0, 0)                                            \
     STUB("SCENE_CARD_EVOL_LAYER", kvEvolutionView, kvCCBLayer, 0, 0)                                         \
     STUB("SCENE_CARD_REEVOL_LAYER", kvEvolResultView, kvCCBLayer, 0, 0)                                      \

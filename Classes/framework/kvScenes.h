@@ -27,7 +27,7 @@
 #include "framework/kvStoryUpdateScene.h"
 #include "framework/kvSummonMainScene.h"
 #include "framework/kvSummonResultScene.h"
-#include "framework/kvTeamMenuScene.h"
+#include "cards/kvTeamMenuScene.h"
 #include "framework/kvTitleScene.h"
 #include "framework/kvTutorialBattleScene.h"
 #include "framework/kvTutorialConsScene.h"

@@ -14,7 +14,6 @@ POPUPS = {
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
     "POPUP_CARD_DETAIL.ccbi": ("POPUP_CARD_DETAIL_LAYER", "yesno", ["OPEN_LOCK", "ZOOMIN", "ZOOMOUT"]),
-    "POPUP_FULL_CARDSLOT.ccbi": ("POPUP_CARD_FULL_LAYER", "yesno", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_MAIL_DETAIL.ccbi": ("POPUP_MAIL_DETAIL_LAYER", "yesno", []),
@@ -111,7 +110,6 @@ def popup(root, kind, extra):
 # Stand-in scene layouts for the scenes the framework runs before their screens land.
 SCENES = {
     "SCENE_LOGO.ccbi": "SCENE_LOGO_LAYER",
-    "SCENE_HOME.ccbi": "homeLayer",
 }
 
 

@@ -15,8 +15,6 @@ PLAIN = {
     "SCENE_TITLE_AOS.ccbi": ("kvTitleLayer", ["TITLE_START_FIRST", "TITLE_START"]),
     "SCENE_QUEST_TUTO.ccbi": ("MoveAreaLayer", []),
     "MAP.ccbi": ("LargeAreaLayer", []),
-    "SCENE_CARD.ccbi": ("SCENE_CARD_BGLAYER", []),
-    "SCENE_CARD_TUTO.ccbi": ("SCENE_CARD_BGLAYER", []),
     "SCENE_SHOP.ccbi": ("SCENE_SHOP_LAYER", []),
     "SCENE_CARD_ORGA.ccbi": ("ORGA_LAYER", []),
     "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
