@@ -111,7 +111,7 @@ public:
     STUB("SCENE_CARD_REEVOL_LAYER", kvEvolResultView, kvCCBLayer, 0, 0)                                      \
     STUB("SCENE_CARD_CONS_LAYER", kvConsView, kvCCBLayer, 0, 0)                                              \
     STUB("SCENE_CARD_RECONS_LAYER", kvConsResultView, kvCCBLayer, 0, 0)                                      \
-    STUB("SCENE_CARD_SELL_LAYER", kvSellView, kvCCBLayer, 0, 0)                                              \
+    CLASS("SCENE_CARD_SELL_LAYER", kvSellView, 0, 0)                                                         \
     STUB("POPUP_MAIL_DETAIL_LAYER", kvMailDetailPopupLayer, kvCommonPopupLayer, 0, 0)                        \
     CLASS("SCENE_FRIEND_LAYER", kvFriendListLayer, 0, 0)                                                     \
     CLASS("FRIENDLIST_LAYER", kvFriendLayer, 620, 628)                                                       \

@@ -83,12 +83,105 @@ def home():
     return layout, contract
 
 
+ATLAS = "ATLAS_CM.plist"
+ATLAS_IMAGE = "ATLAS_CM.png"
+ATTR = [32, 32]
+ATTRIBUTES = ("fire", "light", "wood", "dark", "water")
+ICON = [120, 160]
+
+
+def atlas():
+    """The small attribute marks, one row in one image."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<plist version="1.0">', '<dict>', ' <key>frames</key>', ' <dict>']
+    for n, attr in enumerate(ATTRIBUTES):
+        lines += ['  <key>attr_%s_s.png</key>' % attr, '  <dict>',
+                  '   <key>frame</key>', '   <string>{{%d,0},{%d,%d}}</string>' % (n * ATTR[0], ATTR[0], ATTR[1]),
+                  '  </dict>']
+    lines += [' </dict>', ' <key>metadata</key>', ' <dict>',
+              '  <key>textureFileName</key>', '  <string>%s</string>' % ATLAS_IMAGE,
+              ' </dict>', '</dict>', '</plist>']
+    with open(os.path.join(OUT, ATLAS), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def bitmap(member, position, anchor=None):
+    node = {"class": "BitmapLabel", "member": member, "text": "", "position": position}
+    if anchor is not None:
+        node["anchor"] = anchor
+    return node
+
+
+def target_position(i):
+    """Two rows of five below the carousel; each icon's drop area reaches 60 above its top half."""
+    return [80 + 120 * (i % 5), 360 if i < 5 else 150]
+
+
+def sell():
+    root = "SCENE_CARD_SELL_LAYER"
+    members = {}
+    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]
+    items = [
+        {"class": "MenuItemImage", "selector": "BACK_SCSE", "normal": "CM_BACK.png",
+         "selected": "CM_BACK_ON.png", "position": [60, 1100]},
+        {"class": "MenuItemImage", "selector": "DETAILINFO_SCSE", "normal": "CARD_DETAIL_BTN.png",
+         "selected": "CARD_DETAIL_BTN_ON.png", "position": [580, 640]},
+        {"class": "MenuItemImage", "selector": "OPTION_SCSE", "normal": "CARD_OPTION_BTN.png",
+         "selected": "CARD_OPTION_BTN_ON.png", "position": [90, 640]},
+        {"class": "MenuItemImage", "member": "BTN_CARDSELL_SCSE", "selector": "CARDSELL_SCSE",
+         "normal": "CARD_SELL_BTN.png", "selected": "CARD_SELL_BTN_ON.png",
+         "disabled": "CARD_SELL_BTN_OFF.png", "position": [520, 40]},
+    ]
+    members["BTN_CARDSELL_SCSE"] = "MenuItemImage"
+    for i in range(10):
+        n = i + 1
+        x, y = target_position(i)
+        children.append({"class": "Sprite", "member": "IMG_CICON%d_IMAGE_SCSE" % n,
+                         "image": "NO_SELECT_CARD.png", "position": [x, y]})
+        children.append({"class": "Sprite", "member": "SPR_CICON%d_TYPE_SCSE" % n,
+                         "image": "attr_fire_l.png", "position": [x + 40, y + 60], "visible": False})
+        children.append(bitmap("TXT_CICON%d_LEVEL_SCSE" % n, [x, y + 60]))
+        children.append(bitmap("TXT_CICON%d_MONEY_SCSE" % n, [x - 20, y - 65]))
+        # the detail button sits below the icon's centre, outside its drag area
+        items.append({"class": "MenuItemImage", "selector": "CICON%d_SELECT_SCSE" % n,
+                      "normal": "CARD_INFO_BTN.png", "selected": "CARD_INFO_BTN_ON.png",
+                      "position": [x + 40, y - 65]})
+        for kind, member in (("Sprite", "IMG_CICON%d_IMAGE_SCSE"), ("Sprite", "SPR_CICON%d_TYPE_SCSE"),
+                             ("BitmapLabel", "TXT_CICON%d_LEVEL_SCSE"), ("BitmapLabel", "TXT_CICON%d_MONEY_SCSE")):
+            members[member % n] = kind
+    children.append({"class": "kvMenu", "children": items})
+    children += [bitmap("TXT_GETMONEY_SCSE", [330, 40], [1, 0.5]), bitmap("TXT_MYMONEY_SCSE", [330, 1100], [1, 0.5]),
+                 text("LAB_TITLE_SCSE", [320, 1100], 30), text("LAB_SELL_CARD_SCSE", [320, 470], 22),
+                 text("LAB_GETMONEY_SCSE", [120, 40], 22),
+                 {"class": "StrokeLabel", "member": "LAB_OPTION2_SCSE", "text": "", "font": "Bold",
+                  "fontSize": 20, "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [90, 640]}]
+    members.update({"TXT_GETMONEY_SCSE": "BitmapLabel", "TXT_MYMONEY_SCSE": "BitmapLabel",
+                    "LAB_TITLE_SCSE": "Label", "LAB_SELL_CARD_SCSE": "Label", "LAB_GETMONEY_SCSE": "Label",
+                    "LAB_OPTION2_SCSE": "StrokeLabel"})
+    names = ["SELECTDECK%d" % (i + 1) for i in range(10)]
+    layout = {"layout": 1, "root": {"class": root, "size": [640, 1136], "children": children},
+              "sequences": [{"name": n, "length": LENGTH} for n in names], "autoplay": None}
+    selectors = ["BACK_SCSE", "DETAILINFO_SCSE", "CARDSELL_SCSE", "OPTION_SCSE"] + \
+        ["CICON%d_SELECT_SCSE" % (i + 1) for i in range(10)]
+    contract = {"root": root, "members": members, "selectors": selectors,
+                "sequences": [{"name": n, "flowCritical": False} for n in names], "sizes": {}}
+    return layout, contract
+
+
 def images():
     with open(IMAGES) as f:
         table = json.load(f)
     table["CARD_MENU_BTN.png"] = [520, 100]
     table["CARD_MENU_BTN_ON.png"] = [520, 100]
     table["CARD_FULL_TEXT.png"] = [480, 120]
+    table[ATLAS_IMAGE] = [ATTR[0] * len(ATTRIBUTES), ATTR[1]]
+    for img, size in (("CARD_DETAIL_BTN", [100, 60]), ("CARD_OPTION_BTN", [140, 60]),
+                      ("CARD_SELL_BTN", [200, 70]), ("CARD_INFO_BTN", [36, 36])):
+        table[img + ".png"] = size
+        table[img + "_ON.png"] = size
+    table["CARD_SELL_BTN_OFF.png"] = [200, 70]
+    table["CM_BACK.png"] = [96, 72]
+    table["CM_BACK_ON.png"] = [96, 72]
     for img in ("CARD_FULL_EXTEND", "CARD_FULL_CONS", "CARD_FULL_SELL", "CARD_FULL_END"):
         table[img + ".png"] = [360, 90]
         table[img + "_ON.png"] = [360, 90]
@@ -102,6 +195,8 @@ def main():
     layoutfiles.write(OUT, "SCENE_CARD_TUTO.ccbi", *card_menu(True))
     layoutfiles.write(OUT, "POPUP_FULL_CARDSLOT.ccbi", *full_popup())
     layoutfiles.write(OUT, "SCENE_HOME.ccbi", *home())
+    layoutfiles.write(OUT, "SCENE_CARD_SELL.ccbi", *sell())
+    atlas()
     images()
 
 

@@ -21,7 +21,6 @@ PLAIN = {
     "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),
     "SCENE_CARD_CONS.ccbi": ("SCENE_CARD_CONS_LAYER", []),
     "SCENE_CARD_RECONS.ccbi": ("SCENE_CARD_RECONS_LAYER", []),
-    "SCENE_CARD_SELL.ccbi": ("SCENE_CARD_SELL_LAYER", []),
     "SCENE_CARD_BOOK.ccbi": ("SCENE_CARD_BOOK_LAYER", []),
     "SCENE_ETC.ccbi": ("SCENE_ETC_BGLAYER", []),
     "SCENE_ETC_NOTICE_VIEW.ccbi": ("kvNoticeLayer", []),
