@@ -102,7 +102,7 @@ public:
     STUB("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, kvCommonPopupLayer, 0, 0)                            \
     STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
     STUB("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, kvCCBLayer, 0, 0)                               \
-    STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
+    CLASS("ORGA_LAYER", kvOrganizeView, 0, 0)                                                                \
     CLASS("COMMON_CARD_LIST_LAYER", kvCardInfoView, 0, 0)                                                    \
     CLASS("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, 0, 0)                                                \
     CLASS("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, 0, 0)                                               \

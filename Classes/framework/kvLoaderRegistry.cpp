@@ -13,6 +13,7 @@
 #include "cards/kvCardDetailLayer.h"
 #include "cards/kvCardFullPopupLayer.h"
 #include "cards/kvCardInfoView.h"
+#include "cards/kvOrganizeView.h"
 #include "cards/kvSellView.h"
 #include "cards/kvSmallCardFrame.h"
 #include "cards/kvTeamMenuLayer.h"

@@ -27,3 +27,16 @@ INSERT INTO UserCardData VALUES
  (71, 171, 1, 1, 1, 1, 1, 1, 2, 7, 10, 1, 0, 0, 0, 0, 0, 0, '50', '1.5', 'Spark Stone', 'Stone', 0, 0, '', 0, 0),
  (72, 172, 1, 1, 1, 1, 1, 1, 3, 8, 10, 1, 0, 0, 0, 0, 0, 0, '50', '1.5', 'Evolve Leaf', 'Leaf', 0, 0, '', 0, 0),
  (73, 173, 1, 2, 1, 2, 1, 1, 5, 1, 20, 1, 0, 0, 0, 0, 0, 0, '10', '1.5', 'Brook Imp', 'Imp', 0, 0, '', 0, 0);
+
+-- Deck organisation and the recommended deck.
+INSERT INTO UI_LABEL (idx, name, value) VALUES
+ (2740, 'LAB_POPUP_LEADER', 'The leader cannot be removed.'),
+ (2741, 'LAB_COSTOVER_TITLE', 'Cost over'),
+ (2742, 'LAB_COSTOVER', 'This deck costs more than the limit.'),
+ (2743, 'LAB_RESET_SCO', 'Reset'),
+ (2744, 'LAB_RECOMMEND_SCO', 'Recommend'),
+ (2745, 'LAB_NO_ORGA_TITLE', 'No recommendation'),
+ (2746, 'LAB_NO_ORGA_DESC', 'No better deck can be built.');
+
+INSERT INTO CONFIG (idx, name, value) VALUES
+ (2701, 'CARD_COST_VALUE', '1.5');

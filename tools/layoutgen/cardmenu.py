@@ -168,6 +168,74 @@ def sell():
     return layout, contract
 
 
+def button(selector, image, position, member=None, disabled=False):
+    node = {"class": "MenuItemImage", "selector": selector, "normal": image + ".png",
+            "selected": image + "_ON.png", "position": position}
+    if member:
+        node["member"] = member
+    if disabled:
+        node["disabled"] = image + "_OFF.png"
+    return node
+
+
+def organise():
+    root = "ORGA_LAYER"
+    members = {}
+
+    def add(node, kind):
+        members[node["member"]] = kind
+        return node
+
+    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]
+    items = [button("BACK_SCO", "CM_BACK", [60, 1100], "BTN_BACK_SCO", True),
+             button("DETAILINFO_SCO", "CARD_DETAIL_BTN", [580, 640]),
+             button("OPTION_SCO", "CARD_OPTION_BTN", [90, 640]),
+             button("LEFTARROW_SCO", "CARD_SORT_L", [30, 170]),
+             button("RIGHTARROW_SCO", "CARD_SORT_R", [610, 170]),
+             button("AUTO_SCO", "CARD_AUTO_BTN", [520, 30], "BTN_AUTO_SCO", True)]
+    members.update({"BTN_BACK_SCO": "MenuItemImage", "BTN_AUTO_SCO": "MenuItemImage"})
+    for i in range(5):
+        n = i + 1
+        x, y = 80 + 120 * i, 330
+        children.append(add({"class": "Sprite", "member": "SPR_CICON%d_IMAGE_SCO" % n,
+                             "image": "NO_SELECT_CARD.png", "position": [x, y]}, "Sprite"))
+        children.append(add({"class": "Sprite", "member": "SPR_CICON%d_TYPE_SCO" % n,
+                             "image": "attr_fire_l.png", "position": [x + 40, y + 60], "visible": False},
+                            "Sprite"))
+        children.append(add(bitmap("TXT_CICON%d_LEVEL_SCO" % n, [x, y + 60]), "BitmapLabel"))
+        children.append(add(text("LAB_CICON%d_SORT_SCO" % n, [x - 15, y - 85], 16), "Label"))
+        children.append(add(text("TXT_CICON%d_SORT_SCO" % n, [x - 15, y - 105], 16), "Label"))
+        items.append(button("CICON%d_SELECT_SCO" % n, "CARD_INFO_BTN", [x + 40, y - 65]))
+    for d in range(6):
+        items.append(button("DECK%d_SCO" % (d + 1), "CARD_DECK_BTN", [100 + 88 * d, 170],
+                            "BTN_DECK%d_SCO" % (d + 1), True))
+        members["BTN_DECK%d_SCO" % (d + 1)] = "MenuItemImage"
+    children.append({"class": "kvMenu", "children": items})
+    for a in range(5):
+        children.append(add(text("TXT_TYPEAP%d_SCO" % (a + 1), [80 + 120 * a, 110], 18), "Label"))
+    for member, x in (("TXT_TOTALHP_SCO", 120), ("TXT_TOTALHEAL_SCO", 250), ("TXT_TOTALCOST_SCO", 380)):
+        children.append(add(text(member, [x, 70], 18), "Label"))
+    children.append(add({"class": "Sprite", "member": "GRA_EXMARK_COST", "image": "CARD_COST_OVER.png",
+                         "position": [440, 70], "visible": False}, "Sprite"))
+    children.append(add(text("TXT_LSKILL_NAME_SCO", [320, 480], 20), "Label"))
+    children.append(add(text("TXT_LSKILL_DESC_SCO", [320, 455], 18), "Label"))
+    children.append(add(text("LAB_TITLE_SCO", [320, 1100], 30), "Label"))
+    children.append({"class": "Node", "member": "GROUP_RESET", "visible": False, "children": [
+        {"class": "kvMenu", "children": [button("RESET_SCO", "CARD_AUTO_BTN", [300, 30], "BTN_RESET_SCO")]}]})
+    members.update({"GROUP_RESET": "Node", "BTN_RESET_SCO": "MenuItemImage"})
+    for member, x, y in (("LAB_OPTION2_SCO", 90, 640), ("LAB_AUTO2_SCO", 520, 30)):
+        children.append({"class": "StrokeLabel", "member": member, "text": "", "font": "Bold", "fontSize": 20,
+                         "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [x, y]})
+        members[member] = "StrokeLabel"
+    layout = {"layout": 1, "root": {"class": root, "size": [640, 1136], "children": children},
+              "sequences": [], "autoplay": None}
+    selectors = ["BACK_SCO", "DETAILINFO_SCO", "LEFTARROW_SCO", "RIGHTARROW_SCO", "OPTION_SCO", "AUTO_SCO",
+                 "RESET_SCO"] + ["CICON%d_SELECT_SCO" % (i + 1) for i in range(5)] + \
+        ["DECK%d_SCO" % (d + 1) for d in range(6)]
+    contract = {"root": root, "members": members, "selectors": selectors, "sequences": [], "sizes": {}}
+    return layout, contract
+
+
 def images():
     with open(IMAGES) as f:
         table = json.load(f)
@@ -180,6 +248,11 @@ def images():
         table[img + ".png"] = size
         table[img + "_ON.png"] = size
     table["CARD_SELL_BTN_OFF.png"] = [200, 70]
+    for img, size in (("CARD_AUTO_BTN", [200, 70]), ("CARD_DECK_BTN", [80, 60])):
+        for suffix in ("", "_ON", "_OFF"):
+            table[img + suffix + ".png"] = size
+    table["CM_BACK_OFF.png"] = [96, 72]
+    table["CARD_COST_OVER.png"] = [40, 40]
     table["CM_BACK.png"] = [96, 72]
     table["CM_BACK_ON.png"] = [96, 72]
     for img in ("CARD_FULL_EXTEND", "CARD_FULL_CONS", "CARD_FULL_SELL", "CARD_FULL_END"):
@@ -196,6 +269,7 @@ def main():
     layoutfiles.write(OUT, "POPUP_FULL_CARDSLOT.ccbi", *full_popup())
     layoutfiles.write(OUT, "SCENE_HOME.ccbi", *home())
     layoutfiles.write(OUT, "SCENE_CARD_SELL.ccbi", *sell())
+    layoutfiles.write(OUT, "SCENE_CARD_ORGA.ccbi", *organise())
     atlas()
     images()
 

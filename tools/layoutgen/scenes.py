@@ -16,7 +16,6 @@ PLAIN = {
     "SCENE_QUEST_TUTO.ccbi": ("MoveAreaLayer", []),
     "MAP.ccbi": ("LargeAreaLayer", []),
     "SCENE_SHOP.ccbi": ("SCENE_SHOP_LAYER", []),
-    "SCENE_CARD_ORGA.ccbi": ("ORGA_LAYER", []),
     "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
     "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),
     "SCENE_CARD_CONS.ccbi": ("SCENE_CARD_CONS_LAYER", []),
