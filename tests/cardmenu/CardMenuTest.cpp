@@ -14,6 +14,8 @@
 
 #include "eng/node/MenuItem.h"
 
+#include "eng/storage/Settings.h"
+
 #include <gtest/gtest.h>
 #include <json/value.h>
 
@@ -58,6 +60,66 @@ TEST(CardMenu, ButtonsLeadToTheirScenesOutsideTheTutorial) {
         EXPECT_EQ(s.scene(), SCENE_TEAM_MENU) << "the change waits 0.1 s";
         s.harness.advance(0.5);
         EXPECT_EQ(s.scene(), r.scene);
+    }
+}
+
+// The hero at a tutorial step: its number leads the scenario record of the character answer.
+std::string tutorialCharacter(int step) {
+    return std::string(
+               R"({"ServerResult": "1", "ResponseData": ["2001", "0", "5", "1500", "0", "0", "0", "Dazo", "",
+        "0", "1", "0", "60", [")") +
+           std::to_string(step) + R"(", "1", "1", "0"], ["1", "1", "1", "0"], [["30", "1"]]]})";
+}
+
+TEST(CardMenu, TutorialRouting) {
+    const struct {
+        int step;
+        bool skip;
+        int tutorialStep;
+        int organise, reinforce, evolve;
+    } rows[] = {
+        {-2, false, 2, SCENE_TUTORIAL_ORGANIZE, SCENE_CONS, SCENE_EVOLUTION},
+        {-2, false, 3, SCENE_ORGANIZE, SCENE_CONS, SCENE_EVOLUTION},
+        {-2, true, 2, SCENE_ORGANIZE, SCENE_CONS, SCENE_EVOLUTION},
+        {-1, false, 2, SCENE_ORGANIZE, SCENE_TUTORIAL_CONS, SCENE_EVOLUTION},
+        {0, false, 2, SCENE_ORGANIZE, SCENE_CONS, SCENE_TUTORIAL_EVOLUTION},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.step) + (r.skip ? " skipped" : "") + " step " +
+                     std::to_string(r.tutorialStep));
+        CardMenuEnv s;
+        eng::Settings::getInstance()->setBoolForKey("SkipTutorial", r.skip);
+        eng::Settings::getInstance()->setIntegerForKey("TutorialStep", r.tutorialStep);
+        s.login({{"/account/character.php", tutorialCharacter(r.step)}});
+        ASSERT_EQ(kvCharStatus::Instance()->getTutorialNum(), r.step);
+        const struct {
+            void (kvTeamMenuLayer::*press)(eng::Ref*);
+            int scene;
+        } buttons[] = {{&kvTeamMenuLayer::goToOrganizing, r.organise},
+                       {&kvTeamMenuLayer::goToCardReinforce, r.reinforce},
+                       {&kvTeamMenuLayer::goToCardEvolution, r.evolve},
+                       {&kvTeamMenuLayer::goToCardSell, SCENE_SELL}};
+        s.goTo(SCENE_TEAM_MENU);
+        for (const auto& b : buttons) {
+            (menu(s)->*b.press)(nullptr);
+            EXPECT_EQ(menu(s)->getTargetScene(), b.scene);
+        }
+    }
+}
+
+// In the tutorial the end of "OPEN" runs the first or second timeline of the animation number.
+TEST(CardMenu, TutorialTimelineAfterOpen) {
+    for (int tutorialStep : {2, 3}) {
+        CardMenuEnv s;
+        eng::Settings::getInstance()->setIntegerForKey("TutorialStep", tutorialStep);
+        s.login({{"/account/character.php", tutorialCharacter(-2)}});
+        kvSceneChangeMgr::instance()->changeScene(SCENE_TEAM_MENU, nullptr, false, 0, true);
+        s.harness.advance(0.1);
+        EXPECT_STREQ(menu(s)->getAnimationManager()->getRunningSequenceName(), "OPEN");
+        s.harness.advance(0.2);
+        const char* running = menu(s)->getAnimationManager()->getRunningSequenceName();
+        ASSERT_NE(running, nullptr);
+        EXPECT_STREQ(running, tutorialStep == 2 ? "2_FIRST" : "2_SECOND");
     }
 }
 
