@@ -2,6 +2,7 @@
 // player would see and hear.
 #include "BattleRoad.h"
 #include "CardListRoad.h"
+#include "CardMenuRoad.h"
 #include "FriendsRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures,
                     [&input] { return FriendsRoad(input).play(); });
     road.setBattle([&input] { return BattleRoad(input).play(); });
-    road.setPurchases([] { return PurchaseRoad().play(); });
+    road.setPurchases([&input] { return PurchaseRoad().play() && CardMenuRoad(input).play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;
