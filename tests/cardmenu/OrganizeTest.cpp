@@ -83,6 +83,8 @@ TEST(Organize, TotalsAndMarks) {
     EXPECT_EQ(o.text("TXT_TYPEAP5_SCO"), "160");
     EXPECT_EQ(o.text("TXT_TYPEAP2_SCO"), "0");
     EXPECT_EQ(o.text("TXT_TOTALCOST_SCO"), "36/60");
+    EXPECT_EQ(o.text("TXT_TOTALHP_SCO"), "1400");
+    EXPECT_EQ(o.text("TXT_TOTALHEAL_SCO"), "300");
     EXPECT_EQ(o.text("TXT_CICON1_SORT_SCO"), "150") << "the carousel's order shows attack";
     EXPECT_EQ(o.text("LAB_CICON1_SORT_SCO"), "Attack");
     EXPECT_FALSE(o.view->getCostOverMark()->isVisible());
@@ -121,6 +123,10 @@ TEST(Organize, ArrowsWrap) {
     o.view->pressedNextDeckBtn(nullptr);
     EXPECT_EQ(o.view->getCurrentDeckIndex(), 1);
     EXPECT_EQ(o.view->currentDeck(), (Deck{106, 107, 0, 0, 0}));
+    o.view->pressedDeckIconBtn(o.view->getDeckButton(4));
+    EXPECT_EQ(o.view->getCurrentDeckIndex(), 4);
+    EXPECT_FALSE(o.view->getDeckButton(4)->isEnabled());
+    EXPECT_TRUE(o.view->getDeckButton(1)->isEnabled());
 }
 
 TEST(Organize, LeaderIsNotDraggedOut) {

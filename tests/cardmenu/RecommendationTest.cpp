@@ -56,6 +56,12 @@ TEST(Recommendation, ChosenDecks) {
          // five of cost 4 (sum 20); after the rarity sort the last is 5 (rarity 1); 6 costs the same
          // and stays out, 7 (cost 9, sum 25) takes the last place
          {4, 3, 2, 1, 7}},
+        {"an equal-cost candidate alone changes nothing",
+         {card(1, 4, 400, 2), card(2, 4, 390, 3), card(3, 4, 380, 4), card(4, 4, 370, 5), card(5, 4, 360, 1),
+          card(6, 4, 350, 5)},
+         40,
+         {},
+         {4, 3, 2, 1, 5}},
         {"leader value first, ties keep the rarity order",
          {card(1, 4, 400, 1, 1, 11), card(2, 4, 390, 3, 1, 12), card(3, 4, 380, 2, 1, 13)},
          40,
