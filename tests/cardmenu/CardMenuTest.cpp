@@ -4,6 +4,7 @@
 #include "cards/kvCardFullPopupLayer.h"
 #include "cards/kvTeamMenuLayer.h"
 #include "data/kvCharStatus.h"
+#include "data/kvPlayerStateLink.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -121,6 +122,19 @@ TEST(CardMenu, TutorialTimelineAfterOpen) {
         ASSERT_NE(running, nullptr);
         EXPECT_STREQ(running, tutorialStep == 2 ? "2_FIRST" : "2_SECOND");
     }
+}
+
+// Entering the card menu on a new game day asks for a new login 0.1 s later.
+TEST(CardMenu, ReloginPopupOnANewGameDay) {
+    CardMenuEnv s;
+    s.login();
+    kvPlayerStateLink::gameDayChanged = [] { return true; };
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TEAM_MENU, nullptr, false, 0, true);
+    s.harness.advance(0.05);
+    EXPECT_FALSE(s_IsPopup());
+    s.harness.advance(0.1);
+    EXPECT_TRUE(s_IsPopup());
+    kvPlayerStateLink::reset();
 }
 
 TEST(CardMenu, CardBookRequestOpensTheBook) {
