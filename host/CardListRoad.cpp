@@ -118,6 +118,11 @@ void CardListRoad::play() {
     say("tap the front card");
     input_.tap({330, kRowY});
     HostInput::frames(0.1);
+    if (kvPopUpMgr::instance()->isPopup()) {
+        say("its detail opens; closed");
+        kvPopUpMgr::instance()->cleanupPopup();
+        HostInput::frames(0.1);
+    }
 
     say("slider dragged to its end");
     kvControlSlider* slider = info->getSlider();

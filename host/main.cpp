@@ -3,6 +3,7 @@
 #include "BattleRoad.h"
 #include "CardDetailRoad.h"
 #include "CardListRoad.h"
+#include "CardMenuRoad.h"
 #include "FriendsRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
@@ -156,7 +157,8 @@ int main(int argc, char** argv) {
     road.setStage(
         static_cast<short>(std::strtol(argument(argc, argv, "--stage", "1104").c_str(), nullptr, 10)));
     road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
-    road.setPurchases([&input] { return PurchaseRoad().play() && ShopRoad(input).play(); });
+    road.setPurchases(
+        [&input] { return PurchaseRoad().play() && ShopRoad(input).play() && CardMenuRoad(input).play(); });
     road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
     road.setQuestMap([] { return QuestMapRoad().play(); });
     if (!road.play()) {

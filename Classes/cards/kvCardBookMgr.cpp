@@ -42,11 +42,11 @@ void kvCardBookMgr::clearAllData() {
     m_cards.clear();
 }
 
-void kvCardBookMgr::updateFromNetwork() {
+bool kvCardBookMgr::updateFromNetwork() {
     USER_INFO user;
     kvUserStatus::Instance()->getUserInfo(user);
     if (!kvNetworkSender::Instance()->SendRequestOwnedCardList(user.accountId))
-        return;
+        return false;
     const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
     if (!data.isArray())
         throw kvException_UNREADABLE_ANSWER;
@@ -62,6 +62,7 @@ void kvCardBookMgr::updateFromNetwork() {
     }
     for (int index : listed)
         addOwnedCard(index);
+    return true;
 }
 
 std::map<int, OWNERSHIP_INFO> kvCardBookMgr::getCardOwnershipState(int first, int end) const {

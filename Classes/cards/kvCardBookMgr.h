@@ -30,8 +30,9 @@ public:
     bool isOwnedCard(int cardIndex) const { return m_cards.count(cardIndex) != 0; }
     void addOwnedCard(int cardIndex) { m_cards.insert(cardIndex); }
     // Adds the server's list to the book (never empties it first); a refused request changes
-    // nothing; kvException reaches the caller, an unreadable answer as 32 with the book unchanged.
-    void updateFromNetwork();
+    // nothing and answers false; kvException reaches the caller, an unreadable answer as 32 with the
+    // book unchanged.
+    bool updateFromNetwork();
     // Book numbers first <= n < end that name a card, in ascending order.
     std::map<int, OWNERSHIP_INFO> getCardOwnershipState(int first, int end) const;
 

@@ -25,14 +25,50 @@ kvUserCardMgr* kvUserCardMgr::Instance() {
 }
 
 bool kvUserCardMgr::Init() {
-    m_loaded = update();
-    return m_loaded;
+    // A failed reload keeps the cards loaded before.
+    const bool ok = update();
+    m_loaded = m_loaded || ok;
+    return ok;
 }
 
 bool kvUserCardMgr::update() {
-    if (!updateCardData())
+    // Both answers are received and checked before either replaces anything: a failed deck
+    // request must not leave new cards beside old decks.
+    kvNetworkSender* sender = kvNetworkSender::Instance();
+    if (!sender->SendGetCardList(accountId()))
         return false;
-    return updateDeckData();
+    const Json::Value cards = kvNetworkMgr::Instance()->getResponseData();
+    if (!isCardList(cards))
+        return false;
+    if (!sender->SendGetCardDeckInfoMulti(accountId()))
+        return false;
+    const Json::Value decks = kvNetworkMgr::Instance()->getResponseData();
+    if (!isDeckAnswer(decks))
+        return false;
+    readCardList(cards);
+    readDecks(decks);
+    return true;
+}
+
+bool kvUserCardMgr::isCardList(const Json::Value& data) {
+    if (!data.isArray())
+        return false;
+    for (const Json::Value& card : data)
+        if (!card.isArray())
+            return false;
+    return true;
+}
+
+bool kvUserCardMgr::isDeckAnswer(const Json::Value& data) {
+    if (!data.isArray())
+        return false;
+    const Json::Value& pairs = kvJsonText::item(data, 1);
+    if (!pairs.isNull() && !pairs.isArray())
+        return false;
+    for (const Json::Value& pair : pairs)
+        if (!pair.isArray())
+            return false;
+    return true;
 }
 
 bool kvUserCardMgr::updateCardData() {
@@ -43,11 +79,8 @@ bool kvUserCardMgr::updateCardData() {
 }
 
 void kvUserCardMgr::readCardList(const Json::Value& data) {
-    if (!data.isArray())
+    if (!isCardList(data))
         throw kvException_UNREADABLE_ANSWER;
-    for (const Json::Value& card : data)
-        if (!card.isArray())
-            throw kvException_UNREADABLE_ANSWER;
 
     clearCardData();
     for (const Json::Value& card : data) {
@@ -73,15 +106,14 @@ bool kvUserCardMgr::updateDeckData() {
     if (!kvNetworkSender::Instance()->SendGetCardDeckInfoMulti(accountId()))
         return false;
     const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
-    if (!data.isArray())
+    if (!isDeckAnswer(data))
         throw kvException_UNREADABLE_ANSWER;
-    const Json::Value& pairs = kvJsonText::item(data, 1);
-    if (!pairs.isNull() && !pairs.isArray())
-        throw kvException_UNREADABLE_ANSWER;
-    for (const Json::Value& pair : pairs)
-        if (!pair.isArray())
-            throw kvException_UNREADABLE_ANSWER;
+    readDecks(data);
+    return true;
+}
 
+void kvUserCardMgr::readDecks(const Json::Value& data) {
+    const Json::Value& pairs = kvJsonText::item(data, 1);
     kvCharStatus* hero = kvCharStatus::Instance();
     const int previousDeck = hero->getCurrentDeckIndex();
     for (const Json::Value& pair : pairs) {
@@ -95,7 +127,6 @@ bool kvUserCardMgr::updateDeckData() {
     }
     const int current = kvJsonText::toInt(kvJsonText::item(data, 0));
     hero->changeDeck(current >= 1 && current <= kvCharStatus::kDecks ? current - 1 : previousDeck);
-    return true;
 }
 
 void kvUserCardMgr::clearCardData() {

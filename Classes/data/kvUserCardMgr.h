@@ -17,7 +17,8 @@ public:
 
     bool Init();
     bool isLoaded() const { return m_loaded; }
-    // The card list, then (when it loaded) the decks; the result of the last step run.
+    // The card list, then the decks; replaces cards and decks only when both requests succeed and
+    // both answers read, else returns false and keeps everything. Throws nothing.
     bool update();
     // A result other than 1 gives false and keeps the records; an answer that is not a list of
     // card arrays throws kvException 32 and keeps them too.
@@ -39,6 +40,11 @@ public:
     int getCardCount() const { return m_cardCount; }
 
 private:
+    static bool isCardList(const Json::Value& data);
+    static bool isDeckAnswer(const Json::Value& data);
+    // A checked deck answer into the six decks.
+    void readDecks(const Json::Value& data);
+
     std::map<int, std::unique_ptr<kvUserCardData>> m_cards;
     bool m_loaded = false;
     int m_cardCount = 0;

@@ -64,7 +64,7 @@ public:
     CLASS("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, 0, 0)                                               \
     CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
     CLASS("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, 0, 0)                                       \
-    STUB("SCENE_CARD_BGLAYER", kvTeamMenuLayer, kvCCBLayer, 0, 0)                                            \
+    CLASS("SCENE_CARD_BGLAYER", kvTeamMenuLayer, 0, 0)                                                       \
     CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
     STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \
     STUB("SAREA_LAYER", kvSmallAreaLayer, kvStubTableView, 400, 600)                                         \
@@ -103,16 +103,16 @@ public:
     CLASS("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, 0, 0)                                               \
     STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
     CLASS("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, 0, 0)                                          \
-    STUB("ORGA_LAYER", kvOrganizeView, kvCCBLayer, 0, 0)                                                     \
+    CLASS("ORGA_LAYER", kvOrganizeView, 0, 0)                                                                \
     CLASS("COMMON_CARD_LIST_LAYER", kvCardInfoView, 0, 0)                                                    \
     CLASS("POPUP_CARD_DETAIL_LAYER", kvCardDetailLayer, 0, 0)                                                \
-    STUB("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, 0, 0)                                               \
     CLASS("POPUP_CARD_DROPMENU_LAYER", kvSortDropMenuLayer, 0, 0)                                            \
     CLASS("SCENE_CARD_EVOL_LAYER", kvEvolutionView, 0, 0)                                                    \
     STUB("SCENE_CARD_REEVOL_LAYER", kvEvolResultView, kvCCBLayer, 0, 0)                                      \
     STUB("SCENE_CARD_CONS_LAYER", kvConsView, kvCCBLayer, 0, 0)                                              \
     STUB("SCENE_CARD_RECONS_LAYER", kvConsResultView, kvCCBLayer, 0, 0)                                      \
-    STUB("SCENE_CARD_SELL_LAYER", kvSellView, kvCCBLayer, 0, 0)                                              \
+    CLASS("SCENE_CARD_SELL_LAYER", kvSellView, 0, 0)                                                         \
     CLASS("POPUP_MAIL_DETAIL_LAYER", kvMailDetailPopupLayer, 0, 0)                                           \
     CLASS("SCENE_FRIEND_LAYER", kvFriendListLayer, 0, 0)                                                     \
     CLASS("FRIENDLIST_LAYER", kvFriendLayer, 620, 628)                                                       \

@@ -1,5 +1,6 @@
 #include "framework/kvScreenHelpers.h"
 
+#include "eng/layout/LayoutNames.h"
 #include "eng/node/Node.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/StrokeLabel.h"
@@ -25,6 +26,11 @@ eng::StrokeLabel* setLabelWithStrokeText(eng::StrokeLabel*& label, const std::st
     fresh->setStrokeColor(old->getStrokeColor());
     fresh->setStrokeSize(old->getStrokeSize());
     fresh->setHorizontalAlignment(old->getHorizontalAlignment());
+    // The new label answers to the old one's layout name.
+    if (const std::string* name = eng::LayoutNames::get(old)) {
+        const std::string copy = *name; // set may move the entry name points at
+        eng::LayoutNames::set(fresh, copy);
+    }
     eng::Node* parent = old->getParent();
     if (parent) {
         old->removeFromParentAndCleanup(true);

@@ -246,7 +246,7 @@ TEST_F(Carousel, ADownwardDragHandsTheCardToADropTarget) {
     EXPECT_EQ(icon->getOpacity(), 255);
     EXPECT_FLOAT_EQ(icon->getScaleX(), 1.0f);
     EXPECT_FLOAT_EQ(icon->getPositionY(), 260);
-    fixture.harness().touchMove(1, {330, 400});
+    fixture.harness().touchMove(1, {330, 620}); // over no target of the sell view either
     fixture.harness().step();
     EXPECT_EQ(icon->getOpacity(), 200);
     EXPECT_FLOAT_EQ(icon->getScaleX(), 0.8f);

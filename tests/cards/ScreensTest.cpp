@@ -33,13 +33,18 @@ TEST(CardScreens, EachBuildsTheCarouselHeaderAndControllerAndAnnouncesTheFrontCa
         EXPECT_EQ(controller->getParent(), fixture.harness().runningScene()) << r.id;
         EXPECT_TRUE(controller->isTouchEnabled());
         EXPECT_EQ(selector->isTouchEnabled(), r.selectorTouch) << r.id;
-        // Carousel and header live in the screen view; the stand-in view is not a delegate yet.
+        // Carousel and header live in the screen view; a built view takes part between them.
         EXPECT_EQ(selector->getParent(), header->getParent()) << r.id;
         EXPECT_EQ(selector->getZOrder(), 1);
         EXPECT_EQ(header->getZOrder(), 1);
-        ASSERT_EQ(controller->getDelegates().size(), 2u);
-        EXPECT_EQ(controller->getDelegates()[0], static_cast<kvCardControllDelegate*>(selector));
-        EXPECT_EQ(controller->getDelegates()[1], static_cast<kvCardControllDelegate*>(header));
+        auto* view = dynamic_cast<kvCardControllDelegate*>(selector->getParent());
+        const auto& delegates = controller->getDelegates();
+        ASSERT_EQ(delegates.size(), view ? 3u : 2u) << r.id;
+        EXPECT_EQ(delegates.front(), static_cast<kvCardControllDelegate*>(selector));
+        if (view) {
+            EXPECT_EQ(delegates[1], view);
+        }
+        EXPECT_EQ(delegates.back(), static_cast<kvCardControllDelegate*>(header));
         // Told before any touch: the header shows the front card (handle 4, "Flame Lord").
         EXPECT_EQ(header->getLabel("TXT_CARDNAME_GCI")->getString(), "Flame Lord") << r.id;
         EXPECT_EQ(header->getLabel("TXT_CARDSCROLL_RECENT_GSC")->getString(), "1");

@@ -63,7 +63,7 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
         {"/account/quit.php", a, "1", none},
         {"/account/unquit.php", a, "1", none},
         {"/account/unregister.php", a, "1", none},
-        {"/card/cardlist.php", a, "1", size(8)},
+        {"/card/cardlist.php", a, "1", size(14)},
         {"/card/carddeck_multi.php", a, "1",
          [](const Json::Value& d) { return d[0] == "1" && d[1].size() == 7; }},
         {"/card/ondeck_multi.php", deckBody(), "1", none},
@@ -78,8 +78,9 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
          a + "&SellCard1=108&SellCard2=0&SellCard3=0&SellCard4=0&SellCard5=0&SellCard6=0&SellCard7=0&"
              "SellCard8=0"
              "&SellCard9=0&SellCard10=0",
-         "1", [](const Json::Value& d) { return d.size() == 1 && d[0] == "5100"; }},
-        {"/card/cardindexlist.php", a, "1", size(5)},
+         // level 1 times the kind's sell factor 900
+         "1", [](const Json::Value& d) { return d.size() == 1 && d[0] == "5900"; }},
+        {"/card/cardindexlist.php", a, "1", size(8)},
         {"/stage/stage_new.php", ac + "&SArea=1101&SelectHelperID=0&UseDeckNo=1", "1", size(5 * 1 + 8)},
         {"/battle/end.php",
          ac +

@@ -45,9 +45,9 @@ TEST(NetClientCardBook, TheServersListAddsToTheBookWithoutEmptyingIt) {
     book->addOwnedCard(9);
     EXPECT_EQ(update(), std::nullopt);
     EXPECT_EQ(kvNetworkSender::Instance()->getBody(), "AccountID=1001");
-    EXPECT_EQ(book->cards(), (std::set<int>{1, 2, 3, 4, 5, 9}));
+    EXPECT_EQ(book->cards(), (std::set<int>{1, 2, 3, 4, 5, 9, 71, 72, 73}));
     EXPECT_EQ(update(), std::nullopt); // the same list again: each card once
-    EXPECT_EQ(book->cards(), (std::set<int>{1, 2, 3, 4, 5, 9}));
+    EXPECT_EQ(book->cards(), (std::set<int>{1, 2, 3, 4, 5, 9, 71, 72, 73}));
     book->init(); // a full login
     EXPECT_TRUE(book->cards().empty());
 }

@@ -108,17 +108,18 @@ TEST(OwnedCards, DecksComeFromThePairsOfOwnedCards) {
         hero->changeDeck(4);
     }
 
-    // A refused deck answer after a good card list: new records, empty decks.
+    // A refused deck answer after a good card list: the reload replaces nothing.
     env.answer("/card/carddeck_multi.php", R"({"ServerResult": "1", "ResponseData": ["1", [["101", "1"]]]})");
     ASSERT_TRUE(cards->Init());
     EXPECT_TRUE(cards->isLoaded());
     EXPECT_EQ(deck(0)[0], 101);
+    cards->removeCard(102);
     env.answer("/card/carddeck_multi.php", R"({"ServerResult": "2", "ResponseData": ""})");
     EXPECT_FALSE(cards->Init());
-    EXPECT_FALSE(cards->isLoaded());
-    EXPECT_EQ(cards->getCardCount(), 3);
-    for (int d = 0; d < 6; ++d)
-        EXPECT_EQ(deck(d), (std::array<int, 5>{})) << d;
+    EXPECT_TRUE(cards->isLoaded());
+    EXPECT_EQ(cards->getCardCount(), 2);
+    EXPECT_EQ(cards->getCard(102), nullptr);
+    EXPECT_EQ(deck(0), (std::array<int, 5>{101, 0, 0, 0, 0}));
     for (const char* bad : {R"("1")", R"(["1", {"101": "1"}])", R"(["1", ["101", "1"]])"}) {
         env.answer("/card/carddeck_multi.php",
                    std::string(R"({"ServerResult": "1", "ResponseData": )") + bad + "}");

@@ -3,6 +3,7 @@
 #include "RequestSignature.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -531,11 +532,22 @@ Answer GameService::sell(const FormFields& f) {
     }
     if (sold.empty())
         return fail(kResultInvalid);
-    std::int64_t gold = at(a->account, kAcGold);
+    // Priced like the sell screen: level times the kind's sell factor (a float, as the game
+    // database keeps it), the ceiling of the unrounded total. Kinds without a factor keep the
+    // flat per-level price.
+    const Json::Value& factors = fixtures_.shop["SellFactors"];
+    double total = 0.0;
     for (std::int64_t handle : sold) {
-        gold += price("SellPerLevel") * std::max<std::int64_t>(1, at(a->cards[handle], kCardLevel));
+        const Json::Value& card = a->cards[handle];
+        const std::string kind = std::to_string(at(card, kCardData));
+        const std::int64_t level = std::max<std::int64_t>(1, at(card, kCardLevel));
+        if (factors.isMember(kind))
+            total += static_cast<float>(level) * std::strtof(factors[kind].asCString(), nullptr);
+        else
+            total += static_cast<double>(price("SellPerLevel") * level);
         a->cards.erase(handle);
     }
+    const std::int64_t gold = at(a->account, kAcGold) + static_cast<std::int64_t>(std::ceil(total));
     put(a->account, kAcGold, gold);
     Json::Value data(Json::arrayValue);
     data.append(str(gold));

@@ -13,7 +13,6 @@ POPUPS = {
     "POPUP_CONTENTS_OK.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
-    "POPUP_FULL_CARDSLOT.ccbi": ("POPUP_CARD_FULL_LAYER", "yesno", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
@@ -94,7 +93,6 @@ def popup(root, kind, extra):
 
 # Stand-in scene layouts for the scenes the framework runs before their screens land.
 SCENES = {
-    "SCENE_HOME.ccbi": "homeLayer",
 }
 
 

@@ -1,4 +1,4 @@
-#include "framework/kvTeamMenuScene.h"
+#include "cards/kvTeamMenuScene.h"
 
 #include "data/kvPlayerStateLink.h"
 #include "framework/kvSceneLoads.h"

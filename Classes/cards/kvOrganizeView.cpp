@@ -1,0 +1,740 @@
+#include "cards/kvOrganizeView.h"
+
+#include "cards/DeckRecommendation.h"
+#include "cards/kvCardController.h"
+#include "cards/kvCardDetailLayer.h"
+#include "cards/kvCardSelector.h"
+#include "cards/kvCardSort.h"
+#include "cards/kvSmallCardFrame.h"
+#include "cards/kvUserCardUI.h"
+#include "data/CHAR_INFO.h"
+#include "data/ConfigNumber.h"
+#include "data/kvCharStatus.h"
+#include "data/kvException.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticCardDB.h"
+#include "data/kvUserCardMgr.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvScreenHelpers.h"
+#include "framework/kvSoundMgr.h"
+#include "platform/kvJavaBridge.h"
+
+#include "eng/input/Touch.h"
+#include "eng/input/TouchSet.h"
+#include "eng/node/BitmapLabel.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/Sprite.h"
+#include "eng/node/StrokeLabel.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/Settings.h"
+#include "eng/texture/SpriteFrameCache.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kStepDelay = 0.1f;
+constexpr float kFade = 0.2f;
+constexpr float kHitAbove = 60.0f;
+constexpr const char* kFilterKey = "orgaMaterialShow";
+// Attack per attribute 1..5 goes to these labels.
+constexpr int kAttackLabel[5] = {1, 4, 3, 5, 2};
+
+std::string label(const char* key) {
+    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
+}
+
+int numbered(const char* name, const char* prefix, const char* suffix, int count) {
+    for (int i = 0; i < count; ++i)
+        if (boost::algorithm::iequals(name, prefix + std::to_string(i + 1) + suffix))
+            return i;
+    return -1;
+}
+
+template <class T, std::size_t N>
+bool bindNamed(const char* name, const char* prefix, const char* suffix, eng::Node* node,
+               std::array<T*, N>& out) {
+    const int i = numbered(name, prefix, suffix, static_cast<int>(N));
+    if (i < 0)
+        return false;
+    out[static_cast<std::size_t>(i)] = dynamic_cast<T*>(node);
+    return true;
+}
+
+template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
+    if (!boost::algorithm::iequals(name, member))
+        return false;
+    out = dynamic_cast<T*>(node);
+    return true;
+}
+
+template <class L> void setText(L* target, const std::string& text) {
+    if (target)
+        target->setString(text);
+}
+
+bool showsNonMaterial(kvUserCardData* card) {
+    const int type = card->getCardType();
+    return type != 8 && type != 7;
+}
+
+void setCaption(eng::StrokeLabel*& caption, const std::string& text) {
+    if (caption)
+        setLabelWithStrokeText(caption, text);
+}
+
+} // namespace
+
+kvOrganizeView* kvOrganizeView::create() {
+    auto* layer = new kvOrganizeView();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+kvOrganizeView::kvOrganizeView() : kvReloginMgr(this, this) {}
+
+kvOrganizeView::~kvOrganizeView() = default;
+
+bool kvOrganizeView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    if (boost::algorithm::iequals(name, "LAB_TITLE_SCO")) {
+        if (auto* text = dynamic_cast<eng::TextLabel*>(node))
+            text->setString(label("LAB_TITLE_SCO"));
+        return true;
+    }
+    return bindNamed(name, "SPR_CICON", "_IMAGE_SCO", node, m_icon) ||
+           bindNamed(name, "SPR_CICON", "_TYPE_SCO", node, m_type) ||
+           bindNamed(name, "TXT_CICON", "_LEVEL_SCO", node, m_level) ||
+           bindNamed(name, "LAB_CICON", "_SORT_SCO", node, m_sortName) ||
+           bindNamed(name, "TXT_CICON", "_SORT_SCO", node, m_sortValue) ||
+           bindNamed(name, "TXT_TYPEAP", "_SCO", node, m_attack) ||
+           bindNamed(name, "BTN_CICON", "_SELECT_SCO", node, m_iconBtn) ||
+           bindNamed(name, "BTN_DECK", "_SCO", node, m_deckBtn) ||
+           bind(name, "GRA_EXMARK_COST", node, m_costOver) ||
+           bind(name, "TXT_TOTALHP_SCO", node, m_totalHp) ||
+           bind(name, "TXT_TOTALHEAL_SCO", node, m_totalHeal) ||
+           bind(name, "TXT_TOTALCOST_SCO", node, m_totalCost) ||
+           bind(name, "TXT_LSKILL_NAME_SCO", node, m_skillName) ||
+           bind(name, "TXT_LSKILL_DESC_SCO", node, m_skillDesc) ||
+           bind(name, "BTN_BACK_SCO", node, m_backBtn) || bind(name, "BTN_AUTO_SCO", node, m_autoBtn) ||
+           bind(name, "BTN_RESET_SCO", node, m_resetBtn) || bind(name, "GROUP_RESET", node, m_resetGroup) ||
+           bind(name, "LAB_OPTION2_SCO", node, m_optionCaption) ||
+           bind(name, "LAB_AUTO2_SCO", node, m_autoCaption) || kvCCBLayer::onAssignMember(target, name, node);
+}
+
+eng::SEL_MenuHandler kvOrganizeView::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    if (target != this || !name)
+        return nullptr;
+    static const struct {
+        const char* name;
+        eng::SEL_MenuHandler handler;
+    } entries[] = {
+        {"BACK_SCO", eng_menu_selector(kvOrganizeView::pressedCloseBtn)},
+        {"DETAILINFO_SCO", eng_menu_selector(kvOrganizeView::pressedDetailBtn)},
+        {"LEFTARROW_SCO", eng_menu_selector(kvOrganizeView::pressedPrevDeckBtn)},
+        {"RIGHTARROW_SCO", eng_menu_selector(kvOrganizeView::pressedNextDeckBtn)},
+        {"OPTION_SCO", eng_menu_selector(kvOrganizeView::pressedHideMaterialBtn)},
+        {"AUTO_SCO", eng_menu_selector(kvOrganizeView::pressedRecommandDeckBtn)},
+        {"RESET_SCO", eng_menu_selector(kvOrganizeView::pressedRestoreDeckBtn)},
+    };
+    const std::string n(name);
+    for (const auto& e : entries)
+        if (n == e.name)
+            return e.handler;
+    for (int i = 1; i <= kDeckSize; ++i)
+        if (n == "CICON" + std::to_string(i) + "_SELECT_SCO")
+            return eng_menu_selector(kvOrganizeView::pressedCardIconBtn);
+    for (int i = 1; i <= kDecks; ++i)
+        if (n == "DECK" + std::to_string(i) + "_SCO")
+            return eng_menu_selector(kvOrganizeView::pressedDeckIconBtn);
+    return nullptr;
+}
+
+void kvOrganizeView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCCBLayer::onNodeLoaded(node, loader);
+    kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
+    setTouchEnabled(false);
+    kvCharStatus* hero = kvCharStatus::Instance();
+    for (int deck = 0; deck < kDecks; ++deck)
+        for (int position = 0; position < kDeckSize; ++position)
+            m_decks[deck][position] = hero->GetDeckCard(position, deck);
+    m_currentDeck = std::clamp(hero->getCurrentDeckIndex(), 0, kDecks - 1);
+    refreshRecommandBtn();
+    refreshDeckBtns(m_currentDeck);
+    refreshDeckIcons();
+    refreshDeckInfo();
+    refreshCards(false);
+    eng::Settings* settings = eng::Settings::getInstance();
+    if (hero->getTutorialNum() == -2 && settings->getIntegerForKey("TutorialStep", 0) == 2) {
+        settings->setIntegerForKey("TutorialStep", 3);
+        settings->flush();
+    }
+}
+
+void kvOrganizeView::onEnter() {
+    kvCCBLayer::onEnter();
+    scheduleOnce(eng_schedule_selector(kvOrganizeView::CheckRelogin), kStepDelay);
+}
+
+void kvOrganizeView::CheckRelogin(float) {
+    if (NeedRelogin())
+        ShowReloginPopup();
+}
+
+// --- the working decks ---------------------------------------------------------------------------
+
+int kvOrganizeView::getDeckHandle(int position, int deck) const {
+    if (position < 0 || position >= kDeckSize || deck < 0 || deck >= kDecks)
+        return 0;
+    return m_decks[deck][position];
+}
+
+bool kvOrganizeView::setDeckHandle(int position, int handle, int deck) {
+    if (position < 0 || position >= kDeckSize || deck < 0 || deck >= kDecks)
+        return false;
+    if (position == 0 && handle == 0)
+        return false;
+    m_decks[deck][position] = handle;
+    return true;
+}
+
+void kvOrganizeView::setCurrentDeckIndex(int deck) {
+    if (deck >= 0 && deck < kDecks)
+        m_currentDeck = deck;
+}
+
+bool kvOrganizeView::removeDeckHandle(int handle) {
+    std::array<int, kDeckSize>& deck = m_decks[m_currentDeck];
+    const auto it = std::find(deck.begin(), deck.end(), handle);
+    if (it == deck.end())
+        return true;
+    if (it == deck.begin()) {
+        s_ShowPopup(label("LAB_POPUP_LEADER").c_str(), nullptr, nullptr, nullptr, nullptr);
+        return false;
+    }
+    *it = 0;
+    return true;
+}
+
+int kvOrganizeView::checkCost(const std::array<int, kDeckSize>& handles) {
+    int sum = 0;
+    for (int handle : handles)
+        if (kvUserCardData* card = handle ? kvUserCardMgr::Instance()->getCard(handle) : nullptr)
+            sum += card->getCost();
+    return sum;
+}
+
+bool kvOrganizeView::isCurrentDeckChanged() const {
+    const kvCharStatus* hero = kvCharStatus::Instance();
+    for (int position = 0; position < kDeckSize; ++position)
+        if (m_decks[m_currentDeck][position] != hero->GetDeckCard(position, m_currentDeck))
+            return true;
+    return false;
+}
+
+bool kvOrganizeView::isDeckChanged() const {
+    const kvCharStatus* hero = kvCharStatus::Instance();
+    if (m_currentDeck != hero->getCurrentDeckIndex())
+        return true;
+    for (int deck = 0; deck < kDecks; ++deck)
+        for (int position = 0; position < kDeckSize; ++position)
+            if (m_decks[deck][position] != hero->GetDeckCard(position, deck))
+                return true;
+    return false;
+}
+
+int kvOrganizeView::maxCost() const {
+    CHAR_INFO info;
+    kvCharStatus::Instance()->getCharInfo(info);
+    return info.maxCost;
+}
+
+int kvOrganizeView::getDeckIconIndexThatContainsPoint(const eng::Point& world) const {
+    for (int i = 0; i < kDeckSize; ++i) {
+        const eng::Sprite* icon = m_icon[i];
+        if (!icon || !icon->getParent())
+            continue;
+        const eng::Point at = icon->getParent()->convertToWorldSpace(icon->getPosition());
+        const eng::Size size = icon->getContentSize();
+        if (eng::Rect(at.x - size.width / 2, at.y, size.width, size.height + kHitAbove).containsPoint(world))
+            return i;
+    }
+    return -1;
+}
+
+// --- what the screen shows -----------------------------------------------------------------------
+
+void kvOrganizeView::refreshDeckBtns(int deck) {
+    for (int i = 0; i < kDecks; ++i) {
+        eng::MenuItem* button = m_deckBtn[i];
+        if (!button)
+            continue;
+        button->setEnabled(i != deck);
+        if (i == deck)
+            button->selected();
+        else
+            button->unselected();
+    }
+}
+
+void kvOrganizeView::refreshDeckIcons() {
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ATLAS_CM.plist");
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    for (int i = 0; i < kDeckSize; ++i) {
+        const int handle = m_decks[m_currentDeck][i];
+        // A handle no longer owned shows as an empty place.
+        kvUserCardData* card = handle ? cards->getCard(handle) : nullptr;
+        if (m_icon[i] &&
+            !_ExchangeSprite(m_icon[i], card ? GetIconNameByHandle(handle) : "NO_SELECT_CARD.png", false))
+            _ExchangeSprite(m_icon[i], "NO_SELECT_CARD.png", false);
+        if (!card) {
+            if (m_level[i]) {
+                m_level[i]->setVisible(false);
+                m_level[i]->setString("");
+            }
+            setText(m_sortName[i], "");
+            setText(m_sortValue[i], "");
+            if (m_type[i])
+                m_type[i]->setVisible(false);
+            continue;
+        }
+        const STATIC_CARDINFO info = GetCardInfoByIndex(card->getDataIndex());
+        const int level = card->getLevel();
+        if (m_level[i]) {
+            m_level[i]->setVisible(true);
+            m_level[i]->setString(label("LAB_LEVEL_E") +
+                                  (level == info.maxLevel ? label("LAB_MAX_LEVEL") : std::to_string(level)));
+        }
+        if (m_type[i]) {
+            m_type[i]->setVisible(true);
+            _ExchangeSprite(m_type[i], GetElementSmallIconName(info.attribute), true);
+        }
+    }
+    refreshDeckIconInfo();
+}
+
+void kvOrganizeView::refreshDeckIconInfo() {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    const int method = selector ? selector->getCurrentSortMethod() : SORT_BY_ATTACK;
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    for (int i = 0; i < kDeckSize; ++i) {
+        const int handle = m_decks[m_currentDeck][i];
+        kvUserCardData* card = handle ? cards->getCard(handle) : nullptr;
+        if (!card) {
+            setText(m_sortName[i], "");
+            setText(m_sortValue[i], "");
+            continue;
+        }
+        int value = card->getAttack();
+        const char* name = "LAB_ATTACK";
+        switch (method) {
+        case SORT_BY_HP:
+            value = card->getHP();
+            name = "LAB_HP";
+            break;
+        case SORT_BY_HEAL:
+            value = card->getHeal();
+            name = "LAB_HEAL";
+            break;
+        case SORT_BY_COST:
+            value = card->getCost();
+            name = "LAB_CARD_COST";
+            break;
+        case SORT_BY_RARITY:
+            value = card->getRarity();
+            name = "LAB_RARE_INDEX";
+            break;
+        default:
+            break;
+        }
+        setText(m_sortValue[i], std::to_string(value));
+        setText(m_sortName[i], label(name));
+    }
+}
+
+void kvOrganizeView::refreshDeckInfo() {
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    int cost = 0;
+    int hp = 0;
+    int heal = 0;
+    int attack[5] = {0, 0, 0, 0, 0};
+    for (int handle : m_decks[m_currentDeck]) {
+        kvUserCardData* card = handle ? cards->getCard(handle) : nullptr;
+        if (!card)
+            continue;
+        cost += card->getCost();
+        hp += card->getHP();
+        heal += card->getHeal();
+        const int attribute = card->getElement();
+        if (attribute >= 1 && attribute <= 5)
+            attack[attribute - 1] += card->getAttack();
+    }
+    const int max = maxCost();
+    setText(m_totalHp, std::to_string(hp));
+    setText(m_totalHeal, std::to_string(heal));
+    setText(m_totalCost, std::to_string(cost) + label("LAB_SLASH") + std::to_string(max));
+    if (m_costOver)
+        m_costOver->setVisible(max < cost);
+    for (int attribute = 0; attribute < 5; ++attribute)
+        setText(m_attack[kAttackLabel[attribute] - 1], std::to_string(attack[attribute]));
+    // An empty leader place has no record to read.
+    const int leader = m_decks[m_currentDeck][0];
+    const bool hasLeader = leader && cards->getCard(leader);
+    const STATIC_CARDINFO info = hasLeader ? GetCardInfoByHandle(leader) : STATIC_CARDINFO{};
+    setText(m_skillName, hasLeader ? info.leaderSkillName : "");
+    setText(m_skillDesc, hasLeader ? info.leaderSkillDesc : "");
+}
+
+void kvOrganizeView::refreshRecommandBtn() {
+    if (m_resetGroup)
+        m_resetGroup->setVisible(false);
+    setCaption(m_autoCaption, label(isCurrentDeckChanged() ? "LAB_RESET_SCO" : "LAB_RECOMMEND_SCO"));
+}
+
+void kvOrganizeView::refreshHideMaterialBtn() {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    if (selector)
+        setCaption(m_optionCaption,
+                   label(selector->isUsingFiltering() ? "LAB_CARD_OPTION_ON" : "LAB_CARD_OPTION_OFF"));
+}
+
+void kvOrganizeView::refreshCards(bool force) {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    if (!selector)
+        return;
+    const std::array<int, kDeckSize>& deck = m_decks[m_currentDeck];
+    const int cost = checkCost(deck);
+    const int max = maxCost();
+    for (kvUserCardUI* item : selector->getCurrentItems()) {
+        const int handle = item ? item->getCardHandle() : 0;
+        if (!handle || (!force && !item->isNeedStateUpdate()))
+            continue;
+        kvSmallCardFrame* frame = item->getCardImageFrame();
+        kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
+        if (frame && card) {
+            if (std::find(deck.begin(), deck.end(), handle) != deck.end())
+                frame->setCardState(true, CARD_STATE_USE, false, LABEL_NONE, false);
+            else
+                frame->setCardState(false, CARD_STATE_NONE, false,
+                                    cost + card->getCost() > max ? LABEL_COST : LABEL_NONE, false);
+        }
+        item->setStateUpdate();
+    }
+}
+
+void kvOrganizeView::refreshOrganizeInfo() {
+    refreshRecommandBtn();
+    refreshDeckBtns(m_currentDeck);
+    refreshDeckIcons();
+    refreshDeckInfo();
+    refreshCards(true);
+}
+
+void kvOrganizeView::initMaterialVisibleState() {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    if (!selector)
+        return;
+    selector->setFilteringMethod({showsNonMaterial});
+    selector->setFiltering(eng::Settings::getInstance()->getBoolForKey(kFilterKey, true));
+    refreshHideMaterialBtn();
+    refreshCards(true);
+}
+
+// --- the controller's questions ------------------------------------------------------------------
+
+int kvOrganizeView::hasTouchResponse(kvCardController*, const eng::Point& point) {
+    return getDeckIconIndexThatContainsPoint(point);
+}
+
+void kvOrganizeView::didSelectionChanged(kvCardController*, int, int) {
+    refreshDeckIconInfo();
+    refreshCards(false);
+}
+
+void kvOrganizeView::didSelectionDecided(kvCardController*, int handle, int position) {
+    if (position < 0 || position >= kDeckSize || !handle)
+        return;
+    if (!removeDeckHandle(handle))
+        return;
+    setDeckHandle(position, handle, m_currentDeck);
+    refreshOrganizeInfo();
+}
+
+void kvOrganizeView::didItemSelected(kvCardController*, int handle) {
+    if (handle)
+        showCardDetail(handle);
+}
+
+int kvOrganizeView::ctrlTouchBegan(eng::TouchSet* touches) {
+    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
+    if (!touch)
+        return 0;
+    updateCurrentState(touch->getLocation());
+    const int hit = getDeckIconIndexThatContainsPoint(touch->getLocation());
+    if (hit < 0)
+        return 0;
+    if (hit > 0)
+        m_dragSlot = hit;
+    return m_decks[m_currentDeck][hit];
+}
+
+int kvOrganizeView::ctrlTouchMoved(eng::TouchSet* touches) {
+    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
+    if (!touch)
+        return 0;
+    updateCurrentState(touch->getLocation());
+    if (!isScrolling() || m_dragSlot < 1 ||
+        getDeckIconIndexThatContainsPoint(touch->getLocation()) != m_dragSlot)
+        return 0;
+    const int removed = m_decks[m_currentDeck][m_dragSlot];
+    if (!removed)
+        return 0;
+    m_decks[m_currentDeck][m_dragSlot] = 0;
+    refreshOrganizeInfo();
+    return removed;
+}
+
+int kvOrganizeView::ctrlTouchEnded(eng::TouchSet*) {
+    setStateEnd();
+    m_dragSlot = -1;
+    return 0;
+}
+
+// --- buttons -------------------------------------------------------------------------------------
+
+void kvOrganizeView::showCardDetail(int handle) {
+    kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
+    if (!card)
+        return;
+    kvCardDetailLayer::setTargetCardByIndex(card->getDataIndex(), card->getLevel(), card->getActiveSkillLv(),
+                                            1);
+    ShowCardDetail();
+}
+
+void kvOrganizeView::pressedDetailBtn(eng::Ref*) {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    kvUserCardUI* front = selector ? selector->getCurrentSelectedItem() : nullptr;
+    if (front && front->getCardHandle())
+        showCardDetail(front->getCardHandle());
+}
+
+void kvOrganizeView::pressedCardIconBtn(eng::Ref* sender) {
+    for (int i = 0; i < kDeckSize; ++i)
+        if (sender && sender == m_iconBtn[i] && m_decks[m_currentDeck][i])
+            showCardDetail(m_decks[m_currentDeck][i]);
+}
+
+void kvOrganizeView::pressedDeckIconBtn(eng::Ref* sender) {
+    for (int i = 0; i < kDecks; ++i)
+        if (sender && sender == m_deckBtn[i]) {
+            m_currentDeck = i;
+            refreshOrganizeInfo();
+        }
+}
+
+void kvOrganizeView::stepDeck(int step) {
+    m_currentDeck = (m_currentDeck + step + kDecks) % kDecks;
+    refreshOrganizeInfo();
+}
+
+void kvOrganizeView::pressedPrevDeckBtn(eng::Ref*) {
+    stepDeck(-1);
+}
+
+void kvOrganizeView::pressedNextDeckBtn(eng::Ref*) {
+    stepDeck(1);
+}
+
+void kvOrganizeView::pressedHideMaterialBtn(eng::Ref*) {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    if (!selector)
+        return;
+    selector->setFiltering(!selector->isUsingFiltering());
+    eng::Settings* settings = eng::Settings::getInstance();
+    settings->setBoolForKey(kFilterKey, selector->isUsingFiltering());
+    settings->flush();
+    refreshHideMaterialBtn();
+    refreshCards(true);
+}
+
+void kvOrganizeView::pressedRecommandDeckBtn(eng::Ref*) {
+    if (m_autoBtn)
+        m_autoBtn->setEnabled(false);
+    showProgress("");
+    m_restoreOnPress = isCurrentDeckChanged();
+    if (m_restoreOnPress)
+        scheduleOnce(eng_schedule_selector(kvOrganizeView::processRestoreDeck), kStepDelay);
+    else
+        scheduleOnce(eng_schedule_selector(kvOrganizeView::processRecommandDeck), kStepDelay);
+}
+
+void kvOrganizeView::pressedRestoreDeckBtn(eng::Ref*) {
+    processRestoreDeck();
+}
+
+void kvOrganizeView::processRestoreDeck(float) {
+    hideProgress();
+    const kvCharStatus* hero = kvCharStatus::Instance();
+    for (int position = 0; position < kDeckSize; ++position)
+        setDeckHandle(position, hero->GetDeckCard(position, m_currentDeck), m_currentDeck);
+    if (m_autoBtn)
+        m_autoBtn->setEnabled(true);
+    refreshOrganizeInfo();
+}
+
+void kvOrganizeView::processRecommandDeck(float) {
+    hideProgress();
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    auto refuse = [&] {
+        s_ShowPopup(label("LAB_NO_ORGA_DESC").c_str(), label("LAB_NO_ORGA_TITLE").c_str(), nullptr, nullptr,
+                    nullptr);
+        if (m_autoBtn)
+            m_autoBtn->setEnabled(true);
+    };
+
+    // A full deck of one attribute is kept as it is.
+    std::array<int, kDeckSize>& deck = m_decks[m_currentDeck];
+    std::array<kvUserCardData*, kDeckSize> placed{};
+    for (int i = 0; i < kDeckSize; ++i)
+        placed[i] = deck[i] ? cards->getCard(deck[i]) : nullptr;
+    if (std::all_of(placed.begin(), placed.end(), [](kvUserCardData* c) { return c != nullptr; })) {
+        const int attribute = placed[0]->getElement();
+        if (std::all_of(placed.begin() + 1, placed.end(),
+                        [&](kvUserCardData* c) { return c->getElement() == attribute; })) {
+            refuse();
+            return;
+        }
+    }
+
+    std::vector<DeckRecommendation::Card> owned;
+    for (int handle : cards->getCardHandles()) {
+        kvUserCardData* card = cards->getCard(handle);
+        if (!card)
+            continue;
+        owned.push_back({handle, card->getCost(), card->getCardType(), card->getRarity(), card->getAttack(),
+                         card->getDataIndex()});
+    }
+    const std::vector<int> chosen =
+        DeckRecommendation::choose(owned, maxCost(), ConfigNumber::readFloat("CARD_COST_VALUE"),
+                                   kvSqlite3Mgr::sharedInstance()->getLeaderValueTable());
+    if (chosen.empty()) {
+        refuse();
+        return;
+    }
+    for (int position = 1; position < kDeckSize; ++position)
+        deck[position] = 0;
+    for (std::size_t i = 0; i < chosen.size() && i < kDeckSize; ++i)
+        deck[i] = chosen[i];
+    refreshRecommandBtn();
+    refreshDeckBtns(m_currentDeck);
+    refreshDeckIcons();
+    refreshDeckInfo();
+    refreshCards(true);
+    if (m_autoBtn)
+        m_autoBtn->setEnabled(true);
+}
+
+// --- leaving -------------------------------------------------------------------------------------
+
+void kvOrganizeView::pressedCloseBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_BACK, false);
+    const int max = maxCost();
+    for (int deck = 0; deck < kDecks; ++deck)
+        if (checkCost(m_decks[deck]) > max) {
+            m_currentDeck = deck;
+            refreshOrganizeInfo();
+            s_ShowPopup(label("LAB_COSTOVER").c_str(), label("LAB_COSTOVER_TITLE").c_str(), nullptr, nullptr,
+                        nullptr);
+            return;
+        }
+    if (isDeckChanged())
+        confirmDeckChange();
+    else
+        gotoCardScene();
+}
+
+void kvOrganizeView::confirmDeckChange() {
+    if (m_backBtn)
+        m_backBtn->setEnabled(false);
+    showProgress("");
+    scheduleOnce(eng_schedule_selector(kvOrganizeView::sendDeckChangesToServer), kStepDelay);
+}
+
+void kvOrganizeView::sendDeckChangesToServer(float) {
+    USER_INFO user;
+    kvUserStatus::Instance()->getUserInfo(user);
+    CHAR_INFO hero;
+    kvCharStatus::Instance()->getCharInfo(hero);
+    int handles[kDecks * kDeckSize];
+    for (int deck = 0; deck < kDecks; ++deck)
+        for (int position = 0; position < kDeckSize; ++position)
+            handles[deck * kDeckSize + position] = m_decks[deck][position];
+    int failure = 0;
+    bool saved = false;
+    try {
+        saved = kvNetworkSender::Instance()->SendCardOnDeckMulti(
+            user.accountId, hero.charId, m_currentDeck + 1, handles, kDecks * kDeckSize);
+    } catch (kvException e) {
+        failure = e;
+    }
+    if (saved) {
+        kvCharStatus* status = kvCharStatus::Instance();
+        for (int deck = 0; deck < kDecks; ++deck)
+            for (int position = 0; position < kDeckSize; ++position)
+                status->SetDeckCard(position, m_decks[deck][position], deck);
+        status->changeDeck(m_currentDeck);
+        gotoCardScene();
+        hideProgress();
+        return;
+    }
+    if (m_backBtn)
+        m_backBtn->setEnabled(true);
+    hideProgress();
+    if (failure == kvException_NETWORK_FAIL)
+        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvOrganizeView::confirmDeckChange),
+                    eng_callfunc_selector(kvOrganizeView::closePopupMenu));
+    else
+        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvOrganizeView::restartApp), nullptr);
+}
+
+void kvOrganizeView::restartApp() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, kFade, false);
+}
+
+void kvOrganizeView::gotoCardScene() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TEAM_MENU, nullptr, true, kFade, false);
+}
+
+void kvOrganizeView::closePopupMenu() {}
+
+eng::TextLabel* kvOrganizeView::getText(const char* member) const {
+    const struct {
+        const char* name;
+        eng::TextLabel* label;
+    } texts[] = {
+        {"TXT_TOTALHP_SCO", m_totalHp},          {"TXT_TOTALHEAL_SCO", m_totalHeal},
+        {"TXT_TOTALCOST_SCO", m_totalCost},      {"TXT_LSKILL_NAME_SCO", m_skillName},
+        {"TXT_LSKILL_DESC_SCO", m_skillDesc},    {"TXT_TYPEAP1_SCO", m_attack[0]},
+        {"TXT_TYPEAP2_SCO", m_attack[1]},        {"TXT_TYPEAP3_SCO", m_attack[2]},
+        {"TXT_TYPEAP4_SCO", m_attack[3]},        {"TXT_TYPEAP5_SCO", m_attack[4]},
+        {"TXT_CICON1_SORT_SCO", m_sortValue[0]}, {"LAB_CICON1_SORT_SCO", m_sortName[0]},
+    };
+    for (const auto& t : texts)
+        if (std::string(member) == t.name)
+            return t.label;
+    return nullptr;
+}

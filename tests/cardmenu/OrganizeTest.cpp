@@ -1,0 +1,260 @@
+#include "CardMenuEnv.h"
+
+#include "cards/kvCardSelector.h"
+#include "cards/kvOrganizeView.h"
+#include "cards/kvSmallCardFrame.h"
+#include "cards/kvUserCardUI.h"
+#include "data/kvCharStatus.h"
+#include "data/kvUserCardMgr.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+
+#include "eng/input/Touch.h"
+#include "eng/input/TouchSet.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/Sprite.h"
+#include "eng/node/StrokeLabel.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace {
+
+using Deck = std::array<int, 5>;
+
+// The fixture hero: deck 1 holds 101..105 (costs 5, 3, 12, 7, 9), deck 2 holds 106 and 107; the
+// maximum deck cost is 60 unless a character answer changes it.
+struct OrganizeScreen {
+    explicit OrganizeScreen(const std::map<std::string, std::string>& answers = {}) {
+        s.login(answers);
+        s.goTo(SCENE_ORGANIZE);
+        view = s.harness.findFirst<kvOrganizeView>();
+    }
+    std::string text(const char* member) const { return view->getText(member)->getString(); }
+    std::string serverLog() const { return GameDataSandbox::readFile(s.env.box.root() + "server.log"); }
+    void drop(int handle, int position) { view->didSelectionDecided(nullptr, handle, position); }
+
+    CardMenuEnv s;
+    kvOrganizeView* view = nullptr;
+};
+
+std::string characterWithMaxCost(const char* max) {
+    return std::string(
+               R"({"ServerResult": "1", "ResponseData": ["2001", "0", "5", "1500", "0", "0", "0", "Dazo", "",
+        "1", "1", "0", ")") +
+           max + R"(", ["1", "2", "1", "0"], ["1", "1", "1", "0"], [["30", "1"]]]})";
+}
+
+TEST(Organize, PlacingRules) {
+    OrganizeScreen o;
+    ASSERT_NE(o.view, nullptr);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
+    // The leader dropped anywhere, itself included, is refused with a popup.
+    for (int position : {0, 2}) {
+        o.drop(101, position);
+        EXPECT_EQ(o.s.popupText(), "The leader cannot be removed.");
+        EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
+        kvPopUpMgr::instance()->cleanupPopup();
+    }
+    // A move: position 3 empties and the card of position 1 leaves.
+    o.drop(104, 1);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{101, 104, 103, 0, 105}));
+    // A card from outside takes the place; the card there leaves.
+    o.drop(108, 2);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{101, 104, 108, 0, 105}));
+    // Nothing is stored before leaving.
+    EXPECT_EQ(kvCharStatus::Instance()->GetDeckCard(1, 0), 102);
+    EXPECT_EQ(o.view->getAutoCaption()->getString(), "Reset");
+    EXPECT_FALSE(o.view->setDeckHandle(0, 0, 0));
+    EXPECT_TRUE(o.view->setDeckHandle(1, 0, 0));
+}
+
+TEST(Organize, TotalsAndMarks) {
+    OrganizeScreen o;
+    // Deck 1: attack 150 (attr 1), 170 (2), 140 (3), 160 (4), 130 (1); attribute labels 1, 4, 3, 5, 2.
+    EXPECT_EQ(o.text("TXT_TYPEAP1_SCO"), "280");
+    EXPECT_EQ(o.text("TXT_TYPEAP4_SCO"), "170");
+    EXPECT_EQ(o.text("TXT_TYPEAP3_SCO"), "140");
+    EXPECT_EQ(o.text("TXT_TYPEAP5_SCO"), "160");
+    EXPECT_EQ(o.text("TXT_TYPEAP2_SCO"), "0");
+    EXPECT_EQ(o.text("TXT_TOTALCOST_SCO"), "36/60");
+    EXPECT_EQ(o.text("TXT_TOTALHP_SCO"), "1400");
+    EXPECT_EQ(o.text("TXT_TOTALHEAL_SCO"), "300");
+    EXPECT_EQ(o.text("TXT_CICON1_SORT_SCO"), "150") << "the carousel's order shows attack";
+    EXPECT_EQ(o.text("LAB_CICON1_SORT_SCO"), "Attack");
+    EXPECT_FALSE(o.view->getCostOverMark()->isVisible());
+    EXPECT_TRUE(o.view->getDeckButton(0)->isSelected());
+    EXPECT_FALSE(o.view->getDeckButton(0)->isEnabled());
+    EXPECT_TRUE(o.view->getDeckButton(1)->isEnabled());
+}
+
+TEST(Organize, CostOverMarkAndCarouselStates) {
+    OrganizeScreen o({{"/account/character.php", characterWithMaxCost("40")}});
+    o.drop(108, 1); // 102 (3) out, 108 (12) in: 45 over 40
+    EXPECT_EQ(o.text("TXT_TOTALCOST_SCO"), "45/40");
+    EXPECT_TRUE(o.view->getCostOverMark()->isVisible());
+    o.drop(102, 1);
+    EXPECT_FALSE(o.view->getCostOverMark()->isVisible()) << "hidden again at 36";
+    // Not in the deck: label 7 when the card would break the limit (36 + 12 > 40, 36 + 2 fits).
+    o.view->refreshCards(true);
+    std::map<int, std::string> lower;
+    for (kvUserCardUI* item : kvCardSelectorLayer::getCurrentSelector()->getCurrentItems())
+        if (item->getCardHandle())
+            lower[item->getCardHandle()] = item->getCardImageFrame()->getStateLabel(4)->getString();
+    if (lower.count(108)) {
+        EXPECT_EQ(lower[108], "Cost over");
+    }
+    if (lower.count(109)) {
+        EXPECT_EQ(lower[109], "");
+    }
+}
+
+TEST(Organize, ArrowsWrap) {
+    OrganizeScreen o;
+    o.view->pressedPrevDeckBtn(nullptr);
+    EXPECT_EQ(o.view->getCurrentDeckIndex(), 5);
+    o.view->pressedNextDeckBtn(nullptr);
+    EXPECT_EQ(o.view->getCurrentDeckIndex(), 0);
+    o.view->pressedNextDeckBtn(nullptr);
+    EXPECT_EQ(o.view->getCurrentDeckIndex(), 1);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{106, 107, 0, 0, 0}));
+    o.view->pressedDeckIconBtn(o.view->getDeckButton(4));
+    EXPECT_EQ(o.view->getCurrentDeckIndex(), 4);
+    EXPECT_FALSE(o.view->getDeckButton(4)->isEnabled());
+    EXPECT_TRUE(o.view->getDeckButton(1)->isEnabled());
+}
+
+TEST(Organize, LeaderIsNotDraggedOut) {
+    OrganizeScreen o;
+    auto touchAt = [](eng::Point p) {
+        eng::TouchSet* set = eng::TouchSet::create();
+        set->addObject(eng::Touch::create(0, p));
+        return set;
+    };
+    for (int position : {0, 2}) {
+        const eng::Point at = AppHarness::worldCenter(o.view->getIcon(position));
+        const eng::Point p{at.x, at.y + 20};
+        EXPECT_NE(o.view->ctrlTouchBegan(touchAt(p)), 0);
+        const int moved = o.view->ctrlTouchMoved(touchAt({p.x, p.y + 60}));
+        o.view->ctrlTouchEnded(touchAt({p.x, p.y + 60}));
+        if (position == 0) {
+            EXPECT_EQ(moved, 0);
+            EXPECT_EQ(o.view->currentDeck()[0], 101);
+        } else {
+            EXPECT_EQ(moved, 103);
+            EXPECT_EQ(o.view->currentDeck()[2], 0);
+        }
+    }
+}
+
+// Closing: the first deck over the limit is shown; an exact fit saves.
+TEST(Organize, CostLimitOnClosing) {
+    for (const char* max : {"45", "44"}) {
+        SCOPED_TRACE(max);
+        OrganizeScreen o({{"/account/character.php", characterWithMaxCost(max)}});
+        o.view->pressedNextDeckBtn(nullptr);
+        o.view->pressedNextDeckBtn(nullptr); // deck 3, empty
+        for (auto [position, handle] :
+             std::array<std::pair<int, int>, 5>{{{0, 103}, {1, 108}, {2, 105}, {3, 104}, {4, 101}}})
+            o.drop(handle, position); // 12 + 12 + 9 + 7 + 5 = 45
+        o.view->pressedPrevDeckBtn(nullptr);
+        o.view->pressedCloseBtn(nullptr);
+        o.s.harness.advance(0.5);
+        if (std::string(max) == "44") {
+            EXPECT_EQ(o.s.popupText(), "This deck costs more than the limit.");
+            EXPECT_EQ(o.view->getCurrentDeckIndex(), 2);
+            EXPECT_EQ(o.s.scene(), SCENE_ORGANIZE);
+        } else {
+            EXPECT_EQ(o.s.scene(), SCENE_TEAM_MENU);
+            EXPECT_EQ(kvCharStatus::Instance()->GetDeckCard(1, 2), 108);
+        }
+    }
+}
+
+TEST(Organize, DeckSwitchAloneIsSavedWithAllSixDecks) {
+    OrganizeScreen o;
+    o.view->pressedNextDeckBtn(nullptr);
+    o.view->pressedCloseBtn(nullptr);
+    o.s.harness.advance(0.5);
+    EXPECT_EQ(o.s.scene(), SCENE_TEAM_MENU);
+    const std::string log = o.serverLog();
+    EXPECT_NE(log.find("/card/ondeck_multi.php AccountID="), std::string::npos);
+    EXPECT_NE(log.find("UseDeckNo=2 CardID1=101 CardID2=102 CardID3=103 CardID4=104 CardID5=105 CardID6=106 "
+                       "CardID7=107 CardID8=0"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("CardID30=0"), std::string::npos);
+    EXPECT_EQ(kvCharStatus::Instance()->getCurrentDeckIndex(), 1);
+}
+
+TEST(Organize, NoChangeLeavesWithoutRequest) {
+    OrganizeScreen o;
+    o.drop(104, 1);
+    o.drop(102, 1);
+    o.drop(104, 3); // back as stored
+    o.view->pressedCloseBtn(nullptr);
+    o.s.harness.advance(0.5);
+    EXPECT_EQ(o.s.scene(), SCENE_TEAM_MENU);
+    EXPECT_EQ(o.serverLog().find("/card/ondeck_multi.php"), std::string::npos);
+}
+
+// A refused or failed save keeps the hero's decks; 33 offers a retry, another code the title.
+TEST(Organize, SaveFailures) {
+    const struct {
+        const char* answer; // null: no server
+        const char* popup;
+    } rows[] = {
+        {R"({"ServerResult": "6", "ResponseData": ""})", "The connection was lost. Please start again."},
+        {nullptr, "The request failed. Try again?"},
+    };
+    for (const auto& r : rows) {
+        std::map<std::string, std::string> answers;
+        if (r.answer)
+            answers["/card/ondeck_multi.php"] = r.answer;
+        OrganizeScreen o(answers);
+        o.drop(108, 1);
+        if (!r.answer)
+            o.s.env.server.reset();
+        o.view->pressedCloseBtn(nullptr);
+        o.s.harness.advance(0.5);
+        EXPECT_EQ(o.s.popupText(), r.popup);
+        EXPECT_EQ(kvCharStatus::Instance()->GetDeckCard(1, 0), 102);
+        EXPECT_EQ(o.view->currentDeck()[1], 108);
+        EXPECT_TRUE(o.view->getBackButton()->isEnabled());
+        EXPECT_EQ(o.s.scene(), SCENE_ORGANIZE);
+    }
+}
+
+TEST(Organize, RecommendThenReset) {
+    OrganizeScreen o;
+    EXPECT_EQ(o.view->getAutoCaption()->getString(), "Recommend");
+    o.view->pressedRecommandDeckBtn(nullptr);
+    o.s.harness.advance(0.2);
+    const Deck recommended = o.view->currentDeck();
+    EXPECT_NE(recommended, (Deck{101, 102, 103, 104, 105}));
+    for (int handle : recommended)
+        if (handle) {
+            EXPECT_NE(handle, 113);
+            EXPECT_NE(handle, 114);
+        }
+    EXPECT_EQ(o.view->getAutoCaption()->getString(), "Reset");
+    o.view->pressedRecommandDeckBtn(nullptr);
+    o.s.harness.advance(0.2);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
+    EXPECT_TRUE(o.view->getAutoButton()->isEnabled());
+}
+
+TEST(Organize, MaterialFilterIsStoredUnderItsKey) {
+    OrganizeScreen o;
+    EXPECT_EQ(o.view->getFilterCaption()->getString(), "Materials hidden");
+    o.view->pressedHideMaterialBtn(nullptr);
+    EXPECT_FALSE(eng::Settings::getInstance()->getBoolForKey("orgaMaterialShow", true));
+    EXPECT_EQ(o.view->getFilterCaption()->getString(), "Materials shown");
+}
+
+} // namespace
