@@ -515,11 +515,9 @@ int kvOrganizeView::ctrlTouchEnded(eng::TouchSet*) {
 // --- buttons -------------------------------------------------------------------------------------
 
 void kvOrganizeView::showCardDetail(int handle) {
-    kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
-    if (!card)
+    if (!kvUserCardMgr::Instance()->getCard(handle))
         return;
-    kvCardDetailLayer::setTargetCardByIndex(card->getDataIndex(), card->getLevel(), card->getActiveSkillLv(),
-                                            1);
+    kvCardDetailLayer::setTargetCardByHandle(handle, true);
     ShowCardDetail();
 }
 

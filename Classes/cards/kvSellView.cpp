@@ -364,11 +364,9 @@ int kvSellView::ctrlTouchEnded(eng::TouchSet*) {
 }
 
 void kvSellView::showCardDetail(int handle) {
-    kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
-    if (!card)
+    if (!kvUserCardMgr::Instance()->getCard(handle))
         return;
-    kvCardDetailLayer::setTargetCardByIndex(card->getDataIndex(), card->getLevel(), card->getActiveSkillLv(),
-                                            1);
+    kvCardDetailLayer::setTargetCardByHandle(handle, true);
     ShowCardDetail();
 }
 
