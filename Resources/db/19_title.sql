@@ -15,7 +15,6 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (1913, 'LAB_SECESSION_CANCEL_TITLE', 'Welcome back'),
  (1914, 'LAB_SECESSION_CANCEL_DESC', 'The withdrawal was cancelled.'),
  (1915, 'LAB_BATTLE_RETRY_TITLE', 'Unfinished battle'),
- (1916, 'LAB_BATTLE_RETRY_DESC', 'Resume the battle you left?'),
- (1919, 'LAB_RETRY', 'Retry');
+ (1916, 'LAB_BATTLE_RETRY_DESC', 'Resume the battle you left?');
 INSERT INTO ZeltErrorLabel (idx, ErrorCode, ErrorMsg) VALUES
  (1901, 55, 'Sign-in failed (%d).');

@@ -16,16 +16,12 @@ INSERT INTO CONFIG (idx, name, value) VALUES
 INSERT INTO UI_LABEL (idx, name, value) VALUES
  (3001, 'LAB_FRIENDNUM_MAX_TITLE', 'Friend list full'),
  (3002, 'LAB_FRIENDNUM_MAX_DESC', 'Your friend list is full. Remove a friend to make room.'),
- (3004, 'LAB_LEVEL_E', 'Lv.'),
- (3005, 'LAB_MAX_LEVEL', 'MAX'),
  (3006, 'LAB_FRIEND_TITLE', 'Friends'),
  (3007, 'LAB_MLIST_BTN', 'Mail'),
  (3008, 'LAB_FLIST_BTN', 'Friends'),
  (3009, 'LAB_SEARCH_USER1_BTN', 'Add a'),
  (3010, 'LAB_SEARCH_USER2_BTN', 'friend'),
- (3011, 'LAB_LEFT_BRACKET', '('),
  (3012, 'LAB_SLASH', '/'),
- (3013, 'LAB_RIGHT_BRACKET', ')'),
  (3014, 'LAB_RANK_E', 'Rank '),
  (3015, 'LAB_FRIEND_REMOVE_TITLE', 'Remove friend'),
  (3016, 'LAB_FRIEND_REMOVE_DESC', 'Remove this player from your friends?'),
@@ -38,5 +34,4 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (3023, 'LAB_FRIENDADD_RESULT_TITLE', 'Request sent'),
  (3024, 'LAB_FRIENDADD_RESULT_DESC', 'Your friend request was sent.'),
  (3025, 'LAB_FRIEND', 'Friend'),
- (3026, 'LAB_NOTFRIEND', 'Player'),
- (3027, 'LAB_PLUS', '+');
+ (3026, 'LAB_NOTFRIEND', 'Player');

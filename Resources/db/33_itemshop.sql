@@ -31,9 +31,3 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (3327, 'LAB_CARDSLOT_ADD_TITLE', 'Slots added'),
  (3328, 'LAB_CARDSLOT_ADD', 'Your card box has more room now.');
 -- Shared with the battle's continue question.
-INSERT OR IGNORE INTO CONFIG (idx, name, value) VALUES
- (1501, 'CONTINUE_NEED_VOZ', '5');
-INSERT OR IGNORE INTO UI_LABEL (idx, name, value) VALUES
- (1504, 'LAB_TITLE_NEEDRUA', 'Not enough Voz'),
- (1505, 'LAB_CONTENTS_NEEDRUA_BATTLE', 'You need more Voz to continue. Open the shop?'),
- (1516, 'LAB_VOZ_UNIT', ' Voz');

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -292,4 +294,26 @@ TEST_F(DatabaseTest, ToolTipsDrawThroughTheGenerator) {
         seen.insert(tip);
     }
     EXPECT_GT(seen.size(), 1u);
+}
+
+// The fixture rows come from several files; a key written twice would show whichever row the lookup
+// meets first, so each label and configuration key has exactly one row.
+TEST(FixtureDatabase, EachLabelAndConfigurationKeyHasOneRow) {
+    sqlite3* file = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(GameDataSandbox::fixtureDatabase().c_str(), &file, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    for (const char* table : {"UI_LABEL", "CONFIG"}) {
+        const std::string sql =
+            std::string("SELECT name FROM ") + table + " GROUP BY name HAVING COUNT(*) > 1";
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(file, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << table;
+        std::vector<std::string> twice;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            twice.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        EXPECT_TRUE(twice.empty()) << table << " has " << twice.size() << " keys written twice, first "
+                                   << (twice.empty() ? "" : twice.front());
+    }
+    sqlite3_close(file);
 }
