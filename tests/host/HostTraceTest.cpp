@@ -1,3 +1,4 @@
+#include "HostRun.h"
 #include "support/Sandbox.h"
 
 #include <json/json.h>
@@ -19,24 +20,6 @@
 extern char** environ;
 
 namespace {
-
-// Runs the host program with a fresh device folder and returns what it printed (stdout and stderr).
-std::string runHost(const std::string& device, int& status, const std::string& options = "") {
-    const std::string command =
-        std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " " + options + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    status = pclose(pipe);
-    return out;
-}
 
 // Every credential of a deployment file: the three sets and the service keys.
 std::vector<std::string> credentialsOf(const std::string& file) {

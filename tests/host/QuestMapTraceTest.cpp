@@ -1,3 +1,4 @@
+#include "HostRun.h"
 #include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string runHost(const std::string& device, int& status) {
-    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    status = pclose(pipe);
-    return out;
-}
 
 // The quest lines of the map's own road, from its opening on.
 std::vector<std::string> questLines(const std::string& out) {

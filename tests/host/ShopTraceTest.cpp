@@ -1,3 +1,4 @@
+#include "HostRun.h"
 #include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string runShopHost(const std::string& device, int& status) {
-    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    status = pclose(pipe);
-    return out;
-}
 
 std::vector<std::string> shopLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -41,7 +26,7 @@ std::vector<std::string> shopLines(const std::string& out) {
 TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
     Sandbox box;
     int status = 0;
-    const std::string first = runShopHost(box.root() + "device", status);
+    const std::string first = runHost(box.root() + "device", status);
     ASSERT_EQ(status, 0) << first;
     const std::vector<std::string> lines = shopLines(first);
     const std::vector<std::string> expected = {
@@ -73,7 +58,7 @@ TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
     for (const char* secret : {"gem_use_list", "List="})
         EXPECT_EQ(first.find(secret), std::string::npos) << secret;
 
-    const std::string second = runShopHost(box.root() + "device", status);
+    const std::string second = runHost(box.root() + "device", status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(shopLines(second), lines);
 }

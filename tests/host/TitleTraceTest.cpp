@@ -1,5 +1,6 @@
 // The scripted play's returning player: the title with the fixture account's game id, a tap on the
 // start button, the login road and the touch timeline to the home screen.
+#include "HostRun.h"
 #include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string runHost(const std::string& device, int& status) {
-    const std::string command = std::string(ORV_BINARY_DIR "/host/orvhost --device ") + device + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    status = pclose(pipe);
-    return out;
-}
 
 TEST(TitleTrace, AReturningPlayerSignsInAndReachesHome) {
     Sandbox box;
