@@ -1,5 +1,7 @@
 #include "HostRun.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
 
@@ -18,4 +20,13 @@ std::string runHost(const std::string& device, int& status, const std::string& o
         out.append(buffer.data(), n);
     status = pclose(pipe);
     return out;
+}
+
+void expectInOrderOf(const std::string& out, const char* const* lines, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t found = out.find(lines[i], at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << lines[i] << "\" in:\n" << out;
+        at = found;
+    }
 }

@@ -194,12 +194,7 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
         "server: game server stopped\n",
         "host: done",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
     EXPECT_EQ(out.find("127.0.0.1"), std::string::npos);
     EXPECT_EQ(out.find(":\n"), std::string::npos); // no empty value
 }
@@ -242,12 +237,7 @@ TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
         "scene: show kvResultScene",
         "host: done",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
 }
 
 // After the login the friend screen, the request popup and the helper picker, while the server runs.
@@ -289,12 +279,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "friends: short login: ok; chosen helper 3002 \"Helper B\"",
         "server: game server stopped\n",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
 }
 
 // Deck organisation with the fixture account's cards: the header, a fling, a tap, the slider, the
@@ -326,12 +311,7 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
         "scene: show kvTeamMenuScene",
         "host: done",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
     const size_t fling = out.find("cards: fling to the left");
     EXPECT_NE(out.find("SE_CARD_SLIDE.wav", fling), std::string::npos);
 }
@@ -381,12 +361,7 @@ TEST(HostTrace, MailRoadWalksTheMailboxAndPostcards) {
         "mail: nothing sent",
         "server: game server stopped\n",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
 }
 
 // The card book while the server answers: pages and their wrap, an owned and a never-owned card's
@@ -435,12 +410,7 @@ TEST(HostTrace, CardDetailRoadWalksTheBookThePopupAndACancelledDrag) {
         "cards: drag icon removed, nothing dropped",
         "host: done",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
     // The second link press came 0.2 s after the first: one tooltip only.
     const size_t first = out.find("cards: detail tooltip");
     EXPECT_EQ(out.find("cards: detail tooltip", first + 1), std::string::npos);

@@ -30,12 +30,7 @@ TEST(StartupTrace, LogoChainRoutesANewDeviceToTheTutorialStory) {
         "server: game server started on loopback",
         "host: done",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
     EXPECT_EQ(out.find("127.0.0.1"), std::string::npos);
 }
 

@@ -27,12 +27,7 @@ TEST(TitleTrace, AReturningPlayerSignsInAndReachesHome) {
         "title: the touch timeline ended: the home screen",
         "host: done",
     };
-    size_t at = 0;
-    for (const char* line : lines) {
-        const size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order \"" << line << "\" in:\n" << out;
-        at = found;
-    }
+    expectInOrder(out, lines);
     EXPECT_EQ(out.find("uuid"), std::string::npos);
     EXPECT_EQ(out.find("inquiry_form"), std::string::npos);
 }
