@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace {
 
@@ -35,19 +36,73 @@ std::string quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
-// One prepared statement, finalized on every path.
+// The game database's prepared statements, kept while it is open: the same few queries run for
+// every card a list shows, and compiling one costs far more than running it.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+};
+using StatementCache = std::unordered_map<std::string, CachedStatement>;
+constexpr size_t kMaxCachedStatements = 256;
+
+std::unordered_map<sqlite3*, StatementCache>& statementCaches() {
+    static std::unordered_map<sqlite3*, StatementCache> caches;
+    return caches;
+}
+
+// Statements on this connection are kept from now on.
+void keepStatements(sqlite3* db) {
+    statementCaches().try_emplace(db);
+}
+
+// Finalizes the kept statements; the connection can close after this.
+void forgetStatements(sqlite3* db) {
+    auto& caches = statementCaches();
+    const auto it = caches.find(db);
+    if (it == caches.end())
+        return;
+    for (auto& entry : it->second)
+        sqlite3_finalize(entry.second.stmt);
+    caches.erase(it);
+}
+
+// One prepared statement: taken from the connection's kept ones (reset and unbound when done) or,
+// on a connection that keeps none or while the kept one is in use, prepared and finalized here.
 class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) {
-        if (db != nullptr && sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt,
-                                                nullptr) != SQLITE_OK) {
+        if (db == nullptr)
+            return;
+        StatementCache* cache = nullptr;
+        auto& caches = statementCaches();
+        if (const auto kept = caches.find(db); kept != caches.end()) {
+            cache = &kept->second;
+            const auto it = cache->find(sql);
+            if (it != cache->end() && !it->second.inUse) {
+                it->second.inUse = true;
+                m_kept = &it->second;
+                m_stmt = it->second.stmt;
+                return;
+            }
+        }
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) !=
+            SQLITE_OK) {
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
+            return;
+        }
+        if (cache != nullptr && cache->size() < kMaxCachedStatements && cache->find(sql) == cache->end()) {
+            m_kept = &cache->emplace(sql, CachedStatement{m_stmt, true}).first->second;
         }
     }
     ~Statement() {
-        if (m_stmt != nullptr) {
-            sqlite3_reset(m_stmt);
+        if (m_stmt == nullptr)
+            return;
+        sqlite3_reset(m_stmt);
+        if (m_kept != nullptr) {
+            sqlite3_clear_bindings(m_stmt);
+            m_kept->inUse = false;
+        } else {
             sqlite3_finalize(m_stmt);
         }
     }
@@ -83,6 +138,7 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
+    CachedStatement* m_kept = nullptr;
 };
 
 std::string firstText(Statement& st) {
@@ -117,6 +173,8 @@ void kvSqlite3Mgr::DeleteInstance() {
 void kvSqlite3Mgr::EnableCreateInstance() {}
 
 kvSqlite3Mgr::kvSqlite3Mgr() {
+    static unsigned long opened = 0;
+    m_generation = ++opened;
     static const char* const names[] = {
         "BattleData_Map",
         "BattleData_Position",
@@ -159,11 +217,8 @@ kvSqlite3Mgr::kvSqlite3Mgr() {
 }
 
 kvSqlite3Mgr::~kvSqlite3Mgr() {
-    for (sqlite3_stmt*& statement : m_staminaSum) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
     if (m_db != nullptr) {
+        forgetStatements(m_db);
         sqlite3_close(m_db);
         m_db = nullptr;
     }
@@ -194,7 +249,9 @@ void kvSqlite3Mgr::open() {
     if (LoadDatabase(m_db, cached ? path : GameFiles::fullPathForFilename(kDatabaseFile)) != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
+        return;
     }
+    keepStatements(m_db);
 }
 
 bool kvSqlite3Mgr::isDatabase(const char* bytes, size_t length) {
@@ -372,24 +429,10 @@ std::vector<int> kvSqlite3Mgr::getBAreaIdx(int kind) {
 }
 
 int kvSqlite3Mgr::getCharStamina(int level, HEROTYPE hero) {
-    sqlite3_stmt*& statement = m_staminaSum[hero == HEROTYPE_DAZO ? 0 : 1];
-    if (statement == nullptr) {
-        if (m_db == nullptr)
-            return 0;
-        const std::string sql = std::string("select SUM(") +
-                                heroColumn(hero, "DazoStamina", "ZiveduStamina") + ") from " +
-                                quoted(tableName(26)) + " where idx <= ?1";
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-            return 0;
-        }
-    }
-    sqlite3_bind_int(statement, 1, level);
-    const int sum = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
-    sqlite3_reset(statement);
-    return sum;
+    Statement st(m_db, std::string("select SUM(") + heroColumn(hero, "DazoStamina", "ZiveduStamina") +
+                           ") from " + quoted(tableName(26)) + " where idx <= ?1");
+    st.bind(1, level);
+    return st.step() ? st.integer(0) : 0;
 }
 
 std::string kvSqlite3Mgr::getZeltErrorTable(int code) {

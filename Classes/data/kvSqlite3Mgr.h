@@ -8,7 +8,6 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 // The read-only game database, loaded whole into memory from the cached copy of "gamedata.sqlite".
 class kvSqlite3Mgr {
@@ -57,6 +56,8 @@ public:
     std::string tableName(int tableId) const;
     // True when a database was opened and loaded.
     bool isLoaded() const { return m_db != nullptr; }
+    // A number of its own for every database opened: what is kept from one is dropped at the next.
+    unsigned long generation() const { return m_generation; }
 
     kvSqlite3Mgr(const kvSqlite3Mgr&) = delete;
     kvSqlite3Mgr& operator=(const kvSqlite3Mgr&) = delete;
@@ -69,6 +70,5 @@ private:
 
     std::map<int, std::string> m_tableNames;
     sqlite3* m_db = nullptr;
-    // The stamina sum of each hero, asked at every login: compiled once, read on every call.
-    sqlite3_stmt* m_staminaSum[2] = {nullptr, nullptr};
+    unsigned long m_generation = 0;
 };

@@ -31,6 +31,22 @@ kvStaticCardDB* kvStaticCardDB::Instance() {
 }
 
 bool kvStaticCardDB::getCardInfo(int dataIndex, STATIC_CARDINFO& info) {
+    const unsigned long generation = kvSqlite3Mgr::sharedInstance()->generation();
+    if (generation != m_generation || m_kept.size() >= kMaxKept) {
+        m_kept.clear();
+        m_generation = generation;
+    }
+    if (const auto it = m_kept.find(dataIndex); it != m_kept.end()) {
+        info = it->second.info;
+        return it->second.found;
+    }
+    Kept& kept = m_kept[dataIndex];
+    kept.found = readCardInfo(dataIndex, kept.info);
+    info = kept.info;
+    return kept.found;
+}
+
+bool kvStaticCardDB::readCardInfo(int dataIndex, STATIC_CARDINFO& info) {
     kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
     Row card;
     bool found = db->getRowTableDataByIndex(20, dataIndex, card);

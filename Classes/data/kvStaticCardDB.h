@@ -3,8 +3,10 @@
 #include "data/STATIC_CARDINFO.h"
 
 #include <string>
+#include <unordered_map>
 
-// Reads card kinds from the game database; nothing is cached.
+// Reads card kinds from the game database. Each kind is read once per database opened: a card list
+// shows the same kinds over and over, and the database does not change while it is open.
 class kvStaticCardDB {
 public:
     static kvStaticCardDB* Instance();
@@ -12,7 +14,18 @@ public:
     bool getCardInfo(int dataIndex, STATIC_CARDINFO& info);
 
 private:
+    struct Kept {
+        STATIC_CARDINFO info;
+        bool found = false;
+    };
+    // Kinds kept at most; numbers from answers are not trusted to stay few.
+    static constexpr size_t kMaxKept = 4096;
+
     kvStaticCardDB() = default;
+    static bool readCardInfo(int dataIndex, STATIC_CARDINFO& info);
+
+    std::unordered_map<int, Kept> m_kept;
+    unsigned long m_generation = 0;
 };
 
 STATIC_CARDINFO GetCardInfoByIndex(int dataIndex);

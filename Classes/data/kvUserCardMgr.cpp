@@ -99,6 +99,9 @@ void kvUserCardMgr::readCardList(const Json::Value& data) {
                                              kvJsonText::toShort(*v[8]), kvJsonText::toShort(*v[9]),
                                              kvJsonText::toShort(*v[10]), -1, -1, -1, -1, -1, -1, -1));
     }
+    m_byHandle.reserve(m_cards.size());
+    for (const auto& [handle, record] : m_cards)
+        m_byHandle.emplace(handle, record.get());
     m_cardCount = static_cast<int>(m_cards.size());
 }
 
@@ -135,12 +138,13 @@ void kvUserCardMgr::clearCardData() {
         for (int position = 0; position < kvCharStatus::kDeckSize; ++position)
             hero->SetDeckCard(position, 0, deck);
     m_cards.clear();
+    m_byHandle.clear();
     m_cardCount = 0;
 }
 
 kvUserCardData* kvUserCardMgr::getCard(int handle) const {
-    const auto it = m_cards.find(handle);
-    return it == m_cards.end() ? nullptr : it->second.get();
+    const auto it = m_byHandle.find(handle);
+    return it == m_byHandle.end() ? nullptr : it->second;
 }
 
 int kvUserCardMgr::getCardHandle(const kvUserCardData* card) const {
@@ -159,6 +163,7 @@ std::vector<int> kvUserCardMgr::getCardHandles() const {
 }
 
 void kvUserCardMgr::removeCard(int handle) {
+    m_byHandle.erase(handle);
     if (m_cards.erase(handle) != 0)
         --m_cardCount;
 }

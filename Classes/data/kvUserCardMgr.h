@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The owned cards by handle (the server's number of an owned card), loaded with the six decks of
@@ -46,6 +47,8 @@ private:
     void readDecks(const Json::Value& data);
 
     std::map<int, std::unique_ptr<kvUserCardData>> m_cards;
+    // The same records by handle for the lookups of every sort and list.
+    std::unordered_map<int, kvUserCardData*> m_byHandle;
     bool m_loaded = false;
     int m_cardCount = 0;
 };

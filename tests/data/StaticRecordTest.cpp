@@ -189,3 +189,15 @@ TEST_F(StaticRecordTest, ActiveSkillsReadStrictIntegers) {
     EXPECT_EQ(untouched.name, "keep");
     EXPECT_EQ(untouched.coolTime, 9);
 }
+
+TEST_F(StaticRecordTest, CardKindsAreReadAgainFromTheNextDatabase) {
+    // Kinds are kept while one database is open; the one opened after it is read afresh, also
+    // through the statements kept for it.
+    EXPECT_EQ(GetCardInfoByIndex(1).name, "Flame Knight");
+    EXPECT_EQ(GetCardInfoByIndex(1).name, "Flame Knight");
+    box.alterDatabase("update UserCardData set Name = 'Ember Knight', CardCost = 9 where idx = 1;");
+    const STATIC_CARDINFO changed = GetCardInfoByIndex(1);
+    EXPECT_EQ(changed.name, "Ember Knight");
+    EXPECT_EQ(changed.cost, 9);
+    EXPECT_EQ(GetCardInfoByIndex(2).name, GetCardInfoByIndex(2).name);
+}

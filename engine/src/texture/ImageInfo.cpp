@@ -127,23 +127,34 @@ void ImageInfo::purgeManifest() {
     cache().sizes.clear();
 }
 
+std::string ImageInfo::resolvedFile(const std::string& name) {
+    FileUtils* fu = FileUtils::getInstance();
+    if (name.empty() || !(fu->isAbsolutePath(name) || FileUtils::isSafeRelativeName(name)))
+        return {};
+    if (fu->isAbsolutePath(name))
+        return fu->isFileExist(name) ? name : std::string();
+    // A relative name is looked up once; the path found was checked by that lookup.
+    const std::string full = fu->fullPathForFilename(name);
+    return fu->isAbsolutePath(full) ? full : std::string();
+}
+
 bool ImageInfo::find(const std::string& name, Found& out) {
+    return findResolved(name, resolvedFile(name), out);
+}
+
+bool ImageInfo::findResolved(const std::string& name, const std::string& file, Found& out) {
     if (name.empty())
         return false;
-    FileUtils* fu = FileUtils::getInstance();
-    if (fu->isAbsolutePath(name) || FileUtils::isSafeRelativeName(name)) {
-        const std::string full = fu->fullPathForFilename(name);
-        if (fu->isFileExist(full)) {
-            std::ifstream in(full, std::ios::binary);
-            unsigned char header[24] = {};
-            in.read(reinterpret_cast<char*>(header), sizeof header);
-            int w = 0, h = 0;
-            if (readPngSize(header, static_cast<size_t>(in.gcount()), w, h)) {
-                out.key = full;
-                out.pixelsWide = w;
-                out.pixelsHigh = h;
-                return true;
-            }
+    if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        int w = 0, h = 0;
+        if (readPngSize(header, static_cast<size_t>(in.gcount()), w, h)) {
+            out.key = file;
+            out.pixelsWide = w;
+            out.pixelsHigh = h;
+            return true;
         }
     }
     if (!FileUtils::isSafeRelativeName(name))

@@ -39,8 +39,15 @@ TextureCache::~TextureCache() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    // A file already loaded is handed out without reading its header again.
+    const std::string file = ImageInfo::resolvedFile(path);
+    if (!file.empty()) {
+        const auto loaded = textures_.find(file);
+        if (loaded != textures_.end())
+            return loaded->second;
+    }
     ImageInfo::Found found;
-    if (!ImageInfo::find(path, found))
+    if (!ImageInfo::findResolved(path, file, found))
         return nullptr;
     auto it = textures_.find(found.key);
     if (it != textures_.end())

@@ -22,6 +22,11 @@ public:
 
     // False when the image is missing (or the name may not be looked up).
     static bool find(const std::string& name, Found& out);
+    // The file a name stands for now, or "" (a manifest image, a missing one or a name that may
+    // not be looked up).
+    static std::string resolvedFile(const std::string& name);
+    // As find, with the name's file already looked up by resolvedFile.
+    static bool findResolved(const std::string& name, const std::string& file, Found& out);
     // Width and height from the first bytes of a PNG; false when they are not a PNG header.
     static bool readPngSize(const unsigned char* bytes, size_t length, int& width, int& height);
     // The manifest entry a name finds (its key and size); false when it finds none.
