@@ -4,6 +4,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "eng/texture/SpriteFrameCache.h"
+#include "eng/texture/TextureCache.h"
 #include "framework/addLayerFromCCBIReader.h"
 
 #include "eng/base/Log.h"
@@ -28,6 +29,9 @@ struct Lookups {
     std::map<std::string, std::string> config;
     std::map<std::tuple<int, int, std::string>, std::string> cells;
     std::unordered_map<int, std::string> elementIcons;
+    // Image files by name, missing ones as null: the frames of one rebuild show a handful of
+    // images many times over.
+    std::unordered_map<std::string, eng::Texture2D*> textures;
     bool atlasLoaded = false;
 };
 Lookups* g_lookups = nullptr;
@@ -82,7 +86,12 @@ void loadMarkAtlas() {
 
 // Names from downloaded data are used only when they stay inside the resource folders.
 eng::Sprite* spriteFromFile(const std::string& name) {
-    return kvCardImage::fromFile(name);
+    if (!g_lookups || !kvCardImage::isPlainName(name))
+        return kvCardImage::fromFile(name);
+    auto it = g_lookups->textures.find(name);
+    if (it == g_lookups->textures.end())
+        it = g_lookups->textures.emplace(name, eng::TextureCache::getInstance()->addImage(name)).first;
+    return it->second ? eng::Sprite::createWithTexture(it->second) : nullptr;
 }
 
 eng::Sprite* spriteFromFrame(const std::string& name) {
