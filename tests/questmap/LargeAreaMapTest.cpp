@@ -75,6 +75,7 @@ TEST(LargeAreaMap, ScenarioAreasFollowProgressTheLastAreaAndTheTutorial) {
          15,
          7},
         {"tutorial step -3 of goddess 2", -3, 1, 20, 2, "", {9}, -1, 0},
+        {"progress 1 just after the tutorial", 1, 1, 20, 2, "", {8, 9, 10, 11}, 11, 0},
         {"unreadable button layouts",
          3,
          1,

@@ -4,9 +4,9 @@
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvStaticSAreaDB.h"
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvMoveAreaScene.h"
 
 #include "eng/node/MenuItem.h"
 

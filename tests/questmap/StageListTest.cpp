@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,11 +84,14 @@ TEST(StageList, RowsAndMarksFollowTheAreaKindAndTheHerosProgress) {
         {"an area passed before", 11, 2, 1, 0, "CCC"},
         {"a negative count from the server", 11, 1, -2, 0, ""},
         {"a special area without a record", 31, 1, 1, 0, "N"},
+        {"the technical area reached, one stage listed", 51, 1, 1, 0, "N"},
     };
     QuestEnv q;
     q.enterMap();
     q.alter("INSERT INTO QuestData_SAreaData VALUES (3101, 31, 1, 'Flame Gate', 2, 0, 0, 3, '', ''),"
-            " (3102, 31, 2, 'Flame Core', 3, 0, 0, 4, '', '');");
+            " (3102, 31, 2, 'Flame Core', 3, 0, 0, 4, '', ''),"
+            " (5101, 51, 1, 'Skill Hall', 2, 0, 0, 3, '', ''), (5102, 51, 2, 'Skill Tower', 2, 0, 0, 3, '', "
+            "'');");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setScenario(c.reached, c.listed, c.third);
@@ -94,9 +99,27 @@ TEST(StageList, RowsAndMarksFollowTheAreaKindAndTheHerosProgress) {
         EXPECT_EQ(marks(q.layer()), c.marks);
     }
     kvSmallAreaBtn* first = rows(q.layer()).front();
-    EXPECT_EQ(first->getTag(), 3101);
-    EXPECT_EQ(first->getNameLabel()->getString(), "Flame Gate");
+    EXPECT_EQ(first->getTag(), 5101);
+    EXPECT_EQ(first->getNameLabel()->getString(), "Skill Hall");
     EXPECT_EQ(first->getBattlesLabel()->getString(), "2");
+}
+
+TEST(StageList, ASpecialAreaListsItsStagesUpToItsProgressCounter) {
+    QuestEnv q;
+    // The hero's record of special area 30 says two stages are open there.
+    const std::string fixtures = GameServerProcess::fixturesWithAnswers(q.env.box.root() + "fixtures", {});
+    std::ifstream in(fixtures + "/accounts.json");
+    std::string accounts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = accounts.find(R"([["30", "1"]])");
+    ASSERT_NE(at, std::string::npos);
+    accounts.replace(at, 13, R"([["30", "2"]])");
+    std::ofstream(fixtures + "/accounts.json", std::ios::trunc) << accounts;
+    q.enterMap(fixtures);
+    q.alter("INSERT INTO QuestData_SAreaData VALUES (3001, 30, 1, 'Dungeon Gate', 2, 0, 0, 3, '', ''),"
+            " (3002, 30, 2, 'Dungeon Hall', 3, 0, 0, 4, '', ''), (3003, 30, 3, 'Dungeon Core', 3, 0, 0, 4, "
+            "'', '');");
+    q.layer()->selectLargeAreaWithoutAnimation(30);
+    EXPECT_EQ(marks(q.layer()), "CN");
 }
 
 TEST(StageList, AStaminaEventHalvesTheCostShownAndNeeded) {
@@ -138,6 +161,14 @@ TEST(StageList, AStaminaEventHalvesTheCostShownAndNeeded) {
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/friend/helperlist.php");
     const char* running = q.layer()->getAnimationManager()->getRunningSequenceName();
     EXPECT_STREQ(running ? running : "", "HELPER_OPEN");
+
+    // A need equal to the maximum and to the stamina held passes.
+    q.alter("UPDATE QuestData_SAreaData SET RequiredStamina = 50 WHERE idx = 1103;");
+    q.layer()->selectLargeAreaWithoutAnimation(11);
+    kvUserStatus::Instance()->SetStamina(25);
+    rowOf(q.layer(), 1103)->pressedSmallAreaBtn(nullptr);
+    EXPECT_EQ(q.popupTitle(), "");
+    EXPECT_EQ(kvUserStatus::Instance()->selectSArea, 1103);
 }
 
 TEST(StageList, AShortStaminaRefillsWithVozWhenThePriceIsThere) {

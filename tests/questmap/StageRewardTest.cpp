@@ -124,9 +124,19 @@ TEST_F(StageReward, RatesReadAsThirtyTwoBitFloats) {
     const struct {
         const char* text;
         const char* shown;
-    } cases[] = {{"0.009", "under 1%"}, {"0.01", "under 1%"}, {"0.011", "1%"},      {"0.5", "50%"},
-                 {"0.335", "33%"},      {"-0.01", "-1%"},     {"lots", "under 1%"}, {"nan", "under 1%"},
-                 {"1e30", "under 1%"},  {"", "under 1%"}};
+    } cases[] = {{"0.009", "under 1%"},
+                 {"0.01", "under 1%"},
+                 {"0.011", "1%"},
+                 {"0.5", "50%"},
+                 {"0.335", "33%"},
+                 {"-0.01", "-1%"},
+                 {"lots", "under 1%"},
+                 {"nan", "under 1%"},
+                 {"1e30", "under 1%"},
+                 {"", "under 1%"},
+                 // The percentage must fit 32 bits: 2^31 does not, -2^31 does.
+                 {"21474836.48", "under 1%"},
+                 {"-21474836.48", "-2147483648%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(kvSareaRewardLayer::rateText(c.text), c.shown);

@@ -1,4 +1,4 @@
-#include "framework/kvMoveAreaScene.h"
+#include "world/kvMoveAreaScene.h"
 
 #include "data/kvPlayerStateLink.h"
 #include "framework/RemoveDirectory.h"
