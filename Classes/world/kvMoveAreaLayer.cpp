@@ -275,8 +275,20 @@ void kvMoveAreaLayer::completedAnimationSequenceNamed(const char* name) {
 
 void kvMoveAreaLayer::setScrollView(eng::ScrollView* view) {
     scrollView_ = view;
-    if (scrollView_)
-        scrollView_->setTouchEnabled(true);
+    if (!scrollView_)
+        return;
+    if (scrollView_->getParent() != this) {
+        scrollView_->removeFromParentAndCleanup(false);
+        addChild(scrollView_, -1);
+    }
+    scrollView_->setTouchEnabled(true);
+}
+
+void kvMoveAreaLayer::setScrollBars() {
+    if (stageList_)
+        stageList_->addScrollBar();
+    if (kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer())
+        helpers->addScrollBar();
 }
 
 void kvMoveAreaLayer::setStartingPoing(int tab) {

@@ -57,6 +57,8 @@ public:
     // Where the map starts on a tab: the hero's current scenario area, a fixed point for the
     // special areas; the technical tab keeps the map where it is.
     void setStartingPoing(int tab);
+    // Scroll bars for the stage list and the helper list.
+    void setScrollBars();
     kvSmallAreaLayer* getStageList() const { return stageList_; }
 
     // The owned cards loaded on entry when the login left them out.
