@@ -10,10 +10,10 @@
 #include "cards/kvCardDetailLayer.h"
 #include "data/kvException.h"
 #include "data/kvStaticCardDB.h"
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvMoveAreaScene.h"
 
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"

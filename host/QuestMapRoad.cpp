@@ -6,15 +6,27 @@
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvUserStatus.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "social/kvFriendSelectBtn.h"
+#include "social/kvFriendSelectLayer.h"
 #include "social/kvUserHelperMgr.h"
+#include "world/kvLargeAreaBtnLayer.h"
+#include "world/kvLargeAreaLayer.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvSareaRewardLayer.h"
+#include "world/kvSmallAreaBtn.h"
+#include "world/kvSmallAreaLayer.h"
 
 #include "eng/base/Log.h"
 #include "eng/node/MenuItem.h"
+#include "eng/node/MenuItemSprite.h"
+#include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -44,6 +56,58 @@ bool fileState(const std::string& path) {
     return GameFiles::isFileExist(path);
 }
 
+std::string popupTitle() {
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    return popup && popup->getTitleLabel() ? popup->getTitleLabel()->getString() : "(none)";
+}
+
+// Presses the open popup's yes or OK button as a tap would.
+void confirmPopup() {
+    if (kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup())
+        popup->pressedConfirmBtn(popup->getYesButton());
+}
+
+void sayMap() {
+    kvLargeAreaLayer* map = kvLargeAreaLayer::getLargeAreaLayer();
+    if (!map)
+        return;
+    for (kvLargeAreaBtnLayer* button : map->buttons())
+        say("  area " + std::to_string(button->getSelectButton() ? button->getSelectButton()->getTag() : 0) +
+            ": number \"" + text(button->getNumberLabel()) + "\"" +
+            (button->getZOrder() == 2 ? ", the current area" : ""));
+    say("  " + std::to_string(map->arrows().size()) + " arrows, " + std::to_string(map->badges().size()) +
+        " event badges");
+}
+
+kvSmallAreaBtn* sayStages(kvMoveAreaLayer* layer, int wanted) {
+    kvSmallAreaBtn* found = nullptr;
+    if (!layer->getStageList())
+        return nullptr;
+    for (eng::Node* node : layer->getStageList()->getRows()) {
+        auto* row = dynamic_cast<kvSmallAreaBtn*>(node);
+        if (!row)
+            continue;
+        say("  stage " + std::to_string(row->getTag()) + " \"" + text(row->getNameLabel()) + "\", " +
+            text(row->getBattlesLabel()) + " battles, stamina " + text(row->getStaminaLabel()) +
+            (row->isNew() ? ", new" : "") + (row->isCleared() ? ", cleared" : ""));
+        if (row->getTag() == wanted)
+            found = row;
+    }
+    return found;
+}
+
+void sayRewardPage(kvSareaRewardLayer* reward) {
+    std::string rates;
+    for (int slot = 0; slot < kvSareaRewardLayer::kSlots; ++slot) {
+        eng::StrokeLabel* rate = reward->getSlotRate(slot);
+        if (reward->getSlotButton(slot) && reward->getSlotButton(slot)->isVisible())
+            rates += (rates.empty() ? "" : ", ") + std::string("card ") +
+                     std::to_string(reward->getSlotCard(slot)) + " " + (rate ? rate->getString() : "");
+    }
+    say("  page " + text(reward->getText("TXT_RECENTNUM_PSR")) + " of " +
+        text(reward->getText("TXT_MAXNUM_PSR")) + ": " + rates);
+}
+
 } // namespace
 
 bool QuestMapRoad::play() {
@@ -56,21 +120,76 @@ bool QuestMapRoad::play() {
         return false;
     }
     say("quest map open");
+    sayMap();
     kvUserStatus* user = kvUserStatus::Instance();
-    user->selectSArea = kStage;
+    kvLargeAreaLayer* map = kvLargeAreaLayer::getLargeAreaLayer();
+    if (!map || map->buttons().empty()) {
+        say("the map shows no area");
+        return false;
+    }
+    // The first area of the map.
+    kvMoveAreaLayer::pressedLargeAreaBtn(map->buttons().front()->getSelectButton());
+    HostInput::frames(0.5);
+    kvSmallAreaBtn* row = sayStages(layer, kStage);
+    if (!row) {
+        say("stage " + std::to_string(kStage) + " is not listed");
+        return false;
+    }
+
+    // The road runs the stage with too little stamina first, so the refill shows.
+    user->SetStamina(3);
+    say("stamina set to 3 to show the refill");
+    row->pressedSmallAreaBtn(row->getMenuItem());
+    say("popup: " + popupTitle());
+    confirmPopup();
+    HostInput::frames(0.5);
+    say("popup: " + popupTitle());
+    confirmPopup();
+    HostInput::frames(0.2);
+
+    row->pressedSmallAreaBtn(row->getMenuItem());
+    HostInput::frames(0.5);
+    // The helper model fetches its list again only when the one it holds is old or used up.
+    if (kvNetworkSender::Instance()->getPath() == "/friend/helperlist.php") {
+        const std::string& body = kvNetworkSender::Instance()->getBody();
+        say("helper list request: " + body.substr(std::min(body.size(), body.find("CharacterLevel"))));
+    } else {
+        say("helper list kept from its last refresh");
+    }
+    say("chosen stage " + std::to_string(user->selectSArea));
     kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
-    for (int i = 0; i < helpers->getHelperCount(); ++i)
-        if (helpers->getHelperAt(i)->uniqueId == "3001")
-            helpers->setHelper(helpers->getHelperAt(i), true);
-    layer->refreshFinalDeckIcon();
-    layer->refreshFinalDeckInfo();
-    layer->runAnimation("FINAL_OPEN");
+    kvFriendSelectBtn* stranger = nullptr;
+    if (kvFriendSelectLayer* list = kvFriendSelectLayer::getFriendSelectLayer())
+        for (eng::Node* node : list->getRows())
+            if (auto* helperRow = dynamic_cast<kvFriendSelectBtn*>(node))
+                if (helperRow->getRecord() && helperRow->getRecord()->uniqueId == "3001")
+                    stranger = helperRow;
+    if (!stranger) {
+        say("helper 3001 is not offered");
+        return false;
+    }
+    stranger->pressedFriendBtn(stranger->getMenuItem());
     HostInput::frames(0.4);
     sayPanel(layer);
     layer->pressedNextDeckBtn(nullptr);
     say("next deck: deck " + std::to_string(kvCharStatus::Instance()->getCurrentDeckIndex() + 1));
     layer->pressedPrevDeckBtn(nullptr);
     say("previous deck: deck " + std::to_string(kvCharStatus::Instance()->getCurrentDeckIndex() + 1));
+
+    row->pressedRewardInfoBtn(nullptr);
+    auto* reward = dynamic_cast<kvSareaRewardLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    if (!reward) {
+        say("the stage reward popup did not open");
+        return false;
+    }
+    say("stage rewards: \"" + text(reward->getText("TXT_SAREA_NAME_PSR")) + "\", gold " +
+        text(reward->getText("TXT_GOLD_PSR")) + ", exp " + text(reward->getText("TXT_EXP_PSR")) +
+        ", stamina " + text(reward->getText("TXT_STAMINA_PSR")));
+    sayRewardPage(reward);
+    reward->pressedRightArrow(reward->getRightArrow());
+    sayRewardPage(reward);
+    reward->pressedClose(nullptr);
+    HostInput::frames(0.2);
 
     const int stamina = user->getStamina();
     const std::string before = kvNetworkSender::Instance()->getBody();

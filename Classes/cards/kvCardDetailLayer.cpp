@@ -12,11 +12,11 @@
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/JsonInteger.h"
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "world/kvEventMgr.h"
+#include "world/kvMoveAreaScene.h"
 
 #include "eng/base/Log.h"
 #include "eng/node/BitmapLabel.h"

@@ -66,14 +66,14 @@ public:
     CLASS("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, 0, 0)                                       \
     CLASS("SCENE_CARD_BGLAYER", kvTeamMenuLayer, 0, 0)                                                       \
     CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
-    STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \
-    STUB("SAREA_LAYER", kvSmallAreaLayer, kvStubTableView, 400, 600)                                         \
-    STUB("LIST_SAREA_LAYER", kvSmallAreaBtn, kvListButtonLayer, 0, 0)                                        \
-    STUB("POPUP_SAREA_REWARD_LAYER", kvSareaRewardLayer, kvCommonPopupLayer, 0, 0)                           \
+    CLASS("LargeAreaLayer", kvLargeAreaLayer, 0, 0)                                                          \
+    CLASS("SAREA_LAYER", kvSmallAreaLayer, 400, 600)                                                         \
+    CLASS("LIST_SAREA_LAYER", kvSmallAreaBtn, 0, 0)                                                          \
+    CLASS("POPUP_SAREA_REWARD_LAYER", kvSareaRewardLayer, 0, 0)                                              \
     CLASS("HELPER_LAYER", kvFriendSelectLayer, 600, 610)                                                     \
     CLASS("friendSelectBtn", kvFriendSelectBtn, 0, 0)                                                        \
-    STUB("BAREA_BTN", kvLargeAreaBtnLayer, kvCCBLayer, 0, 0)                                                 \
-    STUB("LIST_AREA_EVENT_LAYER", kvLargeAreaEventLayer, kvCCBLayer, 0, 0)                                   \
+    CLASS("BAREA_BTN", kvLargeAreaBtnLayer, 0, 0)                                                            \
+    CLASS("LIST_AREA_EVENT_LAYER", kvLargeAreaEventLayer, 0, 0)                                              \
     CLASS("SCENE_CARD_BOOK_LAYER", kvCardBookLayer, 0, 0)                                                    \
     CLASS("COMMON_CARD_BOOK_LAYER", kvCardBookIcon, 0, 0)                                                    \
     CLASS("kvBattleLayer", kvBattleLayer, 0, 0)                                                              \

@@ -26,6 +26,7 @@ kvListButtonLayer* kvListButtonLayer::create() {
 }
 
 void kvListButtonLayer::setTag(int tag) {
+    kvCCBLayer::setTag(tag);
     if (menuItem_)
         menuItem_->setTag(tag);
 }

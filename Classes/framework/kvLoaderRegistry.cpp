@@ -64,7 +64,13 @@
 #include "units/kvBattleCardLayer.h"
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
+#include "world/kvLargeAreaBtnLayer.h"
+#include "world/kvLargeAreaEventLayer.h"
+#include "world/kvLargeAreaLayer.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvSareaRewardLayer.h"
+#include "world/kvSmallAreaBtn.h"
+#include "world/kvSmallAreaLayer.h"
 #include "world/kvWebviewPopupLayer.h"
 
 #include "eng/layout/LayerLoader.h"

@@ -17,7 +17,6 @@
 #include "framework/kvFPSummonScene.h"
 #include "framework/kvGoddessSelectScene.h"
 #include "framework/kvHomeScene.h"
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvNoticeScene.h"
 #include "framework/kvOptionScene.h"
 #include "framework/kvPremiumSummonScene.h"
@@ -39,3 +38,4 @@
 #include "front/kvTitleScene.h"
 #include "shop/kvItemShopScene.h"
 #include "social/kvFriendListScene.h"
+#include "world/kvMoveAreaScene.h"

@@ -26,6 +26,8 @@
 #include "social/SortUser.h"
 #include "social/kvFriendSelectLayer.h"
 #include "social/kvUserHelperMgr.h"
+#include "world/kvLargeAreaLayer.h"
+#include "world/kvSmallAreaLayer.h"
 
 #include "eng/base/Log.h"
 #include "eng/node/MenuItem.h"
@@ -168,6 +170,7 @@ bool kvMoveAreaLayer::onAssignMember(eng::Ref* target, const char* name, eng::No
            bindMember(name, "GROUP_SPECIAL", node, specialLock_) ||
            bindMember(name, "GROUP_TECH_BTN", node, techGroup_) ||
            bindMember(name, "TXT_AREANAME_GSL", node, openAreaName_) ||
+           bindMember(name, "TABLIST_SAREA_GSL", node, stageList_) ||
            bindMember(name, "BTN_LEFTARROW_GDI", node, arrow) ||
            bindMember(name, "BTN_RIGHTARROW_GDI", node, arrow) ||
            bindMember(name, "BTN_BATTLE_START_GHI", node, startButton_) ||
@@ -209,6 +212,11 @@ eng::SEL_MenuHandler kvMoveAreaLayer::onResolveMenuItemSelector(eng::Ref* target
         {"SORT_LEFT_SQH", eng_menu_selector(kvMoveAreaLayer::pressedPrevSortBtn)},
         {"SORT_RIGHT_SQH", eng_menu_selector(kvMoveAreaLayer::pressedNextSortBtn)},
         {"SORT_DROP_GHI", eng_menu_selector(kvMoveAreaLayer::pressedSortDropMenuBtn)},
+        {"CICON1_SELECT_GHI", eng_menu_selector(kvMoveAreaLayer::pressedIcon1Btn)},
+        {"CICON2_SELECT_GHI", eng_menu_selector(kvMoveAreaLayer::pressedIcon2Btn)},
+        {"CICON3_SELECT_GHI", eng_menu_selector(kvMoveAreaLayer::pressedIcon3Btn)},
+        {"CICON4_SELECT_GHI", eng_menu_selector(kvMoveAreaLayer::pressedIcon4Btn)},
+        {"CICON5_SELECT_GHI", eng_menu_selector(kvMoveAreaLayer::pressedIcon5Btn)},
         {"CICON6_SELECT_GHI", eng_menu_selector(kvMoveAreaLayer::pressedIcon6Btn)},
         {"LEFTARROW_GDI", eng_menu_selector(kvMoveAreaLayer::pressedPrevDeckBtn)},
         {"RIGHTARROW_GDI", eng_menu_selector(kvMoveAreaLayer::pressedNextDeckBtn)},
@@ -252,13 +260,50 @@ void kvMoveAreaLayer::completedAnimationSequenceNamed(const char* name) {
         s_areaSelected = false;
         if (scrollView_)
             scrollView_->setTouchEnabled(true);
+    } else if (n == "SAREA_OPEN") {
+        if (stageList_) {
+            stageList_->updateAcceptableTouchArea();
+            stageList_->refreshScrollBar();
+        }
+    } else if (n == "HELPER_OPEN") {
+        if (kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer()) {
+            helpers->updateAcceptableTouchArea();
+            helpers->refreshScrollBar();
+        }
     }
 }
 
 void kvMoveAreaLayer::setScrollView(eng::ScrollView* view) {
     scrollView_ = view;
-    if (scrollView_)
-        scrollView_->setTouchEnabled(true);
+    if (!scrollView_)
+        return;
+    if (scrollView_->getParent() != this) {
+        scrollView_->removeFromParentAndCleanup(false);
+        addChild(scrollView_, -1);
+    }
+    scrollView_->setTouchEnabled(true);
+}
+
+void kvMoveAreaLayer::setScrollBars() {
+    if (stageList_)
+        stageList_->addScrollBar();
+    if (kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer())
+        helpers->addScrollBar();
+}
+
+void kvMoveAreaLayer::setStartingPoing(int tab) {
+    if (!scrollView_ || tab == LARGE_AREA_TECHNICAL)
+        return;
+    eng::Point at(-524, -650);
+    if (tab == LARGE_AREA_SCENARIO) {
+        SCENARIO_AREA_INFO progress;
+        kvCharStatus::Instance()->getScenarioAreaInfo(progress);
+        BAREA_INFO area;
+        kvStaticBAreaDB* db = kvStaticBAreaDB::Instance();
+        db->GetAreaData(area, db->GetAreaIdxByOrder(LARGE_AREA_SCENARIO, progress.mapArea));
+        at = eng::Point(static_cast<float>(area.mapX), static_cast<float>(area.mapY));
+    }
+    scrollView_->setContentOffset(at, false);
 }
 
 void kvMoveAreaLayer::pressedLargeAreaBtn(eng::Ref* sender) {
@@ -286,6 +331,8 @@ void kvMoveAreaLayer::openArea(int idx, bool animated) {
     kvStaticBAreaDB::Instance()->GetAreaData(area, idx);
     setLabel(openAreaName_, area.chapterName);
     kvStaticSAreaDB::Instance()->setBAreaIdx(idx);
+    if (stageList_)
+        stageList_->reloadData();
     eng::Log::emit("quest", "area " + std::to_string(idx) + " \"" + area.chapterName + "\" open");
     const eng::Point at(static_cast<float>(area.mapX), static_cast<float>(area.mapY));
     if (animated) {
@@ -350,6 +397,11 @@ void kvMoveAreaLayer::showTab(int tab) {
 
 void kvMoveAreaLayer::activeScenarioArea() {
     eng::Log::emit("quest", "tab scenario");
+    setStartingPoing(LARGE_AREA_SCENARIO);
+    if (kvLargeAreaLayer* map = kvLargeAreaLayer::getLargeAreaLayer()) {
+        map->reloadButtons(LARGE_AREA_SCENARIO);
+        map->runAnimation("ANI_SCENARIO");
+    }
     if (tabButtons_[0])
         tabButtons_[0]->setEnabled(false);
     updateSpecialAreaBtnVisiblity(true);
@@ -359,6 +411,11 @@ void kvMoveAreaLayer::activeScenarioArea() {
 
 void kvMoveAreaLayer::activeSpecialArea() {
     eng::Log::emit("quest", "tab special");
+    setStartingPoing(LARGE_AREA_SPECIAL);
+    if (kvLargeAreaLayer* map = kvLargeAreaLayer::getLargeAreaLayer()) {
+        map->reloadButtons(LARGE_AREA_SPECIAL);
+        map->runAnimation("ANI_SPECIAL");
+    }
     if (tabButtons_[0])
         tabButtons_[0]->setEnabled(true);
     updateSpecialAreaBtnVisiblity(false);
@@ -368,6 +425,11 @@ void kvMoveAreaLayer::activeSpecialArea() {
 
 void kvMoveAreaLayer::activeTechnicalArea() {
     eng::Log::emit("quest", "tab technical");
+    setStartingPoing(LARGE_AREA_TECHNICAL);
+    if (kvLargeAreaLayer* map = kvLargeAreaLayer::getLargeAreaLayer()) {
+        map->reloadButtons(LARGE_AREA_TECHNICAL);
+        map->runAnimation("ANI_TECH");
+    }
     if (tabButtons_[0])
         tabButtons_[0]->setEnabled(true);
     updateSpecialAreaBtnVisiblity(true);
@@ -576,6 +638,14 @@ void kvMoveAreaLayer::DropMenuCallback(int key) {
     if (kvFriendSelectLayer* helpers = kvFriendSelectLayer::getFriendSelectLayer())
         helpers->setSortType(key);
     updateFriendSortType();
+}
+
+void kvMoveAreaLayer::pressedIconBtn(int slot) {
+    // Only a slot holding an owned card opens anything.
+    if (!deckCard(slot))
+        return;
+    kvCardDetailLayer::setTargetCardByHandle(kvCharStatus::Instance()->GetDeckCard(slot, -1), true);
+    ShowCardDetail();
 }
 
 void kvMoveAreaLayer::pressedIcon6Btn(eng::Ref*) {

@@ -11,6 +11,7 @@ class ScrollView;
 class Sprite;
 class TextLabel;
 } // namespace eng
+class kvSmallAreaLayer;
 
 // The quest map's layer: the helper list and the deck panel with the battle start. The battle start
 // checks the day and the free storage, requests the stage, writes the resume files and goes
@@ -53,6 +54,12 @@ public:
     void selectLargeAreaWithoutAnimation(int idx);
     // The map's scroll view: its touches follow the open area.
     void setScrollView(eng::ScrollView* view);
+    // Where the map starts on a tab: the hero's current scenario area, a fixed point for the
+    // special areas; the technical tab keeps the map where it is.
+    void setStartingPoing(int tab);
+    // Scroll bars for the stage list and the helper list.
+    void setScrollBars();
+    kvSmallAreaLayer* getStageList() const { return stageList_; }
 
     // The owned cards loaded on entry when the login left them out.
     void TryToUpdateCardInfo();
@@ -73,6 +80,13 @@ public:
     void nextSortBtnCallback(float dt);
     void pressedSortDropMenuBtn(eng::Ref* sender);
     void DropMenuCallback(int key);
+    // Icons 1 to 5 open the detail of the deck slot's card; an empty slot does nothing.
+    void pressedIconBtn(int slot);
+    void pressedIcon1Btn(eng::Ref*) { pressedIconBtn(0); }
+    void pressedIcon2Btn(eng::Ref*) { pressedIconBtn(1); }
+    void pressedIcon3Btn(eng::Ref*) { pressedIconBtn(2); }
+    void pressedIcon4Btn(eng::Ref*) { pressedIconBtn(3); }
+    void pressedIcon5Btn(eng::Ref*) { pressedIconBtn(4); }
     void pressedIcon6Btn(eng::Ref* sender);
 
     void changeDeck(int deck);
@@ -115,6 +129,7 @@ private:
     eng::Node* techGroup_ = nullptr;
     eng::Node* fog_ = nullptr;
     eng::ScrollView* scrollView_ = nullptr;
+    kvSmallAreaLayer* stageList_ = nullptr;
     eng::TextLabel* openAreaName_ = nullptr;
     int finalDeckRefreshes_ = 0;
     std::array<eng::MenuItem*, 6> deckButtons_{};

@@ -1,9 +1,9 @@
 #include "CardDetailFixture.h"
 
 #include "cards/kvEvolutionView.h"
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvMoveAreaScene.h"
 
 #include "eng/time/Clock.h"
 

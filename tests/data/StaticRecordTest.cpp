@@ -148,7 +148,7 @@ TEST_F(StaticRecordTest, SubAreasByOrderAndByIdx) {
     EXPECT_EQ(s.beforeScene, 11);
     EXPECT_EQ(s.afterScene, 0);
     EXPECT_EQ(s.requiredStamina, 5);
-    EXPECT_EQ(s.bossAttr, "wood");
+    EXPECT_EQ(s.bossAttr, "MAP_BOSS_WOOD.png");
 
     sub->setBAreaIdx(12);
     EXPECT_EQ(sub->getAreaCount(), 1);

@@ -31,7 +31,7 @@ std::vector<std::string> questLines(const std::string& out) {
 
 } // namespace
 
-TEST(QuestMapTrace, TheBattleStartFromTheDeckPanelPlaysTheSameEveryRun) {
+TEST(QuestMapTrace, TheRoadFromTheMapToTheBattleStartPlaysTheSameEveryRun) {
     Sandbox box;
     int status = 0;
     const std::string first = runHost(box.root() + "device", status);
@@ -39,13 +39,26 @@ TEST(QuestMapTrace, TheBattleStartFromTheDeckPanelPlaysTheSameEveryRun) {
     const std::vector<std::string> lines = questLines(first);
     const std::vector<std::string> expected = {
         "quest map open",
+        "  area 11: number \"1\", the current area",
+        "area 11 \"Chapter 1: The Gate\" open",
+        "  stage 1101 \"Outer Gate\", 3 battles, stamina 5, cleared",
+        "  stage 1102 \"Gate Tower\", 4 battles, stamina 6, new",
+        "stamina check: need 6, have 3 of 25",
+        "popup: Not enough stamina",
+        "popup: Stamina refilled",
+        "stamina check: need 6, have 25 of 25",
+        "stage 1102 chosen (new)",
+        "chosen stage 1102",
         "helper 3001 \"Helper A\"",
         "next deck: deck 2",
         "previous deck: deck 1",
+        "stage rewards: \"Gate Tower\", gold 300, exp 90, stamina 6",
+        "  page 2 of 2: card 3 4%",
         "free storage 8589934592",
         "story update with story 12",
         "stage request: SArea=1102&SelectHelperID=3001&UseDeckNo=1",
         "stamina 25 -> 19",
+        "SaveBattleStage 1102, stage file written, helper file written",
         "scene 44",
     };
     for (const std::string& line : expected)
@@ -55,6 +68,18 @@ TEST(QuestMapTrace, TheBattleStartFromTheDeckPanelPlaysTheSameEveryRun) {
         panel =
             panel || line.rfind("deck panel: Chapter 1: The Gate / Gate Tower, deck 1, icons Lv.", 0) == 0;
     EXPECT_TRUE(panel);
+    // The refill takes the price from the Voz the roads before left.
+    bool refill = false;
+    for (const std::string& line : lines)
+        refill = refill || (line.rfind("stamina refilled: Voz ", 0) == 0 &&
+                            line.find(", stamina 25") != std::string::npos);
+    EXPECT_TRUE(refill);
+    bool firstPage = false;
+    for (const std::string& line : lines)
+        firstPage =
+            firstPage ||
+            line.rfind("  page 1 of 2: card 1 under 1%, card 2 under 1%, card 3 1%, card 5 50%", 0) == 0;
+    EXPECT_TRUE(firstPage);
 
     Sandbox again;
     const std::string second = runHost(again.root() + "device", status);

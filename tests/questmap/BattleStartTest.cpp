@@ -5,7 +5,6 @@
 #include "data/kvNetworkSender.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSortDropMenuLayer.h"
@@ -13,6 +12,7 @@
 #include "social/kvFriendSelectLayer.h"
 #include "social/kvUserHelperMgr.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvMoveAreaScene.h"
 
 #include "eng/base/Log.h"
 #include "eng/node/MenuItem.h"

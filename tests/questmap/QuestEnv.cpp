@@ -6,8 +6,10 @@
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "social/kvUserHelperMgr.h"
+#include "world/kvEventMgr.h"
 #include "world/kvMoveAreaLayer.h"
 
+#include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/FileUtils.h"
 
@@ -73,4 +75,35 @@ std::string QuestEnv::popupTitle() const {
     if (!popup || !popup->getTitleLabel())
         return "";
     return popup->getTitleLabel()->getString();
+}
+
+std::string QuestEnv::popupContents() const {
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    if (!popup || !popup->getContentsLabel())
+        return "";
+    return popup->getContentsLabel()->getString();
+}
+
+void QuestEnv::confirmPopup() {
+    // Its buttons answer once the popup has opened.
+    harness.advance(0.3);
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    ASSERT_NE(popup, nullptr);
+    harness.tapNode(popup->getYesButton());
+    harness.step();
+}
+
+void QuestEnv::alter(const std::string& sql) {
+    env.box.alterDatabase(sql);
+}
+
+int QuestEnv::localDay(int offsetDays) {
+    const std::time_t at = std::time(nullptr) + static_cast<std::time_t>(offsetDays) * 86400;
+    std::tm tm{};
+    ::localtime_r(&at, &tm);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+void QuestEnv::addRunningAreaEvent(int kind, int area) {
+    kvEventMgr::Instance()->addAreaEvent(localDay(-1), localDay(1), 0, 24, kind, area);
 }

@@ -4,9 +4,12 @@
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvStaticSAreaDB.h"
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "framework/kvScrollView.h"
+#include "world/kvLargeAreaLayer.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvMoveAreaScene.h"
+#include "world/kvSmallAreaLayer.h"
 
 #include "eng/node/MenuItem.h"
 
@@ -101,4 +104,21 @@ TEST(QuestTabsScreen, APresetAreaOpensOnceAndMapButtonsWaitForItsClose) {
     q.harness.advance(0.5);
     EXPECT_FALSE(kvMoveAreaLayer::isAreaSelected());
     kvMoveAreaLayer::mLastAreaType = 0;
+}
+
+TEST(QuestTabsScreen, TheSceneHoldsTheMapInAScrollViewUnderTheQuestLayer) {
+    QuestEnv q;
+    q.enterMap();
+    kvMoveAreaLayer* layer = q.layer();
+    EXPECT_EQ(kvMoveAreaScene::getCCBILayer(), layer);
+    kvLargeAreaLayer* map = kvLargeAreaLayer::getLargeAreaLayer();
+    ASSERT_NE(map, nullptr);
+    auto* view = dynamic_cast<kvScrollView*>(map->getParent() ? map->getParent()->getParent() : nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getParent(), layer);
+    EXPECT_EQ(view->getZOrder(), -1);
+    EXPECT_EQ(view->getContentSize(), eng::Size(1800, 2074));
+    EXPECT_NE(layer->getStageList()->getScrollBar(), nullptr);
+    // The scenario tab built the map's buttons.
+    EXPECT_FALSE(map->buttons().empty());
 }

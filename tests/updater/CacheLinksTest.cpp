@@ -3,8 +3,8 @@
 // leave a folder reached through such a link byte for byte as it was.
 #include "UpdaterFixture.h"
 
-#include "framework/kvMoveAreaScene.h"
 #include "framework/kvScenes.h"
+#include "world/kvMoveAreaScene.h"
 
 #include "support/PakWriter.h"
 

@@ -12,7 +12,6 @@ LENGTH = 0.2
 
 # file -> (root class, timelines)
 PLAIN = {
-    "MAP.ccbi": ("LargeAreaLayer", []),
     "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
     "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),
     "SCENE_CARD_CONS.ccbi": ("SCENE_CARD_CONS_LAYER", []),
