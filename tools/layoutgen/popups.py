@@ -16,7 +16,6 @@ POPUPS = {
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
-    "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
     "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),
     "POPUP_SAREA_REWARD.ccbi": ("POPUP_SAREA_REWARD_LAYER", "ok", []),
     "POPUP_TRANSFER_INFO.ccbi": ("POPUP_TRANSFER_INFO_LAYER", "yesno", []),
