@@ -46,7 +46,7 @@ TEST(SummonMenu, BadgeNumbers) {
         const char* shown;
     } rows[] = {
         {200, 200, "1"}, {199, 200, ""}, {99 * 5 + 4, 5, "99"}, {100 * 5, 5, "99+"}, {100, 0, ""},
-        {-5, 5, ""},     {0, 5, ""},
+        {-5, 5, ""},     {0, 5, ""},     {1, 1, "1"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(SummonSteps::badgeText(r.held, r.price), r.shown) << r.held << " / " << r.price;

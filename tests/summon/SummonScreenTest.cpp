@@ -21,11 +21,13 @@
 #include "eng/storage/Settings.h"
 #include "eng/texture/SpriteFrameCache.h"
 #include "eng/texture/Texture2D.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +90,17 @@ std::string shown(kvPremiumSummonLayer* layer) {
     return "fading";
 }
 
+// A menu put into the running scene's main menu bar, to see the summon switch it off.
+eng::Menu* addBarMenu() {
+    auto* scene = dynamic_cast<kvCCBIScene*>(eng::Director::instance()->getRunningScene());
+    auto* bar = scene ? dynamic_cast<eng::Node*>(scene->getCCBILayer("COM_MAIN_MENU.ccbi", 0)) : nullptr;
+    if (!bar)
+        return nullptr;
+    eng::Menu* menu = eng::Menu::create();
+    bar->addChild(menu);
+    return menu;
+}
+
 } // namespace
 
 TEST(PremiumSummon, CountsPriceAndState) {
@@ -122,6 +135,26 @@ TEST(PremiumSummon, CountsPriceAndState) {
     }
 }
 
+TEST(SummonScreens, BackAndBuyButtons) {
+    const struct {
+        int scene;
+        void (*press)(SummonEnv&);
+        int target;
+    } rows[] = {
+        {SCENE_PREMIUM_SUMMON, [](SummonEnv& s) { premium(s)->pressedBackBtn(nullptr); }, SCENE_SUMMON_MAIN},
+        {SCENE_PREMIUM_SUMMON, [](SummonEnv& s) { premium(s)->pressedBuyVozBtn(nullptr); }, SCENE_ITEM_SHOP},
+        {SCENE_FP_SUMMON, [](SummonEnv& s) { fpSummon(s)->pressedBackBtn(nullptr); }, SCENE_SUMMON_MAIN},
+    };
+    SummonEnv s;
+    s.login();
+    for (const auto& r : rows) {
+        enter(s, r.scene);
+        r.press(s);
+        s.harness.advance(0.4);
+        EXPECT_EQ(s.scene(), r.target);
+    }
+}
+
 TEST(PremiumSummon, BannersRotateThroughAllNine) {
     SummonEnv s;
     s.login();
@@ -151,6 +184,30 @@ TEST(PremiumSummon, BannersRotateThroughAllNine) {
         at(5.5 * k + 5.0 - 0.1);
         EXPECT_EQ(shown(layer), expected) << "before change " << k + 1;
     }
+}
+
+// Each change reads its file again: a banner replaced since shows its new picture, and one that
+// went missing leaves the sprite's picture as it was.
+TEST(PremiumSummon, BannerFilesAreReadAgain) {
+    SummonEnv s;
+    s.login();
+    s.writeBanners();
+    enter(s, SCENE_PREMIUM_SUMMON);
+    kvPremiumSummonLayer* layer = premium(s);
+    ASSERT_NE(layer, nullptr);
+    std::filesystem::remove(layer->getBannerPath(2));
+    testimages::writePng(layer->getBannerPath(0), 600, 210);
+    s.harness.advance(11.1);
+    EXPECT_EQ(shown(layer), "01") << "banner 03 is missing: the sprite keeps banner 01";
+    // Change 9 ends at 49.5 s and shows banner 01 again, read from the new file.
+    s.harness.advance(49.6 - 11.1);
+    eng::Sprite* a = layer->getBannerA();
+    eng::Sprite* b = layer->getBannerB();
+    eng::Sprite* front = a->getOpacity() == 255 ? a : b;
+    EXPECT_EQ(banner(front), "01");
+    ASSERT_NE(front->getTexture(), nullptr);
+    EXPECT_EQ(front->getTexture()->getPixelsWide(), 600);
+    EXPECT_EQ(front->getContentSize().width, 560) << "the frame's size";
 }
 
 TEST(PremiumSummon, MissingBannerFilesShowNone) {
@@ -210,11 +267,8 @@ TEST(PremiumSummon, SuccessShowsTheRuneAndLeadsToTheResult) {
         s.setSlotsToCards(1);
         host::HostAnalyticsSdk::instance().install();
         enter(s, SCENE_PREMIUM_SUMMON);
-        auto* scene = dynamic_cast<kvCCBIScene*>(eng::Director::instance()->getRunningScene());
-        auto* bar = dynamic_cast<eng::Node*>(scene->getCCBILayer("COM_MAIN_MENU.ccbi", 0));
-        ASSERT_NE(bar, nullptr);
-        eng::Menu* barMenu = eng::Menu::create();
-        bar->addChild(barMenu);
+        eng::Menu* barMenu = addBarMenu();
+        ASSERT_NE(barMenu, nullptr);
         const int vozBefore = user().voz;
         kvPremiumSummonLayer* layer = premium(s);
         layer->pressedSummonBtn(s.button("BTN_PSUMMON_SSP"));
@@ -236,6 +290,8 @@ TEST(PremiumSummon, SuccessShowsTheRuneAndLeadsToTheResult) {
         EXPECT_EQ(events.back().name, "gacha");
         EXPECT_EQ(events.back().p1, "4");
         EXPECT_EQ(events.back().p2, "Pri_gacha");
+        EXPECT_EQ(events.back().values,
+                  (std::vector<host::HostAnalyticsSdk::ValuePair>{{"amount", 5}, {"acquirement_number", 1}}));
         EXPECT_EQ(user().voz, vozBefore) << "the result screen brings the new balance";
         s.harness.advance(1.5);
         EXPECT_EQ(s.scene(), SCENE_SUMMON_RESULT);
@@ -275,6 +331,10 @@ TEST(SummonFailures, EachCodeTakesItsRoadAndLosesNothing) {
         {R"({"ServerResult": "1", "ResponseData": ["120"]})", "The connection was lost. Please start again.",
          false},
         {R"({"ServerResult": "1", "ResponseData": ["120", "4", ["x"], "95"]})",
+         "The connection was lost. Please start again.", false},
+        {R"({"ServerResult": "1", "ResponseData": ["120", "Owl", "1", "95"]})",
+         "The connection was lost. Please start again.", false},
+        {R"({"ServerResult": "1", "ResponseData": ["120", "4", "", "95"]})",
          "The connection was lost. Please start again.", false},
         {nullptr, "The request failed. Try again?", false},
     };
@@ -369,6 +429,8 @@ TEST(FPSummon, PointsComeOffOnlyOnSuccessAndNeverBelowZero) {
         enter(s, SCENE_FP_SUMMON);
         kvFPSummonLayer* layer = fpSummon(s);
         ASSERT_NE(layer, nullptr);
+        eng::Menu* barMenu = addBarMenu();
+        ASSERT_NE(barMenu, nullptr);
         EXPECT_STREQ(running(layer), r.timeline);
         EXPECT_EQ(layer->getStateLabel()->getString(), r.state);
         EXPECT_EQ(layer->getPointsLabel()->getString(), std::to_string(r.points) + " points");
@@ -380,6 +442,7 @@ TEST(FPSummon, PointsComeOffOnlyOnSuccessAndNeverBelowZero) {
         EXPECT_STREQ(running(layer), "ANI_SUMMON_RESULT");
         EXPECT_EQ(host::HostAnalyticsSdk::instance().events().back().p2, "Fri_gacha");
         EXPECT_TRUE(layer->getRune()->isVisible());
+        EXPECT_FALSE(barMenu->isEnabled());
         s.harness.advance(1.6);
         EXPECT_EQ(s.scene(), SCENE_FP_SUMMON_RESULT);
     }
