@@ -2,8 +2,10 @@
 
 #include "cards/SummonSteps.h"
 #include "cards/kvSummonMainLayer.h"
+#include "data/kvPlayerStateLink.h"
 #include "framework/kvCCBIScene.h"
 #include "framework/kvCommonViewLayer.h"
+#include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "world/kvEventMgr.h"
@@ -160,5 +162,20 @@ TEST(SummonMenu, TutorialLayoutAtStepOne) {
         kvSummonMainLayer* layer = menu(s);
         ASSERT_NE(layer, nullptr);
         EXPECT_NE(layer->getPremiumBadge(), nullptr) << "the same members in both layouts";
+    }
+}
+
+// On a new game day the summon menu and both summon screens ask for a new login 0.1 s after entering.
+TEST(SummonMenu, ReloginPopupOnANewGameDay) {
+    for (int scene : {SCENE_SUMMON_MAIN, SCENE_PREMIUM_SUMMON, SCENE_FP_SUMMON}) {
+        SummonEnv s;
+        s.login();
+        kvPlayerStateLink::gameDayChanged = [] { return true; };
+        kvSceneChangeMgr::instance()->changeScene(scene, nullptr, false, 0, true);
+        s.harness.advance(0.05);
+        EXPECT_FALSE(s_IsPopup()) << scene;
+        s.harness.advance(0.1);
+        EXPECT_TRUE(s_IsPopup()) << scene;
+        kvPlayerStateLink::reset();
     }
 }
