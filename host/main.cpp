@@ -13,6 +13,7 @@
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
+#include "SummonRoad.h"
 #include "TitleRoad.h"
 #include "WidgetDemoRoad.h"
 
@@ -157,8 +158,10 @@ int main(int argc, char** argv) {
     road.setStage(
         static_cast<short>(std::strtol(argument(argc, argv, "--stage", "1104").c_str(), nullptr, 10)));
     road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
-    road.setPurchases(
-        [&input] { return PurchaseRoad().play() && ShopRoad(input).play() && CardMenuRoad(input).play(); });
+    road.setPurchases([&input] {
+        return PurchaseRoad().play() && ShopRoad(input).play() && CardMenuRoad(input).play() &&
+               SummonRoad(input).play();
+    });
     road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
     road.setQuestMap([] { return QuestMapRoad().play(); });
     if (!road.play()) {

@@ -44,7 +44,7 @@ public:
     STUB("homeLayer", kvHomeLayer, kvCCBLayer, 0, 0)                                                         \
     LOADER("kvMenuButtonItem", kvMenuItemImageLoader)                                                        \
     STUB("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, kvCommonPopupLayer, 0, 0)                                \
-    STUB("POPUP_FPOINT_INFO_LAYER", kvFPointInfoLayer, kvCommonPopupLayer, 0, 0)                             \
+    CLASS("POPUP_FPOINT_INFO_LAYER", kvFPointInfoLayer, 0, 0)                                                \
     STUB("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, kvCommonPopupLayer, 0, 0)                         \
     CLASS("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, 0, 0)                                             \
     CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
@@ -119,11 +119,11 @@ public:
     CLASS("LIST_FRIEND_LAYER", kvFriendBtn, 0, 0)                                                            \
     CLASS("MAILLIST_LAYER", kvMailLayer, 620, 628)                                                           \
     CLASS("LIST_FRIENDMAIL_LAYER", kvMailBtn, 0, 0)                                                          \
-    STUB("SCENE_SUMMON_LAYER", kvSummonMainLayer, kvCCBLayer, 0, 0)                                          \
-    STUB("SCENE_SUM_PREMIUM_LAYER", kvPremiumSummonLayer, kvCCBLayer, 0, 0)                                  \
-    STUB("SCENE_SUM_PRESULT_LAYER", kvSummonResultLayer, kvCCBLayer, 0, 0)                                   \
-    STUB("SCENE_SUM_FP_LAYER", kvFPSummonLayer, kvCCBLayer, 0, 0)                                            \
-    STUB("SCENE_SUM_FRESULT_LAYER", kvFPSummonResultLayer, kvCCBLayer, 0, 0)                                 \
+    CLASS("SCENE_SUMMON_LAYER", kvSummonMainLayer, 0, 0)                                                     \
+    CLASS("SCENE_SUM_PREMIUM_LAYER", kvPremiumSummonLayer, 0, 0)                                             \
+    CLASS("SCENE_SUM_PRESULT_LAYER", kvSummonResultLayer, 0, 0)                                              \
+    CLASS("SCENE_SUM_FP_LAYER", kvFPSummonLayer, 0, 0)                                                       \
+    CLASS("SCENE_SUM_FRESULT_LAYER", kvFPSummonResultLayer, 0, 0)                                            \
     STUB("SCENE_ETC_BGLAYER", kvETCLayer, kvCCBLayer, 0, 0)                                                  \
     STUB("kvNoticeLayer", kvNoticeLayer, kvCCBLayer, 0, 0)                                                   \
     CLASS("SCENE_SHOP_LAYER", kvItemShopLayer, 0, 0)                                                         \

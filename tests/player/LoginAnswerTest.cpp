@@ -201,10 +201,10 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_EQ(events->specialAreaEvents()[0].target, 1);
     EXPECT_EQ(events->specialAreaEvents()[0].areaId, 101);
     EXPECT_EQ(events->specialAreaEvents()[0].startHour, 12);
-    ASSERT_EQ(events->summonEvents().size(), 2u);
+    ASSERT_EQ(events->summonEvents().size(), 3u);
     EXPECT_EQ(events->summonEvents()[0].notice, "Winter summon");
     EXPECT_TRUE(events->summonEvents()[0].flag);
-    EXPECT_FALSE(events->summonEvents()[1].flag); // "_0_" in its list name
+    EXPECT_FALSE(events->summonEvents()[2].flag); // "_0_" in its list name
     EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 5u);
     EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().at("1002"), localTime(2026, 12, 27, 8, 5, 7));

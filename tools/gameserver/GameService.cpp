@@ -408,6 +408,8 @@ Answer GameService::premiumSummon(const FormFields& f) {
     Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
     if (!a)
         return fail(kResultUnknownAccount);
+    if (static_cast<std::int64_t>(a->cards.size()) >= at(a->account, kAcCardSlot))
+        return fail(kResultCardBoxFull);
     std::int64_t cost = price("PremiumSummon");
     if (at(a->account, kAcVoz) < cost)
         return fail(kResultNotEnough);
@@ -428,6 +430,8 @@ Answer GameService::collaboSummon(const FormFields& f) {
     Account* a = find(text(f, "AccountID"), text(f, "CharacterID"));
     if (!a)
         return fail(kResultUnknownAccount);
+    if (static_cast<std::int64_t>(a->cards.size()) >= at(a->account, kAcCardSlot))
+        return fail(kResultCardBoxFull);
     std::int64_t cost = price("CollaboSummon");
     if (at(a->account, kAcFriendPoint) < cost)
         return fail(kResultNotEnough);

@@ -23,6 +23,7 @@ enum ResultCode : int {
     kResultAlreadyDone = 5,    // a request, mail or receipt that was already handled
     kResultInvalid = 6,        // a card, deck, stage or item that does not fit the account
     kResultFriendsFull = 8,    // the sender's friend list has reached its limit
+    kResultCardBoxFull = 15,   // the owned cards fill the account's card slots
     kResultNoReceiver = 17,    // a friend request to an id that names no other account
     kResultRejected = 99,      // the request itself was refused (signature, headers, body)
 };

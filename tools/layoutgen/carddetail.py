@@ -176,12 +176,19 @@ def book_icon():
     return layout, contract
 
 
+# The summon screens' rune marks, one per card rank, on a third row.
+RUNE_RANKS = range(1, 6)
+RUNE = 48
+
+
 def atlas_frames():
-    """The attribute icons, large and small, one row each."""
+    """The attribute icons, large and small, one row each, then the rune marks."""
     frames = []
     for n, attr in enumerate(ATTRS):
         frames.append(("attr_%s_l.png" % attr, n * 32, 0, 32))
         frames.append(("attr_%s_s.png" % attr, n * 32, 32, 24))
+    for n in RUNE_RANKS:
+        frames.append(("rune_rank_%d.png" % n, (n - 1) * RUNE, 64, RUNE))
     return frames
 
 
@@ -200,7 +207,7 @@ def atlas():
 def images():
     with open(IMAGES) as f:
         table = json.load(f)
-    table[ATLAS_IMAGE] = [32 * len(ATTRS), 64]
+    table[ATLAS_IMAGE] = [max(32 * len(ATTRS), RUNE * len(RUNE_RANKS)), 64 + RUNE]
     table["CARD_DETAIL_BG.png"] = [600, 1080]
     table["CARD_DETAIL_ROW.png"] = [300, 28]
     table["CARD_DETAIL_TOOLTIP.png"] = [360, 60]

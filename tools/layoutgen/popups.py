@@ -15,7 +15,6 @@ POPUPS = {
     "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
-    "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
     "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),
     "POPUP_TRANSFER_INFO.ccbi": ("POPUP_TRANSFER_INFO_LAYER", "yesno", []),
     "POPUP_TRANSFER_SETUP.ccbi": ("POPUP_TRANSFER_SETUP_LAYER", "yesno", []),

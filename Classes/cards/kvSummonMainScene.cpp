@@ -1,4 +1,4 @@
-#include "framework/kvSummonMainScene.h"
+#include "cards/kvSummonMainScene.h"
 
 #include "data/kvPlayerStateLink.h"
 #include "framework/kvSceneLoads.h"

@@ -1,4 +1,4 @@
-#include "framework/kvFPSummonResultScene.h"
+#include "cards/kvFPSummonResultScene.h"
 
 #include "framework/kvSceneLoads.h"
 

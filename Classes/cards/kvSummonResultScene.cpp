@@ -1,4 +1,4 @@
-#include "framework/kvSummonResultScene.h"
+#include "cards/kvSummonResultScene.h"
 
 #include "data/kvPlayerStateLink.h"
 #include "framework/kvSceneLoads.h"

@@ -1,0 +1,306 @@
+#include "cards/kvPremiumSummonLayer.h"
+
+#include "cards/SummonSteps.h"
+#include "data/USER_INFO.h"
+#include "data/kvException.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvUserCardMgr.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvScreenHelpers.h"
+#include "framework/kvSoundMgr.h"
+#include "platform/kvFiveRocks.h"
+#include "platform/kvJavaBridge.h"
+
+#include "eng/action/ActionInstant.h"
+#include "eng/action/ActionInterval.h"
+#include "eng/node/BitmapLabel.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/Sprite.h"
+#include "eng/node/StrokeLabel.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/FileUtils.h"
+#include "eng/texture/TextureCache.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include <cstdio>
+
+namespace {
+
+constexpr float kStepDelay = 0.1f;
+constexpr float kFade = 0.2f;
+
+template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
+    if (!boost::algorithm::iequals(name, member))
+        return false;
+    out = dynamic_cast<T*>(node);
+    return true;
+}
+
+void setText(const char* name, const char* member, eng::Node* node, const char* key) {
+    if (boost::algorithm::iequals(name, member))
+        if (auto* text = dynamic_cast<eng::TextLabel*>(node))
+            text->setString(SummonSteps::label(key));
+}
+
+} // namespace
+
+kvPremiumSummonLayer* kvPremiumSummonLayer::create() {
+    auto* layer = new kvPremiumSummonLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+kvPremiumSummonLayer::kvPremiumSummonLayer() : kvReloginMgr(this, this) {}
+
+kvPremiumSummonLayer::~kvPremiumSummonLayer() = default;
+
+bool kvPremiumSummonLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
+    if (!name)
+        return kvCCBLayer::onAssignMember(target, name, node);
+    if (boost::algorithm::iequals(name, "LAB_TITLE_SSP") ||
+        boost::algorithm::iequals(name, "LAB_PSUMMON_DESC_SSP")) {
+        setText(name, "LAB_TITLE_SSP", node, "LAB_TITLE_SSP");
+        setText(name, "LAB_PSUMMON_DESC_SSP", node, "LAB_PSUMMON_DESC");
+        return true;
+    }
+    return bind(name, "SPR_RESULT_RUNE_ICON", node, rune_) ||
+           bind(name, "TXT_CARDCOUNT_SSP", node, cardCount_) ||
+           bind(name, "TXT_CARDCOUNT_MAX_SSP", node, cardSlot_) ||
+           bind(name, "LAB_NEEDRUA2_SSP", node, price_) || bind(name, "TXT_HAVERUA_SSP", node, voz_) ||
+           bind(name, "TXT_SUMMON_STATE1_SSP", node, state_) || bind(name, "GROUP_WEB1", node, web1_) ||
+           bind(name, "GROUP_WEB2", node, web2_) || kvCCBLayer::onAssignMember(target, name, node);
+}
+
+eng::SEL_MenuHandler kvPremiumSummonLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    static const struct {
+        const char* name;
+        eng::SEL_MenuHandler handler;
+    } entries[] = {
+        {"BACK_SSP", eng_menu_selector(kvPremiumSummonLayer::pressedBackBtn)},
+        {"BUYRUA_SSP", eng_menu_selector(kvPremiumSummonLayer::pressedBuyVozBtn)},
+        {"PSUMMON_SSP", eng_menu_selector(kvPremiumSummonLayer::pressedSummonBtn)},
+    };
+    if (name)
+        for (const auto& e : entries)
+            if (std::string(name) == e.name)
+                return e.handler;
+    return kvCCBLayer::onResolveMenuItemSelector(target, name);
+}
+
+eng::Sprite* kvPremiumSummonLayer::makeBanner(eng::Sprite* frame, const std::string& path, bool hidden) {
+    // A banner file that has not been downloaded gives no sprite, and so no rotation.
+    eng::Sprite* banner = frame ? eng::Sprite::create(path) : nullptr;
+    if (!banner)
+        return nullptr;
+    banner->setAnchorPoint(eng::Point(0, 0));
+    banner->setPosition(eng::Point(0, 0));
+    banner->setContentSize(frame->getContentSize());
+    if (hidden)
+        banner->setOpacity(0);
+    frame->addChild(banner);
+    return banner;
+}
+
+void kvPremiumSummonLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCCBLayer::onNodeLoaded(node, loader);
+    kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
+    setTouchEnabled(false);
+    const std::string cache = eng::FileUtils::getInstance()->getCachePath();
+    for (int i = 1; i <= kBanners; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", i);
+        bannerPaths_[static_cast<size_t>(i - 1)] = cache + "PG_Banner_" + number + ".png";
+    }
+    nextBanner_ = 0;
+    bannerA_ = makeBanner(web1_, bannerPaths_[0], false);
+    nextBanner_ = 1;
+    bannerB_ = makeBanner(web2_, bannerPaths_[1], true);
+    scheduleOnce(eng_schedule_selector(kvPremiumSummonLayer::schUpdateAD), kBannerSeconds);
+}
+
+void kvPremiumSummonLayer::updateVisibility() {
+    USER_INFO user;
+    kvUserStatus::Instance()->getUserInfo(user);
+    kvUserCardMgr* cards = kvUserStatus::Instance()->GetUserCardMgr();
+    if (cardCount_)
+        cardCount_->setString(std::to_string(cards ? cards->getCardCount() : 0));
+    if (cardSlot_)
+        cardSlot_->setString(std::to_string(user.cardSlot));
+    const std::string unit = SummonSteps::label("LAB_VOZ_UNIT");
+    if (price_)
+        price_->setString(kvSqlite3Mgr::sharedInstance()->getConfigTable("PSUMMON_NEEDRUA") + unit);
+    if (voz_)
+        voz_->setString(std::to_string(user.voz) + unit);
+    const int price = SummonSteps::price("PSUMMON_NEEDRUA");
+    if (price == 0 || price > user.voz) {
+        runAnimation("ANI_BUYRUA_SSP");
+        return;
+    }
+    if (state_)
+        setLabelWithStrokeText(state_, SummonSteps::label("LAB_RECENT") +
+                                           std::to_string(SummonSteps::summonsFor(user.voz, price)) +
+                                           SummonSteps::label("LAB_SUMMON_AVA"));
+    runAnimation("ANI_SUMMON_SSP");
+}
+
+void kvPremiumSummonLayer::onEnter() {
+    kvCCBLayer::onEnter();
+    scheduleOnce(eng_schedule_selector(kvPremiumSummonLayer::CheckRelogin), kStepDelay);
+}
+
+void kvPremiumSummonLayer::CheckRelogin(float) {
+    if (NeedRelogin())
+        ShowReloginPopup();
+}
+
+void kvPremiumSummonLayer::pressedBackBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_BACK, false);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_SUMMON_MAIN, nullptr, true, kFade, false);
+}
+
+void kvPremiumSummonLayer::pressedBuyVozBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_BUZZ, false);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_ITEM_SHOP, nullptr, true, kFade, false);
+}
+
+// Banner rotation: each step does nothing once the banners are gone.
+
+void kvPremiumSummonLayer::schUpdateAD(float) {
+    if (!bannerA_ || !bannerB_)
+        return;
+    const bool aShown = bannerA_->getOpacity() == 255;
+    eng::Sprite* in = aShown ? bannerB_ : bannerA_;
+    eng::Sprite* out = aShown ? bannerA_ : bannerB_;
+    in->runAction(eng::FadeIn::create(kFadeSeconds));
+    out->runAction(eng::Sequence::createWithTwoActions(
+        eng::FadeOut::create(kFadeSeconds),
+        eng::CallFunc::create(this, eng_callfunc_selector(kvPremiumSummonLayer::aniEndAD))));
+}
+
+void kvPremiumSummonLayer::aniEndAD() {
+    if (!bannerA_ || !bannerB_)
+        return;
+    ++nextBanner_;
+    if (nextBanner_ > kBanners - 1)
+        nextBanner_ = 0;
+    updateAD();
+}
+
+void kvPremiumSummonLayer::updateAD() {
+    if (!bannerA_ || !bannerB_)
+        return;
+    eng::Sprite* hidden = bannerA_->getOpacity() != 0 ? bannerB_ : bannerA_;
+    eng::Node* frame = hidden->getParent();
+    // The file is read again, so a banner downloaded since is shown; a missing file keeps the
+    // picture the sprite has.
+    const std::string& path = bannerPaths_[static_cast<size_t>(nextBanner_)];
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+    textures->removeTextureForKey(path);
+    if (eng::Texture2D* texture = textures->addImage(path)) {
+        hidden->setTexture(texture);
+        if (frame)
+            hidden->setContentSize(frame->getContentSize());
+    }
+    scheduleOnce(eng_schedule_selector(kvPremiumSummonLayer::schUpdateAD), kBannerSeconds);
+}
+
+void kvPremiumSummonLayer::removeBanners() {
+    if (bannerA_ && web1_)
+        web1_->removeChild(bannerA_, true);
+    if (web1_)
+        web1_->removeFromParentAndCleanup(true);
+    if (bannerB_ && web2_)
+        web2_->removeChild(bannerB_, true);
+    if (web2_)
+        web2_->removeFromParentAndCleanup(true);
+    bannerA_ = bannerB_ = nullptr;
+    web1_ = web2_ = nullptr;
+}
+
+// The summon.
+
+void kvPremiumSummonLayer::pressedSummonBtn(eng::Ref* sender) {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    summonButton_ = dynamic_cast<eng::MenuItem*>(sender);
+    if (summonButton_)
+        summonButton_->setEnabled(false);
+    removeBanners();
+    scheduleOnce(eng_schedule_selector(kvPremiumSummonLayer::schSummon), kStepDelay);
+}
+
+void kvPremiumSummonLayer::schSummon(float) {
+    USER_INFO user;
+    kvUserStatus::Instance()->getUserInfo(user);
+    kvUserCardMgr* cards = kvUserStatus::Instance()->GetUserCardMgr();
+    if (cards && cards->getCardCount() < user.cardSlot) {
+        trySummonCard();
+        return;
+    }
+    // A full box: the popup offers the ways to make room; the button stays off.
+    kvPopUpMgr::instance()->showPopUp(POPUP_FULL_CARDSLOT);
+}
+
+void kvPremiumSummonLayer::trySummonCard() {
+    if (summonButton_)
+        summonButton_->setEnabled(false);
+    showProgress(nullptr);
+    scheduleOnce(eng_schedule_selector(kvPremiumSummonLayer::sendPreSummonInfoToNetwork), kStepDelay);
+}
+
+void kvPremiumSummonLayer::sendPreSummonInfoToNetwork(float) {
+    int failure = 0;
+    bool summoned = false;
+    try {
+        summoned = kvNetworkSender::Instance()->SendSummonPremiumCard(SummonSteps::accountId(),
+                                                                      SummonSteps::characterId());
+        // An answer that does not name the card is no summon to show.
+        if (summoned && !SummonSteps::answerReadable())
+            failure = kvException_UNREADABLE_ANSWER;
+    } catch (kvException e) {
+        failure = e;
+    }
+    hideProgress();
+    const std::string title = SummonSteps::label("LAB_NETWORK_FAIL_TITLE");
+    if (failure == 15) {
+        kvPopUpMgr::instance()->showPopUp(POPUP_FULL_CARDSLOT);
+    } else if (failure == kvException_NETWORK_FAIL) {
+        s_ShowPopup(SummonSteps::label("LAB_ERROR_TO_REQUEST").c_str(), title.c_str(), this,
+                    eng_callfunc_selector(kvPremiumSummonLayer::trySummonCard),
+                    eng_callfunc_selector(kvPremiumSummonLayer::closePopupMenu));
+    } else if (failure != 0) {
+        s_ShowPopup(SummonSteps::label("LAB_NETWORK_RELOGIN_DESC").c_str(), title.c_str(), this,
+                    eng_callfunc_selector(kvPremiumSummonLayer::restartApp), nullptr);
+    } else if (!summoned) {
+        closePopupMenu();
+    } else {
+        const int dataIndex = SummonSteps::answerDataIndex();
+        SummonSteps::showRune(rune_, dataIndex);
+        SummonSteps::disableMenuBar();
+        kvFiveRocks::instance()->Send5Rocks_Summon(dataIndex, "Pri_gacha",
+                                                   SummonSteps::price("PSUMMON_NEEDRUA"), 1);
+        runAnimation("ANI_SUMMON_RESULT");
+    }
+}
+
+void kvPremiumSummonLayer::completedAnimationSequenceNamed(const char* name) {
+    kvCCBLayer::completedAnimationSequenceNamed(name);
+    if (name && std::string(name) == "ANI_SUMMON_RESULT")
+        kvSceneChangeMgr::instance()->changeScene(SCENE_SUMMON_RESULT, nullptr, false, 0, false);
+}
+
+void kvPremiumSummonLayer::closePopupMenu() {
+    if (summonButton_)
+        summonButton_->setEnabled(true);
+}
+
+void kvPremiumSummonLayer::restartApp() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, 0, false);
+}

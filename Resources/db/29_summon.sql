@@ -1,0 +1,25 @@
+-- The summons: the rune mark of each card rank (frames of the common atlas) and the texts of the
+-- summon menu, both summon screens, their result screens and the friend-point popup.
+ALTER TABLE Resource_rune ADD COLUMN image TEXT;
+INSERT INTO Resource_rune (idx, image) VALUES
+ (1, 'rune_rank_1.png'),
+ (2, 'rune_rank_2.png'),
+ (3, 'rune_rank_3.png'),
+ (4, 'rune_rank_4.png'),
+ (5, 'rune_rank_5.png');
+INSERT INTO UI_LABEL (idx, name, value) VALUES
+ (2901, 'LAB_SUMMON', 'Summon'),
+ (2902, 'LAB_TITLE_SSP', 'Premium summon'),
+ (2903, 'LAB_PSUMMON_DESC', 'Summon one card for Voz.'),
+ (2904, 'LAB_FPOINT_SUMMON', 'Friend-point summon'),
+ (2905, 'LAB_FSUMMON_DESC', 'Summon one card for friend points.'),
+ (2906, 'LAB_SUMMON_RESULT', 'Summoned'),
+ (2907, 'LAB_DETAILINFO_BTN', 'Details'),
+ (2908, 'LAB_POINT', ' points'),
+ (2909, 'LAB_RECENT', 'Summons now: '),
+ (2910, 'LAB_SUMMON_AVA', ' possible'),
+ (2911, 'LAB_FPOINTGET_TITLE', 'Friend points'),
+ (2912, 'LAB_FPOINT_GET', 'Collected'),
+ (2913, 'LAB_FPOINT_HAVE', 'Held'),
+ (2914, 'LAB_FPOINT_STATE1', 'You can summon %1% times with friend points.'),
+ (2915, 'LAB_FPOINT_STATE2', '%1% more points for a friend-point summon.');

@@ -1,0 +1,67 @@
+#include "HostRun.h"
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The summon lines with their virtual times.
+std::vector<std::string> summonLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("] summon: ") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// The summon menu, both summons with their result screens, and the friend-point popup.
+TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
+    Sandbox first, second;
+    int status = 0;
+    const std::string out = runHost(first.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const std::vector<std::string> lines = summonLines(out);
+    const char* expected[] = {
+        "summon: summon menu: premium badge 53, friend-point badge 1, event \"Spring summon week: rare cards "
+        "come more often\" with its mark shown",
+        "summon: premium summon: cards 14/55, price 5 Voz, held 265 Voz, \"Summons now: 53 possible\", "
+        "banner "
+        "PG_Banner_01.png",
+        "summon: 5.5 s on: banner PG_Banner_02.png",
+        "summon: summon pressed: banners gone",
+        "summon: request /card/premiumsummon.php AccountID=1001&CharacterID=2001; rune rune_rank_3.png, "
+        "timeline ANI_SUMMON_RESULT",
+        "summon: premium result: card Sage (data index 3, level 1), scene 34",
+        "summon: video playing, director paused",
+        "summon: video ended, director running",
+        "summon: refresh: /card/carddeck_multi.php last, scene 33",
+        "summon: premium summon again: cards 15/60, held 260 Voz",
+        "summon: summon menu: premium badge 52, friend-point badge 1",
+        "summon: friend-point summon: cards 15/60, price 200 points, held 310 points, \"Summons now: 1 "
+        "possible\"",
+        "summon: request /card/collabopoint_summon.php; points now 110, rune rune_rank_1.png, timeline "
+        "ANI_SUMMON_RESULT",
+        "summon: friend-point result: card Sprite (data index 2, level 1), scene 36",
+        "summon: refresh: /card/carddeck_multi.php last, scene 35",
+        "summon: achievement achievement_friend_point_gacha: unlocked",
+        "summon: friend-point summon again: held 110 points",
+        "summon: popup 13: collected 12, held 110; \"hidden\" / \"90 more points for a friend-point "
+        "summon.\"",
+        "summon: popup 13 confirmed: the home chain goes on",
+        "summon: popup open: no",
+        "summon: shown: home",
+    };
+    ASSERT_EQ(lines.size(), std::size(expected)) << out;
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
+    const std::string again = runHost(second.writable(), status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(summonLines(again), lines);
+}
