@@ -1,5 +1,7 @@
 #include "NewDeviceEnv.h"
 
+#include "data/USER_INFO.h"
+#include "data/kvCharStatus.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
@@ -142,6 +144,32 @@ void NewDeviceEnv::newAccount(const std::string& kakaoId) {
     settings->setStringForKey("UniqueID", data[0].asString());
     settings->setStringForKey("CharID", data[1].asString());
     ASSERT_TRUE(kvUserStatus::Instance()->login());
+    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
+}
+
+void NewDeviceEnv::starterAccount() {
+    newAccount();
+    eng::Settings* settings = eng::Settings::getInstance();
+    USER_INFO user;
+    kvUserStatus::Instance()->getUserInfo(user);
+    ASSERT_TRUE(kvNetworkSender::Instance()->SendProvideGoddessCard(
+        user.accountId, settings->getStringForKey("CharID", "0"), 3));
+    ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
+    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
+    ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
+    ASSERT_TRUE(kvCharStatus::Instance()->isTutorial());
+}
+
+void NewDeviceEnv::veteranAccount() {
+    if (!env.server)
+        env.startGameServer();
+    eng::Settings* settings = eng::Settings::getInstance();
+    settings->setStringForKey("UniqueID", "1001");
+    settings->setStringForKey("CharID", "2001");
+    ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
+    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
+    ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
+    ASSERT_FALSE(kvCharStatus::Instance()->isTutorial());
 }
 
 eng::RecordingAudioBackend& NewDeviceEnv::audio() {

@@ -41,6 +41,10 @@ public:
     // A fresh account of the stand-in server without a starter (created by the nickname request),
     // stored and logged in.
     void newAccount(const std::string& kakaoId = "device-new-0001");
+    // A new account with starter set 3 provided and everything loaded: the first tutorial battle.
+    void starterAccount();
+    // The fixture account whose tutorial is over, logged in with its hero and cards.
+    void veteranAccount();
     static eng::RecordingAudioBackend& audio();
     static float timeScale();
 
