@@ -9,6 +9,7 @@
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "framework/kvSceneLoads.h"
 #include "front/kvTutorialBattleLayer.h"
 #include "front/kvTutorialReviewMap.h"
 
@@ -100,6 +101,15 @@ TEST_F(BattleIntro, AReplayOfPageSetOneSetsTheStageAndReturnsToTheList) {
     EXPECT_EQ(kvUserStatus::Instance()->selectSArea, 1101);
     ASSERT_TRUE(s.harness.runUntil([] { return in(SCENE_TUTORIAL_REVIEW); }, 2));
     EXPECT_EQ(s.requestsTo("/stage/stage_new.php"), 0);
+}
+
+TEST_F(BattleIntro, APageSetWithoutItsLayoutEndsAsItsLastPageWould) {
+    s.veteranAccount();
+    kvUserStatus::Instance()->selectSArea = 0;
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TUTORIAL_BATTLE, kvSceneLoads::intParam(-7), true, 0.2f,
+                                              true);
+    ASSERT_TRUE(s.harness.runUntil([] { return in(SCENE_TUTORIAL_REVIEW); }, 2));
+    EXPECT_EQ(kvUserStatus::Instance()->selectSArea, 0);
 }
 
 TEST_F(BattleIntro, SkipInAReplayLeavesAtOnceWithoutAskingOrSending) {
