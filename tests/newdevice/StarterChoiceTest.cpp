@@ -110,6 +110,11 @@ TEST_F(StarterChoice, OnlyTheSetInFrontCanBeSelectedAndCancelled) {
     layer->pressGODDESS_CANCEL_SGOD();
     EXPECT_FALSE(layer->isSelected());
     EXPECT_EQ(running(), "ANI_IDLE_3");
+    // Kept as given: the arrows still turn while a set is selected.
+    layer->pressCD3_SELECT_SGOD();
+    layer->pressARROW_R_SGOD();
+    EXPECT_EQ(layer->getCurrentIndex(), 4);
+    EXPECT_TRUE(layer->isSelected());
 }
 
 TEST_F(StarterChoice, ConfirmProvidesTheSetInFrontReloadsAndSaysFarewell) {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -182,6 +184,22 @@ TEST_F(Story, MusicStartsWithTheDefaultAndChangesAtItsStepOnly) {
     EXPECT_EQ(stepper()->musicMap().size(), 1u);
 }
 
+TEST(StoryMusicMap, OnlyPlainFileNamesAtRealStepsAndTheLaterPairWins) {
+    kvStoryStepper::Row row;
+    row.steps[0] = "2", row.music[0] = "A.mp3";
+    row.steps[1] = "2", row.music[1] = "B.mp3";
+    row.steps[2] = "0", row.music[2] = "C.mp3";
+    EXPECT_EQ(kvStoryStepper::musicMapOf(row), (std::map<int, std::string>{{2, "sounds/B.mp3"}}));
+    for (const char* name : {"../B.mp3", "/B.mp3", "a\\b.mp3", "x/../../B.mp3", ""}) {
+        row.music[1] = name;
+        EXPECT_EQ(kvStoryStepper::musicMapOf(row), (std::map<int, std::string>{{2, "sounds/A.mp3"}})) << name;
+    }
+    row.music[1] = std::string("B.mp3\0.ogg", 10);
+    EXPECT_EQ(kvStoryStepper::musicMapOf(row).at(2), "sounds/A.mp3");
+    row.steps[0] = "", row.steps[1] = "x";
+    EXPECT_TRUE(kvStoryStepper::musicMapOf(row).empty());
+}
+
 struct RouteRow {
     int story;
     int gotoUpdate; // -1: absent
@@ -227,14 +245,15 @@ class StoryUnreadable : public Story, public ::testing::WithParamInterface<const
 TEST_P(StoryUnreadable, EndsTheStoryAsItsEndWould) {
     // A readable story outside the resource folders, which a name with ".." or "/" would reach.
     s.writeStory("../OUTSIDE_STORY.ccbi", 3);
-    s.editDatabase(std::string("UPDATE BattleData_Scenario SET CCBI = '") + GetParam() + "' WHERE idx = 1;");
+    const std::string name =
+        std::string(GetParam()) == "<absolute>" ? s.env.box.root() + "OUTSIDE_STORY.ccbi" : GetParam();
+    s.editDatabase("UPDATE BattleData_Scenario SET CCBI = '" + name + "' WHERE idx = 1;");
     open(1);
     EXPECT_EQ(stepper()->storyRoot(), nullptr);
     ASSERT_TRUE(s.harness.runUntil([&] { return s.scene() == SCENE_TITLE; }, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, StoryUnreadable,
-                         ::testing::Values("NO_SUCH_STORY.ccbi", "../OUTSIDE_STORY.ccbi",
-                                           "writable/../../OUTSIDE_STORY.ccbi"));
+                         ::testing::Values("NO_SUCH_STORY.ccbi", "../OUTSIDE_STORY.ccbi", "<absolute>"));
 
 } // namespace
