@@ -326,6 +326,8 @@ void kvTitleLayer::keywordAuth(const std::string& xuid) {
         [this, hold] {
             hideProgress();
             setTouchEnabled(false);
+            // The popup opens empty, so what it hands back is what was typed in it.
+            nickname.clear();
             kvPopUpMgr* popups = kvPopUpMgr::instance();
             popups->showPopUp(POPUP_NICKNAME);
             popups->setPopupDelegate(POPUP_NICKNAME, POPUP_BTN_CONFIRM, this,

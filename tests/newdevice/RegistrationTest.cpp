@@ -122,6 +122,7 @@ TEST_P(RegistrationVerdicts, EveryVerdictButTwoShowsTheBlockedNamePopup) {
     s.harness.advance(0.6);
     EXPECT_EQ(calls("payment.authorize"), 2); // a new sign-in, then the popup again
     ASSERT_TRUE(s.harness.runUntil(nicknamePopupOpen, 2));
+    EXPECT_EQ(title->getNickname(), ""); // the refused name is not sent again unseen
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, RegistrationVerdicts, ::testing::Values(0, 1, 3));
