@@ -123,7 +123,7 @@ void kvGoddessSelectLayer::touchEnded(eng::Touch* touch) {
             pressARROW_R_SGOD();
         return;
     }
-    (this->*kSelectHandlers[currentIndex_ - 1])(nullptr);
+    select(currentIndex_);
 }
 
 void kvGoddessSelectLayer::pressARROW_R_SGOD(eng::Ref*) {
