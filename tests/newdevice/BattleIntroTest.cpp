@@ -19,6 +19,8 @@
 #include "eng/node/MenuItem.h"
 #include "eng/storage/Settings.h"
 
+#include "support/TlsTestServer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -203,6 +205,31 @@ INSTANTIATE_TEST_SUITE_P(Answers, BattleIntroSkipFailure,
                          ::testing::Values(SkipFailureRow{R"({"ServerResult":"2","ResponseData":""})",
                                                           "LAB_ERROR_TO_REQUEST"},
                                            SkipFailureRow{nullptr, "LAB_ERROR_TO_REQUEST"}));
+
+TEST_F(BattleIntro, AnUnreadableSkipAnswerShowsTheReloginOkPopupWhoseOkAsksAgain) {
+    s.env.startCanned();
+    s.env.answer(
+        "/account/character.php",
+        R"({"ServerResult":"1","ResponseData":["2001","0","5","0","0","0","0","Dazo","","0","1","0","60",)"
+        R"(["-3","1","1","0"],["1","1","1","0"],[]]})");
+    ASSERT_TRUE(kvUserStatus::Instance()->GetCurrentChar()->getCharInfoFromNetwork());
+    ASSERT_TRUE(kvUserStatus::Instance()->GetCurrentChar()->isTutorial());
+    s.env.answer("/account/tutorial_skip.php", "not an answer");
+    open(1);
+    layer->setTouchEnabled(false);
+    layer->pressSkipBtn();
+    s.pressYes();
+    ASSERT_TRUE(s.harness.runUntil(popupOpen, 5));
+    EXPECT_EQ(s.popupText(), s.label("LAB_NETWORK_RELOGIN_DESC"));
+    EXPECT_TRUE(layer->isTouchEnabled());
+    s.pressYes();
+    ASSERT_TRUE(s.harness.runUntil(popupOpen, 5));
+    int skips = 0;
+    for (const auto& request : s.env.canned->requests())
+        skips += request.path.find("/account/tutorial_skip.php") != std::string::npos;
+    EXPECT_EQ(skips, 2);
+    EXPECT_EQ(s.scene(), SCENE_TUTORIAL_BATTLE);
+}
 
 TEST(TutorialReviewMap, NamesOpenTheirSceneWithTheParameterNegated) {
     kvTutorialReviewMap::fillOnce();
