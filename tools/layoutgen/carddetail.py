@@ -177,11 +177,13 @@ def book_icon():
 
 
 def atlas_frames():
-    """The attribute icons, large and small, one row each."""
+    """The attribute icons, large and small, one row each; then the rune frames of the result screen."""
     frames = []
     for n, attr in enumerate(ATTRS):
         frames.append(("attr_%s_l.png" % attr, n * 32, 0, 32))
         frames.append(("attr_%s_s.png" % attr, n * 32, 32, 24))
+    for n in range(len(ATTRS)):
+        frames.append(("rune_%d.png" % (n + 1), n * 32, 64, 32))
     return frames
 
 
@@ -200,7 +202,7 @@ def atlas():
 def images():
     with open(IMAGES) as f:
         table = json.load(f)
-    table[ATLAS_IMAGE] = [32 * len(ATTRS), 64]
+    table[ATLAS_IMAGE] = [32 * len(ATTRS), 96]
     table["CARD_DETAIL_BG.png"] = [600, 1080]
     table["CARD_DETAIL_ROW.png"] = [300, 28]
     table["CARD_DETAIL_TOOLTIP.png"] = [360, 60]

@@ -29,7 +29,6 @@ PLAIN = {
     "SCENE_SUM_FRESULT.ccbi": ("SCENE_SUM_FRESULT_LAYER", []),
     "SCENE_SCENARIO.ccbi": ("SCENE_SCENARIO_LAYER", []),
     "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
-    "SCENE_BATTLE_RESULT.ccbi": ("kvResultLayer", []),
     "SCENE_GODDESS.ccbi": ("SCENE_GODDESS_LAYER", []),
     "SCENE_TUTORIAL.ccbi": ("SCENE_TUTORIAL_LAYER", []),
     "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
