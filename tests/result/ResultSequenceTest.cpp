@@ -3,6 +3,8 @@
 
 #include "ResultEnv.h"
 
+#include "HostAnalyticsSdk.h"
+
 #include "battle/kvFirstClearLayer.h"
 #include "battle/kvLevelUpLayer.h"
 #include "battle/kvResultLayer.h"
@@ -224,6 +226,7 @@ TEST(ResultRankUp, EachStepShowsItsRankThenThePopupTheFinalOne) {
         a.rank = 7;
         a.rankUp = 1;
     }));
+    host::HostAnalyticsSdk::instance().install();
     std::vector<std::string> ranks;
     ASSERT_TRUE(e.runUntil(
         [&] {
@@ -238,6 +241,10 @@ TEST(ResultRankUp, EachStepShowsItsRankThenThePopupTheFinalOne) {
     USER_INFO info;
     kvUserStatus::Instance()->getUserInfo(info);
     EXPECT_EQ(info.friendLimit, 17) << "the sum of the friend increases up to rank 7";
+    const auto& events = host::HostAnalyticsSdk::instance().events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().op, "level");
+    EXPECT_EQ(events.back().level, 7);
 }
 
 // The remaining experience of a rank-up is what the old rank still needed; a negative one shows 0.
