@@ -138,25 +138,30 @@ bool kvResultLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node)
     if (!name)
         return false;
     const std::string upper = boost::algorithm::to_upper_copy(std::string(name));
-    // Labels that only take a text.
+    // Labels that only take a text: one or two labels, or a label and a configuration value.
     const struct {
         const char* member;
-        std::string text;
-    } fixed[] = {{"LAB_OK_SBR", label("LAB_OK_BTN")},
-                 {"LAB_FPOINT_OK_SBR", label("LAB_OK_BTN")},
-                 {"LAB_CHA_RANK_SBR", label("LAB_RANK_E")},
-                 {"LAB_REMAIN_EXP_SBR", label("LAB_NEED_EXP")},
-                 {"LAB_GET_FPOINT1_SBR", label("LAB_FPOINT")},
-                 {"LAB_GET_FPOINT2_SBR", label("LAB_GET")},
-                 {"LAB_RECENT_FPOINT_SBR", label("LAB_RECENT") + label("LAB_FPOINT")},
-                 {"TXT_MAX_FPOINT_SBR",
-                  label("LAB_SLASH") + kvSqlite3Mgr::sharedInstance()->getConfigTable("MAX_FPOINT")},
-                 {"LAB_NOTICE_ADDFRIEND_SBR", label("LAB_REQUEST_ADDFRIEND")},
-                 {"LAB_ADDFRIEND_YES_SBR", label("LAB_YES_BTN")},
-                 {"LAB_ADDFRIEND_NO_SBR", label("LAB_NO_BTN")}};
+        const char* first;
+        const char* second;
+        bool secondIsConfig;
+    } fixed[] = {{"LAB_OK_SBR", "LAB_OK_BTN", nullptr, false},
+                 {"LAB_FPOINT_OK_SBR", "LAB_OK_BTN", nullptr, false},
+                 {"LAB_CHA_RANK_SBR", "LAB_RANK_E", nullptr, false},
+                 {"LAB_REMAIN_EXP_SBR", "LAB_NEED_EXP", nullptr, false},
+                 {"LAB_GET_FPOINT1_SBR", "LAB_FPOINT", nullptr, false},
+                 {"LAB_GET_FPOINT2_SBR", "LAB_GET", nullptr, false},
+                 {"LAB_RECENT_FPOINT_SBR", "LAB_RECENT", "LAB_FPOINT", false},
+                 {"TXT_MAX_FPOINT_SBR", "LAB_SLASH", "MAX_FPOINT", true},
+                 {"LAB_NOTICE_ADDFRIEND_SBR", "LAB_REQUEST_ADDFRIEND", nullptr, false},
+                 {"LAB_ADDFRIEND_YES_SBR", "LAB_YES_BTN", nullptr, false},
+                 {"LAB_ADDFRIEND_NO_SBR", "LAB_NO_BTN", nullptr, false}};
     for (const auto& f : fixed)
         if (upper == f.member) {
-            setNodeText(node, f.text);
+            std::string text = label(f.first);
+            if (f.second)
+                text += f.secondIsConfig ? kvSqlite3Mgr::sharedInstance()->getConfigTable(f.second)
+                                         : label(f.second);
+            setNodeText(node, text);
             return true;
         }
     if (upper.compare(0, 13, "GROUP_GETRUNE") == 0) {

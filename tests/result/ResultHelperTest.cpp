@@ -91,6 +91,15 @@ TEST(ResultHelper, StrangerPanelOffersAFriendRequestBelowTheCap) {
     EXPECT_TRUE(e.shown(e.member("BTN_ADDFRIEND_YES_SBR")));
     EXPECT_TRUE(e.shown(e.member("BTN_ADDFRIEND_NO_SBR")));
     EXPECT_FALSE(e.shown(e.member("BTN_FPOINT_OK_SBR")));
+    // Texts set once at binding.
+    const auto bound = [&e](const char* name) {
+        auto* label = dynamic_cast<eng::TextLabel*>(e.s.harness.findByLayoutName(name));
+        return label ? label->getString() : std::string("(none)");
+    };
+    EXPECT_EQ(bound("TXT_MAX_FPOINT_SBR"), "/1000");
+    EXPECT_EQ(bound("LAB_RECENT_FPOINT_SBR"), "Held Friend points");
+    EXPECT_EQ(bound("LAB_NOTICE_ADDFRIEND_SBR"), "Send this player a friend request?");
+    EXPECT_EQ(bound("LAB_ADDFRIEND_NO_SBR"), "No");
     e.tap("BTN_ADDFRIEND_NO_SBR");
     ASSERT_TRUE(e.runUntil([&e] { return e.scene() != SCENE_RESULT; }, 3.0));
     EXPECT_EQ(e.scene(), SCENE_MOVE_AREA);
