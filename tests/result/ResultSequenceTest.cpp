@@ -162,6 +162,7 @@ TEST_P(ResultSequence, ShowsTheRecordAndLeadsOn) {
     if (levelUp) {
         EXPECT_EQ(levelUp->getRewardUpLabel()->getString(), c.rewardUp);
         EXPECT_EQ(levelUp->getRewardRecentLabel()->getString(), c.rewardMax);
+        EXPECT_EQ(levelUp->getStaminaLabel()->getString(), "Your stamina is full again.");
         EXPECT_FALSE(levelUp->getOkButton()->isEnabled()) << "pressed once, off";
         EXPECT_EQ(hasTutorialArrow(levelUp), c.tutorialProgress == -3);
     }
