@@ -254,6 +254,8 @@ bool ServerRoad::session() {
     }
 
     kvStageInfoFromNetwork* stage = kvStageInfoFromNetwork::Instance();
+    if (beforeStage_)
+        beforeStage_();
     // The stage set-up: requested (nothing saved), then its resume files written.
     if (!user->setCurrentSAreaInfo(accountId, characterId, stage_)) {
         say("stage start refused");

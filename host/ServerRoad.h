@@ -19,6 +19,8 @@ public:
     bool play();
     // Played between the stage start and its end; false fails the road.
     void setBattle(std::function<bool()> battle) { battle_ = std::move(battle); }
+    // Runs just before the stage start (a helper chosen, say).
+    void setBeforeStage(std::function<void()> road) { beforeStage_ = std::move(road); }
     // The stage started (a fixture stage of three waves by default).
     void setStage(short stage) { stage_ = stage; }
 
@@ -36,6 +38,7 @@ private:
     std::string deployment_;
     std::string fixtures_;
     std::function<bool()> battle_;
+    std::function<void()> beforeStage_;
     std::function<bool()> purchases_;
     std::function<bool()> questMap_;
     std::function<bool()> more_;

@@ -11,6 +11,7 @@
 #include "NewDeviceRoad.h"
 #include "PurchaseRoad.h"
 #include "QuestMapRoad.h"
+#include "ResultRoad.h"
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
@@ -161,7 +162,8 @@ int main(int argc, char** argv) {
     battle.policy = argument(argc, argv, "--policy", "first-run");
     road.setStage(
         static_cast<short>(std::strtol(argument(argc, argv, "--stage", "1104").c_str(), nullptr, 10)));
-    road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
+    road.setBeforeStage([] { ResultRoad::chooseHelper(); });
+    road.setBattle([&input, battle] { return BattleRoad(input, battle).play() && ResultRoad(input).play(); });
     road.setPurchases([&input] {
         return PurchaseRoad().play() && ShopRoad(input).play() && CardMenuRoad(input).play() &&
                SummonRoad(input).play();

@@ -1,14 +1,20 @@
 #include "battle/kvRuneLayer.h"
 
+#include "cards/kvCardDetailLayer.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/kvScreenHelpers.h"
+#include "framework/kvSoundMgr.h"
 
+#include "eng/base/Utf8.h"
+#include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
 namespace {
+
+constexpr const char* kAtlas = "ATLAS_CM.plist";
 
 template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
     if (!boost::algorithm::iequals(name, member))
@@ -17,9 +23,10 @@ template <class T> bool bind(const char* name, const char* member, eng::Node* no
     return true;
 }
 
-void exchange(eng::Sprite*& sprite, const std::string& file) {
+// The same sprite node shows the new picture, so the layout's timelines keep driving it.
+void reinit(eng::Sprite* sprite, const std::string& file) {
     if (sprite && isPlainImageName(file))
-        _ExchangeSprite(sprite, file, false);
+        sprite->initWithFile(file);
 }
 
 } // namespace
@@ -34,20 +41,46 @@ kvRuneLayer* kvRuneLayer::create() {
     return layer;
 }
 
-bool kvRuneLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name &&
-        (bind(name, "SPR_RUNE_IMAGE", node, rune_) || bind(name, "SPR_CARD_ICON", node, cardIcon_) ||
-         bind(name, "SPR_CARD_TYPE", node, typeIcon_) || bind(name, "TXT_RUNE_LEVEL", node, levelLabel_)))
-        return true;
-    return kvCCBLayer::onAssignMember(target, name, node);
+void kvRuneLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
+
+eng::SEL_MenuHandler kvRuneLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
+    if (name && std::string(name) == "CICON_SELECT_SBR")
+        return eng_menu_selector(kvRuneLayer::pressedButton);
+    return nullptr;
 }
 
-void kvRuneLayer::SetRuneIcon(const std::string& runeImage, const std::string& cardIcon,
+eng::SEL_Control kvRuneLayer::onResolveControlSelector(eng::Ref*, const char*) {
+    return nullptr;
+}
+
+bool kvRuneLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
+    return name &&
+           (bind(name, "SPR_GETRUNE1_SBR", node, rune_) || bind(name, "SPR_GETRUNE1_SBR2", node, runeGlow_) ||
+            bind(name, "IMG_CICON_IMAGE_SBR", node, cardIcon_) ||
+            bind(name, "SPR_CICON_TYPE_SBR", node, typeIcon_) ||
+            bind(name, "TXT_CICON_LEVEL_SBR", node, levelLabel_) ||
+            bind(name, "BTN_CICON_SELECT_SBR", node, select_));
+}
+
+void kvRuneLayer::SetRuneIcon(const std::string& runeFrame, const std::string& cardIcon,
                               const std::string& typeIcon) {
-    if (!runeImage.empty())
-        exchange(rune_, runeImage);
-    exchange(cardIcon_, cardIcon);
-    exchange(typeIcon_, typeIcon);
+    if (!runeFrame.empty()) {
+        // An unknown frame shows the engine's not-found picture.
+        if (rune_)
+            rune_->setFrameFromAtlas(kAtlas, runeFrame);
+        if (runeGlow_)
+            runeGlow_->setFrameFromAtlas(kAtlas, runeFrame);
+    }
+    reinit(cardIcon_, cardIcon);
+    reinit(typeIcon_, typeIcon);
+}
+
+std::string kvRuneLayer::cutToBytes(std::string text, std::size_t maxBytes) {
+    // No more code points than bytes fit; then whole code points off the end.
+    text = eng::Utf8::truncate(text, maxBytes);
+    while (text.size() > maxBytes)
+        text = eng::Utf8::dropLast(text);
+    return text;
 }
 
 void kvRuneLayer::SetRuneLevel(int level, bool isMax) {
@@ -55,8 +88,20 @@ void kvRuneLayer::SetRuneLevel(int level, bool isMax) {
     if (!levelLabel_)
         return;
     kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
-    std::string text = db->getUILabelTable("LAB_LEVEL_E") +
-                       (isMax ? db->getUILabelTable("LAB_MAX_LEVEL") : std::to_string(level));
-    // The level text holds at most 31 bytes.
-    levelLabel_->setString(text.substr(0, 31));
+    const std::string text = db->getUILabelTable("LAB_LEVEL_E") +
+                             (isMax ? db->getUILabelTable("LAB_MAX_LEVEL") : std::to_string(level));
+    levelLabel_->setString(cutToBytes(text, kMaxLevelTextBytes));
+}
+
+void kvRuneLayer::pressedButton(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    if (cardIndex_ == 0)
+        return;
+    kvCardDetailLayer::setTargetCardByIndex(cardIndex_, level_, 1, true);
+    ShowCardDetail();
+}
+
+void kvRuneLayer::setSelectEnabled(bool enabled) {
+    if (select_)
+        select_->setEnabled(enabled);
 }

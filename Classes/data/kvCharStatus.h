@@ -29,6 +29,8 @@ public:
     void Init();
     bool getCharInfoFromNetwork();
     void getCharInfo(CHAR_INFO& out) const;
+    // The deck-cost maximum kept as it is, under a fresh mask key.
+    void remaskMaxCost() { m_maxCost = m_maxCost.get(); }
     void getScenarioAreaInfo(SCENARIO_AREA_INFO& out) const { out = m_scenario; }
     // For tests: the progress a character answer would give.
     void setScenarioAreaInfo(const SCENARIO_AREA_INFO& info) {

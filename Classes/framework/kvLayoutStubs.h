@@ -82,7 +82,7 @@ public:
     CLASS("kvMonsterGaugeLayer", kvMonsterGaugeLayer, 0, 0)                                                  \
     CLASS("kvPuzzleFieldLayer", kvPuzzleFieldLayer, 0, 0)                                                    \
     CLASS("kvMonsterLayer", kvMonsterLayer, 0, 0)                                                            \
-    STUB("kvResultLayer", kvResultLayer, kvCCBLayer, 0, 0)                                                   \
+    CLASS("kvResultLayer", kvResultLayer, 0, 0)                                                              \
     CLASS("kvPuzzleGaugeLayer", kvPuzzleGaugeLayer, 0, 0)                                                    \
     CLASS("kvGaugeSprite", kvGaugeSprite, 0, 0)                                                              \
     CLASS("kvActiveSkillLayer", kvActiveSkillLayer, 0, 0)                                                    \
@@ -91,12 +91,12 @@ public:
     CLASS("kvComboLayer", kvComboLayer, 0, 0)                                                                \
     CLASS("BATTLE_STAGE_LAYER", kvBattleStageInfoLayer, 0, 0)                                                \
     STUB("POPUP_BATTLE_CDETAIL_LAYER", kvCardSkillToolTip, eng::Layer, 0, 0)                                 \
-    STUB("POPUP_BATTLE_LEVELUP_LAYER", kvLevelUpLayer, kvCCBLayer, 0, 0)                                     \
+    CLASS("POPUP_BATTLE_LEVELUP_LAYER", kvLevelUpLayer, 0, 0)                                                \
     CLASS("COMMON_RUNE_LAYER", kvRuneLayer, 0, 0)                                                            \
     CLASS("BATTLE_CARD_ICON_LAYER", kvBattleCardLayer, 0, 0)                                                 \
     CLASS("kvChainLayer", kvChainLayer, 0, 0)                                                                \
     CLASS("BATTLE_BUFF_R_LAYER", kvSkillDebuffIconLayer, 0, 0)                                               \
-    STUB("POPUP_BATTLE_FIRSTCLEAR_LAYER", kvFirstClearLayer, kvCCBLayer, 0, 0)                               \
+    CLASS("POPUP_BATTLE_FIRSTCLEAR_LAYER", kvFirstClearLayer, 0, 0)                                          \
     CLASS("kvBlockLayer", kvBlockLayer, 0, 0)                                                                \
     CLASS("kvChainEffectLayer", kvChainEffectLayer, 0, 0)                                                    \
     CLASS("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, 0, 0)                                                \

@@ -3,6 +3,7 @@
 // Every scene class of the catalogue, for the scene switcher.
 
 #include "battle/kvBattleScene.h"
+#include "battle/kvResultScene.h"
 #include "cards/kvCardBookScene.h"
 #include "cards/kvConsScene.h"
 #include "cards/kvEvolutionScene.h"
@@ -21,7 +22,6 @@
 #include "framework/kvHomeScene.h"
 #include "framework/kvNoticeScene.h"
 #include "framework/kvOptionScene.h"
-#include "framework/kvResultScene.h"
 #include "framework/kvScenarioReviewScene.h"
 #include "framework/kvStoryUpdateScene.h"
 #include "framework/kvTutorialConsScene.h"

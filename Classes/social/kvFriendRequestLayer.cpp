@@ -6,12 +6,11 @@
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
-#include "data/kvUserCardData.h"
-#include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
+#include "social/FRIEND_REQUEST_CARD.h"
 #include "social/kvFriendListLayer.h"
 
 #include "eng/director/Director.h"
@@ -24,27 +23,6 @@ namespace {
 
 std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-// The lead card's values; zeros without an owned card at the deck's first place.
-struct LeadCard {
-    int dataIndex = 0, level = 0, skillLevel = 0, hp = 0, attack = 0, heal = 0;
-};
-
-LeadCard leadCard(kvCharStatus* hero) {
-    LeadCard lead;
-    if (!hero)
-        return lead;
-    const kvUserCardData* card = kvUserCardMgr::Instance()->getCard(hero->GetDeckCard(0, -1));
-    if (!card)
-        return lead;
-    lead.dataIndex = card->getDataIndex();
-    lead.level = card->getLevel();
-    lead.skillLevel = card->getActiveSkillLv();
-    lead.hp = card->getHP();
-    lead.attack = card->getAttack();
-    lead.heal = card->getHeal();
-    return lead;
 }
 
 } // namespace
@@ -132,7 +110,7 @@ void kvFriendRequestLayer::network_RequestAddFriend(float) {
     CHAR_INFO character;
     if (hero)
         hero->getCharInfo(character);
-    const LeadCard lead = leadCard(hero);
+    const FRIEND_REQUEST_CARD lead = FRIEND_REQUEST_CARD::ofLeader(hero);
     kvNetworkSender* sender = kvNetworkSender::Instance();
     bool sent = false;
     int thrown = 0;

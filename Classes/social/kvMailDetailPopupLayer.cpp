@@ -227,6 +227,8 @@ void kvMailDetailPopupLayer::buildRune() {
                                                 true, nullptr);
     if (!rune_)
         return;
+    // The popup's own button reveals the card; the icon's button stays off.
+    rune_->setSelectEnabled(false);
     rune_->setCardIndex(m->giftValue);
     const STATIC_CARDINFO card = GetCardInfoByIndex(m->giftValue);
     rune_->SetRuneIcon(

@@ -199,8 +199,8 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
 }
 
 // After the stage start the battle scene plays stage 1104 to its end turn by turn: banners, swaps,
-// numbers, volleys, falls and wave clears; the end-of-battle report with its lists, the resume files
-// gone and the hand-over to the result scene.
+// numbers, volleys, falls and wave clears (the chosen helper's card fights in slot 6); the
+// end-of-battle report with its lists, the hand-over to the result scene and the resume files gone.
 TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
     Sandbox box;
     int status = 0;
@@ -208,32 +208,35 @@ TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "server: stage 1104 started: 3 waves",
-        "server: stage files written: SaveBattleStage 1104, SAreaInfo_1104.dat of 2224 bytes, helper none",
+        "server: stage files written: SaveBattleStage 1104, SAreaInfo_1104.dat of 2224 bytes, helper Helper "
+        "A",
         "battle: party slot 1: Flame Knight, kind 1, attack 150, HP 320, skill in 6",
         "battle: party slot 5: Flame Lord, kind 1, attack 130, HP 240, skill in 6",
-        "battle: battle screen shown: party HP 1400/1400",
+        "battle: party slot 6: Forest Sage, kind 3, attack 170, HP 350, skill in -1",
+        "battle: battle screen shown: party HP 1750/1750",
         "battle: wave 1 of 3 begins",
         "battle: monster 1: kind 1, HP 40, attack 20, attacks in 4",
         "battle: turn 1: swap (0,2) with (1,2)",
         "battle: turn 1: combo 1, numbers slot 3 35",
-        "battle: turn 1: volley at monster 1: cards 3 at 0.00 s, damage 33",
+        "battle: turn 1: volley at monster 1: cards 6 at 0.00 s, damage 40",
         "battle: turn 2: monster 2 falls, rewards shown: gold 12",
         "battle: wave 1 cleared, gold 22, runes 0",
         "battle: banner: wave 2 of 3",
-        "battle: turn 3: volley at monster 1: cards 3, 1 at 0.00, 0.15 s, damage 49, 42",
+        "battle: turn 3: volley at monster 2: cards 3, 1, 4, 5 at 0.00, 0.30, 0.45, 0.60 s, damage 100, 44, "
+        "48, 38",
         "battle: wave 2 cleared, gold 52, runes 0",
         "battle: banner: wave 3 of 3",
         "battle: monster 1: kind 1, HP 90, attack 40, attacks in 5",
         "battle: wave 3 cleared, gold 102, runes 1",
         "battle: stage cleared in 5 turns, gold 102, runes 1",
-        "battle: report lists: HP [\"1400\",\"1400\",\"1400\"], TURN [\"1\",\"0\",\"1\"]",
+        "battle: report lists: HP [\"1750\",\"1750\",\"1750\"], TURN [\"1\",\"0\",\"1\"]",
         "scene: change to 40, fade 0.2 s, touch off",
         "battle: the battle hands over to scene 40",
         "battle: outcome cleared, waves 3, turns 5, continues 0",
+        "scene: show kvResultScene",
         "server: stage 1104 cleared",
         "server: result: gold 200, rank 2, experience 1650 (+120), runes 0, first clear 0, friend points 10",
         "server: resume files gone, SaveBattleStage 0",
-        "scene: show kvResultScene",
         "host: done",
     };
     expectInOrder(out, lines);

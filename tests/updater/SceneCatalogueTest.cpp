@@ -155,8 +155,8 @@ TEST_F(SceneCatalogue, ParametersOfShopResultTutorialsAndStoryBackground) {
     EXPECT_EQ(dynamic_cast<kvItemShopScene*>(build(SCENE_ITEM_SHOP))->getTabType(), 0);
     EXPECT_EQ(dynamic_cast<kvItemShopScene*>(build(SCENE_ITEM_SHOP, eng::Bool::create(false)))->getTabType(),
               2);
-    EXPECT_TRUE(dynamic_cast<kvResultScene*>(build(SCENE_RESULT, eng::Bool::create(true)))->isStoryNext());
-    EXPECT_FALSE(dynamic_cast<kvResultScene*>(build(SCENE_RESULT, eng::Bool::create(false)))->isStoryNext());
+    EXPECT_TRUE(dynamic_cast<kvResultScene*>(build(SCENE_RESULT, eng::Bool::create(true)))->isFirstClear());
+    EXPECT_FALSE(dynamic_cast<kvResultScene*>(build(SCENE_RESULT, eng::Bool::create(false)))->isFirstClear());
     EXPECT_EQ(dynamic_cast<kvTutorialScene*>(build(SCENE_TUTORIAL, kvSceneLoads::intParam(2)))->getDialogue(),
               2);
 

@@ -942,11 +942,18 @@ Answer GameService::friendRequest(const FormFields& f) {
     if (!sender)
         return fail(kResultUnknownAccount);
     Account* receiver = find(text(f, "ReceiverID"));
-    if (!receiver || sender == receiver)
+    bool fixtureHelper = false;
+    for (const Json::Value& e : fixtures_.helpers)
+        fixtureHelper = fixtureHelper || (!receiver && e[0].asString() == text(f, "ReceiverID"));
+    if ((!receiver && !fixtureHelper) || sender == receiver)
         return fail(kResultNoReceiver);
     if (at(sender->account, kAcFriendLimit) <= static_cast<std::int64_t>(sender->friends.size()))
         return fail(kResultFriendsFull);
     const std::string senderId = sender->account[kAcId].asString();
+    // A fixture helper has no mailbox: the request is only remembered, a second one is a repeat.
+    if (fixtureHelper)
+        return helperRequests_.emplace(senderId, text(f, "ReceiverID")).second ? Answer{kResultOk, ""}
+                                                                               : fail(kResultAlreadyDone);
     if (contains(receiver->friends, 0, senderId))
         return fail(kResultAlreadyDone);
     for (const Json::Value& m : receiver->mail)

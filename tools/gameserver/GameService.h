@@ -124,6 +124,7 @@ private:
     std::function<std::time_t()> now_;
     std::map<std::string, Account> accounts_;
     std::set<std::string> receipts_;
+    std::set<std::pair<std::string, std::string>> helperRequests_; // (sender, fixture helper) asked
     std::function<void(const std::string&)> record_;
     std::int64_t nextAccount_ = 100001;
     std::int64_t nextCharacter_ = 200001;

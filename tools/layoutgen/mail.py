@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the mailbox's layouts (the mail row, the mail detail popup with its text view and the
-rune icon, the invite reward popup, the two postcard popups) and their contracts into
+"""Writes the mailbox's layouts (the mail row, the mail detail popup with its text view, the invite
+reward popup, the two postcard popups) and their contracts into
 Resources/data/, and their images into Resources/images.json. Run from the repository root."""
 import json
 import os
@@ -14,7 +14,6 @@ OUT = os.path.join("Resources", "data")
 IMAGES = os.path.join("Resources", "images.json")
 ROW = social.ROW
 ROW_LENGTH = 0.2     # "ANI_MESSAGE", "ANI_FRIENDADD"
-CHANGE_LENGTH = 0.4  # "ANI_CHANGE_ON", "ANI_CHANGE_OFF"
 POSTCARD_STAGES = (0, 110, 120)  # the fixture stages 1101 to 1103 and 1201, and the first ten
 
 
@@ -137,31 +136,6 @@ def mail_text_view():
     return widgets.text_view()
 
 
-def rune():
-    root = "COMMON_RUNE_LAYER"
-    timelines = {"ANI_CHANGE_ON": {"opacity": [[0, 255], [CHANGE_LENGTH, 0]]},
-                 "ANI_CHANGE_OFF": {"opacity": [[0, 0], [CHANGE_LENGTH, 255]]}}
-    children = [
-        {"class": "Sprite", "member": "SPR_RUNE_IMAGE", "image": "COMMON_RUNE.png", "position": [0, 0]},
-        {"class": "Sprite", "member": "SPR_CARD_ICON", "image": "CM_CARD_ICON.png", "position": [0, 0]},
-        {"class": "Sprite", "member": "SPR_CARD_TYPE", "image": "CM_ATTR_ICON.png",
-         "position": [35, 35]},
-        label("TXT_RUNE_LEVEL", 0, -40, 18)]
-    layout = {"layout": 1,
-              "root": {"class": root, "size": [96, 96], "timelines": timelines, "children": children},
-              "sequences": [{"name": "ANI_CHANGE_ON", "length": CHANGE_LENGTH},
-                            {"name": "ANI_CHANGE_OFF", "length": CHANGE_LENGTH}],
-              "autoplay": None}
-    contract = {"root": root,
-                "members": {"SPR_RUNE_IMAGE": "Sprite", "SPR_CARD_ICON": "Sprite",
-                            "SPR_CARD_TYPE": "Sprite", "TXT_RUNE_LEVEL": "Label"},
-                "selectors": [],
-                "sequences": [{"name": "ANI_CHANGE_ON", "flowCritical": True},
-                              {"name": "ANI_CHANGE_OFF", "flowCritical": True}],
-                "sizes": {}}
-    return layout, contract
-
-
 def invite_reward():
     root = "POPUP_INVITE_REWARD_LAYER"
     layout, contract = popups.popup(root, "ok", [])
@@ -226,7 +200,6 @@ def main():
     layoutfiles.write(OUT, "LIST_FRIEND_MAIL.ccbi", *mail_row())
     layoutfiles.write(OUT, "POPUP_MAIL_DETAIL.ccbi", *mail_detail())
     layoutfiles.write(OUT, "COMMON_TEXT_VIEW_MAIL.ccbi", *mail_text_view())
-    layoutfiles.write(OUT, "COMMON_RUNE.ccbi", *rune())
     layoutfiles.write(OUT, "POPUP_INVITE_REWARD.ccbi", *invite_reward())
     layoutfiles.write(OUT, "POPUP_POSTING.ccbi", *posting("POPUP_POSTING_LAYER", "IMG_POSTING_CARD_PPG"))
     layoutfiles.write(OUT, "POPUP_POSTING_FIRST.ccbi",

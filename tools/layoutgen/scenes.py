@@ -21,7 +21,6 @@ PLAIN = {
     "SCENE_ETC_OPTION.ccbi": ("SCENE_ETC_OPTION_LAYER", []),
     "SCENE_SCENARIO.ccbi": ("SCENE_SCENARIO_LAYER", []),
     "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
-    "SCENE_BATTLE_RESULT.ccbi": ("kvResultLayer", []),
     "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
     "SCENE_CARD_ORGA_TUTO.ccbi": ("ORGA_TUTO_LAYER", []),
     "SCENE_CARD_CONS_TUTO.ccbi": ("TUTO_CARD_CONS_LAYER", []),

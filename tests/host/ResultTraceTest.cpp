@@ -1,0 +1,92 @@
+#include "HostRun.h"
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Timed {
+    double at;
+    std::string text;
+};
+
+// Every printed line with its virtual time.
+std::vector<Timed> timedLines(const std::string& out) {
+    std::vector<Timed> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        double at = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "[%lf] %n", &at, &used) == 1 && used > 0)
+            lines.push_back({at, line.substr(static_cast<std::size_t>(used))});
+    }
+    return lines;
+}
+
+} // namespace
+
+// After the scripted battle (with a stranger's help) the result screen shows what was won, the
+// rank-up and its reward, the gauge, no runes and OK; then the helper panel, the friend request
+// answered yes, the four refresh steps and the quest map. Each line comes at its own moment of the
+// virtual clock, counted from the change to the result scene (the timelines' lengths, the popup's
+// slide, the request delays), so the screen plays the same on every run.
+TEST(ResultTrace, TheBattleGoesOnThroughTheResultScreenToTheQuestMap) {
+    Sandbox box;
+    int status = 0;
+    const std::string out = runHost(box.root() + "device", status);
+    ASSERT_EQ(status, 0) << out;
+    const char* before[] = {
+        "play: helper chosen: Helper A (3001), rank 12, card 3 at level 6",
+        "server: stage files written: SaveBattleStage 1104, SAreaInfo_1104.dat of 2224 bytes, helper Helper "
+        "A",
+        "scene: change to 40, fade 0.2 s, touch off",
+    };
+    expectInOrder(out, before);
+    const Timed expected[] = {
+        {0.000, "result: stage 1104: gold 200, experience +120, rank 2 (rank-up), gauge 30%, runes 0"},
+        {0.200, "play: result screen: \"\" \"\", gold 200, experience 120, rank 1, next rank in 0"},
+        {0.817, "result: level-up reward: Deck cost +22 up | Deck cost now 60"},
+        {1.317,
+         "play: level-up popup: \"Deck cost +22 up\" \"Deck cost now 60\" \"Your stamina is full again.\", "
+         "rank 2"},
+        {1.317, "play: tap level-up OK"},
+        {2.233, "result: gauge to 30%"},
+        {3.633, "play: gauge at 30%, next rank in 350, runes 0 (\"No runes this time\"), OK shown"},
+        {3.633, "play: tap OK"},
+        {3.950, "result: helper stranger Helper A: friend points +10, held 310 of 1000"},
+        {4.350, "play: helper panel: \"A player helped you\", Helper A, Rank 12, Lv.6, Last play: 1 min ago, "
+                "Player, friend points +10, held 310, friend request offered"},
+        {4.350, "play: tap yes"},
+        {4.483, "result: friend request answered 1"},
+        {4.483,
+         "play: friend request: ReceiverID=3001&SenderNickName=Tester&CharLevel=5&CardIndex=1&CardLevel=5&"
+         "SkillLevel=1&HP=320&Attack=150&Heal=60"},
+        {4.583, "result: refresh step 1 (login) done"},
+        {4.583, "result: refresh step 2 (hero record) done"},
+        {4.583, "result: refresh step 3 (card list) done"},
+        {4.583, "result: refresh step 4 (friend list) done"},
+        {4.583, "result: next scene: the quest map"},
+        {4.583, "scene: change to 8, fade 0.2 s, touch off"},
+        {4.883, "play: scene 8, helper none"},
+    };
+    const std::vector<Timed> lines = timedLines(out);
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].text.rfind("scene: change to 40", 0) != 0)
+        ++at;
+    ASSERT_LT(at, lines.size());
+    const double start = lines[at].at;
+    for (const Timed& e : expected) {
+        while (at < lines.size() && lines[at].text != e.text)
+            ++at;
+        ASSERT_LT(at, lines.size()) << "missing or out of order: " << e.text;
+        EXPECT_NEAR(lines[at].at - start, e.at, 0.0005) << e.text;
+    }
+    const char* after[] = {"play: scene 8, helper none", "server: stage 1104 cleared", "host: done"};
+    expectInOrder(out, after);
+}
