@@ -98,7 +98,7 @@ std::string bannerShown(kvPremiumSummonLayer* layer) {
 
 std::string rune(eng::Sprite* sprite) {
     for (int rank = 1; rank <= 5; ++rank) {
-        const std::string name = "rune_rank_" + std::to_string(rank) + ".png";
+        const std::string name = "rune_" + std::to_string(rank) + ".png";
         eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->spriteFrameByName(name);
         if (sprite && frame && sprite->isFrameDisplayed(frame))
             return name;

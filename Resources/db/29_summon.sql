@@ -1,12 +1,5 @@
--- The summons: the rune mark of each card rank (frames of the common atlas) and the texts of the
--- summon menu, both summon screens, their result screens and the friend-point popup.
-ALTER TABLE Resource_rune ADD COLUMN image TEXT;
-INSERT INTO Resource_rune (idx, image) VALUES
- (1, 'rune_rank_1.png'),
- (2, 'rune_rank_2.png'),
- (3, 'rune_rank_3.png'),
- (4, 'rune_rank_4.png'),
- (5, 'rune_rank_5.png');
+-- The summons: the texts of the summon menu, both summon screens, their result screens and the
+-- friend-point popup (the rune marks of the card ranks are the result screen's rows).
 INSERT INTO UI_LABEL (idx, name, value) VALUES
  (2901, 'LAB_SUMMON', 'Summon'),
  (2902, 'LAB_TITLE_SSP', 'Premium summon'),

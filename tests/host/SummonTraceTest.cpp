@@ -36,7 +36,7 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
         "PG_Banner_01.png",
         "summon: 5.5 s on: banner PG_Banner_02.png",
         "summon: summon pressed: banners gone",
-        "summon: request /card/premiumsummon.php AccountID=1001&CharacterID=2001; rune rune_rank_3.png, "
+        "summon: request /card/premiumsummon.php AccountID=1001&CharacterID=2001; rune rune_3.png, "
         "timeline ANI_SUMMON_RESULT",
         "summon: premium result: card Sage (data index 3, level 1), scene 34",
         "summon: video playing, director paused",
@@ -46,7 +46,7 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
         "summon: summon menu: premium badge 52, friend-point badge 1",
         "summon: friend-point summon: cards 15/60, price 200 points, held 310 points, \"Summons now: 1 "
         "possible\"",
-        "summon: request /card/collabopoint_summon.php; points now 110, rune rune_rank_1.png, timeline "
+        "summon: request /card/collabopoint_summon.php; points now 110, rune rune_1.png, timeline "
         "ANI_SUMMON_RESULT",
         "summon: friend-point result: card Sprite (data index 2, level 1), scene 36",
         "summon: refresh: /card/carddeck_multi.php last, scene 35",

@@ -280,7 +280,7 @@ TEST(PremiumSummon, SuccessShowsTheRuneAndLeadsToTheResult) {
         eng::Sprite* rune = layer->getRune();
         ASSERT_NE(rune, nullptr);
         EXPECT_TRUE(rune->isVisible());
-        eng::SpriteFrame* rank2 = eng::SpriteFrameCache::getInstance()->spriteFrameByName("rune_rank_2.png");
+        eng::SpriteFrame* rank2 = eng::SpriteFrameCache::getInstance()->spriteFrameByName("rune_2.png");
         ASSERT_NE(rank2, nullptr);
         EXPECT_TRUE(rune->isFrameDisplayed(rank2));
         EXPECT_FALSE(barMenu->isEnabled());

@@ -176,22 +176,14 @@ def book_icon():
     return layout, contract
 
 
-# The summon screens' rune marks, one per card rank, on a third row.
-RUNE_RANKS = range(1, 6)
-RUNE = 48
-
-
 def atlas_frames():
-    """The attribute icons, large and small, one row each, then the summons' rune marks and the
-    result screen's rune frames."""
+    """The attribute icons, large and small, one row each, then the rune marks of the card ranks."""
     frames = []
     for n, attr in enumerate(ATTRS):
         frames.append(("attr_%s_l.png" % attr, n * 32, 0, 32))
         frames.append(("attr_%s_s.png" % attr, n * 32, 32, 24))
-    for n in RUNE_RANKS:
-        frames.append(("rune_rank_%d.png" % n, (n - 1) * RUNE, 64, RUNE))
     for n in range(len(ATTRS)):
-        frames.append(("rune_%d.png" % (n + 1), n * 32, 64 + RUNE, 32))
+        frames.append(("rune_%d.png" % (n + 1), n * 32, 64, 32))
     return frames
 
 
@@ -210,7 +202,7 @@ def atlas():
 def images():
     with open(IMAGES) as f:
         table = json.load(f)
-    table[ATLAS_IMAGE] = [max(32 * len(ATTRS), RUNE * len(RUNE_RANKS)), 64 + RUNE + 32]
+    table[ATLAS_IMAGE] = [32 * len(ATTRS), 96]
     table["CARD_DETAIL_BG.png"] = [600, 1080]
     table["CARD_DETAIL_ROW.png"] = [300, 28]
     table["CARD_DETAIL_TOOLTIP.png"] = [360, 60]
