@@ -158,14 +158,15 @@ bool QuestMapRoad::play() {
     }
     say("chosen stage " + std::to_string(user->selectSArea));
     kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
+    // The first stranger the list offers (the battle before may have used one today).
     kvFriendSelectBtn* stranger = nullptr;
     if (kvFriendSelectLayer* list = kvFriendSelectLayer::getFriendSelectLayer())
         for (eng::Node* node : list->getRows())
             if (auto* helperRow = dynamic_cast<kvFriendSelectBtn*>(node))
-                if (helperRow->getRecord() && helperRow->getRecord()->uniqueId == "3001")
+                if (!stranger && helperRow->getRecord() && helperRow->getRecord()->helperState == 4)
                     stranger = helperRow;
     if (!stranger) {
-        say("helper 3001 is not offered");
+        say("no stranger is offered");
         return false;
     }
     stranger->pressedFriendBtn(stranger->getMenuItem());

@@ -15,7 +15,7 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (1702, 'LAB_FPOINT_LIMIT', 'You hold the most friend points you can.'),
  (1703, 'LAB_NEED_EXP', 'Next rank in'),
  (1704, 'LAB_GET', ' gained'),
- (1705, 'LAB_RECENT', 'Held '),
+ (1705, 'LAB_RECENT', 'Now: '),
  (1706, 'LAB_REQUEST_ADDFRIEND', 'Send this player a friend request?'),
  (1707, 'LAB_YES_BTN', 'Yes'),
  (1708, 'LAB_NO_BTN', 'No'),

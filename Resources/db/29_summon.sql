@@ -9,7 +9,6 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (2906, 'LAB_SUMMON_RESULT', 'Summoned'),
  (2907, 'LAB_DETAILINFO_BTN', 'Details'),
  (2908, 'LAB_POINT', ' points'),
- (2909, 'LAB_RECENT', 'Summons now: '),
  (2910, 'LAB_SUMMON_AVA', ' possible'),
  (2911, 'LAB_FPOINTGET_TITLE', 'Friend points'),
  (2912, 'LAB_FPOINT_GET', 'Collected'),

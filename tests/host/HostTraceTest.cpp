@@ -278,7 +278,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "| Player +5 | Last play:",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
-        "friends: short login: ok; chosen helper 3005 \"Helper E\"", // the draws after the new device
+        "friends: short login: ok; chosen helper 3002 \"Helper B\"", // the draws after the new device
         "server: game server stopped\n",
     };
     expectInOrder(out, lines);

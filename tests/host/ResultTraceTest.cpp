@@ -85,7 +85,8 @@ TEST(ResultTrace, TheBattleGoesOnThroughTheResultScreenToTheQuestMap) {
         while (at < lines.size() && lines[at].text != e.text)
             ++at;
         ASSERT_LT(at, lines.size()) << "missing or out of order: " << e.text;
-        EXPECT_NEAR(lines[at].at - start, e.at, 0.0005) << e.text;
+        // Both times are printed to the millisecond, so their difference can be off by one.
+        EXPECT_NEAR(lines[at].at - start, e.at, 0.0015) << e.text;
     }
     const char* after[] = {"play: scene 8, helper none", "server: stage 1104 cleared", "host: done"};
     expectInOrder(out, after);

@@ -97,7 +97,7 @@ TEST(ResultHelper, StrangerPanelOffersAFriendRequestBelowTheCap) {
         return label ? label->getString() : std::string("(none)");
     };
     EXPECT_EQ(bound("TXT_MAX_FPOINT_SBR"), "/1000");
-    EXPECT_EQ(bound("LAB_RECENT_FPOINT_SBR"), "Held Friend points");
+    EXPECT_EQ(bound("LAB_RECENT_FPOINT_SBR"), "Now: Friend points");
     EXPECT_EQ(bound("LAB_NOTICE_ADDFRIEND_SBR"), "Send this player a friend request?");
     EXPECT_EQ(bound("LAB_ADDFRIEND_NO_SBR"), "No");
     e.tap("BTN_ADDFRIEND_NO_SBR");

@@ -110,9 +110,9 @@ TEST(PremiumSummon, CountsPriceAndState) {
         const char* timeline;
         const char* state;
     } rows[] = {
-        {nullptr, 5, "ANI_SUMMON_SSP", "Summons now: 1 possible"},
+        {nullptr, 5, "ANI_SUMMON_SSP", "Now: 1 possible"},
         {nullptr, 4, "ANI_BUYRUA_SSP", ""},
-        {nullptr, 23, "ANI_SUMMON_SSP", "Summons now: 4 possible"},
+        {nullptr, 23, "ANI_SUMMON_SSP", "Now: 4 possible"},
         {"0", 100, "ANI_BUYRUA_SSP", ""},
     };
     for (const auto& r : rows) {
@@ -416,9 +416,9 @@ TEST(FPSummon, PointsComeOffOnlyOnSuccessAndNeverBelowZero) {
         int points;
         const char* timeline;
         const char* state;
-    } rows[] = {{200, "ANI_SUMMON_SSFP", "Summons now: 1 possible"},
+    } rows[] = {{200, "ANI_SUMMON_SSFP", "Now: 1 possible"},
                 {150, "ANI_NOSUMMON_SSFP", ""},
-                {450, "ANI_SUMMON_SSFP", "Summons now: 2 possible"}};
+                {450, "ANI_SUMMON_SSFP", "Now: 2 possible"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.points);
         SummonEnv s;
