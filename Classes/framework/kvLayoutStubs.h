@@ -35,17 +35,17 @@ public:
 // the base column, keep name, class and view size) and include its header in kvLoaderRegistry.cpp.
 // Other names of the same class are CLASS rows already.
 #define KV_LAYOUT_CLASSES(STUB, CLASS, LOADER)                                                               \
-    STUB("kvMenuBarLayer", kvMenuBarLayer, kvCCBLayer, 0, 0)                                                 \
+    CLASS("kvMenuBarLayer", kvMenuBarLayer, 0, 0)                                                            \
     CLASS("kvMenu", kvMenu, 0, 0)                                                                            \
     CLASS("kvLogoLayer", kvLogoLayer, 0, 0)                                                                  \
     CLASS("SCENE_LOGO_LAYER", kvSceneLogoLayer, 0, 0)                                                        \
     CLASS("kvTitleLayer", kvTitleLayer, 0, 0)                                                                \
     STUB("kvCharSelectLayer", kvCharSelectLayer, kvCCBLayer, 0, 0)                                           \
-    STUB("homeLayer", kvHomeLayer, kvCCBLayer, 0, 0)                                                         \
+    CLASS("homeLayer", kvHomeLayer, 0, 0)                                                                    \
     LOADER("kvMenuButtonItem", kvMenuItemImageLoader)                                                        \
-    STUB("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, kvCommonPopupLayer, 0, 0)                                \
+    CLASS("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, 0, 0)                                                   \
     STUB("POPUP_FPOINT_INFO_LAYER", kvFPointInfoLayer, kvCommonPopupLayer, 0, 0)                             \
-    STUB("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, kvCommonPopupLayer, 0, 0)                         \
+    CLASS("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, 0, 0)                                            \
     CLASS("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, 0, 0)                                             \
     CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
     CLASS("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, 0, 0)                                                  \
@@ -67,7 +67,7 @@ public:
     CLASS("SCENE_CARD_BGLAYER", kvTeamMenuLayer, 0, 0)                                                       \
     CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
     STUB("LargeAreaLayer", kvLargeAreaLayer, kvCCBLayer, 0, 0)                                               \
-    STUB("SAREA_LAYER", kvSmallAreaLayer, kvStubTableView, 400, 600)                                         \
+    CLASS("SAREA_LAYER", kvSmallAreaLayer, 400, 600)                                                         \
     STUB("LIST_SAREA_LAYER", kvSmallAreaBtn, kvListButtonLayer, 0, 0)                                        \
     STUB("POPUP_SAREA_REWARD_LAYER", kvSareaRewardLayer, kvCommonPopupLayer, 0, 0)                           \
     CLASS("HELPER_LAYER", kvFriendSelectLayer, 600, 610)                                                     \
@@ -125,7 +125,7 @@ public:
     STUB("SCENE_SUM_FP_LAYER", kvFPSummonLayer, kvCCBLayer, 0, 0)                                            \
     STUB("SCENE_SUM_FRESULT_LAYER", kvFPSummonResultLayer, kvCCBLayer, 0, 0)                                 \
     STUB("SCENE_ETC_BGLAYER", kvETCLayer, kvCCBLayer, 0, 0)                                                  \
-    STUB("kvNoticeLayer", kvNoticeLayer, kvCCBLayer, 0, 0)                                                   \
+    CLASS("kvNoticeLayer", kvNoticeLayer, 0, 0)                                                              \
     CLASS("SCENE_SHOP_LAYER", kvItemShopLayer, 0, 0)                                                         \
     CLASS("VOZ_LAYER", kvVozSellLayer, 630, 490)                                                             \
     CLASS("LIST_SHOP_VOZ", kvVozBtn, 0, 0)                                                                   \
@@ -157,7 +157,7 @@ public:
     STUB("SCENE_TUTORIAL_LAYER", kvTutorialSceneLayer, kvCCBLayer, 0, 0)                                     \
     STUB("kvTutoTitleLayer", kvTutorialTitleLayer, kvCCBLayer, 0, 0)                                         \
     STUB("kvTutoBattleLayer", kvTutorialBattleLayer, kvCCBLayer, 0, 0)                                       \
-    STUB("kvTutoMenuBarLayer", kvTutoMenuBarLayer, kvCCBLayer, 0, 0)                                         \
+    CLASS("kvTutoMenuBarLayer", kvTutoMenuBarLayer, 0, 0)                                                    \
     STUB("ORGA_TUTO_LAYER", kvTutorialOrganizeView, kvCCBLayer, 0, 0)                                        \
     STUB("TUTO_CARD_CONS_LAYER", kvTutorialConsView, kvCCBLayer, 0, 0)                                       \
     STUB("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, kvCCBLayer, 0, 0)                                  \

@@ -276,7 +276,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "| Player +5 | Last play:",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
-        "friends: short login: ok; chosen helper 3002 \"Helper B\"",
+        "friends: short login: ok; chosen helper 3001 \"Helper A\"",
         "server: game server stopped\n",
     };
     expectInOrder(out, lines);

@@ -18,7 +18,6 @@ PLAIN = {
     "SCENE_CARD_CONS.ccbi": ("SCENE_CARD_CONS_LAYER", []),
     "SCENE_CARD_RECONS.ccbi": ("SCENE_CARD_RECONS_LAYER", []),
     "SCENE_ETC.ccbi": ("SCENE_ETC_BGLAYER", []),
-    "SCENE_ETC_NOTICE_VIEW.ccbi": ("kvNoticeLayer", []),
     "SCENE_ETC_OPTION.ccbi": ("SCENE_ETC_OPTION_LAYER", []),
     "SCENE_SUMMON.ccbi": ("SCENE_SUMMON_LAYER", []),
     "SCENE_SUMMON_TUTO.ccbi": ("SCENE_SUMMON_LAYER", []),
@@ -37,8 +36,6 @@ PLAIN = {
     "SCENE_CARD_CONS_TUTO.ccbi": ("TUTO_CARD_CONS_LAYER", []),
     "SCENE_CARD_EVOL_TUTO.ccbi": ("TUTO_CARD_EVOL_LAYER", []),
     "SCENE_TUTORIAL_REVIEW.ccbi": ("SCENE_TUTORIAL_REVIEW_LAYER", []),
-    "COM_MAIN_MENU.ccbi": ("kvMenuBarLayer", []),
-    "COM_TUTO_MENU.ccbi": ("kvTutoMenuBarLayer", []),
 }
 for step in range(1, 6):
     PLAIN["SCENE_TUTO_BATTLE_%d.ccbi" % step] = ("kvTutoBattleLayer", [])
