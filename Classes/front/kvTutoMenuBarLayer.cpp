@@ -5,9 +5,8 @@
 #include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
+#include "front/kvTutorialProgress.h"
 #include "platform/kvFiveRocks.h"
-
-#include "eng/storage/Settings.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -24,13 +23,11 @@ const TutorialRow kRows[] = {{-3, 1}, {-2, 2}, {-1, 3}, {0, 4}, {1, 5}};
 const char* const kOrdinals[] = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH"};
 
 int tutorialStep() {
-    return eng::Settings::getInstance()->getIntegerForKey("TutorialStep", 0);
+    return kvTutorialProgress::step();
 }
 
 void storeTutorialStep(int step) {
-    eng::Settings* settings = eng::Settings::getInstance();
-    settings->setIntegerForKey("TutorialStep", step);
-    settings->flush();
+    kvTutorialProgress::setStep(step);
 }
 
 // The step counter moves from one value to the next; any other value stays.
@@ -40,7 +37,7 @@ void advanceStep(int from) {
 }
 
 int currentAnimation() {
-    return kvTutoMenuBarLayer::animationNumber(kvCharStatus::Instance()->getTutorialNum());
+    return kvTutorialProgress::animationNumber();
 }
 
 } // namespace
@@ -96,7 +93,7 @@ void kvTutoMenuBarLayer::completedAnimationSequenceNamed(const char* name) {
     kvCCBLayer::completedAnimationSequenceNamed(name);
     if (!name || !boost::algorithm::iequals(name, "ANI_IN"))
         return;
-    const int tutorialNum = kvCharStatus::Instance()->getTutorialNum();
+    const int tutorialNum = kvTutorialProgress::number();
     for (const TutorialRow& row : kRows) {
         if (row.tutorialNum != tutorialNum) {
             runAnimation("1_SECOND");

@@ -5,6 +5,8 @@
 #include "cards/kvCardFullPopupLayer.h"
 #include "data/SAreaInfoFile.h"
 #include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticSAreaDB.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvLayoutStubs.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -274,6 +277,38 @@ TEST(HomeChain, FullCardBoxAndMailboxFailures) {
     h.tapNo();
     EXPECT_EQ(h.scene(), SCENE_HOME);
     EXPECT_FALSE(s_IsPopup());
+}
+
+} // namespace
+
+namespace {
+
+TEST(HomeChain, ConfirmedResumeRestoresTheStageAndGoesToTheStoryUpdate) {
+    HomeEnv h;
+    h.login();
+    kvUserStatus* user = kvUserStatus::Instance();
+    // A battle of stage 1102 started earlier and left: its record and the key are on the device.
+    ASSERT_TRUE(user->setCurrentSAreaInfo("1001", "2001", 1102));
+    ASSERT_EQ(settings()->getIntegerForKey("SaveBattleStage", 0), 1102);
+    user->selectSArea = 0;
+    kvStaticSAreaDB::Instance()->setBAreaIdx(0);
+    h.enterHome();
+    ASSERT_TRUE(h.waitForPopup());
+    EXPECT_EQ(h.popupTitle(), "Unfinished battle");
+    h.env.activity.freeBytes = kvHomeLayer::kMinFreeStorage; // exactly 11 MiB is enough
+    h.tapYes();
+    EXPECT_TRUE(isProgressShown());
+    h.harness.advance(0.15);
+    EXPECT_FALSE(isProgressShown());
+    EXPECT_EQ(user->selectSArea, 1102);
+    EXPECT_EQ(kvStaticSAreaDB::Instance()->getBAreaIdx(),
+              std::atoi(kvSqlite3Mgr::sharedInstance()
+                            ->getTableDataByTableNameAndIndex("QuestData_SAreaData", 1102, "Area")
+                            .c_str()));
+    // The marks as a stage-list row passes them on: cleared and not new, new, cleared.
+    EXPECT_EQ(user->skipStory, user->isCleared && !user->isFirstPlay);
+    h.harness.advance(0.6);
+    EXPECT_EQ(h.scene(), SCENE_STORY_UPDATE);
 }
 
 } // namespace
