@@ -39,8 +39,8 @@ TEST(MenuBarNumbers, SummonCountStaminaAndGauges) {
         int stamina, max, elapsed, period;
         const char* countdown;
     } rows[] = {
-        {20, 20, 0, 300, ""},      {5, 20, 45, 300, "4:15"}, {5, 20, 0, 300, "0:00"},
-        {5, 20, 301, 300, "0:00"}, {25, 20, 45, 300, ""},    {5, 20, 45, 0, ""},
+        {20, 20, 0, 300, ""},  {5, 20, 45, 300, "4:15"}, {5, 20, 0, 300, "0:00"},   {5, 20, 301, 300, "0:00"},
+        {25, 20, 45, 300, ""}, {5, 20, 45, 0, ""},       {5, 20, 1, 3600, "59:59"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(kvMenuBarBase::staminaCountdown(r.stamina, r.max, r.elapsed, r.period), r.countdown)

@@ -64,6 +64,22 @@ TEST(HomeScreen, LabelsOfTheFixturePlayer) {
     EXPECT_EQ(kvHomeLayer::userIdText("1000000009"), "1000000009(5 group)");
 }
 
+TEST(HomeScreen, ButtonsOpenTheirScreensAndTheDeploymentsPages) {
+    HomeEnv h;
+    h.login();
+    kvUserStatus::Instance()->homeFlags = 0xCF;
+    h.enterHome();
+    h.harness.advance(0.2);
+    h.env.activity.openedUrls.clear();
+    h.home()->pressedTIPBtn(nullptr);
+    h.home()->pressedYOUTUBEBtn(nullptr);
+    EXPECT_EQ(h.env.activity.openedUrls, (std::vector<std::string>{"https://tips.example.test/orvanthe",
+                                                                   "https://video.example.test/orvanthe"}));
+    h.home()->pressedETCBtn(nullptr);
+    h.harness.advance(0.3);
+    EXPECT_EQ(h.scene(), SCENE_ETC);
+}
+
 TEST(HomeScreen, NoticeLineCopiesAndWrap) {
     HomeEnv h;
     h.login();
