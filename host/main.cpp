@@ -5,6 +5,7 @@
 #include "CardListRoad.h"
 #include "CardMenuRoad.h"
 #include "FriendsRoad.h"
+#include "HomeRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
 #include "MailRoad.h"
@@ -127,8 +128,9 @@ int main(int argc, char** argv) {
         }))
         return 1;
 
+    // The demos run on the extras screen: the home screen's popup chain belongs to a signed-in player.
     kvSoundMgr::instance()->playBGM("BGM_MAIN_THEME.mp3", true);
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_ETC, nullptr, true, 0.2f, false);
     touchState();
     frames(0.1);
     touchState();
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
     HostInput input;
     eng::RefPtr<Answer> answer(new Answer());
     answer->release();
-    s_ShowPopup("Leave the home screen?", "Question", answer.get(), eng_callfunc_selector(Answer::yes),
+    s_ShowPopup("Leave this screen?", "Question", answer.get(), eng_callfunc_selector(Answer::yes),
                 eng_callfunc_selector(Answer::no));
     frames(0.3);
     if (kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup()) {
@@ -155,7 +157,8 @@ int main(int argc, char** argv) {
 
     // The login road against the stand-in game server; the play fails when the server does.
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures, [&input] {
-        return FriendsRoad(input).play() && MailRoad(input).play() && TitleRoad(input).play();
+        return FriendsRoad(input).play() && MailRoad(input).play() && TitleRoad(input).play() &&
+               HomeRoad(input).play();
     });
     BattleRoad::Options battle;
     battle.seed = std::strtol(argument(argc, argv, "--seed", "1102").c_str(), nullptr, 10);

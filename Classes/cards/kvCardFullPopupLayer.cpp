@@ -4,10 +4,11 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCCBLayer.h"
-#include "framework/kvHomeScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
+#include "front/kvHomeLayer.h"
+#include "front/kvHomeScene.h"
 #include "platform/kvJavaBridge.h"
 
 #include "eng/base/Ref.h"

@@ -52,9 +52,9 @@ int unsignedValue(const Json::Value& v) {
 
 // The invite reward: the invited count and the reward value, numbers or their texts, a missing
 // element 0. False when one is out of the 32-bit range or not a number at all.
-bool readInviteReward(const Json::Value& v, int& invited, int& value) {
+bool readInviteReward(const Json::Value& v, int& type, int& value) {
     try {
-        invited = JsonAsInt(kvJsonText::item(v, 0));
+        type = JsonAsInt(kvJsonText::item(v, 0));
         value = JsonAsInt(kvJsonText::item(v, 1));
     } catch (const std::exception&) {
         return false;
@@ -363,11 +363,11 @@ bool kvUserStatus::processAttendReward(const Json::Value& v) {
 }
 
 bool kvUserStatus::processInviteRewardList(const Json::Value& v) {
-    int invited = 0;
+    int type = 0;
     int value = 0;
-    if (!isNullOrArray(v) || !readInviteReward(v, invited, value))
+    if (!isNullOrArray(v) || !readInviteReward(v, type, value))
         return false;
-    kvRewardMgr::Instance()->addInviteReward(invited, value);
+    kvRewardMgr::Instance()->addInviteReward(type, value);
     return true;
 }
 

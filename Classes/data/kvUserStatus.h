@@ -108,6 +108,7 @@ public:
     int getAccountState() const { return m_accountState; }
     void setAccountState(int state) { m_accountState = state; }
     int getAttendDay() const { return m_attendDay; }
+    void setAttendDay(int days) { m_attendDay = days; }
     int getAccount21() const { return m_account21; }
 
     void setAccountId(const std::string& id) { m_accountId = id; }

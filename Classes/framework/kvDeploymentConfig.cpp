@@ -50,6 +50,8 @@ void kvDeploymentConfig::clear() {
     termsPage_.clear();
     helpDeskBase_.clear();
     supportMail_.clear();
+    tipsPage_.clear();
+    videoPage_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -91,6 +93,8 @@ bool kvDeploymentConfig::load() {
     termsPage_ = root["termsPage"].isString() ? root["termsPage"].asString() : std::string();
     helpDeskBase_ = root["helpDeskBase"].isString() ? root["helpDeskBase"].asString() : std::string();
     supportMail_ = root["supportMail"].isString() ? root["supportMail"].asString() : std::string();
+    tipsPage_ = root["tipsPage"].isString() ? root["tipsPage"].asString() : std::string();
+    videoPage_ = root["videoPage"].isString() ? root["videoPage"].asString() : std::string();
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

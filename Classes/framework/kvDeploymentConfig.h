@@ -37,6 +37,9 @@ public:
     const std::string& getTermsPage() const { return termsPage_; }
     const std::string& getHelpDeskBase() const { return helpDeskBase_; }
     const std::string& getSupportMail() const { return supportMail_; }
+    // The game's tips page and its video channel page, opened from the home screen ("" when not given).
+    const std::string& getTipsPage() const { return tipsPage_; }
+    const std::string& getVideoPage() const { return videoPage_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -54,6 +57,8 @@ private:
     std::string termsPage_;
     std::string helpDeskBase_;
     std::string supportMail_;
+    std::string tipsPage_;
+    std::string videoPage_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

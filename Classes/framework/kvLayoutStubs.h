@@ -35,17 +35,17 @@ public:
 // the base column, keep name, class and view size) and include its header in kvLoaderRegistry.cpp.
 // Other names of the same class are CLASS rows already.
 #define KV_LAYOUT_CLASSES(STUB, CLASS, LOADER)                                                               \
-    STUB("kvMenuBarLayer", kvMenuBarLayer, kvCCBLayer, 0, 0)                                                 \
+    CLASS("kvMenuBarLayer", kvMenuBarLayer, 0, 0)                                                            \
     CLASS("kvMenu", kvMenu, 0, 0)                                                                            \
     CLASS("kvLogoLayer", kvLogoLayer, 0, 0)                                                                  \
     CLASS("SCENE_LOGO_LAYER", kvSceneLogoLayer, 0, 0)                                                        \
     CLASS("kvTitleLayer", kvTitleLayer, 0, 0)                                                                \
     STUB("kvCharSelectLayer", kvCharSelectLayer, kvCCBLayer, 0, 0)                                           \
-    STUB("homeLayer", kvHomeLayer, kvCCBLayer, 0, 0)                                                         \
+    CLASS("homeLayer", kvHomeLayer, 0, 0)                                                                    \
     LOADER("kvMenuButtonItem", kvMenuItemImageLoader)                                                        \
-    STUB("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, kvCommonPopupLayer, 0, 0)                                \
+    CLASS("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, 0, 0)                                                   \
     CLASS("POPUP_FPOINT_INFO_LAYER", kvFPointInfoLayer, 0, 0)                                                \
-    STUB("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, kvCommonPopupLayer, 0, 0)                         \
+    CLASS("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, 0, 0)                                            \
     CLASS("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, 0, 0)                                             \
     CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
     CLASS("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, 0, 0)                                                  \
@@ -125,7 +125,7 @@ public:
     CLASS("SCENE_SUM_FP_LAYER", kvFPSummonLayer, 0, 0)                                                       \
     CLASS("SCENE_SUM_FRESULT_LAYER", kvFPSummonResultLayer, 0, 0)                                            \
     STUB("SCENE_ETC_BGLAYER", kvETCLayer, kvCCBLayer, 0, 0)                                                  \
-    STUB("kvNoticeLayer", kvNoticeLayer, kvCCBLayer, 0, 0)                                                   \
+    CLASS("kvNoticeLayer", kvNoticeLayer, 0, 0)                                                              \
     CLASS("SCENE_SHOP_LAYER", kvItemShopLayer, 0, 0)                                                         \
     CLASS("VOZ_LAYER", kvVozSellLayer, 630, 490)                                                             \
     CLASS("LIST_SHOP_VOZ", kvVozBtn, 0, 0)                                                                   \
@@ -157,7 +157,7 @@ public:
     CLASS("SCENE_TUTORIAL_LAYER", kvTutorialSceneLayer, 0, 0)                                                \
     STUB("kvTutoTitleLayer", kvTutorialTitleLayer, kvCCBLayer, 0, 0)                                         \
     CLASS("kvTutoBattleLayer", kvTutorialBattleLayer, 0, 0)                                                  \
-    STUB("kvTutoMenuBarLayer", kvTutoMenuBarLayer, kvCCBLayer, 0, 0)                                         \
+    CLASS("kvTutoMenuBarLayer", kvTutoMenuBarLayer, 0, 0)                                                    \
     STUB("ORGA_TUTO_LAYER", kvTutorialOrganizeView, kvCCBLayer, 0, 0)                                        \
     STUB("TUTO_CARD_CONS_LAYER", kvTutorialConsView, kvCCBLayer, 0, 0)                                       \
     STUB("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, kvCCBLayer, 0, 0)                                  \

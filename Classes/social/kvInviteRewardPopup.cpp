@@ -102,8 +102,8 @@ void kvInviteRewardPopup::refreshInviteReward() {
         if (groups_[i])
             groups_[i]->setVisible(true);
         if (icons_[i]) {
-            if (isPlainImageName(r.icon))
-                _ExchangeSprite(icons_[i], r.icon, false);
+            if (isPlainImageName(r.image))
+                _ExchangeSprite(icons_[i], r.image, false);
             icons_[i]->setScale(0.7f);
         }
         putText(friends_[i],

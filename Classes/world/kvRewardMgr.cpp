@@ -3,32 +3,49 @@
 #include <algorithm>
 
 kvRewardMgr* kvRewardMgr::Instance() {
-    static kvRewardMgr instance;
-    return &instance;
+    static kvRewardMgr* instance = [] {
+        auto* created = new kvRewardMgr();
+        created->init();
+        return created;
+    }();
+    return instance;
 }
 
-void kvRewardMgr::addInviteReward(int invited, int value) {
-    m_invited = invited;
+void kvRewardMgr::init() {
+    clearAllData();
+    m_ready = true;
+}
+
+void kvRewardMgr::reset() {
+    m_inviteType = 0;
+    m_inviteValue = 0;
+    m_events.clear();
+    init();
+}
+
+std::string kvRewardMgr::rewardImage(int type) {
+    if (type < 1 || type > 6)
+        return "";
+    return "REWARD_TYPE_" + std::to_string(type) + ".png";
+}
+
+void kvRewardMgr::addInviteReward(int type, int value) {
+    m_inviteType = type;
     m_inviteValue = value;
 }
 
-void kvRewardMgr::addEventReward(int idx, int person, int type, const std::string& value) {
-    m_events[idx] = EventReward{person, type, value};
+kvRewardMgr::INVITE_REWARD kvRewardMgr::getInviteReward() const {
+    return INVITE_REWARD{rewardImage(m_inviteType), m_inviteValue, m_inviteType};
 }
 
-std::vector<EVENT_REWARD> kvRewardMgr::getEventReward() const {
+void kvRewardMgr::addEventReward(int idx, int person, int type, const std::string& value) {
+    m_events[idx] = EVENT_REWARD{rewardImage(type), person, value, type};
+}
+
+std::vector<EVENT_REWARD> kvRewardMgr::getEventReward() {
     std::vector<EVENT_REWARD> out;
     const int n = std::min<int>(static_cast<int>(m_events.size()), 8);
-    for (int key = 1; key <= n; ++key) {
-        EVENT_REWARD r;
-        const auto it = m_events.find(key);
-        if (it != m_events.end()) {
-            r.person = it->second.person;
-            r.type = it->second.type;
-            r.value = it->second.value;
-            r.icon = "REWARD_TYPE_" + std::to_string(r.type) + ".png";
-        }
-        out.push_back(r);
-    }
+    for (int idx = 1; idx <= n; ++idx)
+        out.push_back(m_events[idx]); // a gap becomes an empty tier
     return out;
 }

@@ -9,6 +9,7 @@ public:
     unsigned int numberOfCellsInTableView() override;
     eng::Node* tableCellAtIndex(unsigned int index) override;
 
-    bool isNewArea(int row);
-    bool isClearedArea(int row);
+    // Row r (stage order r + 1) of the open area; the home screen's battle resume reads them too.
+    static bool isNewArea(int row);
+    static bool isClearedArea(int row);
 };

@@ -8,10 +8,11 @@
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
-#include "framework/kvHomeScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
+#include "front/kvHomeLayer.h"
+#include "front/kvHomeScene.h"
 
 #include "eng/node/MenuItem.h"
 
@@ -169,7 +170,8 @@ TEST(CardMenu, CardBookFailuresOfferRetryOrHome) {
     s.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getNoButton());
     s.harness.advance(0.5);
     EXPECT_EQ(s.scene(), SCENE_HOME);
-    EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "");
+    // The music stopped on leaving; the home screen starts its own theme.
+    EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "sounds/BGM_MAIN_THEME.mp3");
 }
 
 TEST(CardFullPopup, ConsolidateAndSellReloadThenChangeScene) {

@@ -60,7 +60,7 @@ TEST(HeadlessLogin, AFixtureAccountLogsInWhole) {
     EXPECT_EQ(user->getAttendDay(), number(a[34]));
     EXPECT_EQ(info.hero, HEROTYPE_DAZO);
     EXPECT_EQ(user->homeFlags, 0);
-    EXPECT_EQ(kvNoticeMgr::Instance()->entries().size(), 1u);
+    EXPECT_EQ(kvNoticeMgr::Instance()->size(), 1u);
     EXPECT_TRUE(user->GetUserFriendMgr()->isFriendUser("1002"));
     EXPECT_GT(kvUserMessagesMgr::Instance()->getMessageCount(), 0);
 

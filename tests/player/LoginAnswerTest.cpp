@@ -188,15 +188,16 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_EQ(info.nickName, "Tester");
     EXPECT_EQ(info.gold, 5000);
     EXPECT_EQ(info.collectedFriendPoint, 12);
-    EXPECT_EQ(kvNoticeMgr::Instance()->entries().size(), 1u);
-    EXPECT_EQ(kvNoticeMgr::Instance()->entries()[0]["Notice_Title"].asString(), "Welcome");
+    ASSERT_EQ(kvNoticeMgr::Instance()->size(), 1u);
+    ASSERT_NE(kvNoticeMgr::Instance()->getNotice("20140301"), nullptr);
+    EXPECT_EQ(kvNoticeMgr::Instance()->getNotice("20140301")->title, "Welcome");
     EXPECT_EQ(kvBannerMgr::Instance()->items().size(), 1u);
     kvEventMgr* events = kvEventMgr::Instance();
     ASSERT_EQ(events->areaEvents().size(), 1u);
     const kvEventMgr::AreaEvent& area = events->areaEvents()[0];
     EXPECT_EQ((std::array<int, 6>{area.startDay, area.endDay, area.startHour, area.endHour, area.type,
                                   area.areaId}),
-              (std::array<int, 6>{20261201, 20261231, 0, 24, 1, 2}));
+              (std::array<int, 6>{20140301, 20140331, 0, 24, 1, 2}));
     ASSERT_EQ(events->specialAreaEvents().size(), 1u);
     EXPECT_EQ(events->specialAreaEvents()[0].target, 1);
     EXPECT_EQ(events->specialAreaEvents()[0].areaId, 101);
@@ -206,15 +207,15 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     EXPECT_TRUE(events->summonEvents()[0].flag);
     EXPECT_FALSE(events->summonEvents()[2].flag); // "_0_" in its list name
     EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 5u);
-    EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
+    EXPECT_EQ(kvAttendRewardMgr::Instance()->size(), 28);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().at("1002"), localTime(2026, 12, 27, 8, 5, 7));
-    ASSERT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 3u);
-    const kvRewardMgr::EventReward& tier = kvRewardMgr::Instance()->eventRewards().at(1);
+    ASSERT_EQ(kvRewardMgr::Instance()->eventRewardCount(), 3u);
+    const EVENT_REWARD tier = kvRewardMgr::Instance()->getEventReward().at(0);
     EXPECT_EQ(tier.person, 3);
     EXPECT_EQ(tier.type, 1);
     EXPECT_EQ(tier.value, "50");
-    EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 2);
-    EXPECT_EQ(kvRewardMgr::Instance()->getInviteRewardValue(), 100);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteReward().type, 2);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteReward().value, 100);
     EXPECT_TRUE(kvCardBookMgr::Instance()->isReady());
 
     // Null and missing keys: lists that are emptied first end empty, the other models stay.
@@ -227,17 +228,17 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     ASSERT_TRUE(user->applyFullLogin(bare));
     user->getUserInfo(info);
     EXPECT_EQ(info.collectedFriendPoint, 0);
-    EXPECT_TRUE(kvNoticeMgr::Instance()->entries().empty());
+    EXPECT_EQ(kvNoticeMgr::Instance()->size(), 0u);
     EXPECT_EQ(kvBannerMgr::Instance()->items().size(), 1u);
     EXPECT_TRUE(events->areaEvents().empty());
     EXPECT_TRUE(events->specialAreaEvents().empty());
     EXPECT_TRUE(events->summonEvents().empty());
     EXPECT_EQ(kvIapMgr::Instance()->storeItems().size(), 5u);
-    EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
+    EXPECT_EQ(kvAttendRewardMgr::Instance()->size(), 28);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().size(), 1u);
-    EXPECT_EQ(kvRewardMgr::Instance()->eventRewards().size(), 3u);
-    EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 0);
-    EXPECT_EQ(kvRewardMgr::Instance()->getInviteRewardValue(), 0);
+    EXPECT_EQ(kvRewardMgr::Instance()->eventRewardCount(), 3u);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteReward().type, 0);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteReward().value, 0);
 
     // Empty containers behave as null; numbers are accepted in the invite reward only.
     bare["UsedList"] = Json::Value(Json::objectValue);
@@ -248,9 +249,9 @@ TEST(LoginAnswer, FullLoginRoutesEveryKey) {
     user->getUserInfo(info);
     EXPECT_EQ(info.collectedFriendPoint, 0);
     EXPECT_EQ(kvUserHelperMgr::Instance()->usedHelpers().size(), 1u);
-    EXPECT_EQ(kvAttendRewardMgr::Instance()->entries().size(), 3u);
-    EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 3);
-    EXPECT_EQ(kvRewardMgr::Instance()->getInviteRewardValue(), 50);
+    EXPECT_EQ(kvAttendRewardMgr::Instance()->size(), 28);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteReward().type, 3);
+    EXPECT_EQ(kvRewardMgr::Instance()->getInviteReward().value, 50);
 }
 
 TEST(LoginAnswer, MalformedFullLoginStoresNothing) {
@@ -286,7 +287,7 @@ TEST(LoginAnswer, MalformedFullLoginStoresNothing) {
         EXPECT_EQ(info.gold, 5000) << c.key;
         EXPECT_EQ(info.collectedFriendPoint, 12) << c.key;
         EXPECT_EQ(kvEventMgr::Instance()->areaEvents().size(), 1u) << c.key;
-        EXPECT_EQ(kvRewardMgr::Instance()->getInvitedCount(), 2) << c.key;
+        EXPECT_EQ(kvRewardMgr::Instance()->getInviteReward().type, 2) << c.key;
     }
     EXPECT_FALSE(user->applyFullLogin(parse(R"(["Account"])")));
     EXPECT_FALSE(user->applyFullLogin(Json::Value()));

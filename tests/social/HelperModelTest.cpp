@@ -257,7 +257,8 @@ TEST(HelperModel, FailedRefreshAsksAgain) {
     s.harness.advance(0.5);
     EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_HOME);
     EXPECT_FALSE(helpers()->isRefreshing());
-    EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "");
+    // The music stopped on leaving; the home screen starts its own theme.
+    EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "sounds/BGM_MAIN_THEME.mp3");
 }
 
 // The first login empties the strangers and the chosen helper; the used times stay, and later

@@ -21,6 +21,8 @@ bool installDeploymentFile(const std::string& path, const std::string& serverBas
     root["termsPage"] = "https://terms.example.test/terms.html";
     root["helpDeskBase"] = "https://help.example.test/form.php";
     root["supportMail"] = "help@example.test";
+    root["tipsPage"] = "https://tips.example.test/orvanthe";
+    root["videoPage"] = "https://video.example.test/orvanthe";
     root["credentialSets"]["ORIGIN"] = set("00112233445566778899aabbccddeeff", "0123456789abcdef01234567",
                                            "ffeeddccbbaa99887766554433221100aabbccdd",
                                            "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJz");

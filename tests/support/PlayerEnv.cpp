@@ -82,8 +82,10 @@ void PlayerEnv::pointAt(const std::string& gameBase) {
     kvUserStatus::DeleteInstance();
 }
 
-GameServerProcess& PlayerEnv::startGameServer(const std::string& fixturesDir) {
+GameServerProcess& PlayerEnv::startGameServer(const std::string& fixturesDir, bool anyClock) {
     GameServerConfig config;
+    if (anyClock)
+        config.maxClockSkewSeconds = 1L << 40;
     if (!fixturesDir.empty())
         config.fixturesDir = fixturesDir;
     config.certFile = ca.serverCert;

@@ -22,8 +22,9 @@ public:
     ~PlayerEnv();
 
     // The stand-in game server, with the client configured against it; fixturesDir replaces the
-    // shipped fixtures (GameServerProcess::fixturesWithAnswers) when given.
-    GameServerProcess& startGameServer(const std::string& fixturesDir = "");
+    // shipped fixtures (GameServerProcess::fixturesWithAnswers) when given. A player on a virtual clock
+    // far from the server's own passes anyClock, which turns the server's clock check off.
+    GameServerProcess& startGameServer(const std::string& fixturesDir = "", bool anyClock = false);
     // A server of canned answers below "<base>/V".
     TlsTestServer& startCanned();
     void answer(const std::string& path, const std::string& body);

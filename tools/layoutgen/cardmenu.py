@@ -71,18 +71,6 @@ def full_popup():
     return layout, contract
 
 
-def home():
-    """The home screen's stand-in, with the timeline the card box popup replays on it."""
-    root = "homeLayer"
-    layout = {"layout": 1,
-              "root": {"class": root, "size": [640, 1136],
-                       "children": [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]},
-              "sequences": [{"name": "ANI_START", "length": LENGTH}], "autoplay": None}
-    contract = {"root": root, "members": {}, "selectors": [],
-                "sequences": [{"name": "ANI_START", "flowCritical": False}], "sizes": {}}
-    return layout, contract
-
-
 ATLAS = "ATLAS_CM.plist"
 ATLAS_IMAGE = "ATLAS_CM.png"
 ATTR = [32, 32]
@@ -251,7 +239,6 @@ def main():
     layoutfiles.write(OUT, "SCENE_CARD.ccbi", *card_menu(False))
     layoutfiles.write(OUT, "SCENE_CARD_TUTO.ccbi", *card_menu(True))
     layoutfiles.write(OUT, "POPUP_FULL_CARDSLOT.ccbi", *full_popup())
-    layoutfiles.write(OUT, "SCENE_HOME.ccbi", *home())
     layoutfiles.write(OUT, "SCENE_CARD_SELL.ccbi", *sell())
     layoutfiles.write(OUT, "SCENE_CARD_ORGA.ccbi", *organise())
     # ATLAS_CM.plist (the attribute marks) is written by carddetail.py

@@ -17,7 +17,6 @@ PLAIN = {
     "SCENE_CARD_CONS.ccbi": ("SCENE_CARD_CONS_LAYER", []),
     "SCENE_CARD_RECONS.ccbi": ("SCENE_CARD_RECONS_LAYER", []),
     "SCENE_ETC.ccbi": ("SCENE_ETC_BGLAYER", []),
-    "SCENE_ETC_NOTICE_VIEW.ccbi": ("kvNoticeLayer", []),
     "SCENE_ETC_OPTION.ccbi": ("SCENE_ETC_OPTION_LAYER", []),
     "SCENE_SCENARIO.ccbi": ("SCENE_SCENARIO_LAYER", []),
     "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
@@ -26,8 +25,6 @@ PLAIN = {
     "SCENE_CARD_CONS_TUTO.ccbi": ("TUTO_CARD_CONS_LAYER", []),
     "SCENE_CARD_EVOL_TUTO.ccbi": ("TUTO_CARD_EVOL_LAYER", []),
     "SCENE_TUTORIAL_REVIEW.ccbi": ("SCENE_TUTORIAL_REVIEW_LAYER", []),
-    "COM_MAIN_MENU.ccbi": ("kvMenuBarLayer", []),
-    "COM_TUTO_MENU.ccbi": ("kvTutoMenuBarLayer", []),
 }
 
 UPDATE_SEQUENCES = ["OPEN", "ANI_LOADING", "ANI_LOADING_SN", "CLOSE", "CLOSE_SN"]

@@ -1,4 +1,4 @@
-#include "framework/kvNoticeScene.h"
+#include "world/kvNoticeScene.h"
 
 #include "framework/kvSceneLoads.h"
 

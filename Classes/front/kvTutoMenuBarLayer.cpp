@@ -1,0 +1,157 @@
+#include "front/kvTutoMenuBarLayer.h"
+
+#include "data/USER_INFO.h"
+#include "data/kvCharStatus.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvSoundMgr.h"
+#include "front/kvTutorialProgress.h"
+#include "platform/kvFiveRocks.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include <cstdio>
+
+namespace {
+
+struct TutorialRow {
+    int tutorialNum;
+    int animation;
+};
+const TutorialRow kRows[] = {{-3, 1}, {-2, 2}, {-1, 3}, {0, 4}, {1, 5}};
+
+const char* const kOrdinals[] = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH"};
+
+int tutorialStep() {
+    return kvTutorialProgress::step();
+}
+
+void storeTutorialStep(int step) {
+    kvTutorialProgress::setStep(step);
+}
+
+// The step counter moves from one value to the next; any other value stays.
+void advanceStep(int from) {
+    if (tutorialStep() == from)
+        storeTutorialStep(from + 1);
+}
+
+int currentAnimation() {
+    return kvTutorialProgress::animationNumber();
+}
+
+} // namespace
+
+int kvTutoMenuBarLayer::animationNumber(int tutorialNum) {
+    for (const TutorialRow& row : kRows)
+        if (row.tutorialNum == tutorialNum)
+            return row.animation;
+    return 0;
+}
+
+std::string kvTutoMenuBarLayer::guidanceName(int n, int ordinal) {
+    if (ordinal < 0 || ordinal > 5)
+        return "";
+    return std::to_string(n) + "_" + kOrdinals[ordinal];
+}
+
+eng::SEL_MenuHandler kvTutoMenuBarLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
+    if (!name)
+        return nullptr;
+    const std::string n = name;
+    if (n == "HOME_GCB")
+        return eng_menu_selector(kvMenuBarBase::pressedHomeButton);
+    if (n == "CARD_GCB")
+        return eng_menu_selector(kvTutoMenuBarLayer::pressedCardButton);
+    if (n == "QUEST_GCB")
+        return eng_menu_selector(kvTutoMenuBarLayer::pressedQuestButton);
+    if (n == "SUMMON_GCB")
+        return eng_menu_selector(kvTutoMenuBarLayer::pressedSummonButton);
+    if (n == "SHOP_GCB" || n == "VOZ_GCB")
+        return eng_menu_selector(kvTutoMenuBarLayer::pressedShopButton);
+    if (n == "NEXT_STB")
+        return eng_menu_selector(kvTutoMenuBarLayer::pressedTutoAniButton);
+    return nullptr;
+}
+
+void kvTutoMenuBarLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    buildCommon();
+    schedule(eng_schedule_selector(kvTutoMenuBarLayer::onSchedule), kRefreshSeconds);
+}
+
+void kvTutoMenuBarLayer::onSchedule(float) {
+    updateStemina();
+    USER_INFO info;
+    kvUserStatus::Instance()->getUserInfo(info);
+    if (info.voz != shownVoz_) {
+        updateVoz();
+        shownVoz_ = info.voz;
+    }
+}
+
+void kvTutoMenuBarLayer::completedAnimationSequenceNamed(const char* name) {
+    kvCCBLayer::completedAnimationSequenceNamed(name);
+    if (!name || !boost::algorithm::iequals(name, "ANI_IN"))
+        return;
+    const int tutorialNum = kvTutorialProgress::number();
+    for (const TutorialRow& row : kRows) {
+        if (row.tutorialNum != tutorialNum) {
+            runAnimation("1_SECOND");
+            continue;
+        }
+        const std::string timeline = guidanceName(row.animation, tutorialStep());
+        if (!timeline.empty())
+            runAnimation(timeline.c_str());
+        break;
+    }
+}
+
+void kvTutoMenuBarLayer::pressedTutoAniButton(eng::Ref*) {
+    const int old = tutorialStep();
+    storeTutorialStep(old + 1);
+    const int n = currentAnimation();
+    if (old < -1 || old > 4)
+        return;
+    runAnimation(guidanceName(n, old + 1).c_str());
+    char step[48];
+    std::snprintf(step, sizeof step, "tutorial_steps %d-%d", n, old + 2);
+    kvFiveRocks::instance()->Send5Rocks_Tutorial(step, 1);
+}
+
+void kvTutoMenuBarLayer::pressedCardButton(eng::Ref*) {
+    if (disabled_)
+        return;
+    advanceStep(1);
+    runSceneChangeDelegate();
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    changeScene(SCENE_TEAM_MENU);
+}
+
+void kvTutoMenuBarLayer::pressedSummonButton(eng::Ref*) {
+    if (disabled_)
+        return;
+    advanceStep(1);
+    runSceneChangeDelegate();
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    changeScene(SCENE_SUMMON_MAIN);
+}
+
+void kvTutoMenuBarLayer::pressedQuestButton(eng::Ref*) {
+    if (disabled_)
+        return;
+    runSceneChangeDelegate();
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    const int step = tutorialStep();
+    if (step == 1 || step == 3)
+        storeTutorialStep(step + 1);
+    goToQuest();
+}
+
+void kvTutoMenuBarLayer::pressedShopButton(eng::Ref*) {
+    // The shop opens only in the summon tutorial.
+    if (disabled_ || currentAnimation() != 5)
+        return;
+    runSceneChangeDelegate();
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    changeScene(SCENE_ITEM_SHOP);
+}
