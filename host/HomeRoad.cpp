@@ -2,6 +2,7 @@
 
 #include "HostInput.h"
 
+#include "cards/kvFPointInfoLayer.h"
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
 #include "eng/node/MenuItem.h"

@@ -6,7 +6,6 @@ INSERT INTO Resource_Home_Person (idx, bg, dazo) VALUES
  (2, 'HOME_BG_2.png', 'HOME_DAZO_2.ccbi'),
  (3, 'HOME_BG_3.png', 'HOME_DAZO_3.ccbi');
 INSERT INTO CONFIG (idx, name, value) VALUES
- (2101, 'MAX_FPOINT', '5000'),
  (2102, 'ATTEND_RUNE_NAME', 'Winter rune');
 INSERT INTO UI_LABEL (idx, name, value) VALUES
  (2101, 'LAB_GAME_ID', 'Game ID'),
@@ -23,6 +22,5 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (2112, 'LAB_ATTEND_REWARD_COMMENT', 'A reward for every day you come.'),
  (2113, 'LAB_R_NAME', 'Dazo'),
  (2114, 'LAB_EXP_EN', 'EXP'),
- (2115, 'LAB_STAMINA_PSR', 'Stamina'),
  (2116, 'LAB_NAME_FELDIN', 'Feldin'),
  (2117, 'LAB_NAME_CARDIA', 'Cardia');

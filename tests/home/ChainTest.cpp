@@ -3,6 +3,7 @@
 #include "HomeEnv.h"
 
 #include "cards/kvCardFullPopupLayer.h"
+#include "cards/kvFPointInfoLayer.h"
 #include "data/SAreaInfoFile.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"

@@ -16,7 +16,7 @@ TEST(HomeTrace, TheChainShowsWhatTheLoginBroughtTheSameOnEveryRun) {
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "title: the touch timeline ended: the home screen",
-        "home: id 1001(1 group), name Tester, cards 16/50, friend points 310/5000, mails 6",
+        "home: id 1001(1 group), name Tester, cards 16/50, friend points 310/1000, mails 6",
         "home: background pictures 1, hero figures 1",
         "home: notice line \"Welcome\": copies at 0, 189, 378, 567, period 189, row at x 114",
         "popup: open 18 POPUP_EVENT_BANNER.ccbi",
@@ -50,7 +50,8 @@ TEST(HomeTrace, TheChainShowsWhatTheLoginBroughtTheSameOnEveryRun) {
     expectInOrder(out, lines);
     // The second entry runs none of the once-per-login steps again (the run-to-run identity is
     // HostTrace.IsIdenticalFromRunToRun's).
-    const std::string second = out.substr(out.find("home: tap the bar's home button"));
+    const std::size_t back = out.find("home: tap the bar's home button");
+    const std::string second = out.substr(back, out.find("home: mailbox read:", back) - back);
     for (const char* popup :
          {"POPUP_EVENT_BANNER", "POPUP_NOTICE_OK", "POPUP_FPOINT_INFO", "POPUP_ATTEND_REWARD"})
         EXPECT_EQ(second.find(popup), std::string::npos) << popup;

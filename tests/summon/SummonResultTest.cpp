@@ -245,7 +245,8 @@ TEST(SummonResult, FailedRefreshRoads) {
                 EXPECT_TRUE(ok->isEnabled()) << "declining gives OK back";
             } else {
                 EXPECT_EQ(s.scene(), SCENE_HOME);
-                EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "");
+                // The summon music stopped; the home screen plays its own.
+                EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "sounds/BGM_MAIN_THEME.mp3");
             }
         }
 }
