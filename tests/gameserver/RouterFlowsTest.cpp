@@ -107,8 +107,8 @@ TEST_F(RouterFixture, StageStartContinueAndEndMoveTheAccount) {
     ASSERT_EQ(result(call("/stage/stage_new.php", ac + "&SArea=1101&SelectHelperID=0&UseDeckNo=1")), "1");
     ASSERT_EQ(result(call("/battle/end.php", ac + "&SArea=1101" + battleLog())), "1");
     Json::Value cards = call("/card/cardlist.php", "AccountID=1001")["ResponseData"];
-    ASSERT_EQ(cards.size(), 15u);
-    EXPECT_EQ(cards[14][1].asString(), "2");
+    ASSERT_EQ(cards.size(), 20u);
+    EXPECT_EQ(cards[19][1].asString(), "2");
     EXPECT_EQ(call("/card/cardindexlist.php", "AccountID=1001")["ResponseData"].size(), 8u);
 }
 
