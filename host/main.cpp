@@ -4,6 +4,7 @@
 #include "CardDetailRoad.h"
 #include "CardListRoad.h"
 #include "CardMenuRoad.h"
+#include "ConsolidationRoad.h"
 #include "FriendsRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
@@ -159,7 +160,10 @@ int main(int argc, char** argv) {
     road.setBattle([&input, battle] { return BattleRoad(input, battle).play(); });
     road.setPurchases(
         [&input] { return PurchaseRoad().play() && ShopRoad(input).play() && CardMenuRoad(input).play(); });
-    road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
+    road.setOnlineRoad([&input] {
+        CardDetailRoad(input).playBook();
+        ConsolidationRoad(input).play();
+    });
     road.setQuestMap([] { return QuestMapRoad().play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");

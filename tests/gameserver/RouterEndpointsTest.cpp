@@ -72,7 +72,8 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
         // the card at its maximum level, its record's materials 2 and 4 taken outside the decks
         {"/card/evolution.php", a + "&CardID=116", "1",
          [](const Json::Value& d) {
-             return d.size() == 8 && d[0] == "116" && d[1] == "1" && d[3] == "5" && d[4] == "1" && d[7] == "1800";
+             return d.size() == 8 && d[0] == "116" && d[1] == "1" && d[3] == "5" && d[4] == "1" &&
+                    d[7] == "1800";
          }},
         // level 5 x 100 for one material; 1 x 30 x 1.0 experience (Forest Sage on a Flame Knight)
         {"/card/reinforce.php",

@@ -181,7 +181,7 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
         "server: configuration checked: latest version 2.6.0",
         "server: logged in: Tester, stamina 25/25, gold 5000, Voz 100, card slots 50",
         "server: hero level 5, experience 1500",
-        "server: cards owned: 14",
+        "server: cards owned: 19",
         "server: deck 1 slot 1: Flame Knight Lv 5 (HP 320, ATK 150, heal 60)",
         "server: deck 1 slot 5: Flame Lord Lv 2 (HP 240, ATK 130, heal 65)",
         "server: deck 2: 2 of 5 slots filled",
@@ -289,23 +289,24 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
     int status = 0;
     const std::string out = runHost(box.writable(), status);
     ASSERT_EQ(status, 0) << out;
-    // The shop road before it bought one card-slot extension (50 + 5).
+    // The shop road bought two card-slot extensions (50 + 10), read back by the consolidation road's
+    // refresh, which also left its materials consumed and the Flame Knight 116 evolved.
     const char* lines[] = {
         "cards: open deck organisation",
         "scene: show kvOrganizeScene",
-        "cards: header: 14 of 55 card slots, 12 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
+        "cards: header: 14 of 60 card slots, 13 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
         "cards: fling to the left",
         "sound: ",
-        "cards: front card 2: Sun Sprite",
-        "cards: rests on card 4: Night Owl",
-        "cards: chosen: Night Owl",
-        "cards: rests on card 12: Forest Sage, slider at 100%",
-        "cards: header: 14 of 55 card slots, 12 listed, By attribute; card 12: Lv.3 Brook Imp, Attack 80",
-        "cards: list: Flame Lord Lv 2, Flame Knight Lv 30, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite "
-        "Lv 4",
+        "cards: front card 2: Forest Sage",
+        "cards: rests on card 4: Flame Lord",
+        "cards: chosen: Flame Lord",
+        "cards: rests on card 13: Forest Sage, slider at 100%",
+        "cards: header: 14 of 60 card slots, 13 listed, By attribute; card 13: Lv.3 Brook Imp, Attack 80",
+        "cards: list: Flame Lord Lv 2, Flame Lord Lv 1, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite "
+        "Lv 1",
         "cards: orders offered: Newest, Attribute (greyed), Attack, HP, Heal, Level, Cost, Rarity, Type",
-        "cards: header: 14 of 55 card slots, 12 listed, By level; card 12: Lv.1 Flame Knight, Attack 120",
-        "cards: list: Flame Knight Lv 30, Forest Sage Lv 12, Flame Knight Lv 5, Sun Sprite Lv 4, Brook Imp "
+        "cards: header: 14 of 60 card slots, 13 listed, By level; card 13: Lv.1 Flame Knight, Attack 120",
+        "cards: list: Forest Sage Lv 12, Forest Sage Lv 12, Flame Knight Lv 5, Brook Imp Lv 3, Brook Imp "
         "Lv 3",
         "cards: back to the card menu",
         "scene: show kvTeamMenuScene",
@@ -341,12 +342,12 @@ TEST(HostTrace, MailRoadWalksTheMailboxAndPostcards) {
         "mail: card detail open: yes",
         "mail: back to the mail: yes",
         "mail: sent /card/carddeck_multi.php AccountID=1001",
-        "mail: owned cards 14 -> 15",
+        "mail: owned cards 19 -> 20",
         "mail: event summon: Winter summon card | rune shown",
         "mail: running ANI_CHANGE_ON",
         "mail: running ANI_CHANGE_OFF",
         "mail: card shown | icon_0003.png | Lv.12",
-        "mail: owned cards 15 -> 16",
+        "mail: owned cards 20 -> 21",
         "mail: sent /friend/acceptfriendrequest.php SenderID=1006&ReceiverID=1001&MessageID=9011",
         "mail: friends 11, last Aria with the acceptance date",
         "mail: requests of Aria left: no",
@@ -405,7 +406,7 @@ TEST(HostTrace, CardDetailRoadWalksTheBookThePopupAndACancelledDrag) {
         "server: game server stopped",
         "cards: drag the front card down",
         "SE_CARD_SLIDE.wav",
-        "cards: drag icon of Flame Knight shown, opacity 200",
+        "cards: drag icon of Forest Sage shown, opacity 200",
         "cards: the system cancels the touch",
         "cards: drag icon removed, nothing dropped",
         "host: done",
