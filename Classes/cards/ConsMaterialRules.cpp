@@ -8,11 +8,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
 // Set only while the candidates are sorted.
 int s_recommendTarget = 0;
+
+// A candidate with the order's two keys, read once before the sort (the sort compares each card
+// many times, and nothing changes the cards in between).
+struct Candidate {
+    int handle = 0;
+    bool sharesAttribute = false;
+    float gain = 0.0f;
+};
+
+bool candidateRule(int type, int dataIndex, int rarity, int evolutionResult) {
+    if (type == 7)
+        return evolutionResult == 0 && (dataIndex < 201 || dataIndex > 205);
+    return type != 8 && (rarity == 1 || rarity == 2);
+}
+
+bool maximumRule(kvUserCardData* card) {
+    const STATIC_CARDINFO info = GetCardInfoByIndex(card->getDataIndex());
+    if (info.cardType == 8)
+        return true;
+    if (card->getLevel() != info.maxLevel)
+        return false;
+    return card->getActiveSkillLv() >= info.maxSkillLevel || info.activeSkill == 0;
+}
 
 float factor(const char* key) {
     return static_cast<float>(static_cast<double>(ConfigNumber::readFloat(key)));
@@ -37,8 +61,7 @@ float calcConsMaterialExp(int targetHandle, int materialLevel, const int* materi
 }
 
 bool isConsFilterCard(kvUserCardData* card) {
-    const int handle = kvUserCardMgr::Instance()->getCardHandle(card);
-    return handle != 0 && !ConsMaterialRules::isMaximum(handle);
+    return card && !maximumRule(card);
 }
 
 bool _compareByExp(kvUserCardData* a, kvUserCardData* b) {
@@ -54,14 +77,7 @@ bool _compareByExp(kvUserCardData* a, kvUserCardData* b) {
 
 bool ConsMaterialRules::isMaximum(int handle) {
     kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
-    if (!card)
-        return false;
-    const STATIC_CARDINFO info = GetCardInfoByIndex(card->getDataIndex());
-    if (info.cardType == 8)
-        return true;
-    if (card->getLevel() != info.maxLevel)
-        return false;
-    return card->getActiveSkillLv() >= info.maxSkillLevel || info.activeSkill == 0;
+    return card && maximumRule(card);
 }
 
 bool ConsMaterialRules::isSkillLevelMaterial(int targetHandle, int handle) {
@@ -99,25 +115,50 @@ bool ConsMaterialRules::isCandidate(int handle) {
     kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
     if (!card)
         return false;
-    const int type = card->getCardType();
     const int index = card->getDataIndex();
-    if (type == 7)
-        return GetCardInfoByIndex(index).evolutionResult == 0 && (index < 201 || index > 205);
-    const int rarity = card->getRarity();
-    return type != 8 && (rarity == 1 || rarity == 2);
+    return candidateRule(card->getCardType(), index, card->getRarity(),
+                         GetCardInfoByIndex(index).evolutionResult);
 }
 
 std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int targetHandle) {
     std::array<int, kMaterials> picked{};
     kvUserCardMgr* cards = kvUserCardMgr::Instance();
-    if (!cards->getCard(targetHandle))
+    kvUserCardData* target = cards->getCard(targetHandle);
+    if (!target)
         return picked;
-    std::vector<kvUserCardData*> candidates;
-    for (int handle : cards->getCardHandles())
-        if (isCandidate(handle))
-            candidates.push_back(cards->getCard(handle));
+    // Each kind's record is read once per recommendation; a thousand cards are of few kinds.
+    std::unordered_map<int, STATIC_CARDINFO> kinds;
+    auto kind = [&kinds](int dataIndex) -> const STATIC_CARDINFO& {
+        auto it = kinds.find(dataIndex);
+        if (it == kinds.end())
+            it = kinds.emplace(dataIndex, GetCardInfoByIndex(dataIndex)).first;
+        return it->second;
+    };
+    const int attribute = target->getElement();
+    const float normal = factor("CONS_TYPE_EXP_NORMAL");
+    const float bonus = factor("CONS_TYPE_EXP_BONUS");
+    const int targetAttribute = kind(target->getDataIndex()).attribute;
+
+    std::vector<Candidate> candidates;
+    for (int handle : cards->getCardHandles()) {
+        kvUserCardData* card = cards->getCard(handle);
+        const int index = card->getDataIndex();
+        const STATIC_CARDINFO& info = kind(index);
+        const int type = card->getCardType();
+        const int rarity = card->getRarity();
+        if (!candidateRule(type, index, rarity, info.evolutionResult))
+            continue;
+        const float gain = static_cast<float>(static_cast<int>(card->getLevel())) * info.enhanceBaseExp *
+                           (targetAttribute == info.attribute ? bonus : normal);
+        candidates.push_back({handle, info.attribute == attribute, std::isfinite(gain) ? gain : 0.0f});
+    }
+    // _compareByExp's order on the keys read above.
     s_recommendTarget = targetHandle;
-    std::stable_sort(candidates.begin(), candidates.end(), _compareByExp);
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.sharesAttribute != b.sharesAttribute)
+            return a.sharesAttribute;
+        return a.gain > b.gain;
+    });
     s_recommendTarget = 0;
 
     const float need = needToMaximum(targetHandle);
@@ -125,13 +166,13 @@ std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int 
     kvCharStatus* hero = kvCharStatus::Instance();
     float sum = 0.0f;
     int count = 0;
-    for (kvUserCardData* card : candidates) {
+    for (const Candidate& c : candidates) {
         if (count >= kMaterials)
             break;
-        const int handle = cards->getCardHandle(card);
+        const int handle = c.handle;
         if (handle == targetHandle || (hero && hero->isDeckCard_Multi(handle)))
             continue;
-        const float gain = gainOf(targetHandle, card);
+        const float gain = c.gain;
         const float s = sum + gain;
         if (s <= limit || (s - need) / gain <= 0.25f) {
             picked[count++] = handle;

@@ -8,7 +8,9 @@
 #include "data/kvUserStatus.h"
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,7 +42,65 @@ int curve(const char* table, int row) {
         kvSqlite3Mgr::sharedInstance()->getTableDataByTableNameAndIndex(table, row, column).c_str());
 }
 
+// What a filter scope reads once.
+struct FilterCache {
+    bool counted = false;
+    std::unordered_map<int, int> outsideDecks; // data index -> copies
+    std::unordered_map<int, STATIC_CARDINFO> kinds;
+    int gold = 0;
+    int costValue = 0;
+};
+FilterCache* g_filter = nullptr;
+
+const STATIC_CARDINFO& cachedKind(FilterCache& cache, int dataIndex) {
+    auto it = cache.kinds.find(dataIndex);
+    if (it == cache.kinds.end())
+        it = cache.kinds.emplace(dataIndex, GetCardInfoByIndex(dataIndex)).first;
+    return it->second;
+}
+
+// The filter with the scope's readings: the same rule as below, copies counted by kind.
+bool cachedFilter(FilterCache& cache, kvUserCardData* card) {
+    if (!cache.counted) {
+        for (const auto& [index, handle] : ownedOutsideDecks(0))
+            ++cache.outsideDecks[index];
+        cache.gold = gold();
+        cache.costValue = ConfigNumber::readInt("EVOL_DEFAULT_VALUE");
+        cache.counted = true;
+    }
+    const STATIC_CARDINFO& info = cachedKind(cache, card->getDataIndex());
+    if (info.evolutionResult == 0)
+        return false;
+    std::map<int, int> needed;
+    int materials = 0;
+    for (int m : info.evolutionMaterial)
+        if (m != 0) {
+            ++materials;
+            ++needed[m];
+        }
+    for (const auto& [index, count] : needed) {
+        const auto it = cache.outsideDecks.find(index);
+        if (it == cache.outsideDecks.end() || it->second < count)
+            return false;
+    }
+    if (cache.costValue * info.maxLevel * materials > cache.gold)
+        return true;
+    return card->getLevel() == info.maxLevel;
+}
+
 } // namespace
+
+EvolutionRules::FilterScope::FilterScope() : outermost_(g_filter == nullptr) {
+    if (outermost_)
+        g_filter = new FilterCache();
+}
+
+EvolutionRules::FilterScope::~FilterScope() {
+    if (outermost_) {
+        delete g_filter;
+        g_filter = nullptr;
+    }
+}
 
 int calcEvolutionCost(int handle) {
     kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
@@ -97,6 +157,8 @@ void checkEvolState(int handle, EVOL_STATE& state) {
 bool isEvolFilterCard(kvUserCardData* card) {
     if (!card)
         return false;
+    if (g_filter)
+        return cachedFilter(*g_filter, card);
     const STATIC_CARDINFO info = GetCardInfoByIndex(card->getDataIndex());
     if (info.evolutionResult == 0)
         return false;

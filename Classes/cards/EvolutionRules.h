@@ -31,4 +31,18 @@ public:
     };
     // A missing card record, curve row or level column reads as 0.
     static Preview preview(int resultIndex);
+
+    // While one is alive, isEvolFilterCard counts the copies outside the decks, reads the card
+    // records, the gold and the cost value once: a carousel rebuild asks it for every owned card,
+    // and nothing changes the cards in between.
+    class FilterScope {
+    public:
+        FilterScope();
+        ~FilterScope();
+        FilterScope(const FilterScope&) = delete;
+        FilterScope& operator=(const FilterScope&) = delete;
+
+    private:
+        bool outermost_;
+    };
 };

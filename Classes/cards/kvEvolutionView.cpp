@@ -364,6 +364,7 @@ void kvEvolutionView::initMaterialVisibleState() {
     if (!selector)
         return;
     selector->setFilteringMethod({isEvolFilterCard});
+    EvolutionRules::FilterScope readings;
     selector->setFiltering(eng::Settings::getInstance()->getBoolForKey(kFilterKey, false));
     refreshHideMaterialBtn();
     refreshCards(true);
@@ -506,7 +507,10 @@ void kvEvolutionView::pressedHideMaterialBtn(eng::Ref*) {
     kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
     if (!selector)
         return;
-    selector->setFiltering(!selector->isUsingFiltering());
+    {
+        EvolutionRules::FilterScope readings;
+        selector->setFiltering(!selector->isUsingFiltering());
+    }
     eng::Settings* settings = eng::Settings::getInstance();
     settings->setBoolForKey(kFilterKey, selector->isUsingFiltering());
     settings->flush();

@@ -1,5 +1,6 @@
 #include "cards/kvLayoutMembers.h"
 
+#include "cards/kvCardImage.h"
 #include "data/kvStaticCardDB.h"
 #include "framework/kvScreenHelpers.h"
 
@@ -79,7 +80,9 @@ void kvLayoutMembers::showIcon(const std::string& name, const std::string& file,
     eng::Sprite* icon = sprite(name);
     if (!icon)
         return;
-    if (!_ExchangeSprite(icon, file.empty() ? kEmptyIcon : file, false))
+    // Names come from downloaded data: only plain relative ones are opened.
+    const bool plain = !file.empty() && kvCardImage::isPlainName(file);
+    if (!_ExchangeSprite(icon, plain ? file : kEmptyIcon, false))
         _ExchangeSprite(icon, kEmptyIcon, false);
     icon->setOpacity(opacity);
     replace(name, icon);
@@ -94,7 +97,9 @@ void kvLayoutMembers::showAttribute(const std::string& name, int attribute) {
         return;
     }
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ATLAS_CM.plist");
-    _ExchangeSprite(mark, GetElementSmallIconName(attribute), true);
+    const std::string frame = GetElementSmallIconName(attribute);
+    if (kvCardImage::isPlainName(frame))
+        _ExchangeSprite(mark, frame, true);
     mark->setVisible(true);
     replace(name, mark);
 }

@@ -29,8 +29,8 @@ public:
     bool isShown(const std::string& name) const;
     void setEnabled(const std::string& name, bool enabled);
 
-    // The picture member shows the image file (the empty frame when it cannot be shown), at the
-    // given opacity.
+    // The picture member shows the image file (the empty frame when it cannot be shown or is no
+    // plain relative name), at the given opacity.
     void showIcon(const std::string& name, const std::string& file, unsigned char opacity = 255);
     // The attribute mark: hidden for attribute 0, else the attribute's small frame.
     void showAttribute(const std::string& name, int attribute);

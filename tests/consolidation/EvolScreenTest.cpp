@@ -4,6 +4,7 @@
 #include "cards/kvCardSelector.h"
 #include "cards/kvEvolResultView.h"
 #include "cards/kvEvolutionView.h"
+#include "data/CHAR_INFO.h"
 #include "data/kvCharStatus.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
@@ -181,11 +182,12 @@ TEST(EvolScreen, Filter) {
 TEST(EvolScreen, RequestAndFailureRoads) {
     const struct {
         const char* what;
-        const char* answer; // null: the stand-in server's own answer
+        const char* answer; // null: the stand-in server's own answer; "gone": no server
         const char* popup;  // "" none
         int scene;
     } rows[] = {
         {"evolved", nullptr, "", SCENE_EVOL_RESULT},
+        {"transport failure", "gone", "LAB_ERROR_TO_REQUEST", SCENE_EVOLUTION},
         {"box full", R"({"ServerResult": "15"})", "full", SCENE_EVOLUTION},
         {"another code", R"({"ServerResult": "7"})", "LAB_NETWORK_RELOGIN_DESC", SCENE_EVOLUTION},
         {"a result it does not raise", R"({"ServerResult": "3"})", "", SCENE_EVOLUTION},
@@ -193,18 +195,23 @@ TEST(EvolScreen, RequestAndFailureRoads) {
          "LAB_NETWORK_RELOGIN_DESC", SCENE_EVOLUTION},
     };
     for (const auto& row : rows) {
+        const bool gone = row.answer && std::string(row.answer) == "gone";
         std::map<std::string, std::string> answers;
-        if (row.answer)
+        if (row.answer && !gone)
             answers["/card/evolution.php"] = row.answer;
         EvolScreen e(answers, 116, false);
         ASSERT_EQ(e.view->getTargetHandle(), 116);
         ASSERT_TRUE(e.canEvolve()) << row.what;
         const std::vector<int> cards = kvUserCardMgr::Instance()->getCardHandles();
         const int gold = kvUserStatus::Instance()->gold();
+        if (gone)
+            e.s.env.server.reset();
         e.view->pressedEvolutionBtn(nullptr);
         e.s.harness.advance(0.15);
-        EXPECT_NE(e.serverLog().find("/card/evolution.php AccountID=1001 CardID=116"), std::string::npos)
-            << e.serverLog();
+        if (!gone) {
+            EXPECT_NE(e.serverLog().find("/card/evolution.php AccountID=1001 CardID=116"), std::string::npos)
+                << e.serverLog();
+        }
         EXPECT_EQ(e.s.scene(), row.scene) << row.what;
         EXPECT_EQ(kvUserCardMgr::Instance()->getCardHandles(), cards) << row.what;
         EXPECT_EQ(kvUserStatus::Instance()->gold(), gold) << row.what;
@@ -220,6 +227,36 @@ TEST(EvolScreen, RequestAndFailureRoads) {
                       nullptr);
         else
             EXPECT_EQ(e.s.popupText(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup)) << row.what;
+        if (gone) {
+            // Yes asks again 0.1 s later, behind the overlay with the button off.
+            e.s.harness.advance(0.3);
+            e.s.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton());
+            e.s.harness.advance(0.05);
+            EXPECT_FALSE(e.canEvolve());
+            e.s.harness.advance(0.1);
+            EXPECT_EQ(e.s.popupText(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup));
+            EXPECT_TRUE(e.canEvolve());
+        }
+    }
+}
+
+// The tutorial's step moves on from 2 to 3 when consolidation opens at the hero's step -1 and when
+// evolution opens at step 0, and only then.
+TEST(CardScreens, TutorialStepHandOver) {
+    const struct {
+        int scene, heroStep, stored;
+    } rows[] = {{SCENE_CONS, -1, 3}, {SCENE_CONS, 0, 2}, {SCENE_EVOLUTION, 0, 3}, {SCENE_EVOLUTION, -1, 2}};
+    for (const auto& row : rows) {
+        CardMenuEnv s;
+        s.login();
+        SCENARIO_AREA_INFO info;
+        kvCharStatus::Instance()->getScenarioAreaInfo(info);
+        info.areaOrder = row.heroStep;
+        kvCharStatus::Instance()->setScenarioAreaInfo(info);
+        eng::Settings::getInstance()->setIntegerForKey("TutorialStep", 2);
+        s.goTo(row.scene);
+        EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("TutorialStep", 0), row.stored)
+            << row.scene << " " << row.heroStep;
     }
 }
 

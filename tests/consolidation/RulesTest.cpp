@@ -229,6 +229,10 @@ TEST(EvolRules, CarouselFilter) {
         r.hold(row.cards);
         r.gold(row.gold);
         EXPECT_EQ(isEvolFilterCard(kvUserCardMgr::Instance()->getCard(1)), row.listed) << row.what;
+        // A carousel rebuild reads everything once and comes to the same verdict.
+        EvolutionRules::FilterScope readings;
+        EXPECT_EQ(isEvolFilterCard(kvUserCardMgr::Instance()->getCard(1)), row.listed)
+            << row.what << " (scope)";
     }
 }
 
