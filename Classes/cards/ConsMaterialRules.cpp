@@ -15,14 +15,6 @@ namespace {
 // Set only while the candidates are sorted.
 int s_recommendTarget = 0;
 
-// A candidate with the order's two keys, read once before the sort (the sort compares each card
-// many times, and nothing changes the cards in between).
-struct Candidate {
-    int handle = 0;
-    bool sharesAttribute = false;
-    float gain = 0.0f;
-};
-
 bool candidateRule(int type, int dataIndex, int rarity, int evolutionResult) {
     if (type == 7)
         return evolutionResult == 0 && (dataIndex < 201 || dataIndex > 205);
@@ -42,10 +34,48 @@ float factor(const char* key) {
     return static_cast<float>(static_cast<double>(ConfigNumber::readFloat(key)));
 }
 
-float gainOf(int target, kvUserCardData* card) {
-    const STATIC_CARDINFO info = GetCardInfoByIndex(card->getDataIndex());
-    const float gain = calcConsMaterialExp(target, card->getLevel(), &info.attribute, &info.enhanceBaseExp);
-    return std::isfinite(gain) ? gain : 0.0f;
+// Level x base experience x factor, in 32-bit float, multiplied in that order.
+float materialGain(int level, float baseExp, float f) {
+    return static_cast<float>(level) * baseExp * f;
+}
+
+// What the order needs of the target, read once per comparison or per recommendation.
+struct TargetFacts {
+    int element = 0;    // the owned target's attribute; 0 without a target
+    int attribute = -1; // its record's attribute, for the bonus; none without a target
+    float normal = 0.0f;
+    float bonus = 0.0f;
+};
+
+TargetFacts targetFacts(int targetHandle) {
+    TargetFacts t;
+    t.normal = factor("CONS_TYPE_EXP_NORMAL");
+    t.bonus = factor("CONS_TYPE_EXP_BONUS");
+    if (kvUserCardData* target = kvUserCardMgr::Instance()->getCard(targetHandle)) {
+        t.element = target->getElement();
+        t.attribute = GetCardInfoByIndex(target->getDataIndex()).attribute;
+    }
+    return t;
+}
+
+// The order's two keys of one material; a gain that is not a finite number counts as 0, so the
+// order stays a strict weak order.
+struct OrderKey {
+    bool sharesAttribute = false;
+    float gain = 0.0f;
+};
+
+OrderKey orderKey(const TargetFacts& t, const STATIC_CARDINFO& info, int level) {
+    const float gain =
+        materialGain(level, info.enhanceBaseExp, t.attribute == info.attribute ? t.bonus : t.normal);
+    return {info.attribute == t.element, std::isfinite(gain) ? gain : 0.0f};
+}
+
+// The target's attribute first, then the greater gain.
+bool inOrder(const OrderKey& a, const OrderKey& b) {
+    if (a.sharesAttribute != b.sharesAttribute)
+        return a.sharesAttribute;
+    return a.gain > b.gain;
 }
 
 } // namespace
@@ -56,8 +86,7 @@ float calcConsMaterialExp(int targetHandle, int materialLevel, const int* materi
     if (targetHandle != 0 && materialAttr && kvUserCardMgr::Instance()->getCard(targetHandle) &&
         GetCardInfoByHandle(targetHandle).attribute == *materialAttr)
         f = factor("CONS_TYPE_EXP_BONUS");
-    const float base = baseExp ? *baseExp : 0.0f;
-    return static_cast<float>(materialLevel) * base * f;
+    return materialGain(materialLevel, baseExp ? *baseExp : 0.0f, f);
 }
 
 bool isConsFilterCard(kvUserCardData* card) {
@@ -65,14 +94,9 @@ bool isConsFilterCard(kvUserCardData* card) {
 }
 
 bool _compareByExp(kvUserCardData* a, kvUserCardData* b) {
-    const int target = s_recommendTarget;
-    kvUserCardData* targetCard = kvUserCardMgr::Instance()->getCard(target);
-    const int attribute = targetCard ? static_cast<int>(targetCard->getElement()) : 0;
-    const bool aShares = GetCardInfoByIndex(a->getDataIndex()).attribute == attribute;
-    const bool bShares = GetCardInfoByIndex(b->getDataIndex()).attribute == attribute;
-    if (aShares != bShares)
-        return aShares;
-    return gainOf(target, a) > gainOf(target, b);
+    const TargetFacts t = targetFacts(s_recommendTarget);
+    return inOrder(orderKey(t, GetCardInfoByIndex(a->getDataIndex()), a->getLevel()),
+                   orderKey(t, GetCardInfoByIndex(b->getDataIndex()), b->getLevel()));
 }
 
 bool ConsMaterialRules::isMaximum(int handle) {
@@ -123,10 +147,10 @@ bool ConsMaterialRules::isCandidate(int handle) {
 std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int targetHandle) {
     std::array<int, kMaterials> picked{};
     kvUserCardMgr* cards = kvUserCardMgr::Instance();
-    kvUserCardData* target = cards->getCard(targetHandle);
-    if (!target)
+    if (!cards->getCard(targetHandle))
         return picked;
-    // Each kind's record is read once per recommendation; a thousand cards are of few kinds.
+    // The keys are read once before the sort, which compares each card many times, and each kind's
+    // record once: a thousand cards are of few kinds, and nothing changes them in between.
     std::unordered_map<int, STATIC_CARDINFO> kinds;
     auto kind = [&kinds](int dataIndex) -> const STATIC_CARDINFO& {
         auto it = kinds.find(dataIndex);
@@ -134,31 +158,22 @@ std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int 
             it = kinds.emplace(dataIndex, GetCardInfoByIndex(dataIndex)).first;
         return it->second;
     };
-    const int attribute = target->getElement();
-    const float normal = factor("CONS_TYPE_EXP_NORMAL");
-    const float bonus = factor("CONS_TYPE_EXP_BONUS");
-    const int targetAttribute = kind(target->getDataIndex()).attribute;
-
+    const TargetFacts target = targetFacts(targetHandle);
+    struct Candidate {
+        int handle;
+        OrderKey key;
+    };
     std::vector<Candidate> candidates;
     for (int handle : cards->getCardHandles()) {
         kvUserCardData* card = cards->getCard(handle);
         const int index = card->getDataIndex();
         const STATIC_CARDINFO& info = kind(index);
-        const int type = card->getCardType();
-        const int rarity = card->getRarity();
-        if (!candidateRule(type, index, rarity, info.evolutionResult))
-            continue;
-        const float gain = static_cast<float>(static_cast<int>(card->getLevel())) * info.enhanceBaseExp *
-                           (targetAttribute == info.attribute ? bonus : normal);
-        candidates.push_back({handle, info.attribute == attribute, std::isfinite(gain) ? gain : 0.0f});
+        if (candidateRule(card->getCardType(), index, card->getRarity(), info.evolutionResult))
+            candidates.push_back({handle, orderKey(target, info, card->getLevel())});
     }
-    // _compareByExp's order on the keys read above.
     s_recommendTarget = targetHandle;
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.sharesAttribute != b.sharesAttribute)
-            return a.sharesAttribute;
-        return a.gain > b.gain;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return inOrder(a.key, b.key); });
     s_recommendTarget = 0;
 
     const float need = needToMaximum(targetHandle);
@@ -169,13 +184,12 @@ std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int 
     for (const Candidate& c : candidates) {
         if (count >= kMaterials)
             break;
-        const int handle = c.handle;
-        if (handle == targetHandle || (hero && hero->isDeckCard_Multi(handle)))
+        if (c.handle == targetHandle || (hero && hero->isDeckCard_Multi(c.handle)))
             continue;
-        const float gain = c.gain;
+        const float gain = c.key.gain;
         const float s = sum + gain;
         if (s <= limit || (s - need) / gain <= 0.25f) {
-            picked[count++] = handle;
+            picked[count++] = c.handle;
             sum = s;
         }
     }

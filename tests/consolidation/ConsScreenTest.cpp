@@ -13,6 +13,7 @@
 #include "framework/kvSceneChangeMgr.h"
 
 #include "eng/node/MenuItem.h"
+#include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
 
@@ -116,6 +117,12 @@ TEST(ConsScreen, ForecastCostAndButton) {
         EXPECT_EQ(c.enabled("BTN_CARDCONS_SCC"), enabled) << gold;
         EXPECT_EQ(c.shown("GRA_EXMARK_GOLD"), !enabled) << gold;
     }
+    // Without a target the cost is 0 again and the mark goes.
+    c.drop(119, 6);
+    EXPECT_EQ(c.text("TXT_USEMONEY_SCC"), "0");
+    EXPECT_FALSE(c.shown("GRA_EXMARK_GOLD"));
+    EXPECT_EQ(c.view->getCost(), 0);
+    c.drop(119, 1);
     // Above the cap the configured text shows; the rule still uses the real gold.
     c.setGold(1000000000);
     c.view->onNodeLoaded(c.view, nullptr);
@@ -224,6 +231,32 @@ TEST(ConsScreen, FailureRoads) {
         c.s.harness.advance(0.5);
         EXPECT_EQ(c.s.scene(), row.sceneAfterButton) << row.what;
     }
+}
+
+// A placed card dragged off its slot leaves it; a drag that begins outside the slots takes nothing.
+TEST(ConsScreen, DragOut) {
+    ConsScreen c;
+    c.drop(119, 1);
+    c.drop(111, 2);
+    c.drop(113, 3);
+    EXPECT_NE(c.text("LAB_CARD_CONS_TIP"), "") << "a consolidation tip";
+    const eng::Sprite* icon = c.view->members().sprite("IMG_CICON2_IMAGE_SCC");
+    const eng::Point at = icon->getParent()->convertToWorldSpace(icon->getPosition()) + eng::Point(0, 60);
+    // Past the drag distance inside the slot's area takes the card; it is let go over the carousel.
+    AppHarness& h = c.s.harness;
+    h.touchDown(7, at);
+    h.step();
+    h.touchMove(7, at + eng::Point(0, 70));
+    h.step();
+    h.touchMove(7, eng::Point(320, 800));
+    h.step();
+    h.touchUp(7, eng::Point(320, 800));
+    h.step();
+    EXPECT_EQ(c.view->getMaterials(), (std::array<int, 5>{111, 0, 0, 0, 0}));
+    EXPECT_EQ(c.text("TXT_GETEXP_SCC"), "30");
+    c.s.harness.drag(eng::Point(320, 1000), eng::Point(320, 1100), 2);
+    EXPECT_EQ(c.view->getTargetHandle(), 119);
+    EXPECT_EQ(c.view->getMaterials(), (std::array<int, 5>{111, 0, 0, 0, 0}));
 }
 
 TEST(ConsScreen, HandOverAndFilter) {

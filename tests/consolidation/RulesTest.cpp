@@ -118,6 +118,7 @@ TEST(ConsRules, CandidatesAndMargin) {
         {9, false}, {10, true}};                       // type 8; type 7
     for (const auto& [handle, candidate] : rows)
         EXPECT_EQ(ConsMaterialRules::isCandidate(handle), candidate) << handle;
+    EXPECT_FALSE(ConsMaterialRules::isCandidate(99)) << "not owned";
 
     for (const auto& [need, margin] : std::vector<std::pair<float, float>>{
              {3000.0f, 300.0f}, {8000.0f, 500.0f}, {1234.0f, 123.0f}, {5000.0f, 500.0f}, {-55.0f, -5.0f}})
@@ -159,6 +160,16 @@ TEST(ConsRules, Recommendation) {
         EXPECT_EQ(ConsMaterialRules::recommend(1), row.picked) << row.what;
         EXPECT_EQ(ConsMaterialRules::recommendTarget(), 0) << row.what;
     }
+}
+
+// Outside a recommendation there is no target: the greater gain alone goes first.
+TEST(ConsRules, OrderWithoutTarget) {
+    Rules r;
+    r.hold({{1, 73, 3}, {2, 2, 1}, {3, 73, 3}});
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    EXPECT_TRUE(_compareByExp(cards->getCard(1), cards->getCard(2))); // 30 before 8
+    EXPECT_FALSE(_compareByExp(cards->getCard(2), cards->getCard(1)));
+    EXPECT_FALSE(_compareByExp(cards->getCard(1), cards->getCard(3))); // equal
 }
 
 TEST(EvolRules, CostAndStates) {

@@ -160,6 +160,7 @@ TEST_F(RouterFixture, UnknownAccountsAndBadValuesFailWithoutChangingState) {
         {"/card/ondeck_multi.php", "AccountID=1001&CharacterID=2001&UseDeckNo=7", "6"},
         {"/card/ondeck_multi.php", "AccountID=1001&CharacterID=2001&UseDeckNo=1&CardID1=201", "6"},
         {"/card/evolution.php", "AccountID=1001&CardID=102", "6"},
+        {"/card/evolution.php", "AccountID=1001&CardID=101", "6"}, // below its maximum level
         {"/card/sell.php",
          "AccountID=1001&SellCard1=101&SellCard2=0&SellCard3=0&SellCard4=0&SellCard5=0&SellCard6=0&SellCard7="
          "0"
