@@ -285,6 +285,9 @@ void kvEvolutionView::refreshResultInfo() {
     if (!card || result == 0) {
         if (card)
             m_members.show("SPR_RESULTCARD_TYPE_SCE", false);
+        // No conditions to show for a card that cannot evolve.
+        m_members.show("GRA_EXMARK_GOLD", false);
+        m_members.show("GRA_EXMARK_LEVEL", false);
         for (const char* name : {"TXT_RESULTLEVEL_SCE", "TXT_RESULTHP_SCE", "TXT_RESULTATTACK_SCE",
                                  "TXT_RESULTHEAL_SCE", "TXT_RESULTSLEVEL_SCE"})
             m_members.setText(name, "");

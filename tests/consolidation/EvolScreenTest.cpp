@@ -142,6 +142,13 @@ TEST(EvolScreen, ConditionsMarksAndPreview) {
     // No evolution result: refused on the drop.
     e.drop(16);
     EXPECT_EQ(e.view->getTargetHandle(), 14);
+    // Handed over anyway, it shows no conditions: the marks of the card before go.
+    e.drop(12);
+    EXPECT_TRUE(e.shown("GRA_EXMARK_LEVEL"));
+    e.view->setTargetHandle(16);
+    e.view->refreshInfo();
+    EXPECT_FALSE(e.shown("GRA_EXMARK_LEVEL"));
+    EXPECT_FALSE(e.canEvolve());
 }
 
 TEST(EvolScreen, HandOver) {
