@@ -4,6 +4,7 @@
 #include "CardDetailRoad.h"
 #include "CardListRoad.h"
 #include "CardMenuRoad.h"
+#include "ConsolidationRoad.h"
 #include "FriendsRoad.h"
 #include "HomeRoad.h"
 #include "HostInput.h"
@@ -171,7 +172,10 @@ int main(int argc, char** argv) {
         return PurchaseRoad().play() && ShopRoad(input).play() && CardMenuRoad(input).play() &&
                SummonRoad(input).play();
     });
-    road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
+    road.setOnlineRoad([&input] {
+        CardDetailRoad(input).playBook();
+        ConsolidationRoad(input).play();
+    });
     road.setQuestMap([] { return QuestMapRoad().play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");

@@ -109,9 +109,9 @@ public:
     CLASS("POPUP_CARD_FULL_LAYER", kvCardFullPopupLayer, 0, 0)                                               \
     CLASS("POPUP_CARD_DROPMENU_LAYER", kvSortDropMenuLayer, 0, 0)                                            \
     CLASS("SCENE_CARD_EVOL_LAYER", kvEvolutionView, 0, 0)                                                    \
-    STUB("SCENE_CARD_REEVOL_LAYER", kvEvolResultView, kvCCBLayer, 0, 0)                                      \
-    STUB("SCENE_CARD_CONS_LAYER", kvConsView, kvCCBLayer, 0, 0)                                              \
-    STUB("SCENE_CARD_RECONS_LAYER", kvConsResultView, kvCCBLayer, 0, 0)                                      \
+    CLASS("SCENE_CARD_REEVOL_LAYER", kvEvolResultView, 0, 0)                                                 \
+    CLASS("SCENE_CARD_CONS_LAYER", kvConsView, 0, 0)                                                         \
+    CLASS("SCENE_CARD_RECONS_LAYER", kvConsResultView, 0, 0)                                                 \
     CLASS("SCENE_CARD_SELL_LAYER", kvSellView, 0, 0)                                                         \
     CLASS("POPUP_MAIL_DETAIL_LAYER", kvMailDetailPopupLayer, 0, 0)                                           \
     CLASS("SCENE_FRIEND_LAYER", kvFriendListLayer, 0, 0)                                                     \

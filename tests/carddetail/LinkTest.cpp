@@ -191,10 +191,15 @@ TEST_F(Link, EvolutionTakesTheFirstOfTheHighestLevelCopies) {
         kvCardDetailLayer* d = fixture.open(9, 1);
         ASSERT_NE(d, nullptr);
         d->moveToLink();
-        EXPECT_EQ(kvEvolutionView::getEvolTargetCard(), target);
         EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_EVOLUTION);
+        // The evolution screen took the handed-over card as its target when it loaded.
+        fixture.harness().advance(0.5);
+        kvEvolutionView* view = fixture.harness().findFirst<kvEvolutionView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getTargetHandle(), target);
+        EXPECT_EQ(kvEvolutionView::getEvolTargetCard(), 0);
         EXPECT_EQ(CardDetailFixture::detail(), nullptr);
-        fixture.harness().advance(1.0);
+        fixture.harness().advance(0.5);
     }
 }
 

@@ -225,7 +225,7 @@ TEST_F(DatabaseTest, HeroAndCurveLookups) {
         {"curve 7 Lv12", db()->getCardExpByLevel(7, 12), 1320},
         {"curve 1 Lv2", db()->getCardExpByLevel(1, 2), 10},
         {"Lv0 has no column", db()->getCardExpByLevel(7, 0), 0},
-        {"beyond the last column", db()->getCardExpByLevel(7, 13), 0},
+        {"beyond the last column", db()->getCardExpByLevel(7, 61), 0},
         {"negative level", db()->getCardExpByLevel(7, -1), 0},
         {"missing curve", db()->getCardExpByLevel(3, 2), 0},
         {"exp lv2 dazo", db()->getCharExpByLevel(2, HEROTYPE_DAZO), 30},

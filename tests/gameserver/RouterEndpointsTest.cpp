@@ -63,16 +63,25 @@ TEST_F(RouterFixture, AnswersEveryEndpoint) {
         {"/account/quit.php", a, "1", none},
         {"/account/unquit.php", a, "1", none},
         {"/account/unregister.php", a, "1", none},
-        {"/card/cardlist.php", a, "1", size(14)},
+        {"/card/cardlist.php", a, "1", size(19)},
         {"/card/carddeck_multi.php", a, "1",
-         [](const Json::Value& d) { return d[0] == "1" && d[1].size() == 7; }},
+         [](const Json::Value& d) { return d[0] == "1" && d[1].size() == 8; }},
         {"/card/ondeck_multi.php", deckBody(), "1", none},
         {"/card/premiumsummon.php", ac, "1", [](const Json::Value& d) { return d[1] == "3" && d[2] == "1"; }},
         {"/card/collabopoint_summon.php", ac, "1", [](const Json::Value& d) { return d[1] == "2"; }},
-        {"/card/evolution.php", a + "&CardID=101", "1", [](const Json::Value& d) { return d[0][1] == "5"; }},
+        // the card at its maximum level, its record's materials 2 and 4 taken outside the decks
+        {"/card/evolution.php", a + "&CardID=116", "1",
+         [](const Json::Value& d) {
+             return d.size() == 8 && d[0] == "116" && d[1] == "1" && d[3] == "5" && d[4] == "1" &&
+                    d[7] == "1800";
+         }},
+        // level 5 x 100 for one material; 1 x 30 x 1.0 experience (Forest Sage on a Flame Knight)
         {"/card/reinforce.php",
          a + "&CardID=101&Material1=108&Material2=0&Material3=0&Material4=0&Material5=0", "1",
-         [](const Json::Value& d) { return d[0][0] == "101" && d[0][6] == "500"; }},
+         [](const Json::Value& d) {
+             return d.size() == 23 && d[0] == "101" && d[2] == "5" && d[3] == "400" && d[8] == "500" &&
+                    d[9] == "1" && d[11] == "430" && d[16] == "3" && d[17] == "0" && d[22] == "1.5";
+         }},
         {"/card/provide_goddess.php", ac + "&CardSetIndex=0", "5", none},
         {"/card/sell.php",
          a + "&SellCard1=108&SellCard2=0&SellCard3=0&SellCard4=0&SellCard5=0&SellCard6=0&SellCard7=0&"
@@ -151,6 +160,7 @@ TEST_F(RouterFixture, UnknownAccountsAndBadValuesFailWithoutChangingState) {
         {"/card/ondeck_multi.php", "AccountID=1001&CharacterID=2001&UseDeckNo=7", "6"},
         {"/card/ondeck_multi.php", "AccountID=1001&CharacterID=2001&UseDeckNo=1&CardID1=201", "6"},
         {"/card/evolution.php", "AccountID=1001&CardID=102", "6"},
+        {"/card/evolution.php", "AccountID=1001&CardID=101", "6"}, // below its maximum level
         {"/card/sell.php",
          "AccountID=1001&SellCard1=101&SellCard2=0&SellCard3=0&SellCard4=0&SellCard5=0&SellCard6=0&SellCard7="
          "0"

@@ -107,8 +107,8 @@ TEST_F(RouterFixture, StageStartContinueAndEndMoveTheAccount) {
     ASSERT_EQ(result(call("/stage/stage_new.php", ac + "&SArea=1101&SelectHelperID=0&UseDeckNo=1")), "1");
     ASSERT_EQ(result(call("/battle/end.php", ac + "&SArea=1101" + battleLog())), "1");
     Json::Value cards = call("/card/cardlist.php", "AccountID=1001")["ResponseData"];
-    ASSERT_EQ(cards.size(), 15u);
-    EXPECT_EQ(cards[14][1].asString(), "2");
+    ASSERT_EQ(cards.size(), 20u);
+    EXPECT_EQ(cards[19][1].asString(), "2");
     EXPECT_EQ(call("/card/cardindexlist.php", "AccountID=1001")["ResponseData"].size(), 8u);
 }
 
@@ -246,4 +246,27 @@ TEST_F(RouterFixture, FixtureDataOfTheWrongShapeFailsOnlyThatRequest) {
     EXPECT_EQ(result(parse(r.body)), "99");
     EXPECT_EQ(result(call("/card/cardlist.php", "AccountID=1001")), "1");
     fs::remove_all(dir);
+}
+
+// Evolution refuses a card short of gold or of a material outside the decks, changing nothing.
+TEST_F(RouterFixture, EvolutionChecksGoldAndMaterials) {
+    const std::string a = "AccountID=1001";
+    // Four materials on the level-10 Forest Sage cost 100 x 10 x 4: 1000 gold left, 1800 needed.
+    ASSERT_EQ(
+        result(call("/card/reinforce.php",
+                    a + "&CardID=119&Material1=108&Material2=109&Material3=110&Material4=111&Material5=0")),
+        "1");
+    Json::Value before = service->snapshot("1001");
+    EXPECT_EQ(result(call("/card/evolution.php", a + "&CardID=116")), "6");
+    EXPECT_EQ(service->snapshot("1001"), before);
+
+    // Selling a Forest Sage (900) and the only Night Owl outside the decks (450) brings 2350 gold.
+    ASSERT_EQ(
+        result(call("/card/sell.php", a + "&SellCard1=117&SellCard2=115&SellCard3=0&SellCard4=0&SellCard5=0&"
+                                          "SellCard6=0&SellCard7=0&SellCard8=0&SellCard9=0&SellCard10=0")),
+        "1");
+    EXPECT_EQ(service->snapshot("1001")["Account"][3].asString(), "2350");
+    before = service->snapshot("1001");
+    EXPECT_EQ(result(call("/card/evolution.php", a + "&CardID=116")), "6");
+    EXPECT_EQ(service->snapshot("1001"), before);
 }

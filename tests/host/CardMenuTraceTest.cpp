@@ -50,7 +50,7 @@ TEST(CardMenuTrace, WalksTheCardMenuTheSameOnEveryRun) {
         "cardmenu: close",
         "cardmenu: save request: "
         "UseDeckNo=1&CardID1=101&CardID2=109&CardID3=103&CardID4=104&CardID5=105&CardID6=106&CardID7=107&"
-        "CardID8=0&CardID9=0&CardID10=0&CardID11=0&CardID12=0&CardID13=0&CardID14=0&CardID15=0&CardID16=0&"
+        "CardID8=0&CardID9=0&CardID10=0&CardID11=116&CardID12=0&CardID13=0&CardID14=0&CardID15=0&CardID16=0&"
         "CardID17=0&CardID18=0&CardID19=0&CardID20=0&CardID21=0&CardID22=0&CardID23=0&CardID24=0&CardID25=0&"
         "CardID26=0&CardID27=0&CardID28=0&CardID29=0&CardID30=0",
         "cardmenu: scene 9",
@@ -59,7 +59,7 @@ TEST(CardMenuTrace, WalksTheCardMenuTheSameOnEveryRun) {
         "cardmenu: gold 5200",
         "cardmenu: targets: Brook Imp 5, Forest Sage 900, deck card refused: yes; total 905",
         "cardmenu: question: Rare cards are among those to sell. Sell them?",
-        "cardmenu: gold 6105, cards owned 14, Forest Sage 108 owned: no",
+        "cardmenu: gold 6105, cards owned 19, Forest Sage 108 owned: no",
         "cardmenu: result: The cards were sold.",
         "cardmenu: shown: card menu",
         "cardmenu: card book: /card/cardindexlist.php, scene 25",

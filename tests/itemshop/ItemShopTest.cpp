@@ -166,7 +166,7 @@ TEST_F(ItemShop, EntryChoosesTheTabAndBindsTheButtons) {
     EXPECT_FALSE(shop()->getSlotTabButton()->isEnabled());
     EXPECT_TRUE(shop()->getVozTabButton()->isEnabled());
     EXPECT_TRUE(shop()->getStaminaTabButton()->isEnabled());
-    EXPECT_EQ(shop()->getSlotCountLabel()->getString(), "Card slots 14/50");
+    EXPECT_EQ(shop()->getSlotCountLabel()->getString(), "Card slots 19/50");
     EXPECT_EQ(shop()->getStaminaPriceLabel()->getString(), "Costs 5 Voz");
     EXPECT_EQ(shop()->getSlotPriceLabel()->getString(), "Costs 5 Voz");
     // The fixture account's stamina is full: off at binding.
@@ -455,7 +455,7 @@ TEST_F(ItemShop, CardSlotExtension) {
     EXPECT_EQ(title(), "Slots added");
     EXPECT_EQ(user().voz, voz - 5);
     EXPECT_EQ(user().cardSlot, 55);
-    EXPECT_EQ(shop()->getSlotCountLabel()->getString(), "Card slots 14/55");
+    EXPECT_EQ(shop()->getSlotCountLabel()->getString(), "Card slots 19/55");
     tapYes();
     EXPECT_TRUE(button->isEnabled());
 

@@ -3,9 +3,11 @@
 #include "RequestSignature.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace gamesrv {
 
@@ -450,6 +452,29 @@ Answer GameService::collaboSummon(const FormFields& f) {
     return {kResultOk, data};
 }
 
+namespace {
+
+// Total experience of a level on a kind's curve: step x level x (level - 1) / 2.
+std::int64_t curveExp(const Json::Value& kind, std::int64_t level) {
+    return num(kind["ExpStep"]) * level * (level - 1) / 2;
+}
+
+} // namespace
+
+const Json::Value& GameService::kind(std::int64_t dataIdx) const {
+    return fixtures_.shop["CardKinds"][str(dataIdx)];
+}
+
+// As the consolidation screen forecasts it: level x base experience x the factor, in 32-bit float.
+double GameService::materialExp(const Json::Value& target, const Json::Value& material) const {
+    const Json::Value& t = kind(at(target, kCardData));
+    const Json::Value& m = kind(at(material, kCardData));
+    const char* factor = num(t["Attr"]) == num(m["Attr"]) ? "ConsExpBonus" : "ConsExpNormal";
+    return static_cast<float>(at(material, kCardLevel)) *
+           std::strtof(m.get("BaseExp", "0").asCString(), nullptr) *
+           std::strtof(fixtures_.shop["Prices"].get(factor, "1").asCString(), nullptr);
+}
+
 Answer GameService::evolution(const FormFields& f) {
     Account* a = find(text(f, "AccountID"));
     if (!a)
@@ -460,12 +485,41 @@ Answer GameService::evolution(const FormFields& f) {
     const Json::Value& next = fixtures_.shop["Evolutions"][it->second[kCardData].asString()];
     if (next.isNull())
         return fail(kResultInvalid);
-    it->second[kCardData] = str(num(next));
-    it->second[kCardLevel] = "1";
-    it->second[kCardExp] = "0";
+    const std::int64_t before = at(it->second, kCardData);
+    const Json::Value& k = kind(before);
+    if (at(it->second, kCardLevel) < num(k["MaxLevel"]))
+        return fail(kResultInvalid);
+    // The record's materials: each takes the first copy outside the decks, never the card itself.
+    std::vector<std::int64_t> used;
+    for (const Json::Value& m : k["Materials"]) {
+        std::int64_t found = 0;
+        for (const auto& [handle, card] : a->cards)
+            if (handle != it->first && at(card, kCardData) == num(m) && !inAnyDeck(*a, handle) &&
+                std::find(used.begin(), used.end(), handle) == used.end()) {
+                found = handle;
+                break;
+            }
+        if (!found)
+            return fail(kResultInvalid);
+        used.push_back(found);
+    }
+    const std::int64_t gold =
+        price("EvolPerLevel") * num(k["MaxLevel"]) * static_cast<std::int64_t>(used.size());
+    if (at(a->account, kAcGold) < gold)
+        return fail(kResultInvalid);
+    put(a->account, kAcGold, at(a->account, kAcGold) - gold);
+    for (std::int64_t handle : used)
+        a->cards.erase(handle);
+    Json::Value& card = it->second;
+    const std::int64_t levelBefore = at(card, kCardLevel);
+    put(card, kCardData, num(next));
+    put(card, kCardLevel, 1);
+    put(card, kCardExp, 0);
     a->cardBook.insert(num(next));
     Json::Value data(Json::arrayValue);
-    data.append(it->second);
+    for (std::int64_t v :
+         {it->first, before, levelBefore, num(next), std::int64_t{1}, std::int64_t{0}, at(card, 10), gold})
+        data.append(str(v));
     return {kResultOk, data};
 }
 
@@ -478,8 +532,10 @@ Answer GameService::reinforce(const FormFields& f) {
     if (it == a->cards.end())
         return fail(kResultInvalid);
     std::set<std::int64_t> materials;
+    std::vector<std::int64_t> sent;
     for (const char* name : {"Material1", "Material2", "Material3", "Material4", "Material5"}) {
         std::int64_t m = integer(f, name);
+        sent.push_back(m);
         if (m == 0)
             continue;
         if (m == target || !a->cards.count(m) || inAnyDeck(*a, m) || !materials.insert(m).second)
@@ -487,19 +543,69 @@ Answer GameService::reinforce(const FormFields& f) {
     }
     if (materials.empty())
         return fail(kResultInvalid);
-    std::int64_t gold = price("ReinforcePerMaterial") * static_cast<std::int64_t>(materials.size());
+    Json::Value& card = it->second;
+    const std::int64_t levelBefore = at(card, kCardLevel);
+    // Charged and granted as the screen forecasts: per target level and material, and the ceiling
+    // of the materials' float experience, the level following the kind's curve up to its maximum.
+    std::int64_t gold =
+        price("ReinforcePerLevel") * levelBefore * static_cast<std::int64_t>(materials.size());
     if (at(a->account, kAcGold) < gold)
         return fail(kResultNotEnough);
+    const Json::Value& k = kind(at(card, kCardData));
+    float gained = 0.0f;
+    int skillUps = 0;
+    Json::Value data(Json::arrayValue);
+    Json::Value materialKinds(Json::arrayValue);
+    for (std::int64_t m : sent) {
+        if (m == 0) {
+            materialKinds.append("0");
+            continue;
+        }
+        const Json::Value& mc = a->cards[m];
+        gained += static_cast<float>(materialExp(card, mc));
+        const std::int64_t group = num(kind(at(mc, kCardData))["SkillGroup"]);
+        skillUps += group > 0 && group == num(k["SkillGroup"]) ? 1 : 0;
+        materialKinds.append(mc[kCardData]);
+    }
+    const Json::Value before = card;
+    const std::int64_t maxLevel = std::max<std::int64_t>(1, num(k["MaxLevel"]));
+    std::int64_t exp =
+        std::min(at(card, kCardExp) + static_cast<std::int64_t>(std::ceil(gained)), curveExp(k, maxLevel));
+    std::int64_t level = levelBefore;
+    while (level < maxLevel && curveExp(k, level + 1) <= exp)
+        ++level;
+    const Json::Value& steps = k["Steps"];
+    for (int stat = 0; stat < 3; ++stat)
+        put(card, 7 + stat, at(card, 7 + stat) + num(steps[stat]) * (level - levelBefore));
+    put(card, kCardExp, exp);
+    put(card, kCardLevel, level);
+    put(card, 10,
+        std::min<std::int64_t>(at(card, 10) + skillUps, std::max<std::int64_t>(1, num(k["MaxSkill"]))));
     put(a->account, kAcGold, at(a->account, kAcGold) - gold);
     for (std::int64_t m : materials)
         a->cards.erase(m);
-    Json::Value& card = it->second;
-    std::int64_t exp = at(card, kCardExp) + 100 * static_cast<std::int64_t>(materials.size());
-    put(card, kCardExp, exp);
-    put(card, kCardLevel, 1 + exp / 100);
-    Json::Value data(Json::arrayValue);
-    data.append(card);
+
+    const Json::Value& grades = fixtures_.shop["Grades"];
+    const std::string grade =
+        grades.isArray() && !grades.empty()
+            ? grades[static_cast<Json::ArrayIndex>(gradeCursor_++ % grades.size())].asString()
+            : "1";
+    for (const Json::Value* side : std::array<const Json::Value*, 2>{&before, &card}) {
+        data.append((*side)[kCardHandle]);
+        data.append((*side)[kCardData]);
+        data.append((*side)[kCardLevel]);
+        data.append((*side)[kCardExp]);
+        data.append((*side)[7]);
+        data.append((*side)[8]);
+        data.append((*side)[9]);
+        data.append((*side)[10]);
+    }
+    // 0 to 7 the card before, 8 to 15 after; position 8 (the handle again) carries the gold paid.
+    data[8] = str(gold);
+    for (const Json::Value& m : materialKinds)
+        data.append(m);
     data.append(a->account[kAcGold]);
+    data.append(grade);
     return {kResultOk, data};
 }
 

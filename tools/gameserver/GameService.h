@@ -116,6 +116,9 @@ private:
     std::int64_t addCard(Account& a, std::int64_t dataIdx, std::int64_t level);
     bool inAnyDeck(const Account& a, std::int64_t handle) const;
     std::int64_t price(const char* name) const;
+    // A kind's consolidation values from the shop fixtures (null when not listed).
+    const Json::Value& kind(std::int64_t dataIdx) const;
+    double materialExp(const Json::Value& target, const Json::Value& material) const;
     std::string nowText() const;
     void record(const std::string& line) const;
 
@@ -131,6 +134,7 @@ private:
     std::int64_t nextHandle_ = 5001;
     std::int64_t nextMessage_ = 9001;
     std::size_t summonCursor_ = 0;
+    std::size_t gradeCursor_ = 0;
     std::size_t collaboCursor_ = 0;
 };
 

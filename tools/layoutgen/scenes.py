@@ -12,10 +12,6 @@ LENGTH = 0.2
 
 # file -> (root class, timelines)
 PLAIN = {
-    "SCENE_CARD_EVOL.ccbi": ("SCENE_CARD_EVOL_LAYER", []),
-    "SCENE_CARD_REEVOL.ccbi": ("SCENE_CARD_REEVOL_LAYER", []),
-    "SCENE_CARD_CONS.ccbi": ("SCENE_CARD_CONS_LAYER", []),
-    "SCENE_CARD_RECONS.ccbi": ("SCENE_CARD_RECONS_LAYER", []),
     "SCENE_ETC.ccbi": ("SCENE_ETC_BGLAYER", []),
     "SCENE_ETC_OPTION.ccbi": ("SCENE_ETC_OPTION_LAYER", []),
     "SCENE_SCENARIO.ccbi": ("SCENE_SCENARIO_LAYER", []),

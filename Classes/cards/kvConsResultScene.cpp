@@ -1,4 +1,4 @@
-#include "framework/kvConsResultScene.h"
+#include "cards/kvConsResultScene.h"
 
 #include "framework/kvSceneLoads.h"
 

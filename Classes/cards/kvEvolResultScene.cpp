@@ -1,4 +1,4 @@
-#include "framework/kvEvolResultScene.h"
+#include "cards/kvEvolResultScene.h"
 
 #include "framework/kvSceneLoads.h"
 

@@ -1,0 +1,221 @@
+#include "cards/kvConsResultView.h"
+
+#include "cards/kvBigCardFrame.h"
+#include "cards/kvCardDetailLayer.h"
+#include "cards/kvConsView.h"
+#include "cards/kvSmallCardFrame.h"
+#include "data/kvException.h"
+#include "data/kvJsonText.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticCardDB.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvSoundMgr.h"
+#include "platform/kvFiveRocks.h"
+#include "platform/kvJavaBridge.h"
+
+#include <json/value.h>
+
+namespace {
+
+constexpr float kStepDelay = 0.1f;
+constexpr float kFade = 0.2f;
+
+std::string label(const char* key) {
+    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
+}
+
+std::string numbered(const char* prefix, int n) {
+    return prefix + std::to_string(n);
+}
+
+// A card picture into the group member; a data index without a record shows an empty card.
+void addSmallCard(eng::Node* group, int dataIndex) {
+    if (!group)
+        return;
+    if (kvSmallCardFrame* frame = kvSmallCardFrame::getCardFrame()) {
+        frame->setDataIndex(GetCardInfoByIndex(dataIndex).maxLevel > 0 ? dataIndex : 0);
+        frame->setCardState(false, CARD_STATE_NONE, false, LABEL_NONE, false);
+        group->addChild(frame);
+    }
+}
+
+} // namespace
+
+kvConsResultView* kvConsResultView::create() {
+    auto* layer = new kvConsResultView();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+kvConsResultView::kvConsResultView() {
+    for (const char* name :
+         {"LAB_TITLE_SCRC",       "LAB_DETAILINFO_SCRC", "LAB_OK_SCRC",         "LAB_CARDEXP_SCRC",
+          "LAB_CARDLEVEL_SCRC",   "LAB_CARDHP_SCRC",     "LAB_CARDATTACK_SCRC", "LAB_CARDHEAL_SCRC",
+          "LAB_CARDSLEVEL_SCRC",  "TXT_BCARDEXP_SCRC",   "TXT_ACARDEXP_SCRC",   "TXT_BCARDLEVEL_SCRC",
+          "TXT_ACARDLEVEL_SCRC",  "TXT_BCARDHP_SCRC",    "TXT_ACARDHP_SCRC",    "TXT_BCARDATTACK_SCRC",
+          "TXT_ACARDATTACK_SCRC", "TXT_BCARDHEAL_SCRC",  "TXT_ACARDHEAL_SCRC",  "TXT_BCARDSLEVEL_SCRC",
+          "TXT_ACARDSLEVEL_SCRC", "GROUP_CON_CARD",      "GROUP_GOOD",          "GROUP_GREAT",
+          "GROUP_PERFECT"})
+        m_members.declare(name);
+    for (int i = 1; i <= kMaterials; ++i) {
+        m_members.declare(numbered("GROUP_MATERIAL_CARD", i));
+        m_members.declare(numbered("GROUP_MATERIAL_EFFECT", i));
+    }
+}
+
+bool kvConsResultView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    if (!m_members.bind(name, node))
+        return kvCCBLayer::onAssignMember(target, name, node);
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"LAB_TITLE_SCRC", "LAB_TITLE_SCRC"},  {"LAB_DETAILINFO_SCRC", "LAB_DETAILINFO_BTN"},
+        {"LAB_OK_SCRC", "LAB_OK_BTN"},         {"LAB_CARDEXP_SCRC", "LAB_EXP"},
+        {"LAB_CARDLEVEL_SCRC", "LAB_LEVEL"},   {"LAB_CARDHP_SCRC", "LAB_HP"},
+        {"LAB_CARDATTACK_SCRC", "LAB_ATTACK"}, {"LAB_CARDHEAL_SCRC", "LAB_HEAL"}};
+    for (const auto& [member, key] : kCaptions)
+        if (std::string(name) == member)
+            m_members.setText(member, label(key));
+    if (std::string(name) == "LAB_CARDSLEVEL_SCRC")
+        m_members.setText(name, label("LAB_SKILL") + label("LAB_LEVEL_E"));
+    return true;
+}
+
+eng::SEL_MenuHandler kvConsResultView::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    if (target != this || !name)
+        return nullptr;
+    const std::string s(name);
+    if (s == "OK_SCRC")
+        return eng_menu_selector(kvConsResultView::pressedConfirmBtn);
+    if (s == "DETAILINFO_SCRC" || s == "DETAILINFO1_SCRC")
+        return eng_menu_selector(kvConsResultView::pressedShowDetailBtn);
+    return nullptr;
+}
+
+void kvConsResultView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCCBLayer::onNodeLoaded(node, loader);
+    const Json::Value& d = kvNetworkMgr::Instance()->getResponseData();
+    auto wide = [&d](unsigned i) { return kvJsonText::toInt(kvJsonText::item(d, i)); };
+    auto narrow = [&d](unsigned i) { return static_cast<int>(kvJsonText::toShort(kvJsonText::item(d, i))); };
+    const int levelBefore = narrow(2);
+    const int dataIndex = wide(9);
+    const int levelAfter = wide(10);
+    const int skillBefore = narrow(7);
+    const int skillAfter = narrow(15);
+    const STATIC_CARDINFO info = GetCardInfoByIndex(dataIndex);
+
+    m_members.setText("TXT_BCARDEXP_SCRC", std::to_string(wide(3)));
+    m_members.setText("TXT_ACARDEXP_SCRC", std::to_string(wide(11)));
+    auto level = [&info](int value) {
+        return value == info.maxLevel ? label("LAB_MAX_LEVEL") : std::to_string(value);
+    };
+    m_members.setText("TXT_BCARDLEVEL_SCRC", level(levelBefore));
+    m_members.setText("TXT_ACARDLEVEL_SCRC", level(levelAfter));
+    m_members.setText("TXT_BCARDHP_SCRC", std::to_string(narrow(4)));
+    m_members.setText("TXT_BCARDATTACK_SCRC", std::to_string(narrow(5)));
+    m_members.setText("TXT_BCARDHEAL_SCRC", std::to_string(narrow(6)));
+    m_members.setText("TXT_ACARDHP_SCRC", std::to_string(narrow(12)));
+    m_members.setText("TXT_ACARDATTACK_SCRC", std::to_string(narrow(13)));
+    m_members.setText("TXT_ACARDHEAL_SCRC", std::to_string(narrow(14)));
+    auto skill = [&info](int value) {
+        return info.maxSkillLevel > 0 && value >= info.maxSkillLevel ? label("LAB_MAX_LEVEL")
+                                                                     : std::to_string(value);
+    };
+    m_members.setText("TXT_BCARDSLEVEL_SCRC", skill(skillBefore));
+    m_members.setText("TXT_ACARDSLEVEL_SCRC", skill(skillAfter));
+
+    std::array<int, kMaterials> materials{};
+    for (int i = 0; i < kMaterials; ++i)
+        materials[i] = narrow(16 + i);
+    readyEvolAnimation(dataIndex, materials);
+
+    m_handle = wide(0);
+    m_dataIndex = dataIndex;
+    m_level = levelAfter;
+    m_skillLevel = skillAfter;
+
+    const std::string grade = kvJsonText::toText(kvJsonText::item(d, 22));
+    m_members.show("GROUP_GOOD", grade == "1");
+    m_members.show("GROUP_GREAT", grade == "1.5");
+    m_members.show("GROUP_PERFECT", grade == "2");
+    setTouchEnabled(false);
+    kvFiveRocks::instance()->Send5Rocks_Reinforce(dataIndex, info.rank, levelAfter, levelBefore);
+}
+
+void kvConsResultView::readyEvolAnimation(int dataIndex, const std::array<int, kMaterials>& materials) {
+    if (eng::Node* group = m_members.node("GROUP_CON_CARD"))
+        if (kvBigCardFrame* frame = kvBigCardFrame::getCardFrame()) {
+            frame->setDataIndex(GetCardInfoByIndex(dataIndex).maxLevel > 0 ? dataIndex : 0);
+            group->addChild(frame);
+        }
+    for (int i = 0; i < kMaterials; ++i) {
+        const bool filled = materials[i] != 0;
+        m_members.show(numbered("GROUP_MATERIAL_EFFECT", i + 1), filled);
+        if (filled)
+            addSmallCard(m_members.node(numbered("GROUP_MATERIAL_CARD", i + 1)), materials[i]);
+    }
+}
+
+void kvConsResultView::pressedShowDetailBtn(eng::Ref*) {
+    kvCardDetailLayer::setTargetCardByIndex(m_dataIndex, m_level, m_skillLevel, true);
+    ShowCardDetail();
+}
+
+void kvConsResultView::pressedConfirmBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    TryToUpdateCardInfo();
+}
+
+void kvConsResultView::TryToUpdateCardInfo() {
+    m_step = LOGIN;
+    showProgress(label("LAB_CONNECT_SERVER").c_str());
+    scheduleOnce(eng_schedule_selector(kvConsResultView::network_updateCardInfo), kStepDelay);
+}
+
+void kvConsResultView::network_updateCardInfo(float) {
+    kvUserStatus* user = kvUserStatus::Instance();
+    int failure = 0;
+    try {
+        if (m_step == LOGIN) {
+            if (user->login())
+                m_step = CARDS;
+            else
+                failure = kvNetworkSender::Instance()->getLastResultCode();
+        }
+        if (!failure && m_step == CARDS) {
+            if (user->initCardFromNetwork())
+                m_step = DONE;
+            else
+                failure = kvNetworkSender::Instance()->getLastResultCode();
+        }
+    } catch (kvException e) {
+        failure = e;
+    }
+    hideProgress();
+    if (m_step == DONE) {
+        kvConsView::setTargetBeforeOpen(m_handle);
+        kvSceneChangeMgr::instance()->changeScene(SCENE_CONS, nullptr, true, kFade, false);
+        return;
+    }
+    if (failure == kvException_NETWORK_FAIL)
+        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvConsResultView::TryToUpdateCardInfo),
+                    eng_callfunc_selector(kvConsResultView::closePopup));
+    else
+        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvConsResultView::TryToUpdateCardInfo),
+                    eng_callfunc_selector(kvConsResultView::cbGoBackScreen));
+}
+
+void kvConsResultView::cbGoBackScreen() {
+    kvSoundMgr::instance()->stopBGM();
+    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, kFade, false);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cards/kvLayoutMembers.h"
+#include "framework/kvCCBLayer.h"
+
+#include <array>
+
+// The consolidation result: the card before and after from the kept reinforce answer, its
+// materials and grade; OK refreshes the player state and goes back with the same card.
+class kvConsResultView : public kvCCBLayer {
+public:
+    static constexpr int kMaterials = 5;
+    // The refresh steps.
+    enum Step { LOGIN = 1, CARDS = 2, DONE = 3 };
+
+    static kvConsResultView* create();
+    kvConsResultView();
+
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
+    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+
+    void readyEvolAnimation(int dataIndex, const std::array<int, kMaterials>& materials);
+    void pressedShowDetailBtn(eng::Ref* sender);
+    void pressedConfirmBtn(eng::Ref* sender);
+    void TryToUpdateCardInfo();
+    void network_updateCardInfo(float);
+    void cbGoBackScreen();
+
+    int getStep() const { return m_step; }
+    int getCardHandle() const { return m_handle; }
+    const kvLayoutMembers& members() const { return m_members; }
+
+private:
+    void closePopup() {}
+
+    int m_step = LOGIN;
+    int m_handle = 0;
+    int m_dataIndex = 0;
+    int m_level = 0;
+    int m_skillLevel = 0;
+    kvLayoutMembers m_members;
+};

@@ -1,0 +1,210 @@
+#include "cards/kvEvolResultView.h"
+
+#include "cards/kvBigCardFrame.h"
+#include "cards/kvCardDetailLayer.h"
+#include "cards/kvSmallCardFrame.h"
+#include "data/CHAR_INFO.h"
+#include "data/kvCharStatus.h"
+#include "data/kvException.h"
+#include "data/kvJsonText.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticCardDB.h"
+#include "data/kvUserCardMgr.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvSoundMgr.h"
+#include "platform/kvFiveRocks.h"
+#include "platform/kvJavaBridge.h"
+
+#include <json/value.h>
+
+namespace {
+
+constexpr float kStepDelay = 0.1f;
+constexpr float kFade = 0.2f;
+
+std::string label(const char* key) {
+    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
+}
+
+std::string numbered(const char* prefix, int n) {
+    return prefix + std::to_string(n);
+}
+
+// A data index without a record shows an empty card.
+int shown(int dataIndex) {
+    return GetCardInfoByIndex(dataIndex).maxLevel > 0 ? dataIndex : 0;
+}
+
+void addBigCard(eng::Node* group, int dataIndex) {
+    if (!group)
+        return;
+    if (kvBigCardFrame* frame = kvBigCardFrame::getCardFrame()) {
+        frame->setDataIndex(shown(dataIndex));
+        group->addChild(frame);
+    }
+}
+
+} // namespace
+
+kvEvolResultView* kvEvolResultView::create() {
+    auto* layer = new kvEvolResultView();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+kvEvolResultView::kvEvolResultView() {
+    for (const char* name : {"LAB_TITLE_SCRE", "GROUP_EVOL_CARD", "GROUP_REEVOL_CARD"})
+        m_members.declare(name);
+    for (int i = 1; i <= kMaterials; ++i) {
+        m_members.declare(numbered("GROUP_MATERIAL_CARD", i));
+        m_members.declare(numbered("GROUP_MATERIAL_EFFECT", i));
+    }
+}
+
+bool kvEvolResultView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    if (!m_members.bind(name, node))
+        return kvCCBLayer::onAssignMember(target, name, node);
+    if (std::string(name) == "LAB_TITLE_SCRE")
+        m_members.setText(name, label("LAB_TITLE_SCRE"));
+    return true;
+}
+
+eng::SEL_MenuHandler kvEvolResultView::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    if (target != this || !name)
+        return nullptr;
+    const std::string s(name);
+    if (s == "OK_SCRE")
+        return eng_menu_selector(kvEvolResultView::pressedConfirmBtn);
+    if (s == "DETAILINFO_SCRE" || s == "DETAILINFO1_SCRE")
+        return eng_menu_selector(kvEvolResultView::pressedShowDetailBtn);
+    return nullptr;
+}
+
+void kvEvolResultView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCCBLayer::onNodeLoaded(node, loader);
+    const Json::Value& d = kvNetworkMgr::Instance()->getResponseData();
+    const int before = kvJsonText::toShort(kvJsonText::item(d, 1));
+    m_dataIndex = kvJsonText::toInt(kvJsonText::item(d, 3));
+    m_level = kvJsonText::toShort(kvJsonText::item(d, 4));
+    m_skillLevel = kvJsonText::toInt(kvJsonText::item(d, 6));
+    readyEvolAnimation(before, m_dataIndex);
+    setTouchEnabled(false);
+    kvFiveRocks::instance()->Send5Rocks_Evolution(before, kvJsonText::toInt(kvJsonText::item(d, 7)));
+}
+
+void kvEvolResultView::readyEvolAnimation(int before, int after) {
+    addBigCard(m_members.node("GROUP_EVOL_CARD"), before);
+    const STATIC_CARDINFO info = GetCardInfoByIndex(before);
+    for (int i = 0; i < kMaterials; ++i) {
+        const int m = info.evolutionMaterial[i];
+        m_members.show(numbered("GROUP_MATERIAL_EFFECT", i + 1), m != 0);
+        eng::Node* group = m_members.node(numbered("GROUP_MATERIAL_CARD", i + 1));
+        if (m == 0 || !group)
+            continue;
+        if (kvSmallCardFrame* frame = kvSmallCardFrame::getCardFrame()) {
+            frame->setDataIndex(shown(m));
+            frame->setCardState(false, CARD_STATE_NONE, false, LABEL_NONE, false);
+            group->addChild(frame);
+        }
+    }
+    addBigCard(m_members.node("GROUP_REEVOL_CARD"), after);
+}
+
+void kvEvolResultView::pressedShowDetailBtn(eng::Ref*) {
+    kvCardDetailLayer::setTargetCardByIndex(m_dataIndex, m_level, m_skillLevel < 2 ? 1 : m_skillLevel, true);
+    ShowCardDetail();
+}
+
+void kvEvolResultView::pressedConfirmBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    TryToUpdateCardInfo();
+}
+
+void kvEvolResultView::TryToUpdateCardInfo() {
+    m_step = LOGIN;
+    showProgress(label("LAB_CONNECT_SERVER").c_str());
+    scheduleOnce(eng_schedule_selector(kvEvolResultView::network_updateCardInfo), kStepDelay);
+}
+
+void kvEvolResultView::network_updateCardInfo(float) {
+    kvUserStatus* user = kvUserStatus::Instance();
+    int failure = 0;
+    try {
+        if (m_step == LOGIN) {
+            if (user->login())
+                m_step = CARDS;
+            else
+                failure = kvNetworkSender::Instance()->getLastResultCode();
+        }
+        if (!failure && m_step == CARDS) {
+            if (user->initCardFromNetwork())
+                m_step = DONE;
+            else
+                failure = kvNetworkSender::Instance()->getLastResultCode();
+        }
+    } catch (kvException e) {
+        failure = e;
+    }
+    hideProgress();
+    if (m_step == DONE) {
+        if (checkCostOver())
+            showPopupCostOver();
+        else
+            kvSceneChangeMgr::instance()->changeScene(SCENE_EVOLUTION, nullptr, true, kFade, false);
+        return;
+    }
+    if (failure == kvException_NETWORK_FAIL)
+        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvEvolResultView::TryToUpdateCardInfo),
+                    eng_callfunc_selector(kvEvolResultView::closePopup));
+    else
+        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                    eng_callfunc_selector(kvEvolResultView::TryToUpdateCardInfo),
+                    eng_callfunc_selector(kvEvolResultView::cbGoBackScreen));
+}
+
+bool kvEvolResultView::checkCostOver() {
+    kvCharStatus* hero = kvCharStatus::Instance();
+    if (!hero)
+        return false;
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    int sum = 0;
+    for (int p = 0; p < 5; ++p)
+        if (kvUserCardData* card = cards->getCard(hero->GetDeckCard(p, -1)))
+            sum += card->getCost();
+    CHAR_INFO info;
+    hero->getCharInfo(info);
+    return info.maxCost < sum;
+}
+
+void kvEvolResultView::showPopupCostOver() {
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    popups->showPopUp(POPUP_CONTENTS_OK2);
+    popups->setPopupDelegate(POPUP_CONTENTS_OK2, POPUP_BTN_CONFIRM, this,
+                             eng_callfunc_selector(kvEvolResultView::GoToOrgaScene));
+    if (kvCommonPopupLayer* popup = popups->getCurrentPopup()) {
+        popup->setText(POPUP_LABEL_TITLE, label("LAB_COSTOVER_TITLE"));
+        popup->setText(POPUP_LABEL_CONTENTS, label("LAB_COSTOVER"));
+        popup->setText(POPUP_LABEL_YES, label("LAB_OK_BTN"));
+    }
+}
+
+void kvEvolResultView::GoToOrgaScene() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_ORGANIZE, nullptr, true, kFade, false);
+}
+
+void kvEvolResultView::cbGoBackScreen() {
+    kvSoundMgr::instance()->stopBGM();
+    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, kFade, false);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cards/kvLayoutMembers.h"
+#include "framework/kvCCBLayer.h"
+
+// The evolution result: the card before with its record's materials and the evolved card, from
+// the kept evolution answer; OK refreshes the player state, then deck organisation when the
+// current deck is now over its cost, else the evolution screen.
+class kvEvolResultView : public kvCCBLayer {
+public:
+    static constexpr int kMaterials = 5;
+    enum Step { LOGIN = 1, CARDS = 2, DONE = 3 };
+
+    static kvEvolResultView* create();
+    kvEvolResultView();
+
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
+    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+
+    void readyEvolAnimation(int before, int after);
+    void pressedShowDetailBtn(eng::Ref* sender);
+    void pressedConfirmBtn(eng::Ref* sender);
+    void TryToUpdateCardInfo();
+    void network_updateCardInfo(float);
+    // The current deck costs more than the hero may field (a card not owned costs 0).
+    static bool checkCostOver();
+    void showPopupCostOver();
+    void GoToOrgaScene();
+    void cbGoBackScreen();
+
+    int getStep() const { return m_step; }
+    const kvLayoutMembers& members() const { return m_members; }
+
+private:
+    void closePopup() {}
+
+    int m_step = LOGIN;
+    int m_dataIndex = 0;
+    int m_level = 0;
+    int m_skillLevel = 0;
+    kvLayoutMembers m_members;
+};

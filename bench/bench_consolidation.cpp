@@ -1,0 +1,174 @@
+// Consolidation and evolution with 1,000 owned cards read through the card manager: the material
+// recommendation, and an evolution carousel rebuild with its filter on, each measured beside a plain
+// std::sort of the same keys read out beforehand (the floor) in the same run. The "ratio" counter is
+// the median of ours over the median of the floor; "limit" is what it may reach, and a ratio over it
+// is named in the benchmark's label and on standard error.
+#include "cards/ConsMaterialRules.h"
+#include "cards/EvolutionRules.h"
+#include "cards/kvCardSelector.h"
+#include "cards/kvCardSort.h"
+#include "data/kvSqlite3Mgr.h"
+#include "data/kvStaticCardDB.h"
+#include "data/kvUserCardMgr.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvLoaderRegistry.h"
+
+#include <benchmark/benchmark.h>
+#include <eng/base/AutoreleasePool.h>
+#include <eng/storage/FileUtils.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int kCards = 1000;
+constexpr int kTarget = 1000;
+constexpr double kLimit = 2.0;
+
+std::string fixtureFolder() {
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Resources").string() + "/";
+}
+
+struct BenchSetup {
+    BenchSetup() {
+        char pattern[] = "/tmp/orv-bench-XXXXXX";
+        root = ::mkdtemp(pattern) ? pattern : "/tmp";
+        auto* fu = eng::FileUtils::getInstance();
+        fu->setWritablePath(root + "/");
+        fu->setCachePath(root + "/");
+        fu->setPackageRoot(fixtureFolder());
+        fu->addSearchPath(std::string(ORV_SOURCE_DIR) + "/Resources/data/", false);
+        kvSqlite3Mgr::DeleteInstance();
+        kvSqlite3Mgr::sharedInstance();
+        kvLoaderRegistry::registerAll();
+        // A Forest Sage to power up (1000), then cards of kinds that feed it or evolve.
+        const int kinds[] = {1, 2, 3, 4, 5, 71, 72, 73, 210, 211, 212};
+        std::mt19937 random(5);
+        Json::Value list(Json::arrayValue);
+        for (int i = 0; i < kCards; ++i) {
+            const int kind = i == 0 ? 3 : kinds[random() % std::size(kinds)];
+            Json::Value c(Json::arrayValue);
+            for (int v : {kTarget + i, kind, 0, 0, 0, 1 + static_cast<int>(random() % 10), 0, 100, 50, 20, 1})
+                c.append(std::to_string(v));
+            list.append(c);
+        }
+        kvUserCardMgr::Instance()->readCardList(list);
+        kvUserStatus::Instance()->gold() = 100000;
+    }
+    ~BenchSetup() {
+        kvUserStatus::DeleteInstance();
+        kvSqlite3Mgr::DeleteInstance();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string root;
+};
+
+BenchSetup& setup() {
+    static BenchSetup s;
+    return s;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void report(benchmark::State& state, const char* name, const std::vector<double>& ours,
+            const std::vector<double>& floor) {
+    const double o = median(ours), f = median(floor);
+    const double ratio = f > 0 ? o / f : 0;
+    state.counters["ours_ns"] = o;
+    state.counters["floor_ns"] = f;
+    state.counters["ratio"] = ratio;
+    state.counters["limit"] = kLimit;
+    if (ratio > kLimit) {
+        state.SetLabel("RATIO OVER THE LIMIT");
+        std::fprintf(stderr, "bench_consolidation: %s ratio %.2f is over the limit %.2f\n", name, ratio,
+                     kLimit);
+    }
+}
+
+using Key = std::pair<std::pair<bool, float>, int>;
+
+void BM_Recommendation(benchmark::State& state) {
+    setup();
+    kvUserCardMgr* cards = kvUserCardMgr::Instance();
+    // The recommendation's keys of every card (attribute shared, gain), read once.
+    const int attribute = GetCardInfoByHandle(kTarget).attribute;
+    std::vector<Key> keys;
+    for (int h : cards->getCardHandles()) {
+        kvUserCardData* c = cards->getCard(h);
+        const STATIC_CARDINFO info = GetCardInfoByIndex(c->getDataIndex());
+        keys.push_back({{info.attribute == attribute,
+                         calcConsMaterialExp(kTarget, c->getLevel(), &info.attribute, &info.enhanceBaseExp)},
+                        h});
+    }
+    std::vector<double> ours, floor;
+    for (auto _ : state) {
+        auto plain = keys;
+        const auto t0 = Clock::now();
+        std::sort(plain.begin(), plain.end(), [](const Key& a, const Key& b) {
+            return a.first.first != b.first.first ? a.first.first : a.first.second > b.first.second;
+        });
+        const auto t1 = Clock::now();
+        const auto picked = ConsMaterialRules::recommend(kTarget);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(plain.data());
+        benchmark::DoNotOptimize(picked.data());
+        floor.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+        ours.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
+    }
+    if (ConsMaterialRules::recommend(kTarget)[4] == 0)
+        state.SkipWithError("fewer than five materials picked");
+    report(state, "recommendation", ours, floor);
+}
+BENCHMARK(BM_Recommendation);
+
+void BM_EvolutionCarouselFiltered(benchmark::State& state) {
+    setup();
+    eng::RefPtr<kvCardSelectorLayer> selector(kvCardSelectorLayer::create());
+    selector->setFilteringMethod({isEvolFilterCard});
+    std::vector<int> passing;
+    for (int h : kvUserCardMgr::Instance()->getCardHandles())
+        if (isEvolFilterCard(kvUserCardMgr::Instance()->getCard(h)))
+            passing.push_back(h);
+    // The carousel's order (newest first) over the cards the filter lets through.
+    std::vector<int> keys = passing;
+    std::vector<double> ours, floor;
+    for (auto _ : state) {
+        auto plain = keys;
+        const auto t0 = Clock::now();
+        std::sort(plain.begin(), plain.end(), std::greater<int>());
+        const auto t1 = Clock::now();
+        {
+            // As the screen's filter switch rebuilds it.
+            EvolutionRules::FilterScope readings;
+            selector->setFiltering(true);
+        }
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(plain.data());
+        floor.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+        ours.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
+        eng::AutoreleasePool::current().clear();
+    }
+    if (selector->getCardHandles().size() != passing.size() || passing.empty())
+        state.SkipWithError("the filter was not applied");
+    report(state, "evolution carousel rebuild", ours, floor);
+}
+BENCHMARK(BM_EvolutionCarouselFiltered);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,69 @@
+#include "HostRun.h"
+#include "support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The consolidation road's lines without their virtual times.
+std::vector<std::string> consolidationLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t at = line.find("] consolidation: "); at != std::string::npos)
+            lines.push_back(line.substr(at + 2));
+    return lines;
+}
+
+} // namespace
+
+// Consolidation with the forecast, the recommendation, materials dragged out, the rare-card
+// question, the request and its result; then the evolution of a card at its maximum level.
+TEST(ConsolidationTrace, ConsolidatesAndEvolvesTheSameOnEveryRun) {
+    Sandbox first, second;
+    int status = 0;
+    const std::string out = runHost(first.writable(), status);
+    ASSERT_EQ(status, 0) << out;
+    const std::vector<std::string> expected = {
+        "consolidation: shown: consolidation, gold 6105, recommend off",
+        "consolidation: target Forest Sage Lv.10: exp 900, 14700 to the maximum, 200 to the next level",
+        "consolidation: materials: Brook Imp Lv.3, Spark Stone Lv.1; exp +80, cost 2000 of gold 6105, gold "
+        "mark hidden, button on",
+        "consolidation: recommend",
+        "consolidation: materials: Flame Knight Lv.MAX, Spark Stone Lv.1, Sun Sprite Lv.4, Brook Imp Lv.3, "
+        "Night Owl Lv.1; exp +507, cost 5000 of gold 6105, gold mark hidden, button on",
+        "consolidation: Night Owl dragged out of material slot 5",
+        "consolidation: Brook Imp dragged out of material slot 4",
+        "consolidation: Sun Sprite dragged out of material slot 3",
+        "consolidation: Forest Sage 115 dropped on material slot 3",
+        "consolidation: materials: Flame Knight Lv.MAX, Spark Stone Lv.1, Forest Sage Lv.1; exp +470, cost "
+        "3000 of gold 6105, gold mark hidden, button on",
+        "consolidation: question: Rare cards are among those to sell. Sell them?",
+        "consolidation: request: /card/reinforce.php "
+        "CardID=119&Material1=5001&Material2=115&Material3=113&Material4=0&Material5=0",
+        "consolidation: result: Forest Sage level 10 -> 12, exp 900 -> 1370, HP 300 -> 340, attack 10 -> 26, "
+        "heal 60 -> 66, skill 1 -> 1; materials xxx--; grade great",
+        "consolidation: OK",
+        "consolidation: refreshed: /card/carddeck_multi.php AccountID=1001, gold 3105",
+        "consolidation: scene 22, target Forest Sage Lv.12, exp 1370",
+        "consolidation: shown: evolution, gold 3105, button off",
+        "consolidation: target Flame Knight Lv.MAX; materials Sun Sprite (owned 3), Night Owl (owned 1)",
+        "consolidation: materials all, level mark hidden, gold mark hidden, cost 1800 of 3105, button on",
+        "consolidation: preview: Flame Lord Lv.1, HP 200, attack 80, heal 30, skill 1",
+        "consolidation: request: /card/evolution.php CardID=116",
+        "consolidation: result: materials xx---, deck cost over: no",
+        "consolidation: OK",
+        "consolidation: refreshed: /card/carddeck_multi.php AccountID=1001, gold 1305, card 116 is Flame "
+        "Lord level 1",
+        "consolidation: scene 20, target empty",
+        "consolidation: shown: home",
+    };
+    EXPECT_EQ(consolidationLines(out), expected) << out;
+    const std::string again = runHost(second.writable(), status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(consolidationLines(again), consolidationLines(out));
+}
