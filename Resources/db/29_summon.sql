@@ -7,7 +7,6 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (2904, 'LAB_FPOINT_SUMMON', 'Friend-point summon'),
  (2905, 'LAB_FSUMMON_DESC', 'Summon one card for friend points.'),
  (2906, 'LAB_SUMMON_RESULT', 'Summoned'),
- (2907, 'LAB_DETAILINFO_BTN', 'Details'),
  (2908, 'LAB_POINT', ' points'),
  (2910, 'LAB_SUMMON_AVA', ' possible'),
  (2911, 'LAB_FPOINTGET_TITLE', 'Friend points'),

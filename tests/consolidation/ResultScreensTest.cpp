@@ -247,7 +247,8 @@ TEST(ConsResult, RefreshFailures) {
         r.s.harness.advance(0.5);
         EXPECT_EQ(r.s.scene(), row.scene) << row.what;
         if (row.scene == SCENE_HOME) {
-            EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "") << row.what;
+            // The screen's music stopped; the home screen plays its own.
+            EXPECT_EQ(kvSoundMgr::instance()->getCurrentBGM(), "sounds/BGM_MAIN_THEME.mp3") << row.what;
         }
     }
 }

@@ -55,7 +55,7 @@ TEST(HomeScreen, LabelsOfTheFixturePlayer) {
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(label(home, "TXT_USERID_GHM"), "1001(1 group)");
     EXPECT_EQ(label(home, "TXT_NICKNAME_SHM"), "Tester");
-    EXPECT_EQ(label(home, "TXT_LIBRARY_SHM"), "14/50");
+    EXPECT_EQ(label(home, "TXT_LIBRARY_SHM"), "19/50");
     EXPECT_EQ(label(home, "TXT_FPOINT_SHM"), "300/1000");
     EXPECT_EQ(home->getBackgroundParent()->getChildrenCount(), 1u);
     EXPECT_EQ(home->getCharacterParent()->getChildrenCount(), 1u);

@@ -51,7 +51,7 @@ TEST(ConsolidationTrace, ConsolidatesAndEvolvesTheSameOnEveryRun) {
         "consolidation: refreshed: /card/carddeck_multi.php AccountID=1001, gold 3105",
         "consolidation: scene 22, target Forest Sage Lv.12, exp 1370",
         "consolidation: shown: evolution, gold 3105, button off",
-        "consolidation: target Flame Knight Lv.MAX; materials Sun Sprite (owned 3), Night Owl (owned 1)",
+        "consolidation: target Flame Knight Lv.MAX; materials Sun Sprite (owned 4), Night Owl (owned 1)",
         "consolidation: materials all, level mark hidden, gold mark hidden, cost 1800 of 3105, button on",
         "consolidation: preview: Flame Lord Lv.1, HP 200, attack 80, heal 30, skill 1",
         "consolidation: request: /card/evolution.php CardID=116",

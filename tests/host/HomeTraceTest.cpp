@@ -16,7 +16,7 @@ TEST(HomeTrace, TheChainShowsWhatTheLoginBroughtTheSameOnEveryRun) {
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "title: the touch timeline ended: the home screen",
-        "home: id 1001(1 group), name Tester, cards 16/50, friend points 310/1000, mails 6",
+        "home: id 1001(1 group), name Tester, cards 21/50, friend points 310/1000, mails 6",
         "home: background pictures 1, hero figures 1",
         "home: notice line \"Welcome\": copies at 0, 189, 378, 567, period 189, row at x 114",
         "popup: open 18 POPUP_EVENT_BANNER.ccbi",

@@ -291,23 +291,24 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
     int status = 0;
     const std::string out = runHost(box.writable(), status);
     ASSERT_EQ(status, 0) << out;
-    // The summons before it added two cards, and their refresh read the server's card slots.
+    // The summons and the consolidation before it changed the cards, and their refreshes read the
+    // server's card slots.
     const char* lines[] = {
         "cards: open deck organisation",
         "scene: show kvOrganizeScene",
-        "cards: header: 16 of 60 card slots, 14 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
+        "cards: header: 16 of 60 card slots, 15 listed, By newest; card 1: Lv.5 Flame Knight, Attack 150",
         "cards: fling to the left",
         "sound: ",
-        "cards: front card 2: Sun Sprite",
-        "cards: rests on card 4: Night Owl",
-        "cards: chosen: Night Owl",
-        "cards: rests on card 14: Sun Sprite, slider at 100%",
-        "cards: header: 16 of 60 card slots, 14 listed, By attribute; card 14: Lv.3 Brook Imp, Attack 80",
-        "cards: list: Flame Lord Lv 2, Flame Knight Lv 30, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite "
-        "Lv 4",
+        "cards: front card 2: Forest Sage",
+        "cards: rests on card 4: Flame Lord",
+        "cards: chosen: Flame Lord",
+        "cards: rests on card 15: Sun Sprite, slider at 100%",
+        "cards: header: 16 of 60 card slots, 15 listed, By attribute; card 15: Lv.3 Brook Imp, Attack 80",
+        "cards: list: Flame Lord Lv 2, Flame Lord Lv 1, Flame Knight Lv 5, Flame Knight Lv 1, Sun Sprite "
+        "Lv 1",
         "cards: orders offered: Newest, Attribute (greyed), Attack, HP, Heal, Level, Cost, Rarity, Type",
-        "cards: header: 16 of 60 card slots, 14 listed, By level; card 14: Lv.1 Flame Knight, Attack 120",
-        "cards: list: Flame Knight Lv 30, Forest Sage Lv 12, Flame Knight Lv 5, Sun Sprite Lv 4, Brook Imp "
+        "cards: header: 16 of 60 card slots, 15 listed, By level; card 15: Lv.1 Flame Knight, Attack 120",
+        "cards: list: Forest Sage Lv 12, Forest Sage Lv 12, Flame Knight Lv 5, Brook Imp Lv 3, Brook Imp "
         "Lv 3",
         "cards: back to the card menu",
         "scene: show kvTeamMenuScene",

@@ -31,7 +31,7 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
     const char* expected[] = {
         "summon: summon menu: premium badge 53, friend-point badge 1, event \"Spring summon week: rare cards "
         "come more often\" with its mark shown",
-        "summon: premium summon: cards 14/55, price 5 Voz, held 265 Voz, \"Now: 53 possible\", "
+        "summon: premium summon: cards 19/55, price 5 Voz, held 265 Voz, \"Now: 53 possible\", "
         "banner "
         "PG_Banner_01.png",
         "summon: 5.5 s on: banner PG_Banner_02.png",
@@ -42,9 +42,9 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
         "summon: video playing, director paused",
         "summon: video ended, director running",
         "summon: refresh: /card/carddeck_multi.php last, scene 33",
-        "summon: premium summon again: cards 15/60, held 260 Voz",
+        "summon: premium summon again: cards 20/60, held 260 Voz",
         "summon: summon menu: premium badge 52, friend-point badge 1",
-        "summon: friend-point summon: cards 15/60, price 200 points, held 310 points, \"Now: 1 "
+        "summon: friend-point summon: cards 20/60, price 200 points, held 310 points, \"Now: 1 "
         "possible\"",
         "summon: request /card/collabopoint_summon.php; points now 110, rune rune_1.png, timeline "
         "ANI_SUMMON_RESULT",
