@@ -13,7 +13,6 @@ POPUPS = {
     "POPUP_CONTENTS_OK.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
-    "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),
     "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
