@@ -544,11 +544,14 @@ void kvActiveSkillLayer::applyCardProperty(int slot) {
         made.push_back(buff);
     }
     if (f & SKILL_UNIT_CARD_ATTACK_UP) {
+        // The rate is taken on the attack the value was computed from, before the same skill's
+        // earlier buff gives its bonus back (else a second use would compound the first).
+        const float rate = BUFF_ATTACK_UP::RateFor(static_cast<int>(values_.value),
+                                                   owner_ ? owner_->GetTotalAttackValue() : 0);
         if (battle)
             battle->DeleteBuffSkillData(skillIdx_);
         auto* buff = new BUFF_ATTACK_UP();
-        buff->setRate(BUFF_ATTACK_UP::RateFor(static_cast<int>(values_.value),
-                                              owner_ ? owner_->GetTotalAttackValue() : 0));
+        buff->setRate(rate);
         buff->setAttributeMask(static_cast<int>(mod.attributeMask));
         buff->setCardTypeMask(static_cast<int>(mod.cardTypeMask));
         if (kvBattleCardMgr* party = kvBattleCardMgr::existingInstance())

@@ -64,8 +64,8 @@ float clampScale(float s) {
 
 // A start after a delay, as a timer on the layer (0: at once).
 void startAfter(kvActiveSkillLayer* layer, float delay) {
-    layer->setVisible(true);
     if (delay <= 0.0f) {
+        layer->setVisible(true);
         layer->runAnimation("start");
         return;
     }
