@@ -386,8 +386,11 @@ void kvActiveSkillMgr::startSkill(int skillIndex) {
     // Nothing to place or to apply: the board is never locked for it.
     if ((!single && !several && !partyOrBoard) || (single && !target) || (several && matching.empty()))
         return;
-
-    if (kvBattleLayer* battle = battleLayer())
+    // Only a hit stage applies an effect and opens the board again; without one the stages play
+    // with the board left open.
+    const bool applies = carrier->getKind() == kvActiveSkillLayer::kHitMonsters ||
+                         carrier->getKind() == kvActiveSkillLayer::kHitParty;
+    if (kvBattleLayer* battle = battleLayer(); battle && applies)
         battle->lockBoard(true);
     currentSkill_ = skillIndex;
     ++startedSkills_;

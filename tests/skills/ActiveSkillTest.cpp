@@ -269,6 +269,8 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     activeSkill(211, "mon_R", "damage_1000", "ignore");
     activeSkill(212, "one&all", "damage_1000", "ignore");
     activeSkill(213, "one", "damage_1000", "ignore", "", "", "", "3", "");
+    sql("INSERT INTO Skill_Active_DataTable (idx, target_1, skill_type_1, Shoot) VALUES "
+        "(214, 'one', 'damage_1000', 'BATTLE_SKILL_SHOT.ccbi');");
     nodes();
     buildParty();
     field->SetBoardLayer(board);
@@ -276,7 +278,7 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     battle->lockBoard(false);
     auto mobs = wave({{.attr = 1, .hp = 5000}, {.attr = 2, .hp = 5000}, {.attr = 1, .hp = 5000}});
     kvActiveSkillMgr* m = skills();
-    for (int s : {210, 211, 212, 213})
+    for (int s : {210, 211, 212, 213, 214})
         m->loadSkill(s, attackNode, skillNode);
     EXPECT_EQ(m->loadedLayers(213), nullptr) << "a row without stage layouts stores nothing";
     m->loadSkill(210, attackNode, skillNode);
@@ -313,6 +315,10 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     m->startSkill(212);
     m->startSkill(999);
     EXPECT_EQ(m->getStartedSkills(), started);
+    EXPECT_TRUE(board->isTouchEnabled());
+    // A row with a shot and no hit plays without locking: nothing would open the board again.
+    m->startSkill(214);
+    EXPECT_EQ(m->getStartedSkills(), started + 1);
     EXPECT_TRUE(board->isTouchEnabled());
 }
 
