@@ -316,6 +316,13 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     m->startSkill(999);
     EXPECT_EQ(m->getStartedSkills(), started);
     EXPECT_TRUE(board->isTouchEnabled());
+    // Unknown keywords, attribute tokens and restriction ids are passed over.
+    m->loadSkill(133, attackNode, skillNode);
+    ASSERT_NE(m->loadedLayers(133), nullptr);
+    const kvActiveSkillLayer* odd = m->loadedLayers(133)->back();
+    EXPECT_EQ(odd->propertyFunctionCount(0), 1u) << "only \"card\" of bogus&card&zap";
+    EXPECT_EQ(odd->getDuration(), 3) << "\"3x\" reads 3";
+    EXPECT_EQ(m->CanUseThisSkill(133), 1) << "\"99&2\": only the unknown first id counts";
     // A row with a shot and no hit plays without locking: nothing would open the board again.
     m->startSkill(214);
     EXPECT_EQ(m->getStartedSkills(), started + 1);

@@ -252,6 +252,21 @@ TEST_F(LeaderSkill, LeaderAndHelperInTheDamagePipeline) {
     battle->ApplyDamage(mobs[0]);
     EXPECT_EQ(battle->getPartyHp(), 0u);
 
+    // Both counters fire: the leader's after the damage effect's time, the helper's 0.4 s later.
+    BoardRandom::shared().setLineDraws([] { return 0L; });
+    card(0)->setLeaderSkillIndex(1);
+    card(5)->setLeaderSkillIndex(1);
+    const unsigned long full = mobs[0]->getCurrentHp();
+    battle->ApplyCounterAttack(100, mobs[0]);
+    h.advance(0.55);
+    const unsigned long afterLeader = mobs[0]->getCurrentHp();
+    EXPECT_LT(afterLeader, full);
+    h.advance(0.3);
+    EXPECT_EQ(mobs[0]->getCurrentHp(), afterLeader) << "the helper's waits 0.4 s more";
+    h.advance(0.1);
+    EXPECT_LT(mobs[0]->getCurrentHp(), afterLeader);
+    BoardRandom::shared().setLineDraws(nullptr);
+
     // The leader-skill turn: the leader's and the helper's heals, capped at the maximum.
     card(0)->setLeaderSkillIndex(2); // half the party's heal (60): 30
     card(5)->setLeaderSkillIndex(2);
