@@ -121,9 +121,12 @@ kvActiveSkillMgr::~kvActiveSkillMgr() {
     clearAllSkill();
     auto loaded = std::move(loaded_);
     loaded_.clear();
+    // A layer may outlive its card in the battle's effect nodes: it no longer names the card.
     for (auto& [skill, layers] : loaded)
-        for (kvActiveSkillLayer* layer : layers)
+        for (kvActiveSkillLayer* layer : layers) {
+            layer->setOwner(nullptr);
             layer->release();
+        }
 }
 
 void kvActiveSkillMgr::completedAnimationSequenceNamed(const char*) {

@@ -269,6 +269,7 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     activeSkill(211, "mon_R", "damage_1000", "ignore");
     activeSkill(212, "one&all", "damage_1000", "ignore");
     activeSkill(213, "one", "damage_1000", "ignore", "", "", "", "3", "");
+    activeSkill(215, "user", "heal_300", "", "", "all", "damage_300", "instant", "BATTLE_SKILL_HEAL.ccbi");
     sql("INSERT INTO Skill_Active_DataTable (idx, target_1, skill_type_1, Shoot) VALUES "
         "(214, 'one', 'damage_1000', 'BATTLE_SKILL_SHOT.ccbi');");
     nodes();
@@ -278,7 +279,7 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     battle->lockBoard(false);
     auto mobs = wave({{.attr = 1, .hp = 5000}, {.attr = 2, .hp = 5000}, {.attr = 1, .hp = 5000}});
     kvActiveSkillMgr* m = skills();
-    for (int s : {210, 211, 212, 213, 214})
+    for (int s : {210, 211, 212, 213, 214, 215})
         m->loadSkill(s, attackNode, skillNode);
     EXPECT_EQ(m->loadedLayers(213), nullptr) << "a row without stage layouts stores nothing";
     m->loadSkill(210, attackNode, skillNode);
@@ -316,6 +317,14 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     m->startSkill(999);
     EXPECT_EQ(m->getStartedSkills(), started);
     EXPECT_TRUE(board->isTouchEnabled());
+    // A party hit of a skill that also names "all": under the skill node at (320, 490).
+    kvActiveSkillLayer* party = m->loadedLayers(215)->front();
+    EXPECT_EQ(party->getKind(), kvActiveSkillLayer::kHitParty);
+    EXPECT_EQ(party->getParent(), skillNode);
+    m->startSkill(215);
+    EXPECT_EQ(party->getPosition(), eng::Point(320, 490));
+    h.advance(1.0);
+
     // Unknown keywords, attribute tokens and restriction ids are passed over.
     m->loadSkill(133, attackNode, skillNode);
     ASSERT_NE(m->loadedLayers(133), nullptr);
@@ -325,7 +334,7 @@ TEST_F(ActiveSkill, PlacementStartsAndBadRowsNeverLockTheBoard) {
     EXPECT_EQ(m->CanUseThisSkill(133), 1) << "\"99&2\": only the unknown first id counts";
     // A row with a shot and no hit plays without locking: nothing would open the board again.
     m->startSkill(214);
-    EXPECT_EQ(m->getStartedSkills(), started + 1);
+    EXPECT_EQ(m->getStartedSkills(), started + 2) << "215 and 214";
     EXPECT_TRUE(board->isTouchEnabled());
 }
 
