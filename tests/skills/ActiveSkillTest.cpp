@@ -143,9 +143,16 @@ TEST_F(ActiveSkill, KeywordsOnTheWorkingValues) {
         const char* keyword;
         unsigned after;
         unsigned value;
-    } rows[] = {{100, "heal_byRatio_50", 600, 0},        {900, "heal_byRatio_50", 1000, 0},
-                {50, "damage_byHPRatioT1", 50, 20000},   {5, "damage_byHPRatioT1", 5, 100000},
-                {500, "damage_byHPRatioT1", 500, 10000}, {501, "damage_byHPRatioT1", 501, 5000}};
+    } rows[] = {{100, "heal_byRatio_50", 600, 0},
+                {900, "heal_byRatio_50", 1000, 0},
+                {50, "damage_byHPRatioT1", 50, 20000},
+                {5, "damage_byHPRatioT1", 5, 100000},
+                {500, "damage_byHPRatioT1", 500, 10000},
+                {501, "damage_byHPRatioT1", 501, 5000},
+                {100, "heal_byCard_x5", 150, 0},
+                {100, "heal_byParty_x2", 200, 0},
+                {950, "heal_300", 1000, 0},
+                {100, "heal_byCardAtt_x1", 1000, 0}};
     for (const auto& r : rows) {
         battle->setPartyHp(r.hp);
         kvActiveSkillLayer* l = carrier({r.keyword});
@@ -195,6 +202,7 @@ TEST_F(ActiveSkill, DamageDebuffsAndTurnsOnMonsters) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->turns.get(), 3) << "the delay lasts as long as the new counter";
     EXPECT_EQ(d->turnChange.get(), 2);
+    EXPECT_EQ(d->skillIdx.get(), 31);
 
     kvActiveSkillLayer* set = carrier({"MEnemyTurn_5"});
     set->setMonsterProperty(0, mobs[0]);
@@ -202,6 +210,18 @@ TEST_F(ActiveSkill, DamageDebuffsAndTurnsOnMonsters) {
     set->applyMonsterProperty(0, mobs[0]);
     EXPECT_EQ(gauge->getTurn(), 5);
     EXPECT_EQ(mobs[0]->HaveSkillUnit(SKILL_UNIT_TURN_DELAY)->turns.get(), 5);
+
+    kvActiveSkillLayer* venom = carrier({"DOT_byCardAtt_x2"});
+    venom->setSkillIdx(130);
+    venom->setDuration(3);
+    venom->setMonsterProperty(0, mobs[0]);
+    venom->runPropertyFunctions(0);
+    venom->applyMonsterProperty(0, mobs[0]);
+    MONSTER_INFO::EXTRA_STAT* dot = mobs[0]->HaveSkillUnit(SKILL_UNIT_DOT);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->dotDamage, 200u) << "twice the caster's attack of 100";
+    EXPECT_EQ(dot->skillIdx.get(), 130);
+    EXPECT_EQ(dot->turns.get(), 3);
 
     kvActiveSkillLayer* armour = carrier({"DefenseReduce_x0.75"});
     armour->setDuration(3);
@@ -252,6 +272,16 @@ TEST_F(ActiveSkill, PartyHealsBuffsAndTheBoard) {
     ward->applyCardProperty(0);
     EXPECT_EQ(battle->GetModifiedDamageWithBuff(1001, 1), 500u);
     EXPECT_EQ(battle->GetModifiedDamageWithBuff(1001, 4), 1001u);
+
+    kvActiveSkillLayer* mend = carrier({"HealOT_byCard_x2"});
+    mend->setSkillIdx(128);
+    mend->setDuration(2);
+    mend->setCardProperty(0);
+    mend->runPropertyFunctions(0);
+    mend->applyCardProperty(0);
+    battle->setPartyHp(900);
+    EXPECT_FLOAT_EQ(battle->ApplyBuff(0.0f), 0.5f);
+    EXPECT_EQ(battle->getPartyHp(), 920u) << "twice the caster's heal of 10 each leader-skill turn";
 
     // Green blocks turn red.
     setBoard({"3535353", "5353535", "3535353", "5353535", "3535353"});
