@@ -10,21 +10,31 @@
 #include "battle/kvBattleRecoverMgr.h"
 #include "battle/kvBattleScene.h"
 #include "battle/kvBoardLayer.h"
+#include "battle/kvPopupUseSkillLayer.h"
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGame.h"
 #include "battle/kvStageInfo.h"
+#include "data/kvSqlite3Mgr.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "units/BUFF_SKILL_DATA.h"
+#include "units/LEADER_SKILL_ATTRIBUTE.h"
 #include "units/MonsterInfomation.h"
 #include "units/kvBattleCard.h"
 #include "units/kvBattleCardMgr.h"
+#include "units/kvLeaderSkill.h"
+#include "units/kvLeaderSkillMgr.h"
+#include "units/kvLeaderSkillUnitAdditionalAttack.h"
 #include "units/kvMonsterLayer.h"
 #include "units/kvMonsterMgr.h"
 
 #include "eng/director/Director.h"
 #include "eng/input/TouchDispatcher.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/Sprite.h"
+#include "eng/node/TextLabel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,9 +62,19 @@ kvBattleLayer* runningBattle() {
 } // namespace
 
 BattlePlayer::BattlePlayer(Hands hands, std::function<void(const std::string&)> trace)
-    : hands_(std::move(hands)), trace_(std::move(trace)) {}
+    : hands_(std::move(hands)), trace_(std::move(trace)) {
+    kvLeaderSkillUnitAdditionalAttack::setObserver(
+        [this](const kvLeaderSkillUnitAdditionalAttack& unit, MonsterInfomation* m, unsigned long damage) {
+            const auto* card = dynamic_cast<const kvBattleCard*>(unit.getOwner());
+            trace_("turn " + std::to_string(turn_) + ": " +
+                   (unit.getKind() == 6 ? "counter-attack" : "leader-skill attack") + " of slot " +
+                   std::to_string(card ? card->getPartySlot() + 1 : 0) + " on " + monsterName(m) +
+                   ": damage " + std::to_string(damage) + ", HP left " + std::to_string(m->getCurrentHp()));
+        });
+}
 
 BattlePlayer::~BattlePlayer() {
+    kvLeaderSkillUnitAdditionalAttack::setObserver(nullptr);
     dropWave();
 }
 
@@ -106,6 +126,7 @@ BattlePlayer::Summary BattlePlayer::play(double maxSeconds) {
     }
     trace_("battle screen shown: party HP " + std::to_string(partyHp_) + "/" +
            std::to_string(battle_->getPartyMaxHp()));
+    showLeaderSkills();
     while (frames_ < limit) {
         frame();
         if (runningBattle() != battle_) {
@@ -153,7 +174,7 @@ void BattlePlayer::observe() {
         onState(states[statesSeen_]);
     if (stopped_)
         return;
-    if (kvBattleFSM::sharedInstance()->currentState() == kvBattleFSM::kSkillTurn && !swapped_)
+    if (kvBattleFSM::sharedInstance()->currentState() == kvBattleFSM::kSkillTurn && !swapped_ && !trySkill())
         trySwap();
     answerPopups();
 }
@@ -173,6 +194,7 @@ void BattlePlayer::dropWave() {
 
 void BattlePlayer::showWave() {
     dropWave();
+    monsterHp_.clear();
     for (MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters()) {
         m->retain();
         wave_.push_back(m);
@@ -195,6 +217,8 @@ void BattlePlayer::onState(int state) {
         break;
     case kvBattleFSM::kSkillTurn:
         swapped_ = false;
+        skillDone_ = false;
+        skillCard_ = nullptr;
         break;
     case kvBattleFSM::kCardUp: {
         std::vector<std::string> numbers;
@@ -240,6 +264,9 @@ void BattlePlayer::onState(int state) {
         break;
     }
     case kvBattleFSM::kClear:
+        if (skillReportPending_)
+            reportSkillEffect();
+        blockedSkills_.clear();
         ++summary_.waves;
         trace_("wave " + std::to_string(battle_->getWaveIndex() + 1) + " cleared, gold " +
                std::to_string(battle_->goldGained()) + ", runes " + std::to_string(battle_->runeGained()));
@@ -296,6 +323,9 @@ bool BattlePlayer::trySwap() {
         return false;
     if (!waveShown_)
         showWave();
+    // The skill's effect, once the board is open again.
+    if (skillReportPending_)
+        reportSkillEffect();
     FirstRunPolicy::Move move;
     if (nextDrag_ < script_.size()) {
         const Drag& d = script_[nextDrag_];
@@ -336,4 +366,170 @@ void BattlePlayer::answerPopups() {
         popup->pressedConfirmBtn(nullptr);
     else
         popup->pressedCancelBtn(nullptr);
+}
+
+// The leader and helper skills as the party set-up left them: their units, the card bonuses and the
+// battle's lasting settings.
+void BattlePlayer::showLeaderSkills() {
+    kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
+    for (int slot : {0, 5}) {
+        const kvBattleCard* card = party->getCard(slot);
+        if (!card || (slot == 5 && party->getCards().size() <= 5) || card->getLeaderSkillIndex().get() <= 0)
+            continue;
+        kvLeaderSkill* skill =
+            kvLeaderSkillMgr::sharedInstance()->GetLeaderSkill(card->getLeaderSkillIndex().get());
+        if (!skill)
+            continue;
+        trace_(std::string(slot == 0 ? "leader" : "helper") + " skill: " + skill->getName() + " (" +
+               std::to_string(skill->getUnits().size()) + " units)");
+    }
+    for (const kvBattleCard* c : party->getCards()) {
+        int attack = 0, heal = 0;
+        unsigned long hp = 0;
+        for (const auto& [source, stat] : c->getExtraStats()) {
+            attack += stat.attack.get();
+            heal += stat.heal.get();
+            hp += stat.hp;
+        }
+        if (attack != 0 || heal != 0 || hp != 0)
+            trace_("leader bonus: slot " + std::to_string(c->getPartySlot() + 1) + " attack +" +
+                   std::to_string(attack) + ", HP +" + std::to_string(hp) + ", heal +" +
+                   std::to_string(heal));
+    }
+    if (const LEADER_SKILL_ATTRIBUTE* a = battle_->getLeaderAttributes())
+        if (a->hpRatio != 1.0f || a->puzzleTimeBonus != 0 || a->blockDestroyFactor != 1.0f)
+            trace_("leader settings: will of life " + fixed(a->hpRatio) + ", puzzle time +" +
+                   std::to_string(a->puzzleTimeBonus) + " s, burn factor " + fixed(a->blockDestroyFactor));
+}
+
+namespace {
+std::string labelText(const eng::TextLabel* label) {
+    if (!label || !label->isVisible())
+        return "hidden";
+    return "\"" + label->getString() + "\"";
+}
+} // namespace
+
+bool BattlePlayer::trySkill() {
+    if (skillDone_ || !battle_->isWavePlaced())
+        return false;
+    if (skillReportPending_)
+        reportSkillEffect();
+    kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    if (!skillCard_) {
+        kvBoardLayer* board = nullptr;
+        if (auto* field =
+                dynamic_cast<kvPuzzleFieldLayer*>(battle_->getBattleChildNode(kvBattleLayer::kPuzzleLayer)))
+            board = field->getBoard();
+        if (!board || !board->isTouchEnabled() || kvPuzzleGame::sharedInstance()->busy())
+            return true;
+        if (!waveShown_)
+            showWave();
+        kvBattleCard* ready = nullptr;
+        for (kvBattleCard* c : party->getCards())
+            if (c->getAttribute() != 0 && c->getActiveSkillIndex().get() > 0 &&
+                c->getActiveSkillCount().get() == 0 &&
+                std::find(blockedSkills_.begin(), blockedSkills_.end(), c->getActiveSkillIndex().get()) ==
+                    blockedSkills_.end()) {
+                ready = c;
+                break;
+            }
+        eng::Sprite* area = ready ? ready->GetTouchAreaNode() : nullptr;
+        if (!area) {
+            skillDone_ = true;
+            return false;
+        }
+        const eng::Size size = area->getContentSize();
+        const eng::Point centre = area->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
+        trace_("turn " + std::to_string(turn_ + 1) + ": tap on the card of slot " +
+               std::to_string(ready->getPartySlot() + 1) + ", its skill ready");
+        skillCard_ = ready;
+        skillTapFrame_ = frames_;
+        hands_.tap(centre);
+        return true;
+    }
+    auto* popup = dynamic_cast<kvPopupUseSkillLayer*>(popups->getCurrentPopup());
+    if (!popup) {
+        if (frames_ - skillTapFrame_ > 30) {
+            trace_("turn " + std::to_string(turn_ + 1) + ": no use-skill popup");
+            skillDone_ = true;
+            return false;
+        }
+        return true;
+    }
+    if (frames_ - skillTapFrame_ < 18) // the popup opens first
+        return true;
+    skillDone_ = true;
+    const bool yes = popup->getYesButton() && popup->getYesButton()->isEnabled();
+    const std::string title = popup->getTitleLabel() ? popup->getTitleLabel()->getString() : "";
+    trace_("turn " + std::to_string(turn_ + 1) + ": popup 6: skill \"" + title + "\", card " +
+           labelText(popup->nameLabel()) + ", turns " + labelText(popup->turnLabel()) + ", state " +
+           labelText(popup->usableLabel()->isVisible() ? popup->usableLabel() : popup->blockedLabel()) +
+           ", yes " + (yes ? "enabled" : "disabled"));
+    if (!yes) {
+        blockedSkills_.push_back(static_cast<const kvBattleCard*>(skillCard_)->getActiveSkillIndex().get());
+        popup->pressedContinueNo(nullptr);
+        return false;
+    }
+    skillName_ = title;
+    // What the skill will change, to be reported once the board opens again.
+    monsterHp_.clear();
+    monsterDebuffs_.clear();
+    for (const MonsterInfomation* m : wave_) {
+        monsterHp_.push_back(m->getCurrentHp());
+        monsterDebuffs_.push_back(m->getExtraStats().size());
+    }
+    buffCount_ = battle_->GetBuffSkillData().size();
+    blockCounts_.clear();
+    for (int k = 1; k <= 5; ++k)
+        blockCounts_.push_back(kvPuzzleGame::sharedInstance()->GetBlockCount(1 << k));
+    skillReportPending_ = true;
+    trace_("turn " + std::to_string(turn_ + 1) + ": uses \"" + skillName_ + "\"");
+    popup->pressedContinueYes(nullptr);
+    return false;
+}
+
+void BattlePlayer::reportSkillEffect() {
+    skillReportPending_ = false;
+    const std::string t = "turn " + std::to_string(turn_ + 1) + ": \"" + skillName_ + "\": ";
+    bool any = false;
+    for (std::size_t i = 0; i < wave_.size() && i < monsterHp_.size(); ++i) {
+        const MonsterInfomation* m = wave_[i];
+        if (m->getCurrentHp() != monsterHp_[i]) {
+            trace_(t + monsterName(m) + " HP " + std::to_string(monsterHp_[i]) + " -> " +
+                   std::to_string(m->getCurrentHp()));
+            any = true;
+        }
+        if (m->getExtraStats().size() != monsterDebuffs_[i])
+            for (const auto& [kind, stat] : m->getExtraStats()) {
+                trace_(t + monsterName(m) + " debuff " + std::to_string(kind) + " for " +
+                       std::to_string(stat.turns.get()) + " turns (defense " +
+                       std::to_string(stat.defense.get()) + ", damage per turn " +
+                       std::to_string(stat.dotDamage) + ", turn change " +
+                       std::to_string(stat.turnChange.get()) + ")");
+                any = true;
+            }
+        monsterHp_[i] = m->getCurrentHp();
+    }
+    const auto& buffs = battle_->GetBuffSkillData();
+    for (std::size_t i = buffCount_; i < buffs.size(); ++i) {
+        const BUFF_SKILL_DATA* b = buffs[i];
+        const std::string icon = kvSqlite3Mgr::sharedInstance()->getTableDataByTableNameAndIndex(
+            "Skill_Active_DataTable", b->getSkillId(), "Icon");
+        trace_(t + "party buff " + std::to_string(b->getKind()) + " for " + std::to_string(b->getTurns()) +
+               " turns, icon " + (icon.empty() ? "none" : icon));
+        any = true;
+    }
+    for (int k = 1; k <= 5 && static_cast<std::size_t>(k - 1) < blockCounts_.size(); ++k) {
+        const int now = kvPuzzleGame::sharedInstance()->GetBlockCount(1 << k);
+        if (now != blockCounts_[static_cast<std::size_t>(k - 1)]) {
+            trace_(t + "blocks of kind " + std::to_string(k) + ": " +
+                   std::to_string(blockCounts_[static_cast<std::size_t>(k - 1)]) + " -> " +
+                   std::to_string(now));
+            any = true;
+        }
+    }
+    if (!any)
+        trace_(t + "no change");
 }

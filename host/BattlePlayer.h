@@ -10,8 +10,10 @@ class MonsterInfomation;
 class kvBattleLayer;
 
 // Plays the running battle scene as a player would: in the skill turn, once the wave stands and the
-// board is open, it makes the first-run policy's swap (or the next drag of a script); it answers the
-// continue question as told; and it prints on the virtual clock what the player sees, turn by turn.
+// board is open, it taps the first card whose skill is ready, reads the use-skill popup and uses the
+// skill when it may, then makes the first-run policy's swap (or the next drag of a script); it
+// answers the continue question as told; and it prints on the virtual clock what the player sees,
+// turn by turn.
 class BattlePlayer {
 public:
     struct Hands {
@@ -56,6 +58,10 @@ private:
     void observe();
     void onState(int state);
     bool trySwap();
+    // True while a skill use of this turn is under way (the swap waits).
+    bool trySkill();
+    void showLeaderSkills();
+    void reportSkillEffect();
     void answerPopups();
     std::string monsterName(const MonsterInfomation* m) const;
     void showWave();
@@ -81,4 +87,15 @@ private:
     const MonsterInfomation* volleyTarget_ = nullptr;
     std::vector<std::string> volleyCards_, volleyDamages_;
     bool stopped_ = false;
+    // The skill use of the current skill turn.
+    bool skillDone_ = false;
+    const void* skillCard_ = nullptr;
+    long long skillTapFrame_ = 0;
+    bool skillReportPending_ = false;
+    std::string skillName_;
+    std::vector<int> blockedSkills_; // found blocked in this wave
+    std::vector<unsigned long> monsterHp_;
+    std::vector<std::size_t> monsterDebuffs_;
+    std::size_t buffCount_ = 0;
+    std::vector<int> blockCounts_;
 };

@@ -35,18 +35,27 @@
 #include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
 #include "shop/kvBattleShopPopupLayer.h"
+#include "units/ADDITIONAL_ATTACK.h"
+#include "units/AUTO_HEAL.h"
+#include "units/BUFF_HEAL.h"
 #include "units/BUFF_INCREASE_PUZZLE_TIME.h"
 #include "units/BUFF_REDUCE_DAMAGE.h"
 #include "units/BUFF_REDUCE_EXPLOSION_TIME.h"
+#include "units/COUNTER_ATTACK.h"
+#include "units/LEADER_SKILL_ATTRIBUTE.h"
 #include "units/MonsterInfomation.h"
+#include "units/REDUCE_DAMAGE.h"
 #include "units/kvBattleCard.h"
 #include "units/kvBattleCardMgr.h"
+#include "units/kvLeaderSkill.h"
+#include "units/kvLeaderSkillMgr.h"
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
 #include "units/kvMonsterMgr.h"
 
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
+#include "eng/base/Array.h"
 #include "eng/base/Bool.h"
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
@@ -70,6 +79,9 @@ kvBattleLayer* kvBattleLayer::create() {
 }
 
 kvBattleLayer::kvBattleLayer() {
+    leaderAttributes_ = LEADER_SKILL_ATTRIBUTE::create();
+    leaderAttributes_->Init();
+    leaderAttributes_->retain();
     explosionTime_ = ConfigNumber::readFloat("PUZ_EXPLOS_TIMER_SECOND");
     explosionTimeBase_ = explosionTime_;
     puzzleTime_ = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
@@ -186,6 +198,8 @@ float kvBattleLayer::CalcuModifiedPuzzleTimeWithBuff() {
 
 kvBattleLayer::~kvBattleLayer() {
     RemoveAllBuffSkillData();
+    if (leaderAttributes_)
+        leaderAttributes_->release();
     for (kvComboLayer* counter : comboCounters_)
         counter->release();
 }
@@ -369,11 +383,24 @@ void kvBattleLayer::ApplyDamage(MonsterInfomation* monster) {
         return;
     if (puzzleField_)
         puzzleField_->boardQuake();
-    // Leader-skill cuts, counter-attacks and will of life come with the skills.
-    const int attack = monster->GetTotalAttackValue();
-    const unsigned long d = GetModifiedDamageWithBuff(attack > 0 ? static_cast<unsigned long>(attack) : 0,
-                                                      monster->getAttribute());
-    getoutHP(std::min(d, getPartyHp()));
+    unsigned long d = GetModifiedDamageWithLeaderSkill(monster);
+    d = GetModifiedDamageWithBuff(d, monster->getAttribute());
+    const unsigned long hp = getPartyHp();
+    if (d < hp) {
+        ApplyCounterAttack(d, monster);
+        getoutHP(d);
+        return;
+    }
+    if (leaderAttributes_ && leaderAttributes_->hpRatio != 1.0f) {
+        const unsigned long kept = ApplyWillOfLife(d);
+        if (kept < hp) {
+            ApplyCounterAttack(kept, monster);
+            getoutHP(kept);
+            return;
+        }
+    }
+    // A hit never takes more than the remaining HP.
+    getoutHP(hp);
 }
 
 void kvBattleLayer::getoutHP(unsigned long damage) {
@@ -852,19 +879,6 @@ void kvBattleLayer::lockBoard(bool lock) {
     }
 }
 
-// No leader or helper skill heals, adds attacks or starts buffs until the skills come.
-float kvBattleLayer::ApplyCardHeal() {
-    return 0.0f;
-}
-
-float kvBattleLayer::ApplyAdditionalAttack(float) {
-    return 0.2f;
-}
-
-float kvBattleLayer::ApplyBuff(float) {
-    return 0.0f;
-}
-
 void kvBattleLayer::StageEndAutoHeal() {
     const int percent = ConfigNumber::readInt("STAGE_COMPLETE_COMPEN_HEAL");
     if (percent <= 0)
@@ -1259,4 +1273,157 @@ void kvBattleLayer::setMenuEnabled(bool enabled) {
     menuEnabled_ = enabled;
     if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
         hud->SetEnableMenuBtn(enabled);
+}
+
+// Leader skills in the damage pipeline and the leader-skill turn. The leader (party slot 0) acts
+// first, then the helper (slot 5) when the party has one.
+
+kvBattleCard* kvBattleLayer::helperCard() {
+    kvBattleCardMgr* party = kvBattleCardMgr::existingInstance();
+    if (!party || party->getCards().size() <= 5)
+        return nullptr;
+    return party->getCard(5);
+}
+
+bool kvBattleLayer::applyLeaderSkill(kvBattleCard* card, eng::Ref* record) {
+    if (!card || !record || card->getLeaderSkillIndex().get() == 0)
+        return false;
+    kvLeaderSkill* skill =
+        kvLeaderSkillMgr::sharedInstance()->GetLeaderSkill(card->getLeaderSkillIndex().get());
+    if (!skill)
+        return false;
+    eng::Array* targets = eng::Array::create();
+    targets->addObject(record);
+    skill->SetOwner(card);
+    skill->SetTargets(targets);
+    return true;
+}
+
+float kvBattleLayer::GetModifiedTimeWithLeaderSkill(float t) const {
+    return leaderAttributes_ ? t * leaderAttributes_->blockDestroyFactor : t;
+}
+
+float kvBattleLayer::GetBonusPuzzleTime() const {
+    return leaderAttributes_ ? static_cast<float>(leaderAttributes_->puzzleTimeBonus) : 0.0f;
+}
+
+unsigned long kvBattleLayer::GetModifiedDamageWithLeaderSkill(MonsterInfomation* monster) {
+    if (!monster)
+        return 0;
+    const int attack = monster->GetTotalAttackValue();
+    unsigned long d = attack > 0 ? static_cast<unsigned long>(attack) : 0;
+    kvBattleCardMgr* party = kvBattleCardMgr::existingInstance();
+    for (kvBattleCard* card : {party ? party->getCard(0) : nullptr, helperCard()}) {
+        REDUCE_DAMAGE* hit = REDUCE_DAMAGE::create(d, monster->getAttribute());
+        if (applyLeaderSkill(card, hit))
+            d = hit->damage;
+    }
+    return d;
+}
+
+unsigned long kvBattleLayer::ApplyWillOfLife(unsigned long damage) const {
+    const unsigned long hp = getPartyHp();
+    if (hp > damage)
+        return damage;
+    const unsigned long maxHp = getPartyMaxHp();
+    if (hp == 0 || maxHp == 0 || !leaderAttributes_)
+        return hp;
+    const float ratio = static_cast<float>(hp) / static_cast<float>(maxHp);
+    return ratio >= leaderAttributes_->hpRatio ? hp - 1 : hp;
+}
+
+void kvBattleLayer::ApplyCounterAttack(unsigned long damage, MonsterInfomation* monster) {
+    const float t = ConfigNumber::readFloat("DAMAGE_EFFECT_TIME");
+    kvBattleCardMgr* party = kvBattleCardMgr::existingInstance();
+    const bool fired = RunCounterAttackSkill(party ? party->getCard(0) : nullptr, monster, damage, t);
+    if (kvBattleCard* helper = helperCard())
+        RunCounterAttackSkill(helper, monster, damage, fired ? t + 0.4f : t);
+}
+
+bool kvBattleLayer::RunCounterAttackSkill(kvBattleCard* card, MonsterInfomation* monster,
+                                          unsigned long damage, float delay) {
+    if (!monster)
+        return false;
+    eng::Array* attacker = eng::Array::create();
+    attacker->addObject(monster);
+    COUNTER_ATTACK* counter =
+        COUNTER_ATTACK::create(static_cast<int>(std::min<unsigned long>(damage, INT32_MAX)), attacker, delay);
+    return applyLeaderSkill(card, counter) && counter->done;
+}
+
+void kvBattleLayer::SetHpGaugeHeal(unsigned long amount, float delay, float duration) {
+    const unsigned long before = getPartyHp();
+    const unsigned long maxHp = getPartyMaxHp();
+    const unsigned long after = std::min(before + std::min(amount, maxHp), maxHp);
+    stageHealed_ += static_cast<int>(after - before);
+    partyHp_ = static_cast<int>(after);
+    if (timeHpGauge_ && maxHp > 0) {
+        timeHpGauge_->SetHeal(amount, delay);
+        const auto pct = [maxHp](unsigned long v) {
+            return static_cast<float>(
+                std::min(100, static_cast<int>(static_cast<double>(v) / static_cast<double>(maxHp) * 100.0)));
+        };
+        timeHpGauge_->ProgressFromToHpGauge(delay, duration, pct(before), pct(after));
+        timeHpGauge_->SetCurrentHp(after, 0.0f);
+    }
+    if (stageRecord_)
+        stageRecord_->SetRestHp(static_cast<long>(after));
+}
+
+float kvBattleLayer::ApplyCardHeal() {
+    kvBattleCardMgr* party = kvBattleCardMgr::existingInstance();
+    if (!party)
+        return 0.0f;
+    unsigned long sum = 0;
+    for (kvBattleCard* card : {party->getCard(0), helperCard()}) {
+        eng::Array* cards = eng::Array::create();
+        for (kvBattleCard* c : party->getCards())
+            cards->addObject(c);
+        AUTO_HEAL* heal = AUTO_HEAL::create(0, cards);
+        if (applyLeaderSkill(card, heal))
+            sum += heal->heal;
+    }
+    if (sum == 0)
+        return 0.0f;
+    const unsigned long missing = getPartyMaxHp() > getPartyHp() ? getPartyMaxHp() - getPartyHp() : 0;
+    SetHpGaugeHeal(std::min(sum, missing), 0.0f, 0.1f);
+    return 1.0f;
+}
+
+bool kvBattleLayer::RunAdditionalAttackSkill(kvBattleCard* card) {
+    eng::Array* monsters = eng::Array::create();
+    std::vector<MonsterInfomation*> alive;
+    kvMonsterMgr::sharedInstance()->getAliveMonster(alive, 0);
+    for (MonsterInfomation* m : alive)
+        monsters->addObject(m);
+    ADDITIONAL_ATTACK* attack = ADDITIONAL_ATTACK::create(monsters);
+    return applyLeaderSkill(card, attack) && attack->done;
+}
+
+float kvBattleLayer::ApplyAdditionalAttack(float) {
+    kvBattleCardMgr* party = kvBattleCardMgr::existingInstance();
+    const bool fired = RunAdditionalAttackSkill(party ? party->getCard(0) : nullptr);
+    if (!helperCard())
+        return 0.2f;
+    const float delay = fired ? 0.5f : 0.0f;
+    runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([] {
+                                         if (kvBattleCardMgr* p = kvBattleCardMgr::existingInstance())
+                                             if (kvBattleLayer* layer = p->getBattleFieldLayer())
+                                                 layer->RunAdditionalAttackSkill(helperCard());
+                                     })}));
+    return delay + 0.2f;
+}
+
+float kvBattleLayer::ApplyBuff(float delay) {
+    unsigned long sum = 0;
+    for (const BUFF_SKILL_DATA* b : buffs_)
+        if (b->getKind() == BUFF_SKILL_DATA::kHeal && b->getTurns() > 0) {
+            const int amount = static_cast<const BUFF_HEAL*>(b)->getAmount();
+            sum += amount > 0 ? static_cast<unsigned long>(amount) : 0;
+        }
+    if (sum == 0)
+        return 0.0f;
+    const unsigned long missing = getPartyMaxHp() > getPartyHp() ? getPartyMaxHp() - getPartyHp() : 0;
+    SetHpGaugeHeal(std::min(sum, missing), delay, 0.1f);
+    return 0.5f;
 }

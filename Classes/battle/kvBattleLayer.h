@@ -11,6 +11,8 @@
 #include <vector>
 
 class BUFF_SKILL_DATA;
+class LEADER_SKILL_ATTRIBUTE;
+class kvBattleCard;
 namespace RECOVER_BATTLE {
 class kvStageInfo;
 }
@@ -59,8 +61,10 @@ public:
     void skillTurn();
     void RunAniAttackTurn2_Attack();
     void lockBoard(bool lock);
+    // The leader-skill turn: leader and helper heals, additional attacks, heal-over-time buffs.
     float ApplyCardHeal();
     float ApplyAdditionalAttack(float delay);
+    bool RunAdditionalAttackSkill(kvBattleCard* card);
     float ApplyBuff(float delay);
     void StageEndAutoHeal();
     int getStageHealed() const { return stageHealed_; }
@@ -134,9 +138,13 @@ public:
     void timeAlert();
 
     float GetModifiedExplTimeWithBuff(int chain) const;
-    float GetModifiedTimeWithLeaderSkill(float t) const { return t * blockTimeFactor_; }
+    // t × the leader skills' block-time factor.
+    float GetModifiedTimeWithLeaderSkill(float t) const;
     float GetModifiedPuzzleTimeWithBuff() const { return puzzleTime_; }
-    float GetBonusPuzzleTime() const { return bonusPuzzleTime_; }
+    // The leader skills' puzzle-time seconds.
+    float GetBonusPuzzleTime() const;
+    // The battle's lasting leader-skill settings, filled when the party is built.
+    LEADER_SKILL_ATTRIBUTE* getLeaderAttributes() const { return leaderAttributes_; }
     void InitializeBlockExistTime();
 
     // The party buffs, owned, in order of addition.
@@ -176,6 +184,15 @@ public:
     bool checkUserDead() const { return partyHp_.get() == 0; }
     void ApplyDamage(MonsterInfomation* monster);
     void getoutHP(unsigned long damage);
+    // Heals the amount, at most up to the maximum, shown after the delay over the duration.
+    void SetHpGaugeHeal(unsigned long amount, float delay, float duration);
+    // A hit through the leader and helper damage cuts; never below 0.
+    unsigned long GetModifiedDamageWithLeaderSkill(MonsterInfomation* monster);
+    // 1 HP kept on a lethal hit while the HP ratio is at least the will-of-life ratio.
+    unsigned long ApplyWillOfLife(unsigned long damage) const;
+    void ApplyCounterAttack(unsigned long damage, MonsterInfomation* monster);
+    bool RunCounterAttackSkill(kvBattleCard* card, MonsterInfomation* monster, unsigned long damage,
+                               float delay);
     // Screen shakes: the map layer (a light hit) and the whole layer after a delay (a strong hit).
     void earthquake();
     void DefeateEarthquake(float delay);
@@ -216,12 +233,13 @@ public:
     // Set by stage set-up and buffs; tests set them directly.
     void setExplosionTime(float t) { explosionTime_ = t; }
     void setPuzzleTime(float t) { puzzleTime_ = t; }
-    void setBonusPuzzleTime(float t) { bonusPuzzleTime_ = t; }
-    void setBlockTimeFactor(float f) { blockTimeFactor_ = f; }
     const std::vector<float>& chainExistTimes() const { return chainExistTimes_; }
 
 private:
     kvBattleLayer();
+    // Applies the card's leader skill, when it has one, to a record alone in an array.
+    static bool applyLeaderSkill(kvBattleCard* card, eng::Ref* record);
+    static kvBattleCard* helperCard();
     kvCCBLayer* loadOverlay(const char* file, const char* root, eng::Node* parent, bool visible);
     void after(float delay, void (kvBattleLayer::*step)());
     void enterTimelines(kvCCBLayer* layer);
@@ -282,8 +300,7 @@ private:
     bool timeBarShown_ = false;
     float explosionTime_ = 1.0f;
     float puzzleTime_ = 0.0f;
-    float bonusPuzzleTime_ = 0.0f;
-    float blockTimeFactor_ = 1.0f;
+    LEADER_SKILL_ATTRIBUTE* leaderAttributes_ = nullptr; // retained
     std::vector<float> chainExistTimes_;
     float explosionTimeBase_ = 1.0f;
     std::vector<BUFF_SKILL_DATA*> buffs_;

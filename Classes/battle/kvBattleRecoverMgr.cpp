@@ -6,6 +6,7 @@
 #include "platform/kvJavaBridge.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 kvBattleRecoverMgr* g_recover = nullptr;
@@ -39,6 +40,17 @@ RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::GetStageInfo(int i) const {
     if (records_.empty() || i >= count())
         return nullptr;
     return i < 0 ? records_.back().get() : records_[static_cast<std::size_t>(i)].get();
+}
+
+void kvBattleRecoverMgr::LogSingleDamage(unsigned long damage, int attribute) {
+    RECOVER_BATTLE::kvStageInfo* record = GetStageInfo(-1);
+    if (!record)
+        return;
+    const auto logged = static_cast<std::uint32_t>(std::min<unsigned long>(damage, UINT32_MAX));
+    if (logged > record->maxDamage) {
+        record->maxDamage = logged;
+        record->maxDamageAttribute = attribute;
+    }
 }
 
 bool kvBattleRecoverMgr::SaveStageInfo(int i) {

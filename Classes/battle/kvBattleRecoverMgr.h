@@ -19,6 +19,8 @@ public:
     RECOVER_BATTLE::kvStageInfo* AddStageInfo();
     // A negative i is the last record; null when there is none at i.
     RECOVER_BATTLE::kvStageInfo* GetStageInfo(int i) const;
+    // The last record keeps the battle's largest single hit (a tie keeps the earlier one).
+    void LogSingleDamage(unsigned long damage, int attribute);
     // Saving the last record first sets "SaveBattleStageInfo" to the count.
     bool SaveStageInfo(int i);
     bool LoadStageInfo(int i);

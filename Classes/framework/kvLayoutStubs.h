@@ -90,7 +90,7 @@ public:
     CLASS("kvPuzzleTimeHpGaugeLayer", kvPuzzleTimeHpGaugeLayer, 0, 0)                                        \
     CLASS("kvComboLayer", kvComboLayer, 0, 0)                                                                \
     CLASS("BATTLE_STAGE_LAYER", kvBattleStageInfoLayer, 0, 0)                                                \
-    STUB("POPUP_BATTLE_CDETAIL_LAYER", kvCardSkillToolTip, eng::Layer, 0, 0)                                 \
+    CLASS("POPUP_BATTLE_CDETAIL_LAYER", kvCardSkillToolTip, 0, 0)                                            \
     CLASS("POPUP_BATTLE_LEVELUP_LAYER", kvLevelUpLayer, 0, 0)                                                \
     CLASS("COMMON_RUNE_LAYER", kvRuneLayer, 0, 0)                                                            \
     CLASS("BATTLE_CARD_ICON_LAYER", kvBattleCardLayer, 0, 0)                                                 \
@@ -101,7 +101,7 @@ public:
     CLASS("kvChainEffectLayer", kvChainEffectLayer, 0, 0)                                                    \
     CLASS("POPUP_BATTLE_MENU_LAYER", kvBattleMenuLayer, 0, 0)                                                \
     CLASS("POPUP_GAMEOVER_LAYER", kvBattleGameOverLayer, 0, 0)                                               \
-    STUB("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_SKILL_USE_LAYER", kvPopupUseSkillLayer, 0, 0)                                               \
     CLASS("BATTLE_GAMEOVER_LAYER", kvBattleGameOverLinkLayer, 0, 0)                                          \
     CLASS("ORGA_LAYER", kvOrganizeView, 0, 0)                                                                \
     CLASS("COMMON_CARD_LIST_LAYER", kvCardInfoView, 0, 0)                                                    \

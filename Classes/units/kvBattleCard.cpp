@@ -3,6 +3,7 @@
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBattleMgr.h"
 #include "battle/kvChainLayer.h"
+#include "battle/kvPopupUseSkillLayer.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/AttributeColor.h"
 #include "framework/PopNumber.h"
@@ -206,7 +207,7 @@ void kvBattleCard::loadActiveSkill() {
     kvBattleLayer* battle = kvBattleCardMgr::sharedInstance()->getBattleFieldLayer();
     eng::Node* front = battle ? battle->getBattleChildNode(8) : nullptr;
     eng::Node* back = battle ? battle->getBattleChildNode(7) : nullptr;
-    skillMgr_->loadActiveSkill(activeSkillIndex_.get(), front, back);
+    skillMgr_->loadSkill(activeSkillIndex_.get(), front, back);
 }
 
 void kvBattleCard::showCount() {
@@ -300,6 +301,25 @@ void kvBattleCard::ShowPopupOfConfirmToUseSkill() {
                              eng_callfunc_selector(kvBattleCard::activateActiveSkill));
     popups->setPopupDelegate(POPUP_SKILL_USE, POPUP_BTN_CANCEL, this,
                              eng_callfunc_selector(kvBattleCard::CloseActiveSkillPopup));
+    auto* popup = dynamic_cast<kvPopupUseSkillLayer*>(popups->getCurrentPopup());
+    if (!popup)
+        return;
+    const int skill = activeSkillIndex_.get();
+    const int count = activeSkillCount_.get();
+    const int code = skill == 0 || !skillMgr_ ? 0 : skillMgr_->CanUseThisSkill(skill);
+    popup->SetButtonEnable(POPUP_BTN_CONFIRM, skill != 0 && code == 1 && count == 0);
+    popup->SetSkillTurn(count == 0 ? activeSkillMaxCount_.get() : count, count == 0);
+    popup->SetUseSkillLimit(code);
+    popup->SetCardName(staticInfo_.name);
+    popup->SetCardHP(GetTotalHPValue(), GetTotalHPValue() == hp_);
+    popup->SetCardAttack(GetTotalAttackValue(), GetTotalAttackValue() == attack_.get());
+    popup->SetCardHeal(GetTotalHealValue(), GetTotalHealValue() == heal_.get());
+    auto* db = kvSqlite3Mgr::sharedInstance();
+    popup->setText(POPUP_LABEL_TITLE,
+                   skill == 0 ? db->getUILabelTable("LAB_NONE")
+                              : db->getTableDataByTableNameAndIndex("SKILL_Active_DataTable", skill, "Name"));
+    popup->setText(POPUP_LABEL_CONTENTS,
+                   db->getTableDataByTableNameAndIndex("SKILL_Active_DataTable", skill, "SkillDesc"));
 }
 
 eng::Sprite* kvBattleCard::GetTouchAreaNode() const {

@@ -8,10 +8,14 @@
 #include "framework/kvSoundMgr.h"
 #include "platform/kvFiveRocks.h"
 #include "units/BattleFormulaUtil.h"
+#include "units/COMBO_ATTACK_UP.h"
+#include "units/CONTAIN_ATTRIBUTE_CARD_ATTACK_UP.h"
+#include "units/LEADER_SKILL_ATTRIBUTE.h"
 #include "units/MonsterInfomation.h"
 #include "units/kvActiveSkillMgr.h"
 #include "units/kvBattleCard.h"
 #include "units/kvBattleCardLayer.h"
+#include "units/kvLeaderSkill.h"
 #include "units/kvLeaderSkillMgr.h"
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
@@ -20,6 +24,7 @@
 #include "eng/action/ActionEase.h"
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
+#include "eng/base/Array.h"
 #include "eng/input/Touch.h"
 #include "eng/node/Sprite.h"
 #include "eng/texture/Texture2D.h"
@@ -250,12 +255,36 @@ void kvBattleCardMgr::RemoveAllBattleCard() {
     releaseAll(cards_);
 }
 
-void kvBattleCardMgr::ApplyLeaderSkill(int slot) {
+kvLeaderSkill* kvBattleCardMgr::leaderSkillOf(int slot) const {
+    // The helper's slot counts only when the party has one.
+    if (slot == 5 && cards_.size() <= 5)
+        return nullptr;
     kvBattleCard* card = getCard(slot);
     if (!card || card->getLeaderSkillIndex().get() == 0)
+        return nullptr;
+    kvLeaderSkill* skill =
+        kvLeaderSkillMgr::sharedInstance()->GetLeaderSkill(card->getLeaderSkillIndex().get());
+    if (skill)
+        skill->SetOwner(card);
+    return skill;
+}
+
+eng::Array* kvBattleCardMgr::cardArray() const {
+    eng::Array* all = eng::Array::create();
+    for (kvBattleCard* c : cards_)
+        all->addObject(c);
+    return all;
+}
+
+void kvBattleCardMgr::ApplyLeaderSkill(int slot) {
+    kvLeaderSkill* skill = leaderSkillOf(slot);
+    if (!skill)
         return;
-    // The skill's units act on the party once leader skills are built; none answers yet.
-    kvLeaderSkillMgr::sharedInstance()->GetLeaderSkill(card->getLeaderSkillIndex().get());
+    // Every card and the battle's lasting settings: card bonuses, will of life, puzzle and burn times.
+    eng::Array* targets = cardArray();
+    if (battleLayer_ && battleLayer_->getLeaderAttributes())
+        targets->addObject(battleLayer_->getLeaderAttributes());
+    skill->SetTargets(targets);
 }
 
 unsigned long kvBattleCardMgr::GetTotlaCardHP() const {
@@ -350,13 +379,16 @@ void kvBattleCardMgr::powerUpAsLeaderSkill() {
             card->RunAttackAnimation();
         }
     }
-    kvLeaderSkillMgr* leaders = kvLeaderSkillMgr::sharedInstance();
     for (int slot : {0, 5}) {
-        kvBattleCard* card = getCard(slot);
-        if (!card || card->getLeaderSkillIndex().get() == 0)
+        kvLeaderSkill* skill = leaderSkillOf(slot);
+        if (!skill)
             continue;
-        // Combo and attribute attack-ups come with the leader skills themselves.
-        leaders->GetLeaderSkill(card->getLeaderSkillIndex().get());
+        eng::Array* combo = eng::Array::create();
+        combo->addObject(COMBO_ATTACK_UP::create(combo_, cardArray()));
+        skill->SetTargets(combo);
+        eng::Array* contained = eng::Array::create();
+        contained->addObject(CONTAIN_ATTRIBUTE_CARD_ATTACK_UP::create(cardArray()));
+        skill->SetTargets(contained);
     }
     combo_ = 1;
 }
@@ -412,14 +444,7 @@ void kvBattleCardMgr::attack(kvBattleCard* card) {
         gauge->SetDamageNumberColor(eng::Color3B(c.r, c.g, c.b));
         gauge->getoutDamage(damage);
     }
-    // The wave record keeps the battle's largest single hit (a tie keeps the earlier one).
-    if (RECOVER_BATTLE::kvStageInfo* record = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(-1)) {
-        const auto logged = static_cast<std::uint32_t>(damage);
-        if (logged > record->maxDamage) {
-            record->maxDamage = logged;
-            record->maxDamageAttribute = card->getAttribute();
-        }
-    }
+    kvBattleRecoverMgr::sharedInstance()->LogSingleDamage(damage, card->getAttribute());
     card->RunAttackAnimation();
     card->setPreCalcuDamage(0.0);
     target->setPredictedHp(target->getCurrentHp());

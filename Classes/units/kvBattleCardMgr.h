@@ -14,8 +14,12 @@ class Texture2D;
 class Touch;
 } // namespace eng
 
+namespace eng {
+class Array;
+} // namespace eng
 class MonsterInfomation;
 class kvBattleCard;
+class kvLeaderSkill;
 class kvBattleLayer;
 
 // The party of one battle: a battle card per slot (0 to 4 the deck, 5 the helper), the power of
@@ -85,6 +89,9 @@ public:
 
 private:
     kvBattleCardMgr();
+    // The leader's (0) or helper's (5) skill with its owner set; null without one.
+    kvLeaderSkill* leaderSkillOf(int slot) const;
+    eng::Array* cardArray() const;
     ~kvBattleCardMgr();
 
     std::vector<kvBattleCard*> cards_;       // retained

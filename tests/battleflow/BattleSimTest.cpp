@@ -18,7 +18,7 @@ TEST(BattleSim, PrintsTheGoldenTraceAndASummary) {
     while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
         out.append(buf, n);
     ASSERT_EQ(::pclose(pipe), 0) << out;
-    const std::size_t summary = out.find("summary: outcome cleared, waves 3, turns 13, continues 0");
+    const std::size_t summary = out.find("summary: outcome cleared, waves 3, turns 10, continues 0");
     ASSERT_NE(summary, std::string::npos) << out;
     std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/battleflow/golden/battle_1104.txt");
     std::stringstream golden;

@@ -73,8 +73,9 @@ TEST_F(PartyFixture, DeckAndHelperFillTheSlots) {
     EXPECT_EQ(card(0)->getActiveSkillMaxCount(), 4);
     EXPECT_EQ(card(0)->getActiveSkillCount(), 5);
     EXPECT_EQ(card(1)->getActiveSkillCount(), -1); // no skill, no countdown
-    EXPECT_EQ(field->totalCardHp(), 2050u);
-    EXPECT_EQ(field->startHp(), 2050u);
+    // 2050 of the cards, and the helper's leader skill (2) gives the purple cards a fifth more HP.
+    EXPECT_EQ(field->totalCardHp(), 2310u);
+    EXPECT_EQ(field->startHp(), 2310u);
 }
 
 TEST_F(PartyFixture, StrangerBringsNoLeaderSkillAndAnEmptyPartyHasOneHp) {

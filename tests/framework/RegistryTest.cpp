@@ -88,7 +88,7 @@ const Row kRows[] = {
     {"kvPuzzleTimeHpGaugeLayer", "kvPuzzleTimeHpGaugeLayer", Base::CCBLayer, 0, 0},
     {"kvComboLayer", "kvComboLayer", Base::CCBLayer, 0, 0},
     {"BATTLE_STAGE_LAYER", "kvBattleStageInfoLayer", Base::CCBLayer, 0, 0},
-    {"POPUP_BATTLE_CDETAIL_LAYER", "kvCardSkillToolTip", Base::Layer, 0, 0},
+    {"POPUP_BATTLE_CDETAIL_LAYER", "kvCardSkillToolTip", Base::CCBLayer, 0, 0},
     {"POPUP_BATTLE_LEVELUP_LAYER", "kvLevelUpLayer", Base::CCBLayer, 0, 0},
     {"COMMON_RUNE_LAYER", "kvRuneLayer", Base::CCBLayer, 0, 0},
     {"BATTLE_CARD_ICON_LAYER", "kvBattleCardLayer", Base::CCBLayer, 0, 0},

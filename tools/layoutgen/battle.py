@@ -39,6 +39,18 @@ AIM_ATTACK = 0.2     # "attack"
 HIT_NORMAL = 0.4     # "ATTACK_NORMAL": the hit look on a monster
 HIT_CHAIN = 0.6      # "ATTACK_CHAIN"
 HIT_LETTERS = "RSGPB"
+# Active-skill stages: the effect is applied when a hit's "start" ends.
+SKILL_AIM = 0.4      # "start" of the aim on the caster
+SKILL_SHOT = 0.3     # "start" of the shot
+SKILL_HIT = 0.5      # "start" of a hit on monsters or on the party
+DEBUFF_START = 0.5   # a debuff's look on its monster
+DEBUFF_END = 0.3
+SKILL_EFFECTS = [("BATTLE_SKILL_AIM.ccbi", 21, [("start", SKILL_AIM)]),
+                 ("BATTLE_SKILL_SHOT.ccbi", 22, [("start", SKILL_SHOT)]),
+                 ("BATTLE_SKILL_HIT.ccbi", 23, [("start", SKILL_HIT)]),
+                 ("BATTLE_SKILL_HEAL.ccbi", 24, [("start", SKILL_HIT)])] + \
+                [("BATTLE_DEBUFF_%s%s.ccbi" % (side, boss), 25 if side == "B" else 26,
+                  [("start", DEBUFF_START), ("end", DEBUFF_END)]) for side in "BF" for boss in ("", "_BOSS")]
 
 
 def seq(name, length):
@@ -256,13 +268,28 @@ def hit_layout(letter):
                                      "scale": [[0, 0.8], [HIT_CHAIN, 1.8]]})})
 
 
+def skill_effect_layout(image, sequences):
+    """A skill stage; its root is the effect layer, which applies the skill when "start" ends."""
+    tracks = {}
+    for name, length in sequences:
+        if name == "end":
+            tracks[name] = (length, {"opacity": [[0, 255], [length, 0]]})
+        else:
+            tracks[name] = (length, {"opacity": [[0, 0], [length / 3, 255], [length, 255]],
+                                     "scale": [[0, 0.6], [length, 1.0]]})
+    layout, contract = effect_layout("images/CD_BT_EF_1_%04d.png" % image, [160, 160], tracks,
+                                     "kvActiveSkillLayer")
+    contract["sequences"] = [{"name": n, "flowCritical": n in ("start", "end")} for n, _ in sequences]
+    return layout, contract
+
+
 def images():
     with open(IMAGES) as f:
         table = json.load(f)
     for style in (1, 2, 3):
         for d in range(10):
             table["NUM_COMBO%d_%d.png" % (style, d)] = DIGIT
-    for n in (1, 11, 12, 13, 14, 15):
+    for n in (1, 11, 12, 13, 14, 15, 21, 22, 23, 24, 25, 26):
         table["images/CD_BT_EF_1_%04d.png" % n] = [120, 120]
     for n in range(1, 6):
         table["images/CD_BT_UI_3_%04d.png" % n] = [120, 120]
@@ -298,6 +325,8 @@ def main():
     layoutfiles.write(OUT, "FXM_SA_A_0.ccbi", *aim_layout())
     for letter in HIT_LETTERS:
         layoutfiles.write(OUT, "FXM_SA_S_%s_0.ccbi" % letter, *hit_layout(letter))
+    for file, image, sequences in SKILL_EFFECTS:
+        layoutfiles.write(OUT, file, *skill_effect_layout(image, sequences))
     images()
 
 

@@ -12,7 +12,6 @@ OUT = os.path.join("Resources", "data")
 POPUPS = {
     "POPUP_CONTENTS_OK.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
-    "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_TRANSFER_INFO.ccbi": ("POPUP_TRANSFER_INFO_LAYER", "yesno", []),
     "POPUP_TRANSFER_SETUP.ccbi": ("POPUP_TRANSFER_SETUP_LAYER", "yesno", []),
     "POPUP_TRANSFER_ADVICE.ccbi": ("POPUP_TRANSFER_ADVICE_LAYER", "yesno", []),
