@@ -10,8 +10,6 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (2309, 'LAB_REWARDINFO2', 'info'),
  (2310, 'LAB_TITLE_STAMINA_LESS', 'Not enough stamina'),
  (2311, 'LAB_CONTENTS_STAMINA_LESS', 'Refill your stamina with Voz?'),
- (2312, 'LAB_USE_BTN', 'Use Voz'),
- (2313, 'LAB_CANCEL_BTN', 'Cancel'),
  (2314, 'LAB_MAX_STAMINA_LESS_TITLE', 'Stamina too low'),
  (2315, 'LAB_MAX_STAMINA_LESS_DESC', 'This stage needs more stamina than you can hold. Raise your rank first.'),
  (2316, 'LAB_DROPRATE1', 'under 1%'),

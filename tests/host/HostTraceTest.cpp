@@ -208,10 +208,12 @@ TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "server: stage 1104 started: 3 waves",
-        "server: stage files written: SaveBattleStage 1104, SAreaInfo_1104.dat of 2224 bytes, helper none",
+        "server: stage files written: SaveBattleStage 1104, SAreaInfo_1104.dat of 2224 bytes, helper Helper "
+        "A",
         "battle: party slot 1: Flame Knight, kind 1, attack 225, HP 320, skill in 6",
         "battle: party slot 5: Flame Lord, kind 1, attack 195, HP 240, skill in 6",
-        "battle: battle screen shown: party HP 1400/1400",
+        "battle: party slot 6: Forest Sage, kind 3, attack 170, HP 350, skill in -1",
+        "battle: battle screen shown: party HP 1750/1750",
         "battle: leader skill: Fire Pact (3 units)",
         "battle: leader bonus: slot 1 attack +75, HP +0, heal +0",
         "battle: leader bonus: slot 5 attack +65, HP +0, heal +0",
@@ -226,18 +228,19 @@ TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
         "turn "
         "change 0)",
         "battle: turn 1: swap (0,2) with (1,2)",
-        "battle: turn 1: combo 1, numbers slot 3 35",
-        "battle: turn 1: volley at monster 1: cards 3 at 0.00 s, damage 34",
+        "battle: turn 1: combo 1, numbers slot 3 35, slot 6 42",
+        "battle: turn 1: volley at monster 2: cards 6, 3 at 0.00, 0.15 s, damage 19, 15",
         "battle: turn 2: monster 2 falls, rewards shown: gold 12",
+        "battle: turn 3: volley at monster 1: cards 6, 1, 3, 4, 5 at 0.00, 0.30, 0.45, 0.60, 0.75 s, damage "
+        "63, 44, 51, 48, 38",
         "battle: wave 1 cleared, gold 22, runes 0",
         "battle: banner: wave 2 of 3",
-        "battle: turn 3: volley at monster 2: cards 4, 1, 5 at 0.00, 0.30, 0.45 s, damage 46, 44, 38",
         "battle: wave 2 cleared, gold 52, runes 0",
         "battle: banner: wave 3 of 3",
         "battle: monster 1: kind 1, HP 90, attack 40, attacks in 5",
         "battle: wave 3 cleared, gold 102, runes 1",
         "battle: stage cleared in 5 turns, gold 102, runes 1",
-        "battle: report lists: HP [\"1750\",\"1750\",\"1750\"], TURN [\"1\",\"0\",\"1\"]",
+        "battle: report lists: HP [\"1750\",\"1750\",\"1750\"], TURN [\"2\",\"1\",\"0\"]",
         "scene: change to 40, fade 0.2 s, touch off",
         "battle: the battle hands over to scene 40",
         "battle: outcome cleared, waves 3, turns 5, continues 0",
