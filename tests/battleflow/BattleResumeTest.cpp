@@ -7,7 +7,10 @@
 #include "battle/kvStageInfo.h"
 #include "data/GameFiles.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "units/BUFF_ATTACK_UP.h"
+#include "units/BUFF_REDUCE_DAMAGE.h"
 #include "units/MonsterInfomation.h"
+#include "units/kvBattleCard.h"
 #include "units/kvMonsterMgr.h"
 
 #include "eng/base/Log.h"
@@ -51,6 +54,13 @@ std::vector<unsigned long> monsterHps() {
     for (const MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters())
         hps.push_back(m->getCurrentHp());
     return hps;
+}
+
+BUFF_SKILL_DATA* reduceBuff(int skill, int turns) {
+    auto* buff = new BUFF_REDUCE_DAMAGE();
+    buff->setSkillId(skill);
+    buff->setTurns(turns);
+    return buff;
 }
 
 class BattleResume : public BattleFlowFixture {
@@ -102,8 +112,9 @@ TEST_F(BattleResume, AKilledBattleComesBackAtItsWaveWithItsBoardPartyAndMonsters
     const auto board = kvPuzzleGame::sharedInstance()->rules().kinds();
     const std::vector<unsigned long> hps = monsterHps();
     const unsigned long partyHp = battle()->getPartyHp();
-    const unsigned long gold = battle()->goldGained();
+    const unsigned long gold = battle()->goldGained(), runes = battle()->runeGained();
     const int turns = battle()->getStageTurns();
+    const int chain = battle()->maxChain(), combo = battle()->maxCombo();
     ASSERT_FALSE(hps.empty());
     EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 2);
     Leftovers left;
@@ -128,7 +139,10 @@ TEST_F(BattleResume, AKilledBattleComesBackAtItsWaveWithItsBoardPartyAndMonsters
     EXPECT_EQ(monsterHps(), hps);
     EXPECT_EQ(battle()->getPartyHp(), partyHp);
     EXPECT_EQ(battle()->goldGained(), gold);
+    EXPECT_EQ(battle()->runeGained(), runes);
     EXPECT_EQ(battle()->getStageTurns(), turns);
+    EXPECT_EQ(battle()->maxChain(), chain);
+    EXPECT_EQ(battle()->maxCombo(), combo);
     EXPECT_FALSE(battle()->isRestoringMonsters());
 
     // It goes on to the same end; the first wave's report entry is the unbroken battle's.
@@ -157,6 +171,15 @@ TEST_F(BattleResume, SavedValuesOutsideTheirRangeLeaveTheNewBattlesOwn) {
     record->SetCardInfo(0, 99999, 4); // another card
     record->SetCardInfo(1, record->GetCardIndex(1), -1);
     record->SetCardInfo(2, record->GetCardIndex(2), 3);
+    record->continues = 2;
+    // Two buffs in force: a damage cut and an attack raise for the cards of attribute 1.
+    battle()->AddBuffSkillData(reduceBuff(1501, 3));
+    auto* raise = new BUFF_ATTACK_UP();
+    raise->setSkillId(1505);
+    raise->setTurns(5);
+    raise->setRate(1.5f);
+    raise->setAttributeMask(1 << 1);
+    battle()->AddBuffSkillData(raise);
     ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(record->getNumber()));
     Leftovers left;
     left.keep(sandbox.root());
@@ -169,6 +192,19 @@ TEST_F(BattleResume, SavedValuesOutsideTheirRangeLeaveTheNewBattlesOwn) {
     EXPECT_EQ(party->getCard(0)->getActiveSkillCount().get(), firstSkillCount);
     EXPECT_EQ(party->getCard(1)->getActiveSkillCount().get(), -1);
     EXPECT_EQ(party->getCard(2)->getActiveSkillCount().get(), 4);
+    EXPECT_EQ(battle()->getContinuesUsed(), 2);
+    // The buffs come back one turn longer (the skill turn takes it again), the raise on its cards.
+    const std::vector<BUFF_SKILL_DATA*>& buffs = battle()->GetBuffSkillData();
+    ASSERT_EQ(buffs.size(), 2u);
+    EXPECT_EQ(buffs[0]->getSkillId(), 1501);
+    EXPECT_EQ(buffs[0]->getTurns(), 4);
+    EXPECT_EQ(buffs[1]->getTurns(), 6);
+    ASSERT_EQ(buffs[1]->getKind(), BUFF_SKILL_DATA::kAttackUp);
+    std::vector<int> raised;
+    for (const kvBattleCard* c : static_cast<const BUFF_ATTACK_UP*>(buffs[1])->getTargets())
+        raised.push_back(c->getPartySlot());
+    EXPECT_EQ(raised, (std::vector<int>{0, 3, 4})); // the attribute-1 cards
+    EXPECT_EQ(battle()->buffIcons().size(), 2u);
     BattlePlayer resumed = player();
     resumed.setStopWhen(
         [this] { return battle() && battle()->isWavePlaced() && !battle()->isRestoringBoard(); });
