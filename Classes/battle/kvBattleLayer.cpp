@@ -1076,7 +1076,10 @@ bool kvBattleLayer::TryToSaveRecoverFile() {
     return false;
 }
 
+// One question at a time: its retry writes the record as it is then.
 void kvBattleLayer::showPopupOfWriteFailureLater(float) {
+    if (writeFailurePopup_ && kvPopUpMgr::instance()->getCurrentPopup() == writeFailurePopup_)
+        return;
     ShowPopupOfWriteFailure();
 }
 
@@ -1085,6 +1088,7 @@ void kvBattleLayer::ShowPopupOfWriteFailure() {
                                             label("LAB_NOTICE_BATTLESAVE1_TITLE").c_str(), this,
                                             eng_callfunc_selector(kvBattleLayer::retryRecoverFile),
                                             eng_callfunc_selector(kvBattleLayer::ClearAllThisStageInfo));
+    writeFailurePopup_ = popup;
     if (popup) {
         popup->setText(POPUP_LABEL_YES, label("LAB_RETRY"));
         popup->setText(POPUP_LABEL_NO, label("LAB_NOSAVE_BTN"));
@@ -1092,11 +1096,13 @@ void kvBattleLayer::ShowPopupOfWriteFailure() {
 }
 
 void kvBattleLayer::retryRecoverFile() {
+    writeFailurePopup_ = nullptr;
     TryToSaveRecoverFile();
 }
 
 // The current wave's record and its files go; the battle plays on without one until the next wave.
 void kvBattleLayer::ClearAllThisStageInfo() {
+    writeFailurePopup_ = nullptr;
     if (!stageRecord_)
         return;
     const int number = stageRecord_->getNumber();

@@ -16,6 +16,7 @@ class kvStageInfo;
 }
 class MonsterInfomation;
 class kvBattleGUILayer;
+class kvCommonPopupLayer;
 class kvChainLayer;
 class kvSkillDebuffIconLayer;
 class kvComboLayer;
@@ -306,6 +307,7 @@ private:
     bool firstClear_ = false;
     bool restoringMonsters_ = false, restoringBoard_ = false;
     int boardRestoreIndex_ = 0;
+    const kvCommonPopupLayer* writeFailurePopup_ = nullptr; // compared only, never used
     int stageStartHp_ = 0, stageHealed_ = 0, continuesUsed_ = 0, stageTurns_ = 0, totalTurns_ = 0;
     std::vector<int> turnCombos_;
     SecureInt freeContinues_ = 0;

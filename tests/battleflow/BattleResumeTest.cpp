@@ -219,11 +219,6 @@ TEST_F(BattleResume, SavedValuesOutsideTheirRangeLeaveTheNewBattlesOwn) {
     }
 }
 
-bool sawPopup(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
-
 // The resume folder replaced by a plain file: no record can be written.
 void blockRecordFolder() {
     const std::string recover = GameFiles::cachePath() + "RECOVER";
@@ -242,16 +237,19 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         popups.clear();
         startStage("1104");
         blockRecordFolder();
-        // The wave stands (its record write fails too) and one popup asks, 0.5 s after the last failure.
+        // The skill turn's write fails, then the wave's (it stands): one question asks.
         ASSERT_TRUE(h.runUntil([this] { return battle() && battle()->isWavePlaced(); }, 10.0));
-        ASSERT_TRUE(h.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, 1.0));
+        h.advance(1.0);
         kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
-        EXPECT_TRUE(sawPopup(popups, "Battle not saved")) << testing::PrintToString(popups);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(std::count_if(
+                      popups.begin(), popups.end(),
+                      [](const std::string& l) { return l.find("Battle not saved") != std::string::npos; }),
+                  1)
+            << testing::PrintToString(popups);
         ASSERT_NE(popup->getYesLabel(), nullptr);
         EXPECT_EQ(popup->getYesLabel()->getString(), "Retry");
         EXPECT_EQ(popup->getNoLabel()->getString(), "Play without saving");
-        h.advance(1.0);
-        EXPECT_EQ(kvPopUpMgr::instance()->getCurrentPopup(), popup); // asked once
         fs::remove(GameFiles::cachePath() + "RECOVER");
         if (retry) {
             popup->pressedConfirmBtn(nullptr);

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
         auto* scene = dynamic_cast<kvBattleScene*>(eng::Director::instance()->getRunningScene());
         return scene ? scene->getBattleLayer() : nullptr;
     };
+    bool shown = false; // the resumed battle's state printed
     if (quitWave > 0) {
         player.setStopWhen([&] {
             kvBattleLayer* b = battle();
@@ -187,7 +188,6 @@ int main(int argc, char** argv) {
         });
     } else if (resume) {
         // What the resumed battle shows once its wave stands and its board is back.
-        bool shown = false;
         player.setStopWhen([&] {
             kvBattleLayer* b = battle();
             if (!shown && b && b->isWavePlaced() && !b->isRestoringBoard()) {
