@@ -7,6 +7,11 @@
 #include "battle/kvSkillDebuffIconLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "units/BUFF_REDUCE_DAMAGE.h"
+#include "units/MonsterInfomation.h"
+#include "units/kvMonsterLayer.h"
+#include "units/kvMonsterMgr.h"
+
+#include "eng/layout/AnimationManager.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
@@ -55,6 +60,13 @@ TEST_F(BattleHud, CountersContinueGroupAndTheMenuButtonFollowTheBattle) {
         EXPECT_EQ(hud->getContinueGroup()->isVisible(), count > 0) << count;
         EXPECT_EQ(textOf(hud->getContinueLabel()), std::to_string(count));
     }
+
+    // A counted reward pulses its counter.
+    ASSERT_FALSE(kvMonsterMgr::sharedInstance()->monsters().empty());
+    kvMonsterMgr::sharedInstance()->monsters().front()->getMonsterLayer()->showReward(REWARD_GOLD, true);
+    ASSERT_NE(hud->getAnimationManager(), nullptr);
+    ASSERT_NE(hud->getAnimationManager()->getRunningSequenceName(), nullptr);
+    EXPECT_STREQ(hud->getAnimationManager()->getRunningSequenceName(), "GOLD_COUNT");
 
     // Another popup open: the button opens no menu.
     s_ShowPopup("text", "title", nullptr, nullptr, nullptr);
