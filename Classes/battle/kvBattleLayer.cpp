@@ -503,6 +503,15 @@ void kvBattleLayer::applyLuaValue(unsigned long amount) {
     runeGained_ += amount;
     if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
         hud->setLua(static_cast<int>(runeGained_));
+    saveRunesOfThisWave();
+}
+
+// A rune picked up survives an interrupted battle: the wave's own file is written at once.
+void kvBattleLayer::saveRunesOfThisWave() {
+    if (!stageRecord_)
+        return;
+    stageRecord_->runes = static_cast<int>(runeGained_);
+    stageRecord_->SaveStageData();
 }
 
 // ---- layout binding and set-up ----

@@ -267,6 +267,7 @@ private:
     void retryRecoverFile();
     void deleteStageFiles();
     void showHudTotals();
+    void saveRunesOfThisWave();
     void showIconOfNewBuff(const BUFF_SKILL_DATA* buff);
 
     void (kvBattleLayer::*failureRetry_)() = nullptr;

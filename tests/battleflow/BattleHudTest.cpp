@@ -5,6 +5,7 @@
 #include "battle/kvBattleMenuLayer.h"
 #include "battle/kvBattleStageInfoLayer.h"
 #include "battle/kvSkillDebuffIconLayer.h"
+#include "battle/kvStageInfo.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "units/BUFF_REDUCE_DAMAGE.h"
 #include "units/MonsterInfomation.h"
@@ -55,6 +56,10 @@ TEST_F(BattleHud, CountersContinueGroupAndTheMenuButtonFollowTheBattle) {
     battle()->applyLuaValue(2);
     EXPECT_EQ(textOf(hud->getGoldLabel()), "15");
     EXPECT_EQ(textOf(hud->getRuneLabel()), "2");
+    // The rune is in the wave's file at once.
+    RECOVER_BATTLE::kvStageInfo onDisk(battle()->getStageRecord()->getNumber());
+    ASSERT_TRUE(onDisk.LoadData());
+    EXPECT_EQ(onDisk.runes.get(), 2);
     for (const int count : {2, 0, -1}) {
         hud->setContinueCount(count);
         EXPECT_EQ(hud->getContinueGroup()->isVisible(), count > 0) << count;
