@@ -113,6 +113,11 @@ void kvBattleRecoverMgr::ClearData() {
     records_.clear();
 }
 
+void kvBattleRecoverMgr::ForgetSavedStageInfo() {
+    ClearData();
+    setSavedCount(0);
+}
+
 void kvBattleRecoverMgr::ClearFile() {
     for (auto& r : records_)
         r->ClearFile();

@@ -142,6 +142,29 @@ TEST_F(BattleServer, AClearedStageIsReportedAndHandsOverToTheResultScene) {
     EXPECT_FALSE(std::filesystem::exists(sAreaInfoFilePath(1104)));
 }
 
+// Wave records another stage left behind (its saved-stage mark gone) are not resumed with a stage
+// received afresh.
+TEST_F(BattleServer, AFreshStageStartsAtItsFirstWaveWhateverRecordsWereLeft) {
+    kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
+    const std::vector<BUFF_SKILL_DATA*> none;
+    for (int i = 0; i < 2; ++i) {
+        RECOVER_BATTLE::kvStageInfo* r = mgr->AddStageInfo();
+        r->SetBuffSkillData(&none);
+        for (int slot = 0; slot < 6; ++slot)
+            r->AddCardInfo();
+    }
+    ASSERT_TRUE(mgr->SaveStageInfo(0));
+    ASSERT_TRUE(mgr->SaveStageInfo(1));
+    mgr->ClearData();
+    ASSERT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 2);
+    start(1104);
+    BattlePlayer p = player();
+    p.setStopState(kvBattleFSM::kSkillTurn);
+    p.play(10);
+    EXPECT_NE(trace.str().find("wave 1 of 3 begins"), std::string::npos) << trace.str();
+    EXPECT_EQ(battle()->getWaveIndex(), 0);
+}
+
 // After an accepted report a failing later step is retried on its own: the report goes once.
 TEST_F(BattleServer, ARetryAfterTheReportWasTakenNeverSendsItAgain) {
     start(1104, {{"/card/carddeck_multi.php", R"({"ServerResult": "33", "ResponseData": ""})"}});
