@@ -136,6 +136,11 @@ BattlePlayer::Summary BattlePlayer::play(double maxSeconds) {
             trace_("the battle hands over to scene " + std::to_string(summary_.sceneAfter));
             break;
         }
+        // Before this frame's swap, which would leave the state the test waits for.
+        if (stopWhen_ && stopWhen_()) {
+            stopped_ = true;
+            break;
+        }
         observe();
         if (summary_.outcome == Outcome::GameOver || stopped_)
             break;

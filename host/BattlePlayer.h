@@ -46,6 +46,8 @@ public:
     void setScript(std::vector<Drag> drags) { script_ = std::move(drags); }
     // Stops as soon as the machine enters this state (for example 8, the first wave cleared).
     void setStopState(int state) { stopState_ = state; }
+    // Stops at the first frame after which the test holds (for example: a wave's record written).
+    void setStopWhen(std::function<bool()> done) { stopWhen_ = std::move(done); }
     // Plays until the battle scene is left or maxSeconds of virtual time have passed.
     Summary play(double maxSeconds);
     static const char* outcomeName(Outcome outcome);
@@ -84,6 +86,7 @@ private:
     Summary summary_;
     bool popupAnswered_ = false;
     int stopState_ = -1;
+    std::function<bool()> stopWhen_;
     const MonsterInfomation* volleyTarget_ = nullptr;
     std::vector<std::string> volleyCards_, volleyDamages_;
     bool stopped_ = false;

@@ -79,6 +79,8 @@ bool FixtureBattle::start(const SAreaInfo& stage) {
     if (!saveSAreaInfoToFile(record.SAreaIndex, record) ||
         !kvStageInfoFromNetwork::Instance()->loadSAreaInfo("", "", record.SAreaIndex))
         return false;
+    // The load took the saved-stage mark; the stage start leaves it set, for a resume.
+    kvStageInfoFromNetwork::Instance()->saveSAreaInfo(static_cast<short>(record.SAreaIndex));
     kvUserStatus::Instance()->currentSArea = record.SAreaIndex;
     return true;
 }

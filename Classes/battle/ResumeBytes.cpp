@@ -3,6 +3,8 @@
 #include "data/GameFiles.h"
 #include "eng/base/Log.h"
 
+#include <sys/stat.h>
+
 void ResumeBytes::putWord(std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         bytes_.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -72,6 +74,17 @@ bool ResumeBytes::readFile(const std::string& path) {
     failed_.clear();
     if (!GameFiles::readFile(path, bytes_))
         return fail("file");
+    return true;
+}
+
+bool ResumeBytes::stampOf(const std::string& path, FileStamp& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
+    out.size = static_cast<std::uint64_t>(st.st_size);
+    out.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
 }
 

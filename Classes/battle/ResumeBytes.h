@@ -12,6 +12,15 @@
 // naming the field, as soon as a field would run past the end.
 class ResumeBytes {
 public:
+    // Which file a path named when it was last looked at: every atomic write makes a new one.
+    struct FileStamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0; // nanoseconds
+        bool operator==(const FileStamp&) const = default;
+    };
+    // False when there is no such file.
+    static bool stampOf(const std::string& path, FileStamp& out);
+
     ResumeBytes() = default;
     explicit ResumeBytes(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
 

@@ -3,13 +3,25 @@
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBattleMenuLayer.h"
+#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/addLayerFromCCBIReader.h"
+#include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
+#include "framework/kvSoundMgr.h"
 
+#include "eng/action/ActionEase.h"
+#include "eng/action/ActionInstant.h"
+#include "eng/action/ActionInterval.h"
 #include "eng/node/MenuItem.h"
+#include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
+#include "eng/texture/SpriteFrameCache.h"
 
 #include <boost/algorithm/string/predicate.hpp>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 void setText(eng::Node* node, const std::string& text) {
@@ -34,11 +46,9 @@ bool kvBattleGUILayer::onAssignMember(eng::Ref*, const char* name, eng::Node* no
     const struct {
         const char* name;
         eng::Node** member;
-    } members[] = {{"GOLD_COUNT", &gold_},
-                   {"RUNE_COUNT", &runes_},
-                   {"CONTINUE_GROUP", &continueGroup_},
-                   {"CONTINUE_COUNT", &continueCount_},
-                   {"BTN_MENU", &menuButton_}};
+    } members[] = {{"TXT_BATTLE_GETMONEY_BTI", &gold_},   {"TXT_BATTLE_GETRUNE_BTI", &runes_},
+                   {"CONTINUE_GROUP", &continueGroup_},   {"TXT_CONTINUENUM_BTI", &continueCount_},
+                   {"BTN_BATTLE_MENU_BTI", &menuButton_}, {"LAB_SUCCEED_BTI", &succeedLabel_}};
     for (const auto& m : members)
         if (boost::algorithm::iequals(name, m.name)) {
             *m.member = node;
@@ -48,17 +58,24 @@ bool kvBattleGUILayer::onAssignMember(eng::Ref*, const char* name, eng::Node* no
 }
 
 eng::SEL_MenuHandler kvBattleGUILayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
-    if (name && boost::algorithm::iequals(name, "onMenu"))
-        return eng_menu_selector(kvBattleGUILayer::onMenu);
+    if (name && std::strcmp(name, "BATTLE_MENU_BTI") == 0)
+        return eng_menu_selector(kvBattleGUILayer::pressedMenuBtn);
     return nullptr;
 }
 
-void kvBattleGUILayer::setGoldCount(unsigned long gold) {
-    setText(gold_, std::to_string(gold));
+// The bar never swallows a touch: its handlers do nothing.
+void kvBattleGUILayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    setText(succeedLabel_, kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_CONTINUE_POR"));
+    setTouchMode(eng::Layer::TouchMode::AllAtOnce);
+    setTouchEnabled(true);
 }
 
-void kvBattleGUILayer::setRuneCount(unsigned long runes) {
-    setText(runes_, std::to_string(runes));
+void kvBattleGUILayer::setGold(int total) {
+    setText(gold_, std::to_string(total));
+}
+
+void kvBattleGUILayer::setLua(int total) {
+    setText(runes_, std::to_string(total));
 }
 
 void kvBattleGUILayer::setContinueCount(int count) {
@@ -68,21 +85,79 @@ void kvBattleGUILayer::setContinueCount(int count) {
 }
 
 void kvBattleGUILayer::SetEnableMenuBtn(bool enabled) {
-    menuEnabled_ = enabled;
     if (auto* item = dynamic_cast<eng::MenuItem*>(menuButton_))
         item->setEnabled(enabled);
-    if (!enabled && kvPopUpMgr::instance()->isPopup() && kvPopUpMgr::instance()->getCurrentPopup())
-        kvPopUpMgr::instance()->cleanupPopup();
+    if (!enabled)
+        if (kvCommonPopupLayer* open = kvPopUpMgr::instance()->getCurrentPopup())
+            open->Close();
 }
 
-void kvBattleGUILayer::onMenu(eng::Ref*) {
-    if (!menuEnabled_ || kvPopUpMgr::instance()->isPopup())
+void kvBattleGUILayer::fillMenu(eng::Node* node) const {
+    auto* menu = dynamic_cast<kvBattleMenuLayer*>(node);
+    if (!menu)
         return;
-    kvPopUpMgr::instance()->showPopUp(POPUP_BATTLE_MENU);
-    if (auto* menu = dynamic_cast<kvBattleMenuLayer*>(kvPopUpMgr::instance()->getCurrentPopup())) {
-        menu->SetAreaInfo(kvUserStatus::Instance()->currentSArea);
-        if (kvBattleFSM::CanUseInstance())
-            if (kvBattleLayer* battle = kvBattleFSM::sharedInstance()->getBattleLayer())
-                menu->SetStageInfo(battle->getWaveIndex() + 1);
-    }
+    menu->SetAreaInfo(kvUserStatus::Instance()->currentSArea);
+    if (kvBattleFSM::CanUseInstance())
+        if (kvBattleLayer* battle = kvBattleFSM::sharedInstance()->getBattleLayer())
+            menu->SetStageInfo(battle->getWaveIndex() + 1);
+}
+
+void kvBattleGUILayer::pressedMenuBtn(eng::Ref*) {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    if (popups->isPopup())
+        return;
+    popups->showPopUp(POPUP_BATTLE_MENU);
+    fillMenu(popups->getCurrentPopup());
+}
+
+void kvBattleGUILayer::ShowMenuPopup() {
+    auto* menu = addLayerFromCCBIReader<kvCCBLayer>("POPUP_BATTLE_MENU.ccbi", this, "POPUP_BATTLE_MENU_LAYER",
+                                                    true, this);
+    if (!menu)
+        return;
+    fillMenu(menu);
+    menu->runAnimation("OPEN");
+}
+
+void kvBattleGUILayer::pressedMenuBtnForDebugging(eng::Ref*) {
+    addLayerFromCCBIReader<kvCCBLayer>("POPUP_BATTLE_SHOP.ccbi", this, "POPUP_BATTLE_SHOP_LAYER", true,
+                                       nullptr);
+}
+
+float kvBattleGUILayer::rewardFlightTime(const eng::Point& from) const {
+    if (!runes_)
+        return 0.0f;
+    const eng::Point to = runes_->convertToWorldSpace(eng::Point(0, 0));
+    return std::hypot(to.x - from.x, to.y - from.y) * 0.002f;
+}
+
+void kvBattleGUILayer::ShowRewardOutEffectRune(const eng::Point& from) {
+    if (!runes_)
+        return;
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ATLAS_PZ.plist");
+    eng::Sprite* rune = eng::Sprite::createWithSpriteFrameName("PZ_IC_RUNE_1.png");
+    if (!rune)
+        return;
+    rune->setAnchorPoint(eng::Point(0.5f, 0.5f));
+    rune->setPosition(from);
+    addChild(rune);
+    const eng::Point to = runes_->convertToWorldSpace(eng::Point(0, 0));
+    const float t = rewardFlightTime(from);
+    rune->runAction(eng::Sequence::create(
+        {eng::Spawn::createWithTwoActions(
+             eng::EaseExponentialIn::create(eng::MoveTo::create(t, to)),
+             eng::Sequence::create({eng::ScaleTo::create(t / 2, 0.5f), eng::ScaleTo::create(t / 2, 0.3f)})),
+         eng::CallFunc::create([this] { ReActionDestObjUI(); }), eng::FadeOut::create(0.3f),
+         eng::CallFunc::create([rune] {
+             rune->removeAllChildren();
+             rune->removeFromParent();
+         })}));
+}
+
+void kvBattleGUILayer::ReActionDestObjUI() {
+    if (runes_)
+        runes_->runAction(
+            eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f)}));
+    kvSoundMgr::instance()->playSE(SE_P_SOUND, false);
 }

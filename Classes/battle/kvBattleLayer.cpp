@@ -6,12 +6,14 @@
 #include "battle/kvBattleRecoverMgr.h"
 #include "battle/kvBattleResult.h"
 #include "battle/kvBattleStageInfoLayer.h"
+#include "battle/kvBlock.h"
 #include "battle/kvBoardLayer.h"
 #include "battle/kvChainLayer.h"
 #include "battle/kvComboLayer.h"
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGame.h"
 #include "battle/kvPuzzleTimeHpGaugeLayer.h"
+#include "battle/kvSkillDebuffIconLayer.h"
 #include "battle/kvStageInfo.h"
 #include "data/ConfigNumber.h"
 #include "data/SAreaInfoFile.h"
@@ -37,6 +39,7 @@
 #include "shop/kvBattleShopPopupLayer.h"
 #include "units/ADDITIONAL_ATTACK.h"
 #include "units/AUTO_HEAL.h"
+#include "units/BUFF_ATTACK_UP.h"
 #include "units/BUFF_HEAL.h"
 #include "units/BUFF_INCREASE_PUZZLE_TIME.h"
 #include "units/BUFF_REDUCE_DAMAGE.h"
@@ -107,8 +110,10 @@ float kvBattleLayer::GetModifiedExplTimeWithBuff(int chain) const {
 }
 
 void kvBattleLayer::AddBuffSkillData(BUFF_SKILL_DATA* buff) {
-    if (buff)
-        buffs_.push_back(buff);
+    if (!buff)
+        return;
+    showIconOfNewBuff(buff);
+    buffs_.push_back(buff);
 }
 
 void kvBattleLayer::DeleteBuffSkillData(int skillId) {
@@ -119,6 +124,7 @@ void kvBattleLayer::DeleteBuffSkillData(int skillId) {
     if (it == buffs_.end())
         return;
     BUFF_SKILL_DATA* gone = *it;
+    RemoveBuffIcon(skillId);
     buffs_.erase(it);
     gone->release();
 }
@@ -127,7 +133,9 @@ void kvBattleLayer::TurnDownBuffSkillData() {
     std::vector<BUFF_SKILL_DATA*> expired;
     for (auto it = buffs_.begin(); it != buffs_.end();) {
         (*it)->setTurns((*it)->getTurns() - 1);
+        SetBuffIconTurn((*it)->getSkillId(), (*it)->getTurns());
         if ((*it)->getTurns() < 1) {
+            RemoveBuffIcon((*it)->getSkillId());
             expired.push_back(*it);
             it = buffs_.erase(it);
         } else {
@@ -141,11 +149,82 @@ void kvBattleLayer::TurnDownBuffSkillData() {
 
 void kvBattleLayer::RemoveAllBuffSkillData() {
     clearingBuffs_ = true;
+    RemoveAllBuffIcon();
     std::vector<BUFF_SKILL_DATA*> all;
     all.swap(buffs_);
     for (BUFF_SKILL_DATA* b : all)
         b->release();
     clearingBuffs_ = false;
+}
+
+// ---- party-buff icons: at most six, in the parents 1 to 6 by ascending skill id ----
+
+namespace {
+std::string skillCell(int skillId, const char* column) {
+    return kvSqlite3Mgr::sharedInstance()->getTableDataByTableNameAndIndex("Skill_Active_DataTable", skillId,
+                                                                           column);
+}
+} // namespace
+
+void kvBattleLayer::showIconOfNewBuff(const BUFF_SKILL_DATA* buff) {
+    const int id = buff->getSkillId();
+    if (id == 0 || skillCell(id, "Icon").empty())
+        return;
+    AddBuffIcon(id);
+    SetBuffIconTurn(id, buff->getTurns());
+}
+
+void kvBattleLayer::AddBuffIcon(int skillId) {
+    kvSkillDebuffIconLayer* icon = nullptr;
+    if (auto it = buffIcons_.find(skillId); it != buffIcons_.end()) {
+        icon = it->second;
+    } else {
+        const std::size_t shown = buffIcons_.size();
+        if (shown >= userBuffLayers_.size())
+            return;
+        eng::Node* parent = userBuffLayers_[shown];
+        icon = addLayerFromCCBIReader<kvSkillDebuffIconLayer>("BATTLE_BUFF_R.ccbi", parent ? parent : this,
+                                                              "BATTLE_BUFF_R_LAYER", true, this);
+        if (!icon)
+            return;
+        buffIcons_[skillId] = icon;
+    }
+    icon->runAnimation("start");
+    icon->SetIcon(skillCell(skillId, "Icon"));
+    const std::string turns = skillCell(skillId, "persistency_1");
+    icon->SetTurn(turns.find("instant") != std::string::npos
+                      ? 0u
+                      : static_cast<unsigned int>(std::max(0, ConfigNumber::toInt(turns))));
+}
+
+void kvBattleLayer::SetBuffIconTurn(int skillId, int turns) {
+    if (auto it = buffIcons_.find(skillId); it != buffIcons_.end())
+        it->second->SetTurn(static_cast<unsigned int>(std::max(0, turns)));
+}
+
+void kvBattleLayer::RemoveBuffIcon(int skillId) {
+    auto it = buffIcons_.find(skillId);
+    if (it == buffIcons_.end())
+        return;
+    it->second->removeFromParent();
+    buffIcons_.erase(it);
+    // The rest close ranks in ascending skill id.
+    std::size_t slot = 0;
+    for (auto& [id, icon] : buffIcons_) {
+        eng::Node* parent = userBuffLayers_[slot++];
+        if (!parent || icon->getParent() == parent)
+            continue;
+        icon->retain();
+        icon->removeFromParentAndCleanup(false);
+        parent->addChild(icon);
+        icon->release();
+    }
+}
+
+void kvBattleLayer::RemoveAllBuffIcon() {
+    for (auto& [id, icon] : buffIcons_)
+        icon->removeFromParent();
+    buffIcons_.clear();
 }
 
 bool kvBattleLayer::HaveThisSkillBuffType(int kindBits) const {
@@ -444,13 +523,22 @@ void kvBattleLayer::DefeateEarthquake(float delay) {
 void kvBattleLayer::applyGoldValue(unsigned long amount) {
     goldGained_ += amount;
     if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
-        hud->setGoldCount(goldGained_);
+        hud->setGold(static_cast<int>(goldGained_));
 }
 
 void kvBattleLayer::applyLuaValue(unsigned long amount) {
     runeGained_ += amount;
     if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
-        hud->setRuneCount(runeGained_);
+        hud->setLua(static_cast<int>(runeGained_));
+    saveRunesOfThisWave();
+}
+
+// A rune picked up survives an interrupted battle: the wave's own file is written at once.
+void kvBattleLayer::saveRunesOfThisWave() {
+    if (!stageRecord_)
+        return;
+    stageRecord_->runes = static_cast<int>(runeGained_);
+    stageRecord_->SaveStageData();
 }
 
 // ---- layout binding and set-up ----
@@ -559,6 +647,7 @@ void kvBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     goldGained_ = runeGained_ = 0;
     eng::Node* state = getBattleChildNode(kStateLayer);
     hud_ = loadOverlay("BATTLE_TOP_INFO.ccbi", "kvBattleGUILayer", state, true);
+    showHudTotals();
 
     eng::Node* puzzle = getBattleChildNode(kPuzzleLayer);
     puzzleField_ = dynamic_cast<kvPuzzleFieldLayer*>(puzzle);
@@ -600,7 +689,7 @@ void kvBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     puzzleTime_ = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
 
     // Saved waves come with the resume records; a new battle starts at wave 1.
-    waveIndex_ = 0;
+    const int savedWaves = loadSavedWaves();
     showStageInfoField(waveIndex_ + 1, stageRecord()->getWaveCount());
     kvBattleMgr::sharedInstance()->setAimLayer(getBattleChildNode(kMonsterTargetLayer));
     attackOverlayBusy_ = false;
@@ -609,10 +698,12 @@ void kvBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
         setPartyMaxHp(puzzleField_->totalCardHp());
         setPartyHp(puzzleField_->totalCardHp());
     }
-    restoringMonsters_ = restoringBoard_ = false;
-    kvBattleRecoverMgr::sharedInstance()->ClearData();
-    AddStageInfo();
+    startOrRestoreStageRecord(savedWaves);
     stageStartHp_ = partyHp_.get();
+    if (stageRecord_) {
+        stageRecord_->SetRestHp(static_cast<long>(getPartyHp()));
+        stageRecord_->SetBuffSkillData(&GetBuffSkillData());
+    }
     if (timeHpGauge_)
         timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
     setTouchMode(eng::Layer::TouchMode::OneByOne);
@@ -760,9 +851,13 @@ void kvBattleLayer::setStage(int wave) {
                                                                                     : kAttackEffectLayer));
         }
     }
+    if (restoringMonsters_) {
+        RecoverMonsterInfo();
+        restoringMonsters_ = false;
+    } else {
+        AddMonsterInfo();
+    }
     if (stageRecord_) {
-        for (std::size_t i = 0; i < mobs->monsters().size(); ++i)
-            stageRecord_->AddMonsterInfo();
         SaveStageInfo(true);
         TryToSaveRecoverFile();
     }
@@ -808,6 +903,8 @@ void kvBattleLayer::setBackground(int map) {
 float kvBattleLayer::boardInitialize() {
     if (puzzleField_)
         puzzleField_->initializeBlock();
+    if (restoringBoard_)
+        startBlockStateRestore();
     ShowTimebar(false);
     return 0.0f;
 }
@@ -929,14 +1026,30 @@ void kvBattleLayer::SaveStageInfo(bool) {
     record->SetChainAttribute(maxChainAttribute());
     record->gold = static_cast<int>(goldGained_);
     record->runes = static_cast<int>(runeGained_);
-    for (int slot = 0; slot < 6; ++slot) {
-        const kvBattleCard* card = kvBattleCardMgr::sharedInstance()->getCard(slot);
+    UpdateCardActiveSkillTurnInfoForRecover(-1);
+    UpdateMonsterInfo();
+    UpdateBlockState();
+}
+
+void kvBattleLayer::UpdateCardActiveSkillTurnInfoForRecover(int slot) {
+    if (!stageRecord_)
+        return;
+    kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
+    for (int i = 0; i < 6; ++i) {
+        if (slot >= 0 && i != slot)
+            continue;
+        const kvBattleCard* card = party->getCard(i);
         if (card && card->getAttribute() != 0)
-            record->SetCardInfo(slot, card->getStaticInfo().dataIndex, card->getActiveSkillCount().get());
+            stageRecord_->SetCardInfo(i, card->getStaticInfo().dataIndex, card->getActiveSkillCount().get());
     }
+}
+
+void kvBattleLayer::UpdateMonsterInfo() {
+    if (!stageRecord_ || restoringMonsters_)
+        return;
     const std::vector<MonsterInfomation*>& mobs = kvMonsterMgr::sharedInstance()->monsters();
     for (std::size_t i = 0; i < mobs.size(); ++i) {
-        RECOVER_BATTLE::kvMonsterData* entry = record->GetMonsterData(static_cast<int>(i));
+        RECOVER_BATTLE::kvMonsterData* entry = stageRecord_->GetMonsterData(static_cast<int>(i));
         if (!entry)
             continue;
         const MonsterInfomation* m = mobs[i];
@@ -946,18 +1059,219 @@ void kvBattleLayer::SaveStageInfo(bool) {
         for (const auto& [kind, stat] : m->getExtraStats())
             entry->debuffs.push_back(std::make_unique<MONSTER_INFO::EXTRA_STAT>(stat));
     }
+}
+
+void kvBattleLayer::AddMonsterInfo() {
+    if (!stageRecord_)
+        return;
+    const std::vector<MonsterInfomation*>& mobs = kvMonsterMgr::sharedInstance()->monsters();
+    for (std::size_t i = 0; i < mobs.size(); ++i) {
+        RECOVER_BATTLE::kvMonsterData* entry = stageRecord_->GetMonsterData(static_cast<int>(i));
+        if (!entry)
+            entry = stageRecord_->AddMonsterInfo();
+        if (!entry)
+            continue;
+        entry->hp = static_cast<std::uint32_t>(mobs[i]->getCurrentHp());
+        entry->attackTurn = mobs[i]->getGaugeLayer() ? mobs[i]->getGaugeLayer()->getTurn() : -1;
+    }
+}
+
+// While the saved board is being put back the record keeps the saved kinds.
+void kvBattleLayer::UpdateBlockState() {
+    if (!stageRecord_ || restoringBoard_)
+        return;
     RECOVER_BATTLE::kvPuzzleInfo::Blocks blocks;
     const auto kinds = kvPuzzleGame::sharedInstance()->rules().kinds();
     for (std::size_t i = 0; i < blocks.size(); ++i)
         blocks[i] = kinds[i];
-    record->SetBlockState(blocks);
+    stageRecord_->SetBlockState(blocks);
 }
 
+// A failed write asks once, half a second later, whether to try again or play on without saving.
 bool kvBattleLayer::TryToSaveRecoverFile() {
     kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
     if (!stageRecord_ || mgr->count() == 0)
         return false;
-    return mgr->SaveStageInfo(mgr->count() - 1);
+    if (mgr->SaveStageInfo(stageRecord_->getNumber()))
+        return true;
+    unschedule(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater));
+    scheduleOnce(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater), 0.5f);
+    return false;
+}
+
+// One question at a time: its retry writes the record as it is then.
+void kvBattleLayer::showPopupOfWriteFailureLater(float) {
+    if (writeFailurePopup_ && kvPopUpMgr::instance()->getCurrentPopup() == writeFailurePopup_)
+        return;
+    ShowPopupOfWriteFailure();
+}
+
+void kvBattleLayer::ShowPopupOfWriteFailure() {
+    kvCommonPopupLayer* popup = s_ShowPopup(label("LAB_NOTICE_BATTLESAVE1_DESC").c_str(),
+                                            label("LAB_NOTICE_BATTLESAVE1_TITLE").c_str(), this,
+                                            eng_callfunc_selector(kvBattleLayer::retryRecoverFile),
+                                            eng_callfunc_selector(kvBattleLayer::ClearAllThisStageInfo));
+    writeFailurePopup_ = popup;
+    if (popup) {
+        popup->setText(POPUP_LABEL_YES, label("LAB_RETRY"));
+        popup->setText(POPUP_LABEL_NO, label("LAB_NOSAVE_BTN"));
+    }
+}
+
+void kvBattleLayer::retryRecoverFile() {
+    writeFailurePopup_ = nullptr;
+    TryToSaveRecoverFile();
+}
+
+// The current wave's record and its files go; the battle plays on without one until the next wave.
+void kvBattleLayer::ClearAllThisStageInfo() {
+    writeFailurePopup_ = nullptr;
+    if (!stageRecord_)
+        return;
+    const int number = stageRecord_->getNumber();
+    stageRecord_ = nullptr;
+    kvBattleRecoverMgr::sharedInstance()->RemoveStageInfo(number);
+}
+
+// ---- resuming a battle from its saved waves ----
+
+int kvBattleLayer::loadSavedWaves() {
+    kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
+    mgr->ClearData();
+    const int saved = mgr->LoadFullStageInfo() ? mgr->count() : 0;
+    waveIndex_ = 0;
+    for (int i = 1; i < saved; ++i) {
+        ++waveIndex_;
+        kvBattleMgr::sharedInstance()->nextStage();
+    }
+    return saved;
+}
+
+void kvBattleLayer::startOrRestoreStageRecord(int savedWaves) {
+    if (savedWaves <= 0) {
+        restoringMonsters_ = restoringBoard_ = false;
+        AddStageInfo();
+        return;
+    }
+    restoringMonsters_ = restoringBoard_ = true;
+    boardRestoreIndex_ = 0;
+    stageRecord_ = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(savedWaves - 1);
+    const unsigned long maxHp = getPartyMaxHp();
+    const long saved = stageRecord_->GetRestHp();
+    partyHp_ = static_cast<int>(std::clamp<long>(saved, 0, static_cast<long>(maxHp)));
+    if (timeHpGauge_)
+        timeHpGauge_->ProgressFromToHpGauge(
+            0.0f, 0.0f, -1.0f,
+            maxHp == 0
+                ? 0.0f
+                : static_cast<float>(static_cast<double>(getPartyHp()) / static_cast<double>(maxHp) * 100.0));
+    RecoverBattleStage();
+}
+
+void kvBattleLayer::RecoverBattleStage() {
+    RECOVER_BATTLE::kvStageInfo* record = stageRecord_;
+    if (!record)
+        return;
+    kvBattleCardMgr* party = kvBattleCardMgr::sharedInstance();
+    for (int slot = 0; slot < 6; ++slot) {
+        kvBattleCard* card = party->getCard(slot);
+        if (!card)
+            continue;
+        const int index = record->GetCardIndex(slot);
+        if (index == -1 || index != card->getStaticInfo().dataIndex)
+            continue;
+        const int turns = record->GetCardActiveSkillTurn(slot);
+        card->setActiveSkillCount(turns == -1 ? -1 : turns + 1);
+    }
+    applyGoldValue(static_cast<unsigned long>(std::max(0, record->gold.get())));
+    applyLuaValue(static_cast<unsigned long>(std::max(0, record->runes.get())));
+    // The wave's counters go on from the saved ones, so the report keeps the turns fought before.
+    stageTurns_ = std::max(0, record->turns.get());
+    continuesUsed_ = std::max(0, record->continues.get());
+    maxCombo_ = std::max(maxCombo_, record->GetMaxCombo());
+    if (record->GetMaxChain() > maxChain_) {
+        maxChain_ = record->GetMaxChain();
+        maxChainAttribute_ = record->GetChainAttribute();
+    }
+    if (RECOVER_BATTLE::kvUserInfo* user = record->userInfo())
+        for (BUFF_SKILL_DATA* buff : user->TakeBuffSkillData()) {
+            if (buff->getKind() == BUFF_SKILL_DATA::kAttackUp) {
+                auto* up = static_cast<BUFF_ATTACK_UP*>(buff);
+                for (kvBattleCard* card : party->getCards()) {
+                    const int attribute = card->getAttribute();
+                    if (attribute <= 0)
+                        continue;
+                    const bool byAttribute =
+                        attribute < 31 && (up->getAttributeMask() & ((1 << attribute) | 0x40)) != 0;
+                    const int type = card->getStaticInfo().cardType;
+                    const bool byType = type >= 0 && type < 31 && (up->getCardTypeMask() & (1 << type)) != 0;
+                    if (byAttribute || byType)
+                        up->SetTarget(card);
+                }
+            }
+            buff->setTurns(buff->getTurns() + 1);
+            AddBuffSkillData(buff);
+            if (buff->getKind() == BUFF_SKILL_DATA::kReduceExplosionTime)
+                CalcuModifiedExplTimeWithBuff();
+            else if (buff->getKind() == BUFF_SKILL_DATA::kIncreasePuzzleTime)
+                CalcuModifiedPuzzleTimeWithBuff();
+        }
+}
+
+// The saved kinds come back one block a frame over the newly dealt board.
+void kvBattleLayer::startBlockStateRestore() {
+    boardRestoreIndex_ = 0;
+    schedule(eng_schedule_selector(kvBattleLayer::RecoverBlockState), 0.0001f);
+}
+
+void kvBattleLayer::RecoverBlockState(float) {
+    const RECOVER_BATTLE::kvPuzzleInfo::Blocks* saved =
+        stageRecord_ ? stageRecord_->GetBlockState() : nullptr;
+    kvPuzzleGame* game = kvPuzzleGame::sharedInstance();
+    const int cells = kvPuzzleRules::kColumns * kvPuzzleRules::kRows;
+    if (saved && boardRestoreIndex_ < cells) {
+        const int kind = (*saved)[static_cast<std::size_t>(boardRestoreIndex_)].get();
+        kvBlock* block =
+            game->BLOCK(boardRestoreIndex_ / kvPuzzleRules::kRows, boardRestoreIndex_ % kvPuzzleRules::kRows);
+        if (block && kind >= 1 && kind <= 5 && kind != block->kind())
+            block->ChangeBlockImg(blockInfos_, eng::Size(90, 90), kind, true);
+    }
+    if (!saved || ++boardRestoreIndex_ >= cells) {
+        unschedule(eng_schedule_selector(kvBattleLayer::RecoverBlockState));
+        boardRestoreIndex_ = 0;
+        restoringBoard_ = false;
+    }
+}
+
+void kvBattleLayer::RecoverMonsterInfo() {
+    RECOVER_BATTLE::kvStageInfo* record = stageRecord_;
+    if (!record)
+        return;
+    kvMonsterMgr* mobs = kvMonsterMgr::sharedInstance();
+    if (!record->GetMonsterData(0))
+        AddMonsterInfo();
+    const std::vector<MonsterInfomation*>& wave = mobs->monsters();
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        RECOVER_BATTLE::kvMonsterData* entry = record->GetMonsterData(static_cast<int>(i));
+        MonsterInfomation* m = wave[i];
+        kvMonsterGaugeLayer* gauge = m->getGaugeLayer();
+        if (!entry || !gauge)
+            continue;
+        const unsigned long full = gauge->getMaximumHP();
+        const unsigned long hp = std::min<unsigned long>(entry->hp, full);
+        if (hp != full) {
+            gauge->getoutDamage(full - hp);
+            if (kvMonsterLayer* view = m->getMonsterLayer())
+                view->runAnimation("ANI_MONSTER_DAMAGE");
+        }
+        m->setPredictedHp(hp);
+        if (entry->attackTurn.get() >= 0)
+            gauge->setTurn(entry->attackTurn.get());
+        for (const auto& debuff : entry->debuffs)
+            m->AddExtraStat(*debuff);
+        entry->ClearData();
+    }
+    mobs->deadCheck();
 }
 
 void kvBattleLayer::FlurryAddTurn() {
@@ -1230,6 +1544,7 @@ void kvBattleLayer::gameVozBuyComplete() {
     ++totalContinues_;
     if (freeContinues_.get() > 0)
         freeContinues_ = freeContinues_.get() - 1;
+    showHudTotals();
     if (timeHpGauge_) {
         timeHpGauge_->ProgressFromToHpGauge(0.0f, 0.1f, -1.0f, 100.0f);
         timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
@@ -1247,13 +1562,13 @@ void kvBattleLayer::gameOverEnter() {
         gameOverOverlay_->runAnimation(hero && hero->isTutorial() ? "GAMEOVER" : "GAMEOVER_GUIDE");
     }
     kvSoundMgr::instance()->playBGM("sounds/BGM_LOST.mp3", false);
-    ClearAllThisStageInfo();
+    deleteStageFiles();
     kvUserStatus::Instance()->continueCount() = 0;
     kvSoundMgr::instance()->stopAllSE();
     kvSoundMgr::instance()->preAllPlaySE();
 }
 
-void kvBattleLayer::ClearAllThisStageInfo() {
+void kvBattleLayer::deleteStageFiles() {
     kvBattleRecoverMgr::sharedInstance()->ClearFile();
     kvBattleRecoverMgr::sharedInstance()->ClearData();
     stageRecord_ = nullptr;
@@ -1267,6 +1582,18 @@ void kvBattleLayer::releaseAllBattleFieldNode() {
     beatenEffects_.clear();
     puzzleField_ = nullptr;
     RemoveComboLayer();
+}
+
+kvBattleGUILayer* kvBattleLayer::getHud() const {
+    return dynamic_cast<kvBattleGUILayer*>(hud_);
+}
+
+void kvBattleLayer::showHudTotals() {
+    if (kvBattleGUILayer* hud = getHud()) {
+        hud->setGold(static_cast<int>(goldGained_));
+        hud->setLua(static_cast<int>(runeGained_));
+        hud->setContinueCount(freeContinues_.get());
+    }
 }
 
 void kvBattleLayer::setMenuEnabled(bool enabled) {

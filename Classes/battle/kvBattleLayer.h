@@ -17,7 +17,10 @@ namespace RECOVER_BATTLE {
 class kvStageInfo;
 }
 class MonsterInfomation;
+class kvBattleGUILayer;
+class kvCommonPopupLayer;
 class kvChainLayer;
+class kvSkillDebuffIconLayer;
 class kvComboLayer;
 class kvPuzzleFieldLayer;
 class kvPuzzleTimeHpGaugeLayer;
@@ -71,10 +74,22 @@ public:
     void showNextWaveBanner();
     void sendClearCohort();
 
-    // Resume records: written by the resume files, kept as seams here.
+    // Resume records: the current wave's record, written at each wave start and skill turn.
     void SaveStageInfo(bool full);
     void AddStageInfo();
+    void UpdateCardActiveSkillTurnInfoForRecover(int slot);
+    void UpdateMonsterInfo();
+    void AddMonsterInfo();
+    void UpdateBlockState();
+    // False when nothing was written; a failed write asks to retry once 0.5 s later.
     bool TryToSaveRecoverFile();
+    void ShowPopupOfWriteFailure();
+    // Restoring a battle started on saved waves.
+    void RecoverBattleStage();
+    void RecoverBlockState(float ignored = 0);
+    void RecoverMonsterInfo();
+    bool isRestoringBoard() const { return restoringBoard_; }
+    bool isRestoringMonsters() const { return restoringMonsters_; }
     RECOVER_BATTLE::kvStageInfo* getStageRecord() const { return stageRecord_; }
 
     // Clear, defeat and continue.
@@ -110,6 +125,7 @@ public:
     void ClearAllThisStageInfo();
     int getTotalContinues() const { return totalContinues_; }
     bool isMenuEnabled() const { return menuEnabled_; }
+    kvBattleGUILayer* getHud() const;
     const std::vector<float>& appearDelays() const { return appearDelays_; }
 
     // Analytics turn counters.
@@ -154,6 +170,17 @@ public:
     void TurnDownBuffSkillData();
     void RemoveAllBuffSkillData();
     bool HaveThisSkillBuffType(int kindBits) const;
+    // The party-buff icons by skill id (at most six shown).
+    void AddBuffIcon(int skillId);
+    void SetBuffIconTurn(int skillId, int turns);
+    void RemoveBuffIcon(int skillId);
+    void RemoveAllBuffIcon();
+    const std::map<int, kvSkillDebuffIconLayer*>& buffIcons() const { return buffIcons_; }
+    eng::Node* getUserBuffLayer(int i) const {
+        return i >= 0 && i < static_cast<int>(userBuffLayers_.size())
+                   ? userBuffLayers_[static_cast<std::size_t>(i)]
+                   : nullptr;
+    }
     const std::vector<BUFF_SKILL_DATA*>& GetBuffSkillData() const { return buffs_; }
     // Damage after the reduce-damage buffs that hold the attribute, in order.
     unsigned long GetModifiedDamageWithBuff(unsigned long damage, int attribute) const;
@@ -250,6 +277,16 @@ private:
     bool reportBattleEnd();
     bool clearedBefore() const;
     void setMenuEnabled(bool enabled);
+    // Resume: the saved waves loaded at set-up (0 without), the record they leave current.
+    int loadSavedWaves();
+    void startOrRestoreStageRecord(int savedWaves);
+    void startBlockStateRestore();
+    void showPopupOfWriteFailureLater(float);
+    void retryRecoverFile();
+    void deleteStageFiles();
+    void showHudTotals();
+    void saveRunesOfThisWave();
+    void showIconOfNewBuff(const BUFF_SKILL_DATA* buff);
 
     void (kvBattleLayer::*failureRetry_)() = nullptr;
     void (kvBattleLayer::*failureGiveUp_)() = nullptr;
@@ -269,6 +306,7 @@ private:
     eng::Node* txtRecentStage_ = nullptr;
     eng::Node* txtMaxStage_ = nullptr;
     std::array<eng::Node*, 6> userBuffLayers_{};
+    std::map<int, kvSkillDebuffIconLayer*> buffIcons_; // children of the buff parents
     kvCCBLayer* hud_ = nullptr;
     kvCCBLayer* attackOverlay_ = nullptr;
     kvCCBLayer* clearOverlay_ = nullptr;
@@ -287,6 +325,8 @@ private:
     bool attackOverlayBusy_ = false;
     bool firstClear_ = false;
     bool restoringMonsters_ = false, restoringBoard_ = false;
+    int boardRestoreIndex_ = 0;
+    const kvCommonPopupLayer* writeFailurePopup_ = nullptr; // compared only, never used
     int stageStartHp_ = 0, stageHealed_ = 0, continuesUsed_ = 0, stageTurns_ = 0, totalTurns_ = 0;
     std::vector<int> turnCombos_;
     SecureInt freeContinues_ = 0;

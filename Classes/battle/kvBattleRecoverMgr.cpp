@@ -125,6 +125,11 @@ void kvBattleRecoverMgr::ClearData() {
     records_.clear();
 }
 
+void kvBattleRecoverMgr::ForgetSavedStageInfo() {
+    ClearData();
+    setSavedCount(0);
+}
+
 void kvBattleRecoverMgr::ClearFile() {
     for (auto& r : records_)
         r->ClearFile();

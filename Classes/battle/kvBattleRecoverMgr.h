@@ -32,6 +32,8 @@ public:
     // The logged value of every record as a JSON array of strings; "" without records.
     std::string GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_INFO kind) const;
     void ClearData();
+    // No saved wave is offered any more ("SaveBattleStageInfo" 0); the files stay until overwritten.
+    void ForgetSavedStageInfo();
     // Every record's files, then every file of the resume folder; "SaveBattleStageInfo" becomes 0.
     void ClearFile();
     int count() const { return static_cast<int>(records_.size()); }

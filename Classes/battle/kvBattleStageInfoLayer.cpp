@@ -17,15 +17,19 @@ kvBattleStageInfoLayer* kvBattleStageInfoLayer::create() {
 bool kvBattleStageInfoLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "TXT_STAGE_NUM")) {
+    if (boost::algorithm::iequals(name, "TXT_STAGENUM_BST")) {
         waveText_ = node;
         return true;
     }
-    if (boost::algorithm::iequals(name, "TXT_STAGE_MAX")) {
+    if (boost::algorithm::iequals(name, "TXT_STAGENUMTOTAL_BST")) {
         countText_ = node;
         return true;
     }
     return false;
+}
+
+void kvBattleStageInfoLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    setTouchEnabled(false);
 }
 
 void kvBattleStageInfoLayer::setStageInfo(int wave, int count) {

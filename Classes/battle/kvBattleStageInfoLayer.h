@@ -7,6 +7,8 @@ class kvBattleStageInfoLayer : public kvCCBLayer {
 public:
     static kvBattleStageInfoLayer* create();
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
+    // The banner takes no touches.
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     void setStageInfo(int wave, int count);
     int getWave() const { return wave_; }
     int getCount() const { return count_; }

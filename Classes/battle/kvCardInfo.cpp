@@ -11,11 +11,20 @@ std::string kvCardInfo::filePath() const {
 }
 
 bool kvCardInfo::SaveData() {
+    const std::string path = filePath();
+    ResumeBytes::FileStamp now;
+    if (written_ && writtenIndex_ == cardIndex_.get() && writtenTurn_ == skillTurn_.get() &&
+        ResumeBytes::stampOf(path, now) && now == writtenFile_)
+        return true;
     ResumeBytes out;
     out.putInt(slot_);
     out.putPair(cardIndex_);
     out.putPair(skillTurn_);
-    return out.writeFile(filePath());
+    const bool ok = out.writeFile(path);
+    written_ = ok && ResumeBytes::stampOf(path, writtenFile_);
+    writtenIndex_ = cardIndex_.get();
+    writtenTurn_ = skillTurn_.get();
+    return ok;
 }
 
 bool kvCardInfo::LoadData() {

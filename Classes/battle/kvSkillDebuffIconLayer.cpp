@@ -2,6 +2,7 @@
 
 #include "eng/node/Sprite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,7 +42,9 @@ std::string digitImage(unsigned int digit) {
 }
 } // namespace
 
+// Two digit pictures exist: a larger number shows as 99.
 void kvSkillDebuffIconLayer::SetTurn(unsigned int n) {
+    n = std::min(n, 99u);
     if (n == getShownTurns())
         return;
     shownTurns_ = static_cast<int>(n);
@@ -50,6 +53,6 @@ void kvSkillDebuffIconLayer::SetTurn(unsigned int n) {
     if (turn2_) {
         turn2_->setVisible(n / 10 > 0);
         if (n / 10 > 0)
-            turn2_->initWithFile(digitImage(n / 10 % 10));
+            turn2_->initWithFile(digitImage(n / 10));
     }
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BUFF_SKILL_DATA;
@@ -38,6 +39,8 @@ public:
     const std::vector<BUFF_SKILL_DATA*>* liveBuffs() const { return live_; }
     // The buffs the last load read back (owned by this record).
     const std::vector<BUFF_SKILL_DATA*>& GetBuffSkillData() const { return loaded_; }
+    // Hands the loaded buffs (and the references this record held) to the caller; the list is empty after.
+    std::vector<BUFF_SKILL_DATA*> TakeBuffSkillData() { return std::exchange(loaded_, {}); }
     SecureInt restHp = 0;
     std::string filePath() const;
 

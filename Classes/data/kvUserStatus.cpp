@@ -1,5 +1,7 @@
 #include "data/kvUserStatus.h"
 
+#include "battle/kvBattleRecoverMgr.h"
+
 #include "cards/kvCardBookMgr.h"
 #include "data/ConfigNumber.h"
 #include "data/kvCharStatus.h"
@@ -225,6 +227,10 @@ bool kvUserStatus::setCurrentSAreaInfo(const std::string& a, const std::string& 
         } else {
             currentSArea = sArea;
             ok = stage->getSAreaInfo(a, b, static_cast<short>(currentSArea));
+            // A stage received afresh starts at its first wave: wave records left by another
+            // stage (its saved-stage mark already gone) must not be resumed with it.
+            if (ok)
+                kvBattleRecoverMgr::sharedInstance()->ForgetSavedStageInfo();
         }
     } catch (const kvException&) {
         throw;

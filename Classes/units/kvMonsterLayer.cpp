@@ -1,5 +1,6 @@
 #include "units/kvMonsterLayer.h"
 
+#include "battle/kvBattleGUILayer.h"
 #include "battle/kvBattleLayer.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/addLayerFromCCBIReader.h"
@@ -154,6 +155,14 @@ void kvMonsterLayer::setRuneRank(int rank) {
     rewardEffects_[REWARD_DROP_RUNE] = effect;
 }
 
+namespace {
+// The top bar's counter answers a counted reward.
+void pulseCounter(kvBattleLayer* battle, const char* timeline) {
+    if (kvBattleGUILayer* hud = battle->getHud())
+        hud->runAnimation(timeline);
+}
+} // namespace
+
 void kvMonsterLayer::showReward(REWARD_TYPE type, bool show) {
     kvCCBLayer* effect = rewardEffects_[type];
     kvBattleLayer* battle = kvMonsterMgr::sharedInstance()->getBattleLayer();
@@ -164,8 +173,10 @@ void kvMonsterLayer::showReward(REWARD_TYPE type, bool show) {
                 effect->setVisible(true);
                 effect->runAnimation("mon_gold");
             }
-            if (battle)
+            if (battle) {
+                pulseCounter(battle, "GOLD_COUNT");
                 battle->applyGoldValue(value);
+            }
         } else if (value != 0 && effect) {
             effect->setVisible(true);
             effect->runAnimation("REWARD_IN");
@@ -178,10 +189,13 @@ void kvMonsterLayer::showReward(REWARD_TYPE type, bool show) {
         effect->runAnimation("REWARD_OUT");
     if (!battle)
         return;
-    if (type == REWARD_DROP_GOLD)
+    if (type == REWARD_DROP_GOLD) {
+        pulseCounter(battle, "GOLD_COUNT");
         battle->applyGoldValue(value);
-    else if (type == REWARD_DROP_RUNE)
+    } else if (type == REWARD_DROP_RUNE) {
+        pulseCounter(battle, "RUNE_COUNT");
         battle->applyLuaValue(value);
+    }
 }
 
 void kvMonsterLayer::setDefeateEffect(const std::string& file, const std::string& sequence,

@@ -41,3 +41,13 @@ INSERT INTO CONFIG (idx, name, value) VALUES
  (1504, 'MONSTER_COLOR_FIX_R', ''),
  (1505, 'MONSTER_COLOR_FIX_G', ''),
  (1506, 'MONSTER_COLOR_FIX_B', '');
+
+-- Party buffs with icons, for the battle's buff row (the last one lasts no turn).
+INSERT INTO Skill_Active_DataTable (idx, Name, SkillDesc, Icon, persistency_1) VALUES
+ (1501, 'Iron Wall', 'Lowers the damage taken.', 'BT_BUFF_ICON_1.png', '3'),
+ (1502, 'Slow Fuse', 'Blocks burn longer.', 'BT_BUFF_ICON_2.png', '4'),
+ (1503, 'Long Breath', 'More time to move blocks.', 'BT_BUFF_ICON_3.png', '2'),
+ (1504, 'Warm Light', 'Heals the party each turn.', 'BT_BUFF_ICON_4.png', '5'),
+ (1505, 'War Cry', 'Raises the attack of the party.', 'BT_BUFF_ICON_5.png', '12'),
+ (1506, 'Stone Skin', 'Lowers the damage taken.', 'BT_BUFF_ICON_6.png', '3'),
+ (1507, 'Flash', 'A moment of light.', 'BT_BUFF_ICON_7.png', 'instant');

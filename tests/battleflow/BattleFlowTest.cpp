@@ -214,7 +214,7 @@ TEST_F(BattleFlowFixture, BattleMenuSwitchesTheSoundAndGivesUpToTheQuestMap) {
     h.advance(1.5); // the wave stands
     ASSERT_EQ(state(), kvBattleFSM::kSkillTurn);
     ASSERT_TRUE(battle()->isMenuEnabled());
-    h.tapNode(h.findByLayoutName("BTN_MENU"));
+    h.tapNode(h.findByLayoutName("BTN_BATTLE_MENU_BTI"));
     h.advance(0.3);
     auto* menu = dynamic_cast<kvBattleMenuLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
     ASSERT_NE(menu, nullptr);

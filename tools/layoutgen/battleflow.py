@@ -26,6 +26,10 @@ GAMEOVER = 1.5        # "GAMEOVER"
 GAMEOVER_GUIDE = 1.0  # "GAMEOVER_GUIDE"
 MAP_MOVE = 0.5        # "move"
 MAP_EFFECT = 2.0      # "loop" of the map effect
+COUNT_PULSE = 0.2     # "GOLD_COUNT", "RUNE_COUNT" of the top bar
+BUFF_START = 0.2      # "start" of a party-buff icon
+BUFF_ICON = [40, 40]
+BUFF_ICONS = 7        # pictures of the fixture buffs
 
 BOARD_ORIGIN = [5, 300]
 MONSTER_ROWS = [0, 260]  # the position table's rows stand above the board
@@ -105,32 +109,71 @@ def overlay(root, sequences, children=None, members=None, selectors=None, size=S
 
 def top_info_layout():
     children = [
-        {"class": "Label", "member": "GOLD_COUNT", "text": "0", "fontSize": 22, "position": [90, 1110]},
-        {"class": "Label", "member": "RUNE_COUNT", "text": "0", "fontSize": 22, "position": [220, 1110]},
+        {"class": "Label", "member": "TXT_BATTLE_GETMONEY_BTI", "text": "0", "fontSize": 22,
+         "position": [90, 1110]},
+        {"class": "Label", "member": "TXT_BATTLE_GETRUNE_BTI", "text": "0", "fontSize": 22,
+         "position": [220, 1110]},
         {"class": "Node", "member": "CONTINUE_GROUP", "position": [330, 1110], "visible": False, "children": [
-            {"class": "Label", "member": "CONTINUE_COUNT", "text": "0", "fontSize": 22}]},
+            stroke("LAB_SUCCEED_BTI", "", [0, 0], 18),
+            {"class": "Label", "member": "TXT_CONTINUENUM_BTI", "text": "0", "fontSize": 22,
+             "position": [70, 0]}]},
         {"class": "Menu", "children": [
-            {"class": "MenuItemImage", "member": "BTN_MENU", "selector": "onMenu", "normal": "CM_BTN_L.png",
-             "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "scale": 0.4,
-             "position": [590, 1110]}]},
+            {"class": "MenuItemImage", "member": "BTN_BATTLE_MENU_BTI", "selector": "BATTLE_MENU_BTI",
+             "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
+             "scale": 0.4, "position": [590, 1110]}]},
     ]
-    members = {"GOLD_COUNT": "Label", "RUNE_COUNT": "Label", "CONTINUE_GROUP": "Node",
-               "CONTINUE_COUNT": "Label", "BTN_MENU": "MenuItemImage"}
+    members = {"TXT_BATTLE_GETMONEY_BTI": "Label", "TXT_BATTLE_GETRUNE_BTI": "Label", "CONTINUE_GROUP": "Node",
+               "TXT_CONTINUENUM_BTI": "Label", "BTN_BATTLE_MENU_BTI": "MenuItemImage",
+               "LAB_SUCCEED_BTI": "StrokeLabel"}
+    sequences = [seq("GOLD_COUNT", COUNT_PULSE), seq("RUNE_COUNT", COUNT_PULSE)]
+    tracks = {"GOLD_COUNT": {"scale": [[0, 1.0], [COUNT_PULSE / 2, 1.2], [COUNT_PULSE, 1.0]]},
+              "RUNE_COUNT": {"scale": [[0, 1.0], [COUNT_PULSE / 2, 1.2], [COUNT_PULSE, 1.0]]}}
+    children[0]["timelines"] = {"GOLD_COUNT": tracks["GOLD_COUNT"]}
+    children[1]["timelines"] = {"RUNE_COUNT": tracks["RUNE_COUNT"]}
     layout = {"layout": 1, "root": {"class": "kvBattleGUILayer", "size": SCREEN, "children": children},
-              "sequences": [], "autoplay": None}
-    return layout, contract_of("kvBattleGUILayer", members, ["onMenu"], [])
+              "sequences": sequences, "autoplay": None}
+    return layout, contract_of("kvBattleGUILayer", members, ["BATTLE_MENU_BTI"], sequences)
 
 
 def banner_layout(boss):
-    children = [{"class": "Label", "member": "TXT_STAGE_NUM", "text": "1", "fontSize": 48,
+    children = [{"class": "Label", "member": "TXT_STAGENUM_BST", "text": "1", "fontSize": 48,
                  "position": [280, 600]},
-                {"class": "Label", "member": "TXT_STAGE_MAX", "text": "1", "fontSize": 48,
+                {"class": "Label", "member": "TXT_STAGENUMTOTAL_BST", "text": "1", "fontSize": 48,
                  "position": [360, 600]}]
     if boss:
         children, members = [], {}
     else:
-        members = {"TXT_STAGE_NUM": "Label", "TXT_STAGE_MAX": "Label"}
+        members = {"TXT_STAGENUM_BST": "Label", "TXT_STAGENUMTOTAL_BST": "Label"}
     return overlay("BATTLE_STAGE_LAYER", [seq("ANI_STAGENUM_IN", BANNER)], children, members)
+
+
+def buff_icon_layout():
+    """One party-buff icon: the buff's picture and its turns as two digit pictures."""
+    children = [
+        {"class": "Sprite", "member": "SPR_BICON_BBR", "image": "BT_BUFF_FRAME.png",
+         "position": [BUFF_ICON[0] / 2, BUFF_ICON[1] / 2]},
+        {"class": "Sprite", "member": "SPR_TURN_BBR", "image": "NUM_COMMON_0.png", "scale": 0.5,
+         "position": [BUFF_ICON[0] - 7, 8]},
+        {"class": "Sprite", "member": "SPR_TURN2_BBR", "image": "NUM_COMMON_0.png", "scale": 0.5,
+         "position": [BUFF_ICON[0] - 21, 8], "visible": False},
+    ]
+    sequences = [seq("start", BUFF_START)]
+    layout = {"layout": 1, "root": {"class": "BATTLE_BUFF_R_LAYER", "size": BUFF_ICON, "children": children,
+                                    "timelines": {"start": {"scale": [[0, 0.6], [BUFF_START, 1.0]]}}},
+              "sequences": sequences, "autoplay": None}
+    members = {"SPR_BICON_BBR": "Sprite", "SPR_TURN_BBR": "Sprite", "SPR_TURN2_BBR": "Sprite"}
+    return layout, contract_of("BATTLE_BUFF_R_LAYER", members, [], sequences)
+
+
+def write_rune_atlas():
+    """The puzzle atlas with the rune picture the top bar's fly-out uses."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
+             ' <dict>', '  <key>PZ_IC_RUNE_1.png</key>', '  <dict>', '   <key>frame</key>',
+             '   <string>{{0,0},{48,48}}</string>', '  </dict>', ' </dict>', ' <key>metadata</key>', ' <dict>',
+             '  <key>textureFileName</key>', '  <string>ATLAS_PZ.png</string>', ' </dict>', '</dict>',
+             '</plist>']
+    with open(os.path.join(OUT, "ATLAS_PZ.plist"), "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def stroke(member, text, position, size=24):
@@ -246,6 +289,10 @@ def images():
     for k in range(1, 6):
         table["BT_BLOCK_%d.png" % k] = BLOCK
     table["BT_BOARD_GRAY.png"] = [64, 64]
+    table["BT_BUFF_FRAME.png"] = BUFF_ICON
+    for k in range(1, BUFF_ICONS + 1):
+        table["BT_BUFF_ICON_%d.png" % k] = BUFF_ICON
+    table["ATLAS_PZ.png"] = [48, 48]
     for k in MAPS:
         table["BT_MAP_%02d.png" % k] = [640, 576]
     with open(IMAGES, "w") as f:
@@ -267,6 +314,8 @@ def main():
     for k, name in MAPS.items():
         layoutfiles.write(OUT, name, *map_layout(k))
     layoutfiles.write(OUT, MAP_EFFECT_FILE, *map_effect_layout())
+    layoutfiles.write(OUT, "BATTLE_BUFF_R.ccbi", *buff_icon_layout())
+    write_rune_atlas()
     images()
 
 

@@ -419,16 +419,20 @@ void LayoutReader::addTracks(AnimationManager* manager, const std::string& seque
         report(where + ": the tracks of \"" + sequence + "\" must be an object of properties");
         return;
     }
-    for (const auto& propertyName : tracks.getMemberNames()) {
+    // Looked up once: a layout may hold many tracks per sequence.
+    const float duration = manager->getSequenceDuration(sequence);
+    for (auto member = tracks.begin(); member != tracks.end(); ++member) {
+        const std::string propertyName = member.name();
         auto property = TimelineTrack::propertyFromName(propertyName);
         if (!property) {
             report(where + ": unknown timeline property \"" + propertyName + "\"");
             continue;
         }
-        const Json::Value& keys = tracks[propertyName];
-        std::string context = where + ", \"" + sequence + "\" " + propertyName;
+        const Json::Value& keys = *member;
+        // Only a diagnostic needs the words that place it.
+        auto context = [&] { return where + ", \"" + sequence + "\" " + propertyName; };
         if (!keys.isArray() || keys.empty()) {
-            report(context + ": a track is a non-empty array of [time, value, easing?] keys");
+            report(context() + ": a track is a non-empty array of [time, value, easing?] keys");
             continue;
         }
         TimelineTrack track(*property);
@@ -436,7 +440,7 @@ void LayoutReader::addTracks(AnimationManager* manager, const std::string& seque
         for (const auto& k : keys) {
             if (!k.isArray() || k.size() < 2 || k.size() > 3 || !k[0].isNumeric() || k[0].isBool() ||
                 !(k[0].asDouble() >= 0)) {
-                report(context +
+                report(context() +
                        ": a key is [time, value] or [time, value, easing] with a time of 0 or more");
                 ok = false;
                 break;
@@ -445,21 +449,21 @@ void LayoutReader::addTracks(AnimationManager* manager, const std::string& seque
             key.time = k[0].asFloat();
             std::string error;
             if (!TimelineTrack::parseValue(*property, k[1], key.value, error)) {
-                report(context + ": " + error);
+                report(context() + ": " + error);
                 ok = false;
                 break;
             }
             if (k.size() == 3) {
                 auto easing = k[2].isString() ? TimelineEasing::fromName(k[2].asString()) : std::nullopt;
                 if (!easing)
-                    report(context + ": unknown easing " + k[2].toStyledString().substr(0, 40));
+                    report(context() + ": unknown easing " + k[2].toStyledString().substr(0, 40));
                 else
                     key.easing = *easing;
             }
-            if (key.time > manager->getSequenceDuration(sequence) + 1e-6f)
-                report(context + ": a key lies past the end of the sequence");
+            if (key.time > duration + 1e-6f)
+                report(context() + ": a key lies past the end of the sequence");
             if (!track.addKey(key)) {
-                report(context + ": keys must come in increasing time");
+                report(context() + ": keys must come in increasing time");
                 ok = false;
                 break;
             }
@@ -488,12 +492,13 @@ void LayoutReader::buildAnimationManager(const Json::Value& document) {
     }
 
     for (const TrackSource& source : trackSources_) {
-        for (const auto& sequence : source.timelines->getMemberNames()) {
+        for (auto member = source.timelines->begin(); member != source.timelines->end(); ++member) {
+            const std::string sequence = member.name();
             if (!manager->hasSequence(sequence)) {
                 report(source.where + ": timeline of the unknown sequence \"" + sequence + "\"");
                 continue;
             }
-            addTracks(manager, sequence, source.node, source.where, (*source.timelines)[sequence]);
+            addTracks(manager, sequence, source.node, source.where, *member);
         }
     }
     if (document["sequences"].isArray()) {
