@@ -151,12 +151,12 @@ public:
     CLASS("COMMON_CARDB_IMAGE_LAYER", kvBigCardFrame, 0, 0)                                                  \
     CLASS("kvCommonPopupLayer", kvCommonPopupLayer, 0, 0)                                                    \
     CLASS("LIST_MAIL_MORE", kvTableViewBtnLayer, 0, 0)                                                       \
-    STUB("SCENE_GODDESS_LAYER", kvGoddessSelectLayer, kvCCBLayer, 0, 0)                                      \
+    CLASS("SCENE_GODDESS_LAYER", kvGoddessSelectLayer, 0, 0)                                                 \
     CLASS("SCENE_DATA_UPDATE_LAYER", kvUpdateLayer, 0, 0)                                                    \
     CLASS("SCENE_CHAPTER", kvUpdateLayer, 0, 0)                                                              \
-    STUB("SCENE_TUTORIAL_LAYER", kvTutorialSceneLayer, kvCCBLayer, 0, 0)                                     \
+    CLASS("SCENE_TUTORIAL_LAYER", kvTutorialSceneLayer, 0, 0)                                                \
     STUB("kvTutoTitleLayer", kvTutorialTitleLayer, kvCCBLayer, 0, 0)                                         \
-    STUB("kvTutoBattleLayer", kvTutorialBattleLayer, kvCCBLayer, 0, 0)                                       \
+    CLASS("kvTutoBattleLayer", kvTutorialBattleLayer, 0, 0)                                                  \
     STUB("kvTutoMenuBarLayer", kvTutoMenuBarLayer, kvCCBLayer, 0, 0)                                         \
     STUB("ORGA_TUTO_LAYER", kvTutorialOrganizeView, kvCCBLayer, 0, 0)                                        \
     STUB("TUTO_CARD_CONS_LAYER", kvTutorialConsView, kvCCBLayer, 0, 0)                                       \

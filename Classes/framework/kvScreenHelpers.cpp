@@ -67,7 +67,8 @@ void setSpriteColorRecursively(eng::Node* node, const eng::Color3B& color, unsig
 }
 
 bool isPlainImageName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
         return false;
     std::size_t start = 0;
     while (start <= name.size()) {

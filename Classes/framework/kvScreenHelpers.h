@@ -17,8 +17,8 @@ eng::StrokeLabel* setLabelWithStrokeText(eng::StrokeLabel*& label, const std::st
 // Replaces sprite in its parent by a new sprite from a sprite frame (byFrame) or an image file,
 // at the same position. False, with nothing changed, when the new sprite cannot be made.
 bool _ExchangeSprite(eng::Sprite*& sprite, const std::string& name, bool byFrame);
-// An image name read from downloaded data that may be opened: relative, without a ".." part or a
-// backslash.
+// A file name read from downloaded data that may be opened: relative, without a ".." part, a
+// backslash or a NUL.
 bool isPlainImageName(const std::string& name);
 
 // Every sprite of the tree, depth first in child order, gets the opacity and then the colour.

@@ -44,8 +44,23 @@ public:
     void closeAlreadyMigration();
     // The account lookup of this device's service user; true when it was answered.
     bool checkRegister();
-    void delegate_sendRegisterFailed();
+
+    // The registration road of a device without an account: the service user id, the nickname
+    // filter's sign-in, the nickname popup, the filter's verdict, the nickname request (which
+    // creates the account) and the first login.
+    void keywordAuth(const std::string& xuid);
+    void delegate_registerUserID();
+    void paymentUpdateKeywordList();
+    void nicknameVerdict(int verdict);
+    void network_nicknameChange(float dt = 0);
+    void network_loginAfterRegister(float dt = 0);
+    void retry_loginAfterRegister();
     void showRegisterFailPopup();
+    void showRestictPopup(float dt = 0);
+    void delegate_sendRegisterFailed();
+    void delegate_restrictUserID();
+    const std::string& getNickname() const { return nickname; }
+    bool getIsRegistered() const { return isRegistered; }
 
     // The login road.
     void network_login(float dt = 0);
@@ -86,6 +101,9 @@ private:
     void goToMyHomeSceneLater(float dt);
     void touchCallbackLater(float dt);
     void connectOverlay();
+    void queryUserId();
+    void showRegisterFailPopupLater(float dt);
+    void firstLoginFailed(int value);
 
     int titleState = 0;
     std::string nickname;

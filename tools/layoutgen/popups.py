@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the schematic popup and stand-in scene layouts (JSON under the ".ccbi" names) and
-their contracts into Resources/layouts/. The sort popup is written by widgets.py; the start-up and web-view popups and the logo scene by front.py. Run from the repository root after editing the tables."""
+their contracts into Resources/layouts/. The sort popup is written by widgets.py, the nickname popup by newdevice.py; the start-up and web-view popups and the logo scene by front.py. Run from the repository root after editing the tables."""
 import json
 import os
 
@@ -12,7 +12,6 @@ OUT = os.path.join("Resources", "data")
 POPUPS = {
     "POPUP_CONTENTS_OK.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
-    "POPUP_NICKNAME.ccbi": ("kvCommonPopupLayer", "nickname", []),
     "POPUP_SKILL_USE.ccbi": ("POPUP_SKILL_USE_LAYER", "yesno", []),
     "POPUP_STAMINA_LESS.ccbi": ("kvCommonPopupLayer", "yesno", []),
     "POPUP_NOTICE_OK.ccbi": ("POPUP_NOTICE_OK_LAYER", "ok", []),

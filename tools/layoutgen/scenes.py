@@ -30,8 +30,6 @@ PLAIN = {
     "SCENE_SCENARIO.ccbi": ("SCENE_SCENARIO_LAYER", []),
     "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
     "SCENE_BATTLE_RESULT.ccbi": ("kvResultLayer", []),
-    "SCENE_GODDESS.ccbi": ("SCENE_GODDESS_LAYER", []),
-    "SCENE_TUTORIAL.ccbi": ("SCENE_TUTORIAL_LAYER", []),
     "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
     "SCENE_CARD_ORGA_TUTO.ccbi": ("ORGA_TUTO_LAYER", []),
     "SCENE_CARD_CONS_TUTO.ccbi": ("TUTO_CARD_CONS_LAYER", []),
@@ -40,8 +38,6 @@ PLAIN = {
     "COM_MAIN_MENU.ccbi": ("kvMenuBarLayer", []),
     "COM_TUTO_MENU.ccbi": ("kvTutoMenuBarLayer", []),
 }
-for step in range(1, 6):
-    PLAIN["SCENE_TUTO_BATTLE_%d.ccbi" % step] = ("kvTutoBattleLayer", [])
 
 UPDATE_SEQUENCES = ["OPEN", "ANI_LOADING", "ANI_LOADING_SN", "CLOSE", "CLOSE_SN"]
 

@@ -1,4 +1,4 @@
-#include "framework/kvGoddessSelectScene.h"
+#include "front/kvGoddessSelectScene.h"
 
 #include "framework/kvSceneLoads.h"
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// The tutorial battle; the parameter is the step, negative when opened from the review list.
+// Scene 48, the battle introduction; the parameter is the page set, negative for a replay from the
+// review list.
 class kvTutorialBattleScene : public kvCCBIScene {
 public:
     void initScene(void* param) override;

@@ -2,7 +2,7 @@
 
 #include "framework/kvCCBIScene.h"
 
-// The tutorial dialogue; the parameter is the dialogue number.
+// Scene 46, the tutorial story; the parameter is the story number (1 or 2).
 class kvTutorialScene : public kvCCBIScene {
 public:
     void initScene(void* param) override;
