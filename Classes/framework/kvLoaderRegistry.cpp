@@ -67,6 +67,7 @@
 #include "units/kvBattleCardLayer.h"
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
+#include "world/kvDramaSceneLayer.h"
 #include "world/kvMoveAreaLayer.h"
 #include "world/kvWebviewPopupLayer.h"
 

@@ -10,7 +10,7 @@
 #include "cards/kvSellScene.h"
 #include "cards/kvTeamMenuScene.h"
 #include "framework/kvConsResultScene.h"
-#include "framework/kvDramaScene.h"
+#include "world/kvDramaScene.h"
 #include "framework/kvETCScene.h"
 #include "framework/kvEvolResultScene.h"
 #include "framework/kvFPSummonResultScene.h"

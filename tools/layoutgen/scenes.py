@@ -27,7 +27,6 @@ PLAIN = {
     "SCENE_SUM_PRESULT_TUTO.ccbi": ("SCENE_SUM_PRESULT_LAYER", []),
     "SCENE_SUM_FPOINT.ccbi": ("SCENE_SUM_FP_LAYER", []),
     "SCENE_SUM_FRESULT.ccbi": ("SCENE_SUM_FRESULT_LAYER", []),
-    "SCENE_SCENARIO.ccbi": ("SCENE_SCENARIO_LAYER", []),
     "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
     "SCENE_BATTLE_RESULT.ccbi": ("kvResultLayer", []),
     "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
