@@ -270,6 +270,7 @@ void HostTessel::install(FakeJvm& jvm) {
     orderedProducts_.clear();
     reports_.clear();
     paymentAuthorized_ = filterAuthorized_ = false;
+    filterSignInText_.clear();
     cacheEnabled_ = true;
     migrationPassword_.clear();
     delivered_ = 0;
@@ -742,6 +743,7 @@ void HostTessel::defineModeration(FakeJvm& jvm) {
                            });
     jvm.defineMethod(kFilter, "authorize", "(Ljava/lang/String;" KL ")V", [this](FakeCall& c) {
         requests_.push_back("moderation.authorize");
+        filterSignInText_ = c.str(0).value_or("");
         answer("moderation.authorize", listenerOf(c), [this](JNIEnv* env, jobject l) {
             filterAuthorized_ = true;
             callNative(env, l, "nativeOnSuccess");

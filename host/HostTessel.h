@@ -140,6 +140,8 @@ public:
     int pendingAnswers() const { return static_cast<int>(pending_.size()); }
     int answersDelivered() const { return delivered_; }
     std::string uuid() const { return uuid_; }
+    // The text the filter was last signed in with (memory only, never logged).
+    const std::string& filterSignInText() const { return filterSignInText_; }
 
     // SHA-256 of the text as lower-case hex (what "sign" answers).
     static std::string sha256Hex(const std::string& text);
@@ -181,6 +183,7 @@ private:
     bool filterAuthorized_ = false;
     bool cacheEnabled_ = true;
     std::string migrationPassword_; // memory only
+    std::string filterSignInText_;  // memory only
     int delivered_ = 0;
     int nextPurchase_ = 1;
     std::string uuid_;

@@ -120,7 +120,7 @@ bool StartupRoad::prepare() {
     return true;
 }
 
-bool StartupRoad::play() {
+bool StartupRoad::play(const std::function<bool()>& thenWhileServing) {
     kvSceneChangeMgr* scenes = kvSceneChangeMgr::instance();
     bool routed = false;
     for (int frame = 0; frame < 60 * 20 && !routed; ++frame) {
@@ -137,10 +137,11 @@ bool StartupRoad::play() {
             line.substr(post, line.find(" -> ") - post));
     }
     HostInput::frames(0.5);
-    finish();
     if (!routed)
         say("the start-up chain did not route");
-    return routed;
+    const bool more = routed && (!thenWhileServing || thenWhileServing());
+    finish();
+    return more;
 }
 
 void StartupRoad::finish() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,10 @@ public:
     // Before the boot; false (after logging why) when a server did not start.
     bool prepare();
     // After the boot: the frames until the chain has routed or stopped on a popup; false when it
-    // did neither within its time. The servers are stopped and the shipped deployment restored.
-    bool play();
+    // did neither within its time. Then the road that goes on from there while both servers still
+    // answer (false fails the play); then the servers are stopped and the shipped deployment
+    // restored.
+    bool play(const std::function<bool()>& thenWhileServing = {});
 
 private:
     void finish();

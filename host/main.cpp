@@ -8,6 +8,7 @@
 #include "HostInput.h"
 #include "HostPlatform.h"
 #include "MailRoad.h"
+#include "NewDeviceRoad.h"
 #include "PurchaseRoad.h"
 #include "QuestMapRoad.h"
 #include "ServerRoad.h"
@@ -118,7 +119,10 @@ int main(int argc, char** argv) {
     // The Java side (activity, service library, analytics) and the library's load entry.
     host::HostPlatform::boot();
     eng_renderer_init(eng::FakeJvm::instance().env(), nullptr, width, height);
-    if (!startup.play())
+    if (!startup.play([] {
+            HostInput hands;
+            return NewDeviceRoad(hands).play();
+        }))
         return 1;
 
     kvSoundMgr::instance()->playBGM("BGM_MAIN_THEME.mp3", true);

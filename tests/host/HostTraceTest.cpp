@@ -152,10 +152,9 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: tap Next: list page 2: Previous, Row 10, Row 11,",
              "widgets: tap on the first row: pressed 0",
              "widgets: list on the new screen opens at offset -250",
-             "[   4.300] widgets: progress overlay shown, waiting for the choice",
-             "[   4.400] sound: 4.400 p4 playEffect sounds/SE_OK.wav", // p3: the card sound of the card
-                                                                       // screen
-             "[   4.400] widgets: sort callback: id 4, popup closed",
+             "[  19.533] widgets: progress overlay shown, waiting for the choice",
+             "[  19.633] sound: 19.633 p20 playEffect sounds/SE_OK.wav", // after the new device's road
+             "[  19.633] widgets: sort callback: id 4, popup closed",
              "widgets: after the choice: popup closed, progress overlay hidden",
              "widgets: damage number shows 1234",
              "widgets: damage number aligned centre: left edge at x -78, last digit at x 13",
@@ -276,7 +275,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "| Player +5 | Last play:",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
-        "friends: short login: ok; chosen helper 3002 \"Helper B\"",
+        "friends: short login: ok; chosen helper 3005 \"Helper E\"", // the draws after the new device
         "server: game server stopped\n",
     };
     expectInOrder(out, lines);

@@ -34,6 +34,7 @@ constexpr int kAccountSize = 43;
 constexpr int kChId = 0;
 constexpr int kChLevel = 2;
 constexpr int kChTutorial = 9;
+constexpr int kChGoddessType = 10;
 constexpr int kChScenario = 13;
 constexpr int kCharacterSize = 16;
 // Positions of a card array.
@@ -269,8 +270,9 @@ Answer GameService::shortLogin(const FormFields& f) {
 
 Answer GameService::nicknameChange(const FormFields& f) {
     Account* a = findByKakao(text(f, "KakaoID"));
+    // A service user without an account gets one: the registration of a new device.
     if (!a)
-        return fail(kResultUnknownAccount);
+        return registerAccount(f);
     if (text(f, "NickName").empty())
         return fail(kResultInvalid);
     a->account[kAcNick] = text(f, "NickName");
@@ -514,6 +516,8 @@ Answer GameService::provideGoddess(const FormFields& f) {
     }
     a->currentDeck = 1;
     put(a->account, kAcGoddess, 1);
+    // The hero record keeps the chosen set beside the starter value.
+    a->character[kChGoddessType] = str(integer(f, "CardSetIndex"));
     return {kResultOk, ""};
 }
 

@@ -1,0 +1,294 @@
+#include "NewDeviceRoad.h"
+
+#include "HostInput.h"
+
+#include "data/SAreaInfoFile.h"
+#include "data/kvNetworkSender.h"
+#include "framework/kvCommonPopupLayer.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "front/kvGoddessSelectLayer.h"
+#include "front/kvStoryStepper.h"
+#include "front/kvTitleLayer.h"
+#include "front/kvTutorialBattleLayer.h"
+#include "front/kvTutorialSceneLayer.h"
+
+#include "eng/base/Log.h"
+#include "eng/director/Director.h"
+#include "eng/input/Keyboard.h"
+#include "eng/layout/AnimationManager.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/Scene.h"
+#include "eng/node/TextLabel.h"
+#include "eng/sched/Scheduler.h"
+#include "eng/storage/Settings.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr eng::Point kScreen{320, 700}; // away from every button
+
+void say(const std::string& text) {
+    eng::Log::emit("newdevice", text);
+}
+
+template <class T> T* find(eng::Node* node) {
+    if (!node)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(node))
+        return found;
+    for (eng::Node* child : node->getChildren())
+        if (T* found = find<T>(child))
+            return found;
+    return nullptr;
+}
+
+template <class T> T* onScreen() {
+    return find<T>(eng::Director::instance()->getRunningScene());
+}
+
+int scene() {
+    return kvSceneChangeMgr::instance()->getCurrentSceneType();
+}
+
+float timeScale() {
+    return eng::Director::instance()->getScheduler()->getTimeScale();
+}
+
+std::string number(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    return text;
+}
+
+eng::Point centre(const eng::Node* node) {
+    return node->convertToWorldSpaceAR(eng::Point(0, 0));
+}
+
+// Frames until done() holds; each frame first runs watch().
+bool until(const std::function<bool()>& done, double seconds, const std::function<void()>& watch = {}) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+        if (done())
+            return true;
+        HostInput::frame();
+        if (watch)
+            watch();
+    }
+    return done();
+}
+
+std::string popupText() {
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    return popup && popup->getContentsLabel() ? popup->getContentsLabel()->getString() : "";
+}
+
+// Prints each step the story completes and each change of the animation speed.
+struct StoryWatch {
+    kvStoryStepper* stepper;
+    int step = -1;
+    float scale = 1.0f;
+    void operator()() {
+        if (stepper->currentStep() != step && stepper->currentStep() > 0) {
+            step = stepper->currentStep();
+            say("story step " + std::to_string(step) + " shown");
+        }
+        if (timeScale() != scale) {
+            scale = timeScale();
+            say("animation speed " + number(scale));
+        }
+    }
+};
+
+} // namespace
+
+bool NewDeviceRoad::play() {
+    const bool ok = story1() && title() && story2() && starter() && battleIntroduction();
+    // The demos that follow start from the shipped fixture account with no battle to resume.
+    clearSAreaInfoFromFile();
+    clearHelpInfoFromFile();
+    eng::Settings::getInstance()->setIntegerForKey("SaveBattleStage", 0);
+    eng::Settings::getInstance()->flush();
+    return ok;
+}
+
+bool NewDeviceRoad::story1() {
+    auto* story = onScreen<kvTutorialSceneLayer>();
+    if (!story || story->getMode() != 1) {
+        say("story 1 is not shown");
+        return false;
+    }
+    kvStoryStepper* stepper = story->getStepper();
+    StoryWatch watch{stepper};
+    say("story 1 shown: " + std::to_string(stepper->musicMap().size()) + " music change(s)");
+    if (!until([&] { return story->getNextButton()->isEnabled(); }, 3, std::ref(watch)))
+        return false;
+    say("tap the screen");
+    input_.tap(kScreen);
+    if (!until([&] { return stepper->currentStep() == 2 && story->getNextButton()->isEnabled(); }, 3,
+               std::ref(watch)))
+        return false;
+    say("hold the screen");
+    const int id = input_.newId();
+    input_.down(id, kScreen);
+    if (!until([&] { return story->getEndGroup()->isVisible(); }, 6, std::ref(watch)))
+        return false;
+    say("release: the end group is shown, SKIP " +
+        std::string(story->getSkipButton()->isEnabled() ? "enabled" : "disabled"));
+    input_.up(id, kScreen);
+    HostInput::frames(1.0);
+    watch();
+    say("tap the screen to go on");
+    input_.tap(kScreen);
+    if (!until([] { return scene() == SCENE_TITLE; }, 3, std::ref(watch)))
+        return false;
+    HostInput::frames(0.5);
+    return true;
+}
+
+bool NewDeviceRoad::title() {
+    auto* title = onScreen<kvTitleLayer>();
+    if (!title)
+        return false;
+    say("title shown: sign-in state " + std::to_string(title->getTitleState()));
+    say("tap the start button");
+    input_.tap(centre(title->getStartButton()));
+    if (!until([] { return kvPopUpMgr::instance()->isPopup(); }, 2))
+        return false;
+    // The terms popup's second button agrees.
+    eng::MenuItem* agree = nullptr;
+    int seen = 0;
+    std::function<void(eng::Node*)> walk = [&](eng::Node* node) {
+        if (auto* item = dynamic_cast<eng::MenuItem*>(node); item && ++seen == 2)
+            agree = item;
+        for (eng::Node* child : node->getChildren())
+            walk(child);
+    };
+    walk(kvPopUpMgr::instance()->getCurrentPopup());
+    if (!agree)
+        return false;
+    say("terms popup: tap agree");
+    input_.tap(centre(agree));
+    HostInput::frames(0.3);
+    say("tap the start button");
+    input_.tap(centre(title->getStartButton()));
+    int state = -1;
+    const auto states = [&] {
+        if (title->getTitleState() != state) {
+            state = title->getTitleState();
+            say("sign-in state " + std::to_string(state));
+        }
+    };
+    const auto nicknamePopup = [] {
+        kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+        return popup && popup->getNicknameBox();
+    };
+    if (!until(nicknamePopup, 5, states)) {
+        say("no nickname popup: " + popupText());
+        return false;
+    }
+    say(std::string("nickname popup, keyboard ") + (eng::Keyboard::instance().isOpen() ? "open" : "closed"));
+    eng::Keyboard::instance().type("  Aria ");
+    HostInput::frames(0.3); // the popup's buttons wait for its opening
+    say("typed \"  Aria \"; tap OK");
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    input_.tap(centre(popup->getYesButton()));
+    std::string timeline;
+    const auto requests = [&] {
+        states();
+        const char* name = title->getAnimationManager()->getRunningSequenceName();
+        if (name && timeline != name) {
+            timeline = name;
+            say("title timeline " + timeline);
+        }
+    };
+    if (!until([] { return scene() == SCENE_TUTORIAL; }, 10, requests)) {
+        say("the title did not go on: " + popupText());
+        return false;
+    }
+    eng::Settings* settings = eng::Settings::getInstance();
+    say("the nickname request registered \"" + title->getNickname() + "\" as game id " +
+        settings->getStringForKey("UniqueID", "0") + "; the first login, then the timeline's end");
+    HostInput::frames(0.3);
+    return true;
+}
+
+bool NewDeviceRoad::story2() {
+    auto* story = onScreen<kvTutorialSceneLayer>();
+    if (!story || story->getMode() != 2)
+        return false;
+    kvStoryStepper* stepper = story->getStepper();
+    StoryWatch watch{stepper};
+    say("story 2 shown");
+    if (!until([&] { return story->getNextButton()->isEnabled(); }, 3, std::ref(watch)))
+        return false;
+    say("tap SKIP");
+    input_.tap(centre(story->getSkipButton()));
+    if (!until([&] { return story->getEndGroup()->isVisible(); }, 5, std::ref(watch)))
+        return false;
+    say("tap the screen to go on");
+    input_.tap(kScreen);
+    if (!until([] { return scene() == SCENE_GODDESS_SELECT; }, 3, std::ref(watch)))
+        return false;
+    HostInput::frames(0.3);
+    return true;
+}
+
+bool NewDeviceRoad::starter() {
+    auto* choice = onScreen<kvGoddessSelectLayer>();
+    if (!choice)
+        return false;
+    const auto running = [choice] {
+        const char* name = choice->getAnimationManager()->getRunningSequenceName();
+        return std::string(name ? name : "none");
+    };
+    say("starter choice shown: set " + std::to_string(choice->getCurrentIndex()) + " in front");
+    choice->pressARROW_R_SGOD(nullptr);
+    say("turn right: timeline " + running() + ", set " + std::to_string(choice->getCurrentIndex()) +
+        " in front");
+    HostInput::frames(0.4);
+    say("tap the screen");
+    input_.tap(kScreen);
+    say("selected: " + std::string(choice->isSelected() ? "yes" : "no") + ", timeline " + running());
+    HostInput::frames(0.6);
+    say("confirm");
+    choice->pressGODDESS_SELECT_SGOD(nullptr);
+    if (!until([&] { return running().rfind("ANI_OK_", 0) == 0; }, 5)) {
+        say("no farewell: " + popupText());
+        return false;
+    }
+    eng::Settings* settings = eng::Settings::getInstance();
+    say("the provide request, the full login, the hero record and the cards: request step " +
+        std::to_string(choice->getRequestStep()));
+    say("farewell timeline " + running() + ", godessType " +
+        std::to_string(settings->getIntegerForKey("godessType", 0)) + ", first login " +
+        (settings->getBoolForKey("FIRSTTIME_LOGIN", true) ? "true" : "false"));
+    if (!until([] { return scene() == SCENE_TUTORIAL_BATTLE; }, 3))
+        return false;
+    HostInput::frames(0.3);
+    return true;
+}
+
+bool NewDeviceRoad::battleIntroduction() {
+    auto* pages = onScreen<kvTutorialBattleLayer>();
+    if (!pages)
+        return false;
+    say("battle introduction, page set " + std::to_string(pages->getStep()));
+    for (int page = 1; page <= 3; ++page) {
+        if (!until([&] { return pages->getNextButton()->isEnabled(); }, 3))
+            return false;
+        say("page " + std::to_string(pages->getCurrentPage()) + " shown; tap NEXT");
+        input_.tap(centre(pages->getNextButton()));
+    }
+    if (!until([] { return scene() == SCENE_BATTLE; }, 5)) {
+        say("the battle did not start: " + popupText());
+        return false;
+    }
+    kvNetworkSender* sender = kvNetworkSender::Instance();
+    say("stage request as sent: " + sender->getPath() + " " + sender->getBody());
+    HostInput::frames(0.5);
+    say("the first battle started");
+    return true;
+}
