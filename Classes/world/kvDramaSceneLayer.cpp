@@ -244,10 +244,10 @@ void kvDramaSceneLayer::gotoNextScene() {
         kvSceneChangeMgr::instance()->changeScene(SCENE_SCENARIO_REVIEW, nullptr, true, kSceneFade, false);
         return;
     }
-    if (mode_ == 2)
-        scheduleOnce(eng_schedule_selector(kvDramaSceneLayer::gotoArea), kStepDelay);
-    else
+    if (mode_ == 1)
         TryToGotoBattle();
+    else if (mode_ == 2)
+        scheduleOnce(eng_schedule_selector(kvDramaSceneLayer::gotoArea), kStepDelay);
 }
 
 void kvDramaSceneLayer::TryToGotoBattle() {
@@ -296,7 +296,11 @@ void kvDramaSceneLayer::gotoBattle(float) {
 void kvDramaSceneLayer::askAgain(const char* text) {
     s_ShowPopup(label(text).c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
                 eng_callfunc_selector(kvDramaSceneLayer::TryToGotoBattle),
-                eng_callfunc_selector(kvDramaSceneLayer::gotoArea));
+                eng_callfunc_selector(kvDramaSceneLayer::backToArea));
+}
+
+void kvDramaSceneLayer::backToArea() {
+    gotoArea();
 }
 
 void kvDramaSceneLayer::gotoArea(float) {

@@ -66,6 +66,7 @@ private:
     void bindStepper();
     // The battle-start failure: yes tries again, no goes back to the map.
     void askAgain(const char* text);
+    void backToArea();
 
     int mode_ = 1;
     bool routed_ = false;
