@@ -14,6 +14,7 @@
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
+#include "StoryRoad.h"
 #include "TitleRoad.h"
 #include "WidgetDemoRoad.h"
 
@@ -164,7 +165,9 @@ int main(int argc, char** argv) {
     road.setPurchases(
         [&input] { return PurchaseRoad().play() && ShopRoad(input).play() && CardMenuRoad(input).play(); });
     road.setOnlineRoad([&input] { CardDetailRoad(input).playBook(); });
-    road.setQuestMap([] { return QuestMapRoad().play(); });
+    road.setContent(
+        [&resources](const std::string& root) { return StoryRoad::publish(root, resources + "data/"); });
+    road.setQuestMap([&input] { return QuestMapRoad().play() && StoryRoad(input).play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;

@@ -10,7 +10,6 @@
 #include "cards/kvSellScene.h"
 #include "cards/kvTeamMenuScene.h"
 #include "framework/kvConsResultScene.h"
-#include "world/kvDramaScene.h"
 #include "framework/kvETCScene.h"
 #include "framework/kvEvolResultScene.h"
 #include "framework/kvFPSummonResultScene.h"
@@ -39,3 +38,4 @@
 #include "front/kvTutorialScene.h"
 #include "shop/kvItemShopScene.h"
 #include "social/kvFriendListScene.h"
+#include "world/kvDramaScene.h"

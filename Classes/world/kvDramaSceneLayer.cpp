@@ -1,11 +1,10 @@
 #include "world/kvDramaSceneLayer.h"
 
 #include "data/CHAR_INFO.h"
-#include "data/SAREA_INFO.h"
-#include "data/USER_INFO.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
+#include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
@@ -144,8 +143,8 @@ void kvDramaSceneLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     if (end2Group_ && hero() && hero()->isTutorial())
         end2Group_->setVisible(false);
     bindStepper();
-    kvUserStatus* state = player();
-    LoadDialogLayer(state->storyScene != -1 ? state->storyScene : state->currentSArea, state->storyPhase);
+    const int replay = kvPlayerStateLink::replayStage();
+    LoadDialogLayer(replay != -1 ? replay : kvPlayerStateLink::currentStage(), player()->storyPhase);
 }
 
 int kvDramaSceneLayer::LoadDialogLayer(int stage, int timing) {
@@ -179,6 +178,14 @@ bool kvDramaSceneLayer::LoadDialogLayerData(int story) {
         setLabelWithStrokeText(chapterTitle_, row.chapterTitle);
     // An unreadable layout ends the story through the stepper's end.
     return stepper_->load(row);
+}
+
+std::string kvDramaSceneLayer::getChapterNumber() const {
+    return chapterNumber_ ? chapterNumber_->getString() : std::string();
+}
+
+std::string kvDramaSceneLayer::getChapterTitle() const {
+    return chapterTitle_ ? chapterTitle_->getString() : std::string();
 }
 
 void kvDramaSceneLayer::completedAnimationSequenceNamed(const char* name) {
@@ -239,7 +246,7 @@ void kvDramaSceneLayer::gotoNextScene() {
     state->storyPhase = 1;
     if (stepper_)
         stepper_->finish();
-    if (state->storyScene != -1) {
+    if (kvPlayerStateLink::replayStage() != -1) {
         state->storyScene = -1;
         kvSceneChangeMgr::instance()->changeScene(SCENE_SCENARIO_REVIEW, nullptr, true, kSceneFade, false);
         return;
@@ -256,19 +263,12 @@ void kvDramaSceneLayer::TryToGotoBattle() {
 }
 
 void kvDramaSceneLayer::gotoBattle(float) {
-    kvUserStatus* state = player();
-    USER_INFO user;
-    state->getUserInfo(user);
-    CHAR_INFO info;
-    if (hero())
-        hero()->getCharInfo(info);
     kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
     if (GAME_USER_INFO* helper = helpers ? helpers->getHelper() : nullptr)
         helpers->notifyUseHelper(helper->uniqueId);
     bool started = false;
     try {
-        started = kvNetworkSender::Instance()->SendStartBattle(user.accountId, info.charId,
-                                                               static_cast<short>(state->currentSArea));
+        started = kvPlayerStateLink::startBattle(kvPlayerStateLink::currentStage());
     } catch (kvException e) {
         hideProgress();
         askAgain(e == kvException_NETWORK_FAIL ? "LAB_ERROR_TO_REQUEST" : "LAB_NETWORK_RELOGIN_DESC");
@@ -304,7 +304,7 @@ void kvDramaSceneLayer::backToArea() {
 }
 
 void kvDramaSceneLayer::gotoArea(float) {
-    int target = player()->currentSArea;
+    int target = kvPlayerStateLink::currentStage();
     if (mode_ == 2 && numberOf(stageColumn(target, "AfterSceneNumber")) == kRedirectedAfterStory)
         target = kRedirectedStage;
     kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(target);

@@ -54,6 +54,8 @@ public:
     eng::Node* getNextGroup() const { return nextGroup_; }
     eng::Node* getEndGroup() const { return endGroup_; }
     eng::Node* getEnd2Group() const { return end2Group_; }
+    std::string getChapterNumber() const;
+    std::string getChapterTitle() const;
 
     static constexpr float kStepDelay = 0.1f;
     static constexpr float kSceneFade = 0.2f;

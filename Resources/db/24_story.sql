@@ -1,4 +1,4 @@
--- The stories of the fixture stages: 11 before stage 1101 (three steps, its music changes at
+-- The stories of the fixture stages: 11 before stage 1101 (six steps, its music changes at
 -- step 3), 12 after stage 1102 (a single step), 13 and 14 before and after stage 1103.
 ALTER TABLE BattleData_Scenario ADD COLUMN NeedUpdate TEXT;
 INSERT INTO BattleData_Scenario (idx, ChapterNumber, ChapterTitle, CCBI, Ani1, Ani2, Ani3, BGM1, BGM2, BGM3, NeedUpdate) VALUES

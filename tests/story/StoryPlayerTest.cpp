@@ -194,7 +194,9 @@ TEST_F(StoryPlayer, TheFixtureStoryStartsOnTheDefaultMusicAndChangesAtStepThree)
     layer->pressedNextBtn(layer->getNextButton());
     EXPECT_EQ(s.audio().musicPath(), "sounds/BGM_STORY_GATE.mp3");
     waitStep(3);
-    EXPECT_TRUE(layer->getEndGroup()->isVisible());
+    layer->pressedPrevBtn();
+    waitStep(2);
+    EXPECT_EQ(s.audio().musicPath(), "sounds/BGM_STORY_GATE.mp3"); // stepping back keeps it
 }
 
 } // namespace

@@ -9,7 +9,7 @@ from newdevice import caption, contract, image_button, story
 OUT = os.path.join("Resources", "data")
 
 # story layout -> number of steps (the stories of the fixture stages; one of a single step)
-STORIES = {"STORY_0011.ccbi": 3, "STORY_0012.ccbi": 1, "STORY_0013.ccbi": 2, "STORY_0014.ccbi": 2}
+STORIES = {"STORY_0011.ccbi": 6, "STORY_0012.ccbi": 1, "STORY_0013.ccbi": 2, "STORY_0014.ccbi": 2}
 
 
 def scenario_screen():
