@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +31,8 @@ std::vector<std::string> questLines(const std::string& out) {
 } // namespace
 
 TEST(QuestMapTrace, TheBattleStartFromTheDeckPanelPlaysTheSameEveryRun) {
-    Sandbox box;
     int status = 0;
-    const std::string first = runHost(box.root() + "device", status);
+    const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
     const std::vector<std::string> lines = questLines(first);
     const std::vector<std::string> expected = {
@@ -55,9 +53,7 @@ TEST(QuestMapTrace, TheBattleStartFromTheDeckPanelPlaysTheSameEveryRun) {
         panel =
             panel || line.rfind("deck panel: Chapter 1: The Gate / Gate Tower, deck 1, icons Lv.", 0) == 0;
     EXPECT_TRUE(panel);
-
-    Sandbox again;
-    const std::string second = runHost(again.root() + "device", status);
+    const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(questLines(second), lines);
 }

@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +22,8 @@ std::vector<std::string> storyLines(const std::string& out) {
 } // namespace
 
 TEST(StoryTrace, TheStoryBeforeAStageIsFetchedSteppedAndLeadsToTheBattle) {
-    Sandbox box;
     int status = 0;
-    const std::string first = runHost(box.root() + "device", status);
+    const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
     const char* const lines[] = {
         "story update of story 11 for stage 1101",
@@ -44,9 +42,7 @@ TEST(StoryTrace, TheStoryBeforeAStageIsFetchedSteppedAndLeadsToTheBattle) {
     expectInOrder(first, lines);
     // The music of the story's third step.
     EXPECT_NE(first.find("playBackgroundMusic sounds/BGM_STORY_GATE.mp3"), std::string::npos);
-
-    Sandbox again;
-    const std::string second = runHost(again.root() + "device", status);
+    const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(storyLines(second), storyLines(first));
 }
