@@ -1,6 +1,7 @@
 #include "ServerRoad.h"
 
 #include "GameServerProcess.h"
+#include "NginxServer.h"
 #include "TestCa.h"
 
 #include "battle/kvBattleResult.h"
@@ -20,6 +21,7 @@
 #include "social/kvUserHelperMgr.h"
 
 #include "eng/base/Log.h"
+#include "eng/net/HttpClient.h"
 #include "eng/storage/Settings.h"
 
 #include <json/json.h>
@@ -128,6 +130,7 @@ bool ServerRoad::play() {
     int status = -1;
     {
         const CredentialFiles cleanup(folder);
+        std::unique_ptr<NginxServer> content;
         std::unique_ptr<GameServerProcess> server;
         try {
             // The server's private key is for the owner alone.
@@ -146,6 +149,19 @@ bool ServerRoad::play() {
             config.signingKey = origin->values[1];
             config.fixturesDir = fixtures_;
             config.logFile = folder + "requests.log";
+            if (content_) {
+                const std::string root = folder + "www/";
+                std::error_code ignored;
+                std::filesystem::create_directories(root, ignored);
+                if (!content_(root))
+                    throw std::runtime_error("the content server's files were not written");
+                NginxServer::Options options;
+                options.certFile = ca.serverCert;
+                options.keyFile = ca.serverKey;
+                content = std::make_unique<NginxServer>(root, options);
+                config.cdnAddress = content->base();
+                eng::HttpClient::getInstance()->setCaFile(ca.caCert);
+            }
             config.lifetimeSeconds = 60;
             // The phone runs on the virtual clock while the server keeps its own: no skew check.
             config.maxClockSkewSeconds = 1L << 40;

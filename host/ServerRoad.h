@@ -31,6 +31,11 @@ public:
 
     // The quest map's battle start, played after the purchases while the server still runs.
     void setQuestMap(std::function<bool()> questMap) { questMap_ = std::move(questMap); }
+    // A content server beside the game server (its address in the login answer), whose folder
+    // the function fills before it starts; false fails the road.
+    void setContent(std::function<bool(const std::string& docRoot)> content) {
+        content_ = std::move(content);
+    }
 
 private:
     bool session();
@@ -43,5 +48,6 @@ private:
     std::function<bool()> questMap_;
     std::function<bool()> more_;
     std::function<void()> online_;
+    std::function<bool(const std::string&)> content_;
     short stage_ = 1104;
 };

@@ -17,6 +17,7 @@
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
+#include "StoryRoad.h"
 #include "SummonRoad.h"
 #include "TitleRoad.h"
 #include "WidgetDemoRoad.h"
@@ -176,7 +177,9 @@ int main(int argc, char** argv) {
         CardDetailRoad(input).playBook();
         ConsolidationRoad(input).play();
     });
-    road.setQuestMap([] { return QuestMapRoad().play(); });
+    road.setContent(
+        [&resources](const std::string& root) { return StoryRoad::publish(root, resources + "data/"); });
+    road.setQuestMap([&input] { return QuestMapRoad().play() && StoryRoad(input).play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");
         return 1;

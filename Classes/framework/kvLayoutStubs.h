@@ -146,7 +146,7 @@ public:
     STUB("SCENE_ETC_CREDIT_LAYER", kvCreditLayer, kvCCBLayer, 0, 0)                                          \
     CLASS("kvListButton", kvListButtonLayer, 0, 0)                                                           \
     CLASS("kvListBtnMenu", kvListBtnMenu, 0, 0)                                                              \
-    STUB("SCENE_SCENARIO_LAYER", kvDramaSceneLayer, kvCCBLayer, 0, 0)                                        \
+    CLASS("SCENE_SCENARIO_LAYER", kvDramaSceneLayer, 0, 0)                                                   \
     CLASS("COMMON_CARDS_IMAGE_LAYER", kvSmallCardFrame, 0, 0)                                                \
     CLASS("COMMON_CARDB_IMAGE_LAYER", kvBigCardFrame, 0, 0)                                                  \
     CLASS("kvCommonPopupLayer", kvCommonPopupLayer, 0, 0)                                                    \

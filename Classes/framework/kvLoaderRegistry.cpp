@@ -85,6 +85,7 @@
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
 #include "world/kvAttendRewardLayer.h"
+#include "world/kvDramaSceneLayer.h"
 #include "world/kvLargeAreaBtnLayer.h"
 #include "world/kvLargeAreaEventLayer.h"
 #include "world/kvLargeAreaLayer.h"

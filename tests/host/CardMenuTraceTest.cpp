@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +24,8 @@ std::vector<std::string> cardMenuLines(const std::string& out) {
 
 // The card menu against the stand-in server: organisation with its save, the sale, the card book.
 TEST(CardMenuTrace, WalksTheCardMenuTheSameOnEveryRun) {
-    Sandbox first, second;
     int status = 0;
-    const std::string out = runHost(first.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const std::vector<std::string> lines = cardMenuLines(out);
     const char* expected[] = {
@@ -68,7 +66,7 @@ TEST(CardMenuTrace, WalksTheCardMenuTheSameOnEveryRun) {
     ASSERT_EQ(lines.size(), std::size(expected)) << out;
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
-    const std::string again = runHost(second.writable(), status);
+    const std::string again = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(cardMenuLines(again), lines);
 }

@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +23,8 @@ std::vector<std::string> consolidationLines(const std::string& out) {
 // Consolidation with the forecast, the recommendation, materials dragged out, the rare-card
 // question, the request and its result; then the evolution of a card at its maximum level.
 TEST(ConsolidationTrace, ConsolidatesAndEvolvesTheSameOnEveryRun) {
-    Sandbox first, second;
     int status = 0;
-    const std::string out = runHost(first.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const std::vector<std::string> expected = {
         "consolidation: shown: consolidation, gold 6105, recommend off",
@@ -63,7 +61,7 @@ TEST(ConsolidationTrace, ConsolidatesAndEvolvesTheSameOnEveryRun) {
         "consolidation: shown: home",
     };
     EXPECT_EQ(consolidationLines(out), expected) << out;
-    const std::string again = runHost(second.writable(), status);
+    const std::string again = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(consolidationLines(again), consolidationLines(out));
 }

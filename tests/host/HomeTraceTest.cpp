@@ -1,7 +1,6 @@
 // The scripted play's returning player at home: the summary, the notice line, the chain of popups
 // answered one by one, the mail tab, a menu-bar round trip and the second entry's mailbox read.
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +9,8 @@
 namespace {
 
 TEST(HomeTrace, TheChainShowsWhatTheLoginBroughtTheSameOnEveryRun) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "title: the touch timeline ended: the home screen",

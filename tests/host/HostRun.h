@@ -7,6 +7,12 @@
 // stderr); status is the shell's exit status, -1 when the program could not be started.
 std::string runHost(const std::string& device, int& status, const std::string& options = "");
 
+// The default play (no options), run 1 or 2, each on a fresh device. Each is played once per build
+// and shared by every test that asks for it, in this process and in the others (every test runs in
+// a process of its own): the first to ask plays it under a lock while the others wait, then all
+// read what it printed. A rebuilt program, library, fixture or resource plays it again.
+std::string hostPlay(int run, int& status);
+
 // Fails the test unless every line appears in out, each after the one before it.
 void expectInOrderOf(const std::string& out, const char* const* lines, std::size_t count);
 template <std::size_t N> void expectInOrder(const std::string& out, const char* const (&lines)[N]) {

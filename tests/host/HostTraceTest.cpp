@@ -120,10 +120,9 @@ TEST(HostTrace, ServerRoadLeavesNoSecretBehind) {
 
 // The host plays on the virtual clock, so what the player sees and hears is the same on every run.
 TEST(HostTrace, IsIdenticalFromRunToRun) {
-    Sandbox first, second;
     int status1 = 0, status2 = 0;
-    const std::string a = runHost(first.writable(), status1);
-    const std::string b = runHost(second.writable(), status2);
+    const std::string a = hostPlay(1, status1);
+    const std::string b = hostPlay(2, status2);
     ASSERT_EQ(status1, 0) << a;
     ASSERT_EQ(status2, 0) << b;
     EXPECT_EQ(a, b);
@@ -135,9 +134,8 @@ TEST(HostTrace, IsIdenticalFromRunToRun) {
 
 // The shared widgets on their demo screen, as the player sees them.
 TEST(HostTrace, WidgetsDemoShowsEachWidget) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     for (const char* line : {
              "widgets: list page 1: Row 0, Row 1, Row 2, Row 3, Row 4, Row 5, Row 6, Row 7, Row 8, Row 9, "
@@ -171,9 +169,8 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
 // The login road of the fixture account through the game's request layer, against the stand-in
 // server on loopback; no port or server time reaches the trace.
 TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "server: game server started on loopback",
@@ -202,9 +199,8 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
 // numbers, volleys, falls and wave clears (the chosen helper's card fights in slot 6); the
 // end-of-battle report with its lists, the hand-over to the result scene and the resume files gone.
 TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "server: stage 1104 started: 3 waves",
@@ -255,9 +251,8 @@ TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
 
 // After the login the friend screen, the request popup and the helper picker, while the server runs.
 TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "server: stage 1104 cleared",
@@ -298,9 +293,8 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
 // Deck organisation with the fixture account's cards: the header, a fling, a tap, the slider, the
 // arrow and the drop-down, each heard as the card sound where the front card changes.
 TEST(HostTrace, CardListRoadShowsTheFrame) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     // The summons and the consolidation before it changed the cards, and their refreshes read the
     // server's card slots.
@@ -333,9 +327,8 @@ TEST(HostTrace, CardListRoadShowsTheFrame) {
 // After the friends road the mail tab, the mail detail with its gifts, the invite rewards and the
 // postcards, while the server still runs.
 TEST(HostTrace, MailRoadWalksTheMailboxAndPostcards) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "mail: mail (9/11), rows 11",
@@ -382,9 +375,8 @@ TEST(HostTrace, MailRoadWalksTheMailboxAndPostcards) {
 // detail, zoom, two link presses of which one counts, the tooltip's second, a link to the quest
 // map; then a drag on deck organisation that the system cancels.
 TEST(HostTrace, CardDetailRoadWalksTheBookThePopupAndACancelledDrag) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "cards: open the card book",

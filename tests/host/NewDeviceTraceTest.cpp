@@ -2,7 +2,6 @@
 // with a typed nickname, story 2 skipped, the starter choice and the battle introduction up to
 // the first battle; the same on every run, without the service user's ids.
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +19,8 @@ std::string road(const std::string& out) {
 }
 
 TEST(NewDeviceTrace, AnEmptyDeviceReachesItsFirstBattle) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "playBackgroundMusic sounds/BGM_STORY_OPENING.mp3 loop",
@@ -85,8 +83,7 @@ TEST(NewDeviceTrace, AnEmptyDeviceReachesItsFirstBattle) {
     EXPECT_EQ(out.find("WC0wMDAx"), std::string::npos);
 
     // A second run on a fresh device prints the same road.
-    Sandbox again;
-    const std::string second = runHost(again.writable(), status);
+    const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(road(out).empty());
     EXPECT_EQ(road(second), road(out));

@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +23,8 @@ std::vector<std::string> purchaseLines(const std::string& out) {
 } // namespace
 
 TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSameEveryRun) {
-    Sandbox box;
     int status = 0;
-    const std::string first = runHost(box.root() + "device", status);
+    const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
     const std::vector<std::string> lines = purchaseLines(first);
     const std::vector<std::string> expected = {
@@ -57,7 +55,7 @@ TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSame
     for (const char* secret : {"rc+", "trial+receipt", "TRIAL-0001", "PURCHASE-"})
         EXPECT_EQ(first.find(secret), std::string::npos) << secret;
 
-    const std::string second = runHost(box.root() + "device", status);
+    const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(purchaseLines(second), lines);
 }

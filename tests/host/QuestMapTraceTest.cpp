@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +31,8 @@ std::vector<std::string> questLines(const std::string& out) {
 } // namespace
 
 TEST(QuestMapTrace, TheRoadFromTheMapToTheBattleStartPlaysTheSameEveryRun) {
-    Sandbox box;
     int status = 0;
-    const std::string first = runHost(box.root() + "device", status);
+    const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
     const std::vector<std::string> lines = questLines(first);
     const std::vector<std::string> expected = {
@@ -91,8 +89,7 @@ TEST(QuestMapTrace, TheRoadFromTheMapToTheBattleStartPlaysTheSameEveryRun) {
             line.rfind("  page 1 of 2: card 1 under 1%, card 2 under 1%, card 3 1%, card 5 50%", 0) == 0;
     EXPECT_TRUE(firstPage);
 
-    Sandbox again;
-    const std::string second = runHost(again.root() + "device", status);
+    const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(questLines(second), lines);
 }

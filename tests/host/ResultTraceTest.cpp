@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +36,8 @@ std::vector<Timed> timedLines(const std::string& out) {
 // virtual clock, counted from the change to the result scene (the timelines' lengths, the popup's
 // slide, the request delays), so the screen plays the same on every run.
 TEST(ResultTrace, TheBattleGoesOnThroughTheResultScreenToTheQuestMap) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.root() + "device", status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* before[] = {
         "play: helper chosen: Helper A (3001), rank 12, card 3 at level 6",

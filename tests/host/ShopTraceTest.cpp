@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +23,8 @@ std::vector<std::string> shopLines(const std::string& out) {
 } // namespace
 
 TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
-    Sandbox box;
     int status = 0;
-    const std::string first = runHost(box.root() + "device", status);
+    const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
     const std::vector<std::string> lines = shopLines(first);
     const std::vector<std::string> expected = {
@@ -58,7 +56,7 @@ TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
     for (const char* secret : {"gem_use_list", "List="})
         EXPECT_EQ(first.find(secret), std::string::npos) << secret;
 
-    const std::string second = runHost(box.root() + "device", status);
+    const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(shopLines(second), lines);
 }

@@ -1,7 +1,6 @@
 // The scripted play starts on the logo on a fresh settings store and routes a new device to the
 // tutorial story, against the stand-in game server and a loopback content server.
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,8 @@
 namespace {
 
 TEST(StartupTrace, LogoChainRoutesANewDeviceToTheTutorialStory) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "startup: game server and content server started on loopback",

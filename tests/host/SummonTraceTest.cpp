@@ -1,5 +1,4 @@
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +22,8 @@ std::vector<std::string> summonLines(const std::string& out) {
 
 // The summon menu, both summons with their result screens, and the friend-point popup.
 TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
-    Sandbox first, second;
     int status = 0;
-    const std::string out = runHost(first.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const std::vector<std::string> lines = summonLines(out);
     const char* expected[] = {
@@ -61,7 +59,7 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
     ASSERT_EQ(lines.size(), std::size(expected)) << out;
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
-    const std::string again = runHost(second.writable(), status);
+    const std::string again = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(summonLines(again), lines);
 }

@@ -1,7 +1,6 @@
 // The scripted play's returning player: the title with the fixture account's game id, a tap on the
 // start button, the login road and the touch timeline to the home screen.
 #include "HostRun.h"
-#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,8 @@
 namespace {
 
 TEST(TitleTrace, AReturningPlayerSignsInAndReachesHome) {
-    Sandbox box;
     int status = 0;
-    const std::string out = runHost(box.writable(), status);
+    const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "scene: show kvTitleScene",

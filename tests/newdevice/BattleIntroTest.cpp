@@ -1,6 +1,6 @@
 // Scene 48 on the virtual clock: its pages, the battle start with its retry, a replay from the
 // review list, and the tutorial skip; the tutorial review map.
-#include "NewDeviceEnv.h"
+#include "support/NewDeviceEnv.h"
 
 #include "GameServerProcess.h"
 

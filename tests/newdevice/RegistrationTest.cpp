@@ -1,6 +1,6 @@
 // The title's registration road for a device without an account, on the virtual clock: the service
 // library's stand-in scripted, the nickname typed through the keyboard, the stand-in game server.
-#include "NewDeviceEnv.h"
+#include "support/NewDeviceEnv.h"
 
 #include "GameServerProcess.h"
 

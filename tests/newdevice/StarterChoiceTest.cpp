@@ -1,6 +1,6 @@
 // Scene 42 on the virtual clock: the carousel, selecting by card and by tap, the provide request
 // with its resumable reloads, and the farewell into the battle introduction.
-#include "NewDeviceEnv.h"
+#include "support/NewDeviceEnv.h"
 
 #include "GameServerProcess.h"
 

@@ -1,6 +1,6 @@
 // Scene 46 on the virtual clock: stepping by taps and NEXT, PREV, a held touch, SKIP, the music of
 // the steps, the end routing and the time scale whatever way the story is left.
-#include "NewDeviceEnv.h"
+#include "support/NewDeviceEnv.h"
 
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvStoryStepper.h"

@@ -1,4 +1,4 @@
-#include "NewDeviceEnv.h"
+#include "support/NewDeviceEnv.h"
 
 #include "data/USER_INFO.h"
 #include "data/kvCharStatus.h"

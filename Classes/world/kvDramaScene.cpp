@@ -1,4 +1,4 @@
-#include "framework/kvDramaScene.h"
+#include "world/kvDramaScene.h"
 
 #include "framework/kvSceneLoads.h"
 
