@@ -226,7 +226,9 @@ TEST_F(UpdateFlow, ReviewedStoryNeverEndsInABattle) {
     kvStoryUpdateScene* scene = f.openStoryUpdate(0, false);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getBackground(), "bg_gate.png");
-    ASSERT_TRUE(f.waitScene(SCENE_DRAMA));
+    // The story player takes it; stage 1102 tells no story before it, so the replay ends at once
+    // where every replay ends: the review list.
+    ASSERT_TRUE(f.waitScene(SCENE_SCENARIO_REVIEW));
 }
 
 } // namespace
