@@ -349,6 +349,9 @@ void kvMoveAreaLayer::openArea(int idx, bool animated) {
 // Tabs.
 
 void kvMoveAreaLayer::setTabToLastestTab() {
+    const int tab = mLastAreaType == 1 || mLastAreaType == 2 ? mLastAreaType : 0;
+    if (eng::MenuItem* button = tabButtons_[static_cast<std::size_t>(tab)])
+        button->selected();
     if (mLastAreaType == 1)
         pressedSpecialBtn(tabButtons_[1]);
     else if (mLastAreaType == 2)

@@ -33,6 +33,20 @@ TEST(QuestTabsScreen, TheFirstVisitAsksForTheScenarioScheduleAndShowsThatTab) {
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/schedule_areaevent.php");
     EXPECT_FALSE(q.layer()->getTabButton(0)->isEnabled());
     EXPECT_TRUE(q.layer()->getTabButton(2)->isEnabled());
+    EXPECT_TRUE(q.layer()->getTabButton(0)->isSelected());
+}
+
+TEST(QuestTabsScreen, TheMapOpensOnTheLastTabInItsSelectedLook) {
+    for (int tab : {1, 2}) {
+        SCOPED_TRACE(tab);
+        kvMoveAreaLayer::mLastAreaType = tab;
+        QuestEnv q;
+        q.enterMap();
+        EXPECT_EQ(kvMoveAreaLayer::mLastAreaType, tab);
+        for (int t = 0; t < 3; ++t)
+            EXPECT_EQ(q.layer()->getTabButton(t)->isSelected(), t == tab) << t;
+    }
+    kvMoveAreaLayer::mLastAreaType = 0;
 }
 
 TEST(QuestTabsScreen, TheSpecialTabOpensFromScenarioProgressSevenAndTheShownTabIsTheDisabledOne) {
