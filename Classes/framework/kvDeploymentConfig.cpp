@@ -50,6 +50,9 @@ void kvDeploymentConfig::clear() {
     termsPage_.clear();
     helpDeskBase_.clear();
     supportMail_.clear();
+    faqPage_.clear();
+    licensePage_.clear();
+    communityPage_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -91,6 +94,9 @@ bool kvDeploymentConfig::load() {
     termsPage_ = root["termsPage"].isString() ? root["termsPage"].asString() : std::string();
     helpDeskBase_ = root["helpDeskBase"].isString() ? root["helpDeskBase"].asString() : std::string();
     supportMail_ = root["supportMail"].isString() ? root["supportMail"].asString() : std::string();
+    faqPage_ = root["faqPage"].isString() ? root["faqPage"].asString() : std::string();
+    licensePage_ = root["licensePage"].isString() ? root["licensePage"].asString() : std::string();
+    communityPage_ = root["communityPage"].isString() ? root["communityPage"].asString() : std::string();
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

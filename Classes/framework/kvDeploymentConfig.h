@@ -37,6 +37,10 @@ public:
     const std::string& getTermsPage() const { return termsPage_; }
     const std::string& getHelpDeskBase() const { return helpDeskBase_; }
     const std::string& getSupportMail() const { return supportMail_; }
+    // The help site's FAQ page, the licence page and the community page ("" when not given).
+    const std::string& getFaqPage() const { return faqPage_; }
+    const std::string& getLicensePage() const { return licensePage_; }
+    const std::string& getCommunityPage() const { return communityPage_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -54,6 +58,9 @@ private:
     std::string termsPage_;
     std::string helpDeskBase_;
     std::string supportMail_;
+    std::string faqPage_;
+    std::string licensePage_;
+    std::string communityPage_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

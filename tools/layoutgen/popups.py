@@ -19,13 +19,6 @@ POPUPS = {
     "POPUP_FPOINT_INFO.ccbi": ("POPUP_FPOINT_INFO_LAYER", "ok", []),
     "POPUP_ATTEND_REWARD.ccbi": ("POPUP_ATTEND_REWARD_LAYER", "ok", []),
     "POPUP_SAREA_REWARD.ccbi": ("POPUP_SAREA_REWARD_LAYER", "ok", []),
-    "POPUP_TRANSFER_INFO.ccbi": ("POPUP_TRANSFER_INFO_LAYER", "yesno", []),
-    "POPUP_TRANSFER_SETUP.ccbi": ("POPUP_TRANSFER_SETUP_LAYER", "yesno", []),
-    "POPUP_TRANSFER_ADVICE.ccbi": ("POPUP_TRANSFER_ADVICE_LAYER", "yesno", []),
-    "POPUP_TRANSFER_INPUT.ccbi": ("POPUP_TRANSFER_INPUT_LAYER", "yesno", []),
-    "POPUP_TRANSFER_OUTPUT.ccbi": ("POPUP_TRANSFER_OUTPUT_LAYER", "ok", []),
-    "POPUP_NONAGE_CHECK.ccbi": ("POPUP_NONAGE_CHECK_LAYER", "yesno", []),
-    "POPUP_NONAGE_INPUT.ccbi": ("POPUP_NONAGEINPUT_LAYER", "yesno", []),
     "POPUP_NONAGE_GUIDE.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_ERROR_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
 }
