@@ -14,6 +14,7 @@
 #include "ShopRoad.h"
 #include "StartupRoad.h"
 #include "TitleRoad.h"
+#include "TransferRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
 
     // The login road against the stand-in game server; the play fails when the server does.
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures, [&input] {
-        return FriendsRoad(input).play() && MailRoad(input).play() && TitleRoad(input).play();
+        return FriendsRoad(input).play() && MailRoad(input).play() && TitleRoad(input).play() &&
+               TransferRoad(input).play();
     });
     BattleRoad::Options battle;
     battle.seed = std::strtol(argument(argc, argv, "--seed", "1102").c_str(), nullptr, 10);
