@@ -236,8 +236,7 @@ bool TransferRoad::ageCheck() {
     auto* input = popup<kvNonageInputLayer>();
     if (!input)
         return false;
-    say("popup 31: year keyboard open: " +
-        yesNo(eng::Keyboard::instance().getOpenBox() == input->getBox(0)));
+    say("popup 31: year keyboard open: " + yesNo(eng::Keyboard::instance().getOpenBox() == input->getBox(0)));
     const char* date[] = {"2000", "02", "30"};
     for (int i = 0; i < 3; ++i) {
         input->getBox(i)->openKeyboard();
@@ -257,7 +256,8 @@ bool TransferRoad::ageCheck() {
     input->pressedOkBtn(nullptr);
     HostInput::frames(0.3);
     const auto& requests = tessel.requests();
-    say("age registered as a minor: " + yesNo(!requests.empty() && requests.back() == "payment.registerAge(true)") +
+    say("age registered as a minor: " +
+        yesNo(!requests.empty() && requests.back() == "payment.registerAge(true)") +
         "; popup open: " + yesNo(s_IsPopup()));
     return !s_IsPopup();
 }

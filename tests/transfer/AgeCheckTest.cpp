@@ -127,6 +127,7 @@ TEST_F(AgeCheck, OkSendsOnlyARealDateNotAfterToday) {
     const DateRow rows[] = {{"1990", "1", "5", "1990-01-05", false},
                             {"2000", "2", "29", "2000-02-29", false},
                             {"1999", "2", "29", nullptr, false},
+                            {"1900", "2", "29", nullptr, false},
                             {"2000", "2", "30", nullptr, false},
                             {"2001", "4", "31", nullptr, false},
                             {ny.c_str(), nm.c_str(), nd.c_str(), nullptr, true},

@@ -49,34 +49,35 @@ protected:
 
 struct SwitchRow {
     const char* name;
-    void (kvOptionLayer::*on)(eng::Ref*);
-    void (kvOptionLayer::*off)(eng::Ref*);
+    void (*on)(kvOptionLayer*);
+    void (*off)(kvOptionLayer*);
     const char* key;
     const char* onButton;
 };
 
 TEST_F(OptionScreen, EachSwitchStoresOnlyAChangeThroughItsOwner) {
-    const SwitchRow rows[] = {{"music", &kvOptionLayer::pressedBgSoundOn, &kvOptionLayer::pressedBgSoundOff,
-                               "BgSound", "BTN_BGSOUND_ON_SEO"},
-                              {"effects", &kvOptionLayer::pressedEfSoundOn, &kvOptionLayer::pressedEfSoundOff,
-                               "EfSound", "BTN_EFSOUND_ON_SEO"},
-                              {"alarm", &kvOptionLayer::pressedBattleInfoOn,
-                               &kvOptionLayer::pressedBattleInfoOff, "AlarmFlag", "BTN_ALARM_ON_SEO"},
-                              {"push", &kvOptionLayer::pressedPushOn, &kvOptionLayer::pressedPushOff,
-                               "PushFlag", "BTN_PUSH_ON_SEO"}};
+    const SwitchRow rows[] = {
+        {"music", [](kvOptionLayer* o) { o->pressedBgSoundOn(); },
+         [](kvOptionLayer* o) { o->pressedBgSoundOff(); }, "BgSound", "BTN_BGSOUND_ON_SEO"},
+        {"effects", [](kvOptionLayer* o) { o->pressedEfSoundOn(); },
+         [](kvOptionLayer* o) { o->pressedEfSoundOff(); }, "EfSound", "BTN_EFSOUND_ON_SEO"},
+        {"alarm", [](kvOptionLayer* o) { o->pressedBattleInfoOn(); },
+         [](kvOptionLayer* o) { o->pressedBattleInfoOff(); }, "AlarmFlag", "BTN_ALARM_ON_SEO"},
+        {"push", [](kvOptionLayer* o) { o->pressedPushOn(); }, [](kvOptionLayer* o) { o->pressedPushOff(); },
+         "PushFlag", "BTN_PUSH_ON_SEO"}};
     open();
     for (const SwitchRow& row : rows) {
         SCOPED_TRACE(row.name);
         // Everything starts on: the ON button is hidden.
         EXPECT_FALSE(visible(row.onButton));
         settings->setStringForKey(row.key, "untouched");
-        (option->*row.on)(nullptr);
+        row.on(option);
         EXPECT_EQ(settings->getStringForKey(row.key, ""), "untouched");
         EXPECT_FALSE(visible(row.onButton));
-        (option->*row.off)(nullptr);
+        row.off(option);
         EXPECT_FALSE(settings->getBoolForKey(row.key, true));
         EXPECT_TRUE(visible(row.onButton));
-        (option->*row.on)(nullptr);
+        row.on(option);
         EXPECT_TRUE(settings->getBoolForKey(row.key, false));
         EXPECT_FALSE(visible(row.onButton));
     }
@@ -134,18 +135,18 @@ TEST_F(OptionScreen, ThePagesOpenWithTheirKindsAndTheCouponIsSignedForTheGameSer
     const kvDeploymentConfig* config = kvDeploymentConfig::instance();
     const std::string encoded = "12%26AccountID%3D99";
     struct Row {
-        void (kvOptionLayer::*press)(eng::Ref*);
+        void (*press)(kvOptionLayer*);
         int kind;
         std::string address;
     };
-    const Row rows[] = {{&kvOptionLayer::pressedFAQ, 6, config->getFaqPage()},
-                        {&kvOptionLayer::pressedTerm, 2, config->getTermsPage()},
-                        {&kvOptionLayer::pressedInquiry, 3, kvOptionLayer::inquiryAddress()},
-                        {&kvOptionLayer::pressedCoupon, 7,
+    const Row rows[] = {{[](kvOptionLayer* o) { o->pressedFAQ(); }, 6, config->getFaqPage()},
+                        {[](kvOptionLayer* o) { o->pressedTerm(); }, 2, config->getTermsPage()},
+                        {[](kvOptionLayer* o) { o->pressedInquiry(); }, 3, kvOptionLayer::inquiryAddress()},
+                        {[](kvOptionLayer* o) { o->pressedCoupon(); }, 7,
                          user->getGameServerBase() + "/Coupon/coupon_list.php?AccountID=" + encoded}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
-        (option->*row.press)(nullptr);
+        row.press(option);
         EXPECT_NE(popup<kvWebviewPopupLayer>(), nullptr);
         EXPECT_EQ(user->getWebViewToLink(), row.kind);
         EXPECT_EQ(user->webPageAddress, row.address);

@@ -121,6 +121,11 @@ TEST_F(TransferExport, TheNoticeCountsCodePointsNotBytes) {
         eng::Keyboard::instance().type(row.text);
         EXPECT_EQ(noticeShown(), row.notice);
     }
+    // The box keeps at most 16 code points.
+    setup->getPasswordBox()->setText("");
+    setup->getPasswordBox()->openKeyboard();
+    eng::Keyboard::instance().type("abcdefghijklmnopqrst");
+    EXPECT_EQ(setup->getPasswordBox()->getText(), "abcdefghijklmnop");
 }
 
 TEST_F(TransferExport, AFailedCodeRequestRepeatsWithoutTheOverlay) {

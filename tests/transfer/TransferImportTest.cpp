@@ -106,6 +106,7 @@ TEST_F(TransferImport, AVerifiedPairShowsTheAccountAndCancelForgetsIt) {
     exported();
     submit(tessel.config().migrationCode, password);
     EXPECT_FALSE(titleLayer->holdsTransferCredentials());
+    EXPECT_FALSE(activity.progressShown);
     EXPECT_EQ(settings->getStringForKey("UniqueIDTemp", ""), tessel.config().sourceXuid);
     EXPECT_EQ(settings->getStringForKey("CharIDTemp", ""), tessel.config().sourceXuid);
     EXPECT_EQ(settings->getIntegerForKey("VozTemp", -1), tessel.config().total);
@@ -185,6 +186,9 @@ TEST_F(TransferImport, TheTransferMovesTheAccountAndClearsTheOldResumeState) {
     pressYes();
     harness.step(4);
     EXPECT_EQ(count("payment.requestMigration"), 2);
+    EXPECT_EQ(tessel.lastMigrationRequest(),
+              (std::vector<std::string>{tessel.config().migrationToken, tessel.config().sourceUuid,
+                                        tessel.config().sourceXuid}));
     EXPECT_EQ(settings->getStringForKey("UniqueID", ""), tessel.config().sourceXuid);
     EXPECT_EQ(settings->getStringForKey("CharID", ""), tessel.config().sourceXuid);
     EXPECT_EQ(static_cast<int>(kvUserStatus::Instance()->voz()), tessel.config().total);
@@ -197,6 +201,7 @@ TEST_F(TransferImport, TheTransferMovesTheAccountAndClearsTheOldResumeState) {
     pressYes();
     harness.step(4);
     EXPECT_TRUE(tessel.filterAuthorized());
+    EXPECT_EQ(count("moderation.resetAuthorization"), 2);
     EXPECT_FALSE(activity.progressShown);
     EXPECT_EQ(title(), label("LAB_OK_BTN"));
     EXPECT_EQ(contents(), label("LAB_MIGRATION_SUCCESS"));
@@ -204,14 +209,18 @@ TEST_F(TransferImport, TheTransferMovesTheAccountAndClearsTheOldResumeState) {
     EXPECT_EQ(tessel.uuid(), tessel.config().transferredUuid);
 }
 
-TEST_F(TransferImport, ANegativeVozLeavesTheBalance) {
+TEST_F(TransferImport, AVozOfZeroOrMoreReplacesTheBalanceAndANegativeOneLeavesIt) {
     exported();
-    tessel.config().total = -3;
-    kvUserStatus::Instance()->voz() = 42;
-    submit(tessel.config().migrationCode, password);
-    confirm();
-    EXPECT_EQ(settings->getStringForKey("UniqueID", ""), tessel.config().sourceXuid);
-    EXPECT_EQ(static_cast<int>(kvUserStatus::Instance()->voz()), 42);
+    for (const auto& [total, expected] : {std::pair{-3, 42}, std::pair{0, 0}}) {
+        SCOPED_TRACE(total);
+        tessel.config().total = total;
+        kvUserStatus::Instance()->voz() = 42;
+        submit(tessel.config().migrationCode, password);
+        confirm();
+        EXPECT_EQ(settings->getStringForKey("UniqueID", ""), tessel.config().sourceXuid);
+        EXPECT_EQ(static_cast<int>(kvUserStatus::Instance()->voz()), expected);
+        kvPopUpMgr::instance()->cleanupPopup();
+    }
 }
 
 TEST_F(TransferImport, SecretsStayOutOfTheRequestLog) {
