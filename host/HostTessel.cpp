@@ -273,6 +273,8 @@ void HostTessel::install(FakeJvm& jvm) {
     filterSignInText_.clear();
     cacheEnabled_ = true;
     migrationPassword_.clear();
+    ageText_.clear();
+    migrationRequest_.clear();
     delivered_ = 0;
     nextPurchase_ = 1;
     if (uuid_.empty())
@@ -486,6 +488,7 @@ void HostTessel::definePayment(FakeJvm& jvm) {
     });
     jvm.defineMethod(kPayment, "registerAge", "(ZLjava/lang/String;" PL ")V", [this](FakeCall& c) {
         requests_.push_back(std::string("payment.registerAge(") + (c.z(0) ? "true" : "false") + ")");
+        ageText_ = c.str(1).value_or("");
         answer("payment.registerAge", listenerOf(c),
                [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
         return JValue::none();
@@ -562,13 +565,14 @@ void HostTessel::definePayment(FakeJvm& jvm) {
         kPayment, "requestMigration", "(Lnet/zelt/tessel/payment/migration/MigrationVerifyResult;" PL ")V",
         [this](FakeCall& c) {
             const auto* values = c.l(0) ? c.jvm.native<std::vector<std::string>>(c.l(0)) : nullptr;
-            requests_.push_back("payment.requestMigration(" +
-                                (values && values->size() == 3
-                                     ? (*values)[0] + "," + (*values)[1] + "," + (*values)[2]
-                                     : std::string()) +
-                                ")");
-            answer("payment.requestMigration", listenerOf(c),
-                   [](JNIEnv* env, jobject l) { callNative(env, l, "nativeOnSuccess"); });
+            // The token and the ids are the account's; they stay out of the log.
+            requests_.push_back("payment.requestMigration");
+            migrationRequest_ = values ? *values : std::vector<std::string>{};
+            answer("payment.requestMigration", listenerOf(c), [this](JNIEnv* env, jobject l) {
+                if (!config_.transferredUuid.empty())
+                    uuid_ = config_.transferredUuid;
+                callNative(env, l, "nativeOnSuccess");
+            });
             return JValue::none();
         });
 }

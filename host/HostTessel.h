@@ -109,6 +109,8 @@ public:
         std::vector<std::string> forbiddenWords = {"badword"};
         int refusedVerdict = 1;
         std::vector<std::string> accountNames;
+        // The service uuid this device takes on when a transfer completes ("" keeps its own).
+        std::string transferredUuid = "fixture-device-0001";
     };
 
     static constexpr int kWrongMigrationCode = 7004;
@@ -142,6 +144,10 @@ public:
     std::string uuid() const { return uuid_; }
     // The text the filter was last signed in with (memory only, never logged).
     const std::string& filterSignInText() const { return filterSignInText_; }
+    // What the last calls carried; read by tests, never printed.
+    const std::string& lastMigrationPassword() const { return migrationPassword_; }
+    const std::string& lastAgeText() const { return ageText_; }
+    const std::vector<std::string>& lastMigrationRequest() const { return migrationRequest_; }
 
     // SHA-256 of the text as lower-case hex (what "sign" answers).
     static std::string sha256Hex(const std::string& text);
@@ -184,6 +190,8 @@ private:
     bool cacheEnabled_ = true;
     std::string migrationPassword_; // memory only
     std::string filterSignInText_;  // memory only
+    std::string ageText_;           // memory only
+    std::vector<std::string> migrationRequest_;
     int delivered_ = 0;
     int nextPurchase_ = 1;
     std::string uuid_;

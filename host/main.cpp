@@ -20,6 +20,7 @@
 #include "StoryRoad.h"
 #include "SummonRoad.h"
 #include "TitleRoad.h"
+#include "TransferRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     // The login road against the stand-in game server; the play fails when the server does.
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures, [&input] {
         return FriendsRoad(input).play() && MailRoad(input).play() && TitleRoad(input).play() &&
-               HomeRoad(input).play();
+               HomeRoad(input).play() && TransferRoad(input).play();
     });
     BattleRoad::Options battle;
     battle.seed = std::strtol(argument(argc, argv, "--seed", "1102").c_str(), nullptr, 10);

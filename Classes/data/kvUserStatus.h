@@ -143,6 +143,16 @@ public:
     unsigned char isCleared = 0;
     int homeFlags = 0;
     std::string migrationCode;
+    // The account a verified transfer would bring over; personal data, never logged.
+    struct TransferRecord {
+        std::string migrationToken;
+        std::string sourceUuid;
+        std::string sourceXuid;
+        int charge = 0;
+        int free = 0;
+        int total = 0;
+    };
+    TransferRecord transferRecord;
     std::string webPageAddress;
     std::vector<std::string> webPages;
     std::map<std::string, std::string> webHeaders;

@@ -119,3 +119,11 @@ std::string formatNumberText(const std::string& text, long long number) {
         return text;
     }
 }
+
+std::string formatTextWithText(const std::string& text, const std::string& value) {
+    try {
+        return (boost::format(text) % value).str();
+    } catch (const boost::io::format_error&) {
+        return text;
+    }
+}

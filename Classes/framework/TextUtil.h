@@ -20,3 +20,5 @@ std::string ConvertMoneyFormat(const std::string& price);
 // the text's one conversion takes the number; a text that does not take exactly one argument is
 // answered as it is. Never a printf-style format of the raw text.
 std::string formatNumberText(const std::string& text, long long number);
+// The same for a database text that takes one text.
+std::string formatTextWithText(const std::string& text, const std::string& value);

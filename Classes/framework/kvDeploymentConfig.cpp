@@ -52,6 +52,9 @@ void kvDeploymentConfig::clear() {
     supportMail_.clear();
     tipsPage_.clear();
     videoPage_.clear();
+    faqPage_.clear();
+    licensePage_.clear();
+    communityPage_.clear();
     origin_ = qa_ = dev_ = CredentialSet{};
     pairs_ = {};
 }
@@ -95,6 +98,9 @@ bool kvDeploymentConfig::load() {
     supportMail_ = root["supportMail"].isString() ? root["supportMail"].asString() : std::string();
     tipsPage_ = root["tipsPage"].isString() ? root["tipsPage"].asString() : std::string();
     videoPage_ = root["videoPage"].isString() ? root["videoPage"].asString() : std::string();
+    faqPage_ = root["faqPage"].isString() ? root["faqPage"].asString() : std::string();
+    licensePage_ = root["licensePage"].isString() ? root["licensePage"].asString() : std::string();
+    communityPage_ = root["communityPage"].isString() ? root["communityPage"].asString() : std::string();
     origin_ = origin;
     qa_ = qa;
     dev_ = dev;

@@ -40,6 +40,10 @@ public:
     // The game's tips page and its video channel page, opened from the home screen ("" when not given).
     const std::string& getTipsPage() const { return tipsPage_; }
     const std::string& getVideoPage() const { return videoPage_; }
+    // The help site's FAQ page, the licence page and the community page ("" when not given).
+    const std::string& getFaqPage() const { return faqPage_; }
+    const std::string& getLicensePage() const { return licensePage_; }
+    const std::string& getCommunityPage() const { return communityPage_; }
     // "ORIGIN", "QA" or "DEV"; null for any other name.
     const CredentialSet* getCredentialSet(const std::string& name) const;
     // 0 or 1; null otherwise.
@@ -59,6 +63,9 @@ private:
     std::string supportMail_;
     std::string tipsPage_;
     std::string videoPage_;
+    std::string faqPage_;
+    std::string licensePage_;
+    std::string communityPage_;
     CredentialSet origin_, qa_, dev_;
     std::array<ServicePair, 2> pairs_;
 };

@@ -40,7 +40,7 @@ public:
     CLASS("kvLogoLayer", kvLogoLayer, 0, 0)                                                                  \
     CLASS("SCENE_LOGO_LAYER", kvSceneLogoLayer, 0, 0)                                                        \
     CLASS("kvTitleLayer", kvTitleLayer, 0, 0)                                                                \
-    STUB("kvCharSelectLayer", kvCharSelectLayer, kvCCBLayer, 0, 0)                                           \
+    CLASS("kvCharSelectLayer", kvCharSelectLayer, 0, 0)                                                      \
     CLASS("homeLayer", kvHomeLayer, 0, 0)                                                                    \
     LOADER("kvMenuButtonItem", kvMenuItemImageLoader)                                                        \
     CLASS("POPUP_NOTICE_OK_LAYER", kvNewNoticeLayer, 0, 0)                                                   \
@@ -51,13 +51,13 @@ public:
     CLASS("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, 0, 0)                                                  \
     CLASS("POPUP_TERMS_LAYER", kvAgreeTermsLayer, 0, 0)                                                      \
     CLASS("POPUP_MAINTENANCE_OK_LAYER", kvMaintenanceLayer, 0, 0)                                            \
-    STUB("POPUP_TRANSFER_INFO_LAYER", kvTransferInfoLayer, kvCommonPopupLayer, 0, 0)                         \
-    STUB("POPUP_TRANSFER_SETUP_LAYER", kvTransferSetupLayer, kvCommonPopupLayer, 0, 0)                       \
-    STUB("POPUP_TRANSFER_ADVICE_LAYER", kvTransferAdviceLayer, kvCommonPopupLayer, 0, 0)                     \
-    STUB("POPUP_TRANSFER_INPUT_LAYER", kvTransferInputLayer, kvCommonPopupLayer, 0, 0)                       \
-    STUB("POPUP_TRANSFER_OUTPUT_LAYER", kvTransferOutputLayer, kvCommonPopupLayer, 0, 0)                     \
-    STUB("POPUP_NONAGE_CHECK_LAYER", kvNonageCheckLayer, kvCommonPopupLayer, 0, 0)                           \
-    STUB("POPUP_NONAGEINPUT_LAYER", kvNonageInputLayer, kvCommonPopupLayer, 0, 0)                            \
+    CLASS("POPUP_TRANSFER_INFO_LAYER", kvTransferInfoLayer, 0, 0)                                            \
+    CLASS("POPUP_TRANSFER_SETUP_LAYER", kvTransferSetupLayer, 0, 0)                                          \
+    CLASS("POPUP_TRANSFER_ADVICE_LAYER", kvTransferAdviceLayer, 0, 0)                                        \
+    CLASS("POPUP_TRANSFER_INPUT_LAYER", kvTransferInputLayer, 0, 0)                                          \
+    CLASS("POPUP_TRANSFER_OUTPUT_LAYER", kvTransferOutputLayer, 0, 0)                                        \
+    CLASS("POPUP_NONAGE_CHECK_LAYER", kvNonageCheckLayer, 0, 0)                                              \
+    CLASS("POPUP_NONAGEINPUT_LAYER", kvNonageInputLayer, 0, 0)                                               \
     CLASS("POPUP_FRIEND_REQUEST_LAYER", kvFriendRequestLayer, 0, 0)                                          \
     CLASS("POPUP_INVITE_REWARD_LAYER", kvInviteRewardPopup, 0, 0)                                            \
     CLASS("POPUP_POSTING_LAYER", kvPostLayer, 0, 0)                                                          \
@@ -124,7 +124,7 @@ public:
     CLASS("SCENE_SUM_PRESULT_LAYER", kvSummonResultLayer, 0, 0)                                              \
     CLASS("SCENE_SUM_FP_LAYER", kvFPSummonLayer, 0, 0)                                                       \
     CLASS("SCENE_SUM_FRESULT_LAYER", kvFPSummonResultLayer, 0, 0)                                            \
-    STUB("SCENE_ETC_BGLAYER", kvETCLayer, kvCCBLayer, 0, 0)                                                  \
+    CLASS("SCENE_ETC_BGLAYER", kvETCLayer, 0, 0)                                                             \
     CLASS("kvNoticeLayer", kvNoticeLayer, 0, 0)                                                              \
     CLASS("SCENE_SHOP_LAYER", kvItemShopLayer, 0, 0)                                                         \
     CLASS("VOZ_LAYER", kvVozSellLayer, 630, 490)                                                             \
@@ -139,11 +139,11 @@ public:
     STUB("SCENE_SCENARIO_REVIEW_LAYER", kvScenarioReviewLayer, kvCCBLayer, 0, 0)                             \
     STUB("SCENARIO_LAYER", kvScenarioLayer, kvStubTableView, 567, 590)                                       \
     STUB("LIST_SCENARIO_REVIEW_LAYER", kvScenarioBtn, kvListButtonLayer, 0, 0)                               \
-    STUB("SCENE_ETC_OPTION_LAYER", kvOptionLayer, kvCCBLayer, 0, 0)                                          \
+    CLASS("SCENE_ETC_OPTION_LAYER", kvOptionLayer, 0, 0)                                                     \
     CLASS("kvCardCollectionLayer", kvCardCollectionLayer, 0, 0)                                              \
     STUB("kvStoryLayer", kvStoryLayer, kvCCBLayer, 0, 0)                                                     \
-    STUB("kvHelpLayer", kvHelpLayer, kvCCBLayer, 0, 0)                                                       \
-    STUB("SCENE_ETC_CREDIT_LAYER", kvCreditLayer, kvCCBLayer, 0, 0)                                          \
+    CLASS("kvHelpLayer", kvHelpLayer, 0, 0)                                                                  \
+    CLASS("SCENE_ETC_CREDIT_LAYER", kvCreditLayer, 0, 0)                                                     \
     CLASS("kvListButton", kvListButtonLayer, 0, 0)                                                           \
     CLASS("kvListBtnMenu", kvListBtnMenu, 0, 0)                                                              \
     CLASS("SCENE_SCENARIO_LAYER", kvDramaSceneLayer, 0, 0)                                                   \

@@ -2,6 +2,8 @@
 
 #include "front/kvAgreeTermsLayer.h"
 #include "front/kvInquiryPopupLayer.h"
+#include "front/kvTransferInputLayer.h"
+#include "front/kvTransferOutputLayer.h"
 
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
@@ -12,6 +14,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/Base64.h"
+#include "framework/TextUtil.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
 #include "framework/kvPopUpMgr.h"
@@ -52,6 +55,9 @@ eng::Settings* settings() {
     return eng::Settings::getInstance();
 }
 
+// The service's answer to a wrong transfer id or password.
+constexpr int kWrongTransferCredentials = 7004;
+
 bool hasAccount() {
     return settings()->getStringForKey("UniqueID", "0") != "0";
 }
@@ -82,7 +88,9 @@ kvTitleLayer* kvTitleLayer::create() {
     return layer;
 }
 
-kvTitleLayer::~kvTitleLayer() = default;
+kvTitleLayer::~kvTitleLayer() {
+    dropTransferCredentials();
+}
 
 bool kvTitleLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
@@ -548,7 +556,7 @@ void kvTitleLayer::showInquiryPopup() {
 }
 
 void kvTitleLayer::showTransferPopup() {
-    kvPopUpMgr::instance()->showPopUp(POPUP_TRANSFER_INPUT);
+    showMigrationInput();
 }
 
 void kvTitleLayer::runTouchAnimation(bool normal) {
@@ -774,12 +782,7 @@ void kvTitleLayer::UnregisterAccount(float) {
 
 void kvTitleLayer::ClearLocalUserAccount() {
     eng::Settings* store = settings();
-    // The next account on this device must not be offered this one's interrupted battle.
-    clearSAreaInfoFromFile();
-    clearHelpInfoFromFile();
-    store->setIntegerForKey("SaveBattleStage", 0);
-    store->setStringForKey("UniqueKeySaveBattleStage", "");
-    store->setIntegerForKey("TutorialStep", 0);
+    clearAccountResumeState();
     store->setStringForKey("UniqueID", "0");
     store->setStringForKey("CharID", "0");
     store->setBoolForKey("AGREE_NOTICE_1", false);
@@ -789,6 +792,16 @@ void kvTitleLayer::ClearLocalUserAccount() {
     store->setStringForKey("LAST_ATTEND_REWARD_VIEW_TIME", "");
     store->setBoolForKey("SkipTutorial", false);
     store->flush();
+}
+
+void kvTitleLayer::clearAccountResumeState() {
+    eng::Settings* store = settings();
+    // The next account on this device must not be offered this one's interrupted battle.
+    clearSAreaInfoFromFile();
+    clearHelpInfoFromFile();
+    store->setIntegerForKey("SaveBattleStage", 0);
+    store->setStringForKey("UniqueKeySaveBattleStage", "");
+    store->setIntegerForKey("TutorialStep", 0);
 }
 
 // Leaving the title.
@@ -884,4 +897,149 @@ void kvTitleLayer::cancelRestartBattle() {
 
 void kvTitleLayer::goToBattle(float) {
     kvSceneChangeMgr::instance()->changeScene(SCENE_BATTLE, nullptr, true, 0.2f, false);
+}
+
+// The transfer from another device. The id and password stay in this layer's memory only.
+
+void kvTitleLayer::dropTransferCredentials() {
+    transferId.assign(transferId.size(), '\0');
+    transferPassword.assign(transferPassword.size(), '\0');
+    transferId.clear();
+    transferPassword.clear();
+}
+
+void kvTitleLayer::showMigrationInput() {
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    popups->showPopUp(POPUP_TRANSFER_INPUT);
+    if (auto* popup = dynamic_cast<kvTransferInputLayer*>(popups->getCurrentPopup()))
+        popup->setOwner(this);
+}
+
+void kvTitleLayer::pressedTransferInputOK(const std::string& id, const std::string& password) {
+    dropTransferCredentials();
+    transferId = id;
+    transferPassword = password;
+    connectOverlay();
+    scheduleOnce(eng_schedule_selector(kvTitleLayer::verifyMigrationLater), 0.5f);
+}
+
+void kvTitleLayer::verifyMigrationLater(float) {
+    paymentVerifyMigrationCode();
+}
+
+void kvTitleLayer::paymentVerifyMigrationCode() {
+    connectOverlay();
+    const Hold hold(this);
+    tessel::Payment::getInstance()->verifyMigrationCode(
+        transferId, transferPassword,
+        [this, hold](const tessel::MigrationCodeVerifyResult& result) {
+            hideProgress();
+            dropTransferCredentials();
+            kvUserStatus::TransferRecord& record = kvUserStatus::Instance()->transferRecord;
+            record.migrationToken = result.migrationToken();
+            record.sourceUuid = result.sourceUUID();
+            record.sourceXuid = result.sourceXUID();
+            record.charge = result.balance().charge();
+            record.free = result.balance().free();
+            record.total = result.balance().total();
+            eng::Settings* store = settings();
+            store->setStringForKey("UniqueIDTemp", record.sourceXuid);
+            store->setStringForKey("CharIDTemp", record.sourceXuid);
+            store->setIntegerForKey("VozTemp", record.total);
+            store->flush();
+            showMigrationOutput();
+        },
+        [this, hold](int code, const std::string&) {
+            hideProgress();
+            kvPopUpMgr::instance()->cleanupPopup();
+            if (code == kWrongTransferCredentials) {
+                // The player types both again; nothing of this attempt is kept.
+                dropTransferCredentials();
+                showErrorPopupReInputMigration(
+                    formatNumberText(kvSqlite3Mgr::sharedInstance()->getZeltErrorTable(code), code));
+                return;
+            }
+            s_ZeltErrorPopup(code, label("LAB_NETWORK_FAIL_TITLE"), this,
+                             eng_callfunc_selector(kvTitleLayer::paymentVerifyMigrationCode), nullptr);
+        });
+}
+
+void kvTitleLayer::showErrorPopupReInputMigration(const std::string& text) {
+    if (kvCommonPopupLayer* popup =
+            s_ShowPopup(text.c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
+                        eng_callfunc_selector(kvTitleLayer::reopenMigrationInput), nullptr))
+        popup->setText(POPUP_LABEL_YES, label("LAB_CLOSE"));
+}
+
+void kvTitleLayer::reopenMigrationInput() {
+    // The closing popup is still the open one.
+    scheduleOnce(eng_schedule_selector(kvTitleLayer::showMigrationInputLater), 0.1f);
+}
+
+void kvTitleLayer::showMigrationInputLater(float) {
+    showMigrationInput();
+}
+
+void kvTitleLayer::showMigrationOutput() {
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    popups->showPopUp(POPUP_TRANSFER_OUTPUT);
+    if (auto* popup = dynamic_cast<kvTransferOutputLayer*>(popups->getCurrentPopup()))
+        popup->setOwner(this);
+}
+
+void kvTitleLayer::showMigrationCompletion() {
+    // Set before the transfer: a player who gives up a failed step still gets the lookup.
+    settings()->setIntegerForKey("MigrationSuccess", 1);
+    settings()->flush();
+    paymentRequestMigration();
+}
+
+void kvTitleLayer::paymentRequestMigration() {
+    connectOverlay();
+    const kvUserStatus::TransferRecord& record = kvUserStatus::Instance()->transferRecord;
+    const tessel::MigrationVerifyResult verified(record.migrationToken, record.sourceUuid, record.sourceXuid,
+                                                 tessel::Balance(record.charge, record.free, record.total));
+    const Hold hold(this);
+    tessel::Payment::getInstance()->requestMigration(
+        verified,
+        [this, hold] {
+            eng::Settings* store = settings();
+            store->setStringForKey("UniqueID", store->getStringForKey("UniqueIDTemp", "0"));
+            store->setStringForKey("CharID", store->getStringForKey("CharIDTemp", "0"));
+            clearAccountResumeState();
+            store->flush();
+            const int voz = store->getIntegerForKey("VozTemp", 0);
+            if (voz >= 0)
+                kvUserStatus::Instance()->voz() = voz;
+            keywordfilterAuthorize();
+        },
+        [this, hold](int code, const std::string&) {
+            hideProgress();
+            s_ZeltErrorPopup(code, label("LAB_NETWORK_FAIL_TITLE"), this,
+                             eng_callfunc_selector(kvTitleLayer::paymentRequestMigration), nullptr);
+        });
+}
+
+void kvTitleLayer::keywordfilterAuthorize() {
+    tessel::KeywordFilter* filter = tessel::KeywordFilter::getInstance();
+    filter->resetAuthorization();
+    const Hold hold(this);
+    filter->authorize(
+        settings()->getStringForKey("UniqueID", "0"),
+        [this, hold] {
+            hideProgress();
+            if (kvCommonPopupLayer* popup =
+                    s_ShowPopup(label("LAB_MIGRATION_SUCCESS").c_str(), label("LAB_OK_BTN").c_str(), this,
+                                eng_callfunc_selector(kvTitleLayer::closeMigrationSuccess), nullptr))
+                popup->setText(POPUP_LABEL_YES, label("LAB_CLOSE"));
+        },
+        [this, hold](int code, const std::string&) {
+            hideProgress();
+            s_ZeltErrorPopup(code, label("LAB_NETWORK_FAIL_TITLE"), this,
+                             eng_callfunc_selector(kvTitleLayer::keywordfilterAuthorize), nullptr);
+        });
+}
+
+void kvTitleLayer::closeMigrationSuccess() {
+    checkPopup(0);
 }

@@ -83,6 +83,18 @@ public:
     void cancelRestartBattle();
     void goToBattle(float dt = 0);
 
+    // The transfer from another device (popups 28 and 29).
+    void pressedTransferInputOK(const std::string& id, const std::string& password);
+    void paymentVerifyMigrationCode();
+    void showMigrationOutput();
+    void showErrorPopupReInputMigration(const std::string& text);
+    void showMigrationInput();
+    void showMigrationCompletion();
+    void paymentRequestMigration();
+    void keywordfilterAuthorize();
+    // Held for the verification and its retries only.
+    bool holdsTransferCredentials() const { return !transferId.empty() || !transferPassword.empty(); }
+
     int getTitleState() const { return titleState; }
     bool buttonsEnabled() const;
     eng::MenuItem* getStartButton() const { return startButton_; }
@@ -104,10 +116,19 @@ private:
     void queryUserId();
     void showRegisterFailPopupLater(float dt);
     void firstLoginFailed(int value);
+    void verifyMigrationLater(float dt);
+    void reopenMigrationInput();
+    void showMigrationInputLater(float dt);
+    void closeMigrationSuccess();
+    void dropTransferCredentials();
+    // The battle-resume state and tutorial step of the account leaving this device.
+    static void clearAccountResumeState();
 
     int titleState = 0;
     std::string nickname;
     bool isRegistered = false;
+    std::string transferId;
+    std::string transferPassword;
     EndCallback touchEndCallback = nullptr;
     eng::MenuItem* startButton_ = nullptr;
     eng::MenuItem* inquiryButton_ = nullptr;

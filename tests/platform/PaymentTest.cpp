@@ -207,7 +207,9 @@ TEST_F(PaymentTest, MigrationCodeIsVerified) {
     payment->requestMigration(result, success("migrated"), failure());
     frame();
     EXPECT_EQ(answers.back(), "migrated");
-    EXPECT_EQ(tessel.requests().back(), "payment.requestMigration(token-0001,source-uuid,source-xuid)");
+    EXPECT_EQ(tessel.requests().back(), "payment.requestMigration");
+    EXPECT_EQ(tessel.lastMigrationRequest(),
+              (std::vector<std::string>{"token-0001", "source-uuid", "source-xuid"}));
     for (const auto& r : tessel.requests())
         EXPECT_EQ(r.find("pw-1234"), std::string::npos);
 }

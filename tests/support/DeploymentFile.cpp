@@ -23,6 +23,9 @@ bool installDeploymentFile(const std::string& path, const std::string& serverBas
     root["supportMail"] = "help@example.test";
     root["tipsPage"] = "https://tips.example.test/orvanthe";
     root["videoPage"] = "https://video.example.test/orvanthe";
+    root["faqPage"] = "https://help.example.test/orvanthe/?site=orv01";
+    root["licensePage"] = "https://docs.example.test/orvanthe/license.html";
+    root["communityPage"] = "https://wiki.example.test/orvanthe/";
     root["credentialSets"]["ORIGIN"] = set("00112233445566778899aabbccddeeff", "0123456789abcdef01234567",
                                            "ffeeddccbbaa99887766554433221100aabbccdd",
                                            "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJz");

@@ -66,6 +66,7 @@ const Row kRows[] = {
     {6, "SCENE_BATTLE_MAIN.ccbi", "SCENE_BATTLE_MAIN.ccbi", 0},
     {8, "SCENE_QUEST.ccbi", "SCENE_QUEST_TUTO.ccbi", 1},
     {9, "SCENE_CARD.ccbi", "SCENE_CARD_TUTO.ccbi", 1},
+    {10, "SCENE_CHA_SELECT.ccbi", "SCENE_CHA_SELECT.ccbi", 0},
     {12, "SCENE_SHOP.ccbi", "SCENE_SHOP.ccbi", 2},
     {17, "SCENE_FRIEND.ccbi", "SCENE_FRIEND.ccbi", 1},
     {18, "SCENE_CARD_ORGA.ccbi", "SCENE_CARD_ORGA.ccbi", 0},
@@ -78,6 +79,7 @@ const Row kRows[] = {
     {26, "SCENE_ETC.ccbi", "SCENE_ETC.ccbi", 1},
     {27, "SCENE_ETC_NOTICE_VIEW.ccbi", "SCENE_ETC_NOTICE_VIEW.ccbi", 1},
     {28, "SCENE_ETC_OPTION.ccbi", "SCENE_ETC_OPTION.ccbi", 1},
+    {30, "SCENE_ETC_CREDIT.ccbi", "SCENE_ETC_CREDIT.ccbi", 1},
     {32, "SCENE_SUMMON.ccbi", "SCENE_SUMMON_TUTO.ccbi", 1},
     {33, "SCENE_SUM_PREMIUM.ccbi", "SCENE_SUM_PREMIUM.ccbi", 1},
     {34, "SCENE_SUM_PRESULT.ccbi", "SCENE_SUM_PRESULT_TUTO.ccbi", 0},
@@ -102,7 +104,7 @@ TEST_F(SceneCatalogue, EverySceneIdBuildsItsSceneAndNoOtherIdDoes) {
     std::set<int> ids;
     for (const Row& row : kRows)
         ids.insert(row.id);
-    ASSERT_EQ(ids.size(), 37u);
+    ASSERT_EQ(ids.size(), 39u);
     for (int id = -3; id <= 64; ++id) {
         kvCCBIScene* scene = build(id, id == 48 ? kvSceneLoads::intParam(1) : nullptr);
         EXPECT_EQ(scene != nullptr, ids.count(id) == 1) << id;

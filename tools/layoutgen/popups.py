@@ -12,13 +12,6 @@ OUT = os.path.join("Resources", "data")
 POPUPS = {
     "POPUP_CONTENTS_OK.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_CONTENTS_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
-    "POPUP_TRANSFER_INFO.ccbi": ("POPUP_TRANSFER_INFO_LAYER", "yesno", []),
-    "POPUP_TRANSFER_SETUP.ccbi": ("POPUP_TRANSFER_SETUP_LAYER", "yesno", []),
-    "POPUP_TRANSFER_ADVICE.ccbi": ("POPUP_TRANSFER_ADVICE_LAYER", "yesno", []),
-    "POPUP_TRANSFER_INPUT.ccbi": ("POPUP_TRANSFER_INPUT_LAYER", "yesno", []),
-    "POPUP_TRANSFER_OUTPUT.ccbi": ("POPUP_TRANSFER_OUTPUT_LAYER", "ok", []),
-    "POPUP_NONAGE_CHECK.ccbi": ("POPUP_NONAGE_CHECK_LAYER", "yesno", []),
-    "POPUP_NONAGE_INPUT.ccbi": ("POPUP_NONAGEINPUT_LAYER", "yesno", []),
     "POPUP_NONAGE_GUIDE.ccbi": ("kvCommonPopupLayer", "ok", []),
     "POPUP_ERROR_YESNO.ccbi": ("kvCommonPopupLayer", "yesno", []),
 }

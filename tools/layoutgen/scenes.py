@@ -12,8 +12,6 @@ LENGTH = 0.2
 
 # file -> (root class, timelines)
 PLAIN = {
-    "SCENE_ETC.ccbi": ("SCENE_ETC_BGLAYER", []),
-    "SCENE_ETC_OPTION.ccbi": ("SCENE_ETC_OPTION_LAYER", []),
     "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
     "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
     "SCENE_CARD_ORGA_TUTO.ccbi": ("ORGA_TUTO_LAYER", []),

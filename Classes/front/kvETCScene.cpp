@@ -1,4 +1,4 @@
-#include "framework/kvETCScene.h"
+#include "front/kvETCScene.h"
 
 #include "framework/kvSceneLoads.h"
 

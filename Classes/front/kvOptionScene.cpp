@@ -1,4 +1,4 @@
-#include "framework/kvOptionScene.h"
+#include "front/kvOptionScene.h"
 
 #include "framework/kvSceneLoads.h"
 
