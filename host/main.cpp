@@ -11,6 +11,7 @@
 #include "NewDeviceRoad.h"
 #include "PurchaseRoad.h"
 #include "QuestMapRoad.h"
+#include "ReviewRoad.h"
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     // Deck organisation with the login's cards.
     CardListRoad(input).play();
     CardDetailRoad(input).playCancelledDrag();
+    // The story and tutorial review lists from the extras screen.
+    ReviewRoad(input, device).play();
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

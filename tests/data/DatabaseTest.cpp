@@ -186,7 +186,7 @@ TEST_F(DatabaseTest, RowsByPositionCountsAndWholeRows) {
     EXPECT_EQ(db()->getRowCount("CARDCONTIP_LABEL"), 3);
     EXPECT_EQ(db()->getRowCount("Block_Nickname"), 0);
     EXPECT_EQ(db()->getRowCount("NoTable"), 0);
-    EXPECT_EQ(db()->getRowCount("BattleData_scenario"), 2); // the two tutorial stories
+    EXPECT_EQ(db()->getRowCount("BattleData_scenario"), 6); // the two tutorial stories, four of stages
 
     std::map<std::string, std::string> row{{"Name", "stale"}, {"Other", "kept"}};
     ASSERT_TRUE(db()->getRowTableDataByIndex(21, 3, row));

@@ -27,13 +27,7 @@ PLAIN = {
     "SCENE_SUM_PRESULT_TUTO.ccbi": ("SCENE_SUM_PRESULT_LAYER", []),
     "SCENE_SUM_FPOINT.ccbi": ("SCENE_SUM_FP_LAYER", []),
     "SCENE_SUM_FRESULT.ccbi": ("SCENE_SUM_FRESULT_LAYER", []),
-    "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
     "SCENE_BATTLE_RESULT.ccbi": ("kvResultLayer", []),
-    "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
-    "SCENE_CARD_ORGA_TUTO.ccbi": ("ORGA_TUTO_LAYER", []),
-    "SCENE_CARD_CONS_TUTO.ccbi": ("TUTO_CARD_CONS_LAYER", []),
-    "SCENE_CARD_EVOL_TUTO.ccbi": ("TUTO_CARD_EVOL_LAYER", []),
-    "SCENE_TUTORIAL_REVIEW.ccbi": ("SCENE_TUTORIAL_REVIEW_LAYER", []),
     "COM_MAIN_MENU.ccbi": ("kvMenuBarLayer", []),
     "COM_TUTO_MENU.ccbi": ("kvTutoMenuBarLayer", []),
 }
