@@ -149,6 +149,10 @@ TEST_F(StoryReview, ListsExactlyTheRowsTheProgressUnlocksInTableOrder) {
     EXPECT_EQ(second->getTiming(), 2);
     EXPECT_EQ(second->getStory(), 14);
     EXPECT_EQ(second->getCcbi(), "e");
+    // The cell and its menu take touches 10 below the area the list gives.
+    second->setTouchAccetableArea(eng::Rect(0, 300, 567, 80));
+    EXPECT_EQ(second->getTouchAccetableArea().origin.y, 290);
+    EXPECT_EQ(second->getMenu()->getAcceptableArea().origin.y, 290);
 }
 
 TEST_F(StoryReview, EnteringDeletesTheDownloadedStoriesWithoutFollowingALink) {
@@ -297,6 +301,10 @@ TEST_F(StoryTest, ListsEveryStoryInTableOrderAndOpensTheChosenOneThroughTheUpdat
         EXPECT_EQ(NewDeviceEnv::scene(), c.scene);
         if (auto* update = dynamic_cast<kvUpdateScene*>(kvSceneChangeMgr::instance()->getLastScene())) {
             EXPECT_EQ(update->storyNumber, c.story);
+            EXPECT_TRUE(update->storyUpdate);
+            // Started in story mode.
+            EXPECT_EQ(update->getUpdateLayer()->getTextLabel(UPDATE_TEXT_STATUS)->getString(),
+                      "story checking...");
         }
         kvPopUpMgr::instance()->cleanupPopup();
     }

@@ -87,12 +87,14 @@ TEST_F(TutorialScreens, TheLastPageMovesTheStepOnlyForItsOwnTutorialAndOpensTheR
         openCards(c.scene);
         EXPECT_EQ(s.audio().musicPath(), "sounds/BGM_MAIN_THEME.mp3");
         EXPECT_FALSE(view->isTouchEnabled());
+        const int cuts = s.audio().countPlayed("sounds/SE_CUT_BUTTON.wav");
         for (int page = 1; page <= 3; ++page) {
             EXPECT_FALSE(nextEnabled()) << "page " << page << " still runs";
             waitNext();
             EXPECT_EQ(view->getCurrentPage(), page);
             view->pressedNextBtn(view->getNextButton());
         }
+        EXPECT_EQ(s.audio().countPlayed("sounds/SE_CUT_BUTTON.wav"), cuts + 2); // pages 2 and 3 turned
         EXPECT_TRUE(reaches(c.opened)) << NewDeviceEnv::scene();
         EXPECT_EQ(kvTutorialProgress::step(), c.storedStep);
     }
