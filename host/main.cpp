@@ -14,6 +14,7 @@
 #include "PurchaseRoad.h"
 #include "QuestMapRoad.h"
 #include "ResultRoad.h"
+#include "ReviewRoad.h"
 #include "ServerRoad.h"
 #include "ShopRoad.h"
 #include "StartupRoad.h"
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
     // Deck organisation with the login's cards.
     CardListRoad(input).play();
     CardDetailRoad(input).playCancelledDrag();
+    // The story and tutorial review lists from the extras screen.
+    ReviewRoad(input, device).play();
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

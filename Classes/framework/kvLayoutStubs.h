@@ -133,15 +133,15 @@ public:
     CLASS("POPUP_BATTLE_SHOP_LAYER", kvBattleShopPopupLayer, 0, 0)                                           \
     CLASS("BATTLE_VOZ_LAYER", kvVozSellPopupLayer, 576, 720)                                                 \
     CLASS("LIST_BATTLE_SHOP_VOZ", kvBattleVozBtn, 0, 0)                                                      \
-    STUB("SCENE_TUTORIAL_REVIEW_LAYER", kvTutorialReviewLayer, kvCCBLayer, 0, 0)                             \
-    STUB("TUTORIAL_LAYER", kvTutorialLayer, kvStubTableView, 567, 590)                                       \
-    STUB("LIST_TUTORIAL_REVIEW_LAYER", kvTutorialBtn, kvListButtonLayer, 0, 0)                               \
-    STUB("SCENE_SCENARIO_REVIEW_LAYER", kvScenarioReviewLayer, kvCCBLayer, 0, 0)                             \
-    STUB("SCENARIO_LAYER", kvScenarioLayer, kvStubTableView, 567, 590)                                       \
-    STUB("LIST_SCENARIO_REVIEW_LAYER", kvScenarioBtn, kvListButtonLayer, 0, 0)                               \
+    CLASS("SCENE_TUTORIAL_REVIEW_LAYER", kvTutorialReviewLayer, 0, 0)                                        \
+    CLASS("TUTORIAL_LAYER", kvTutorialLayer, 567, 590)                                                       \
+    CLASS("LIST_TUTORIAL_REVIEW_LAYER", kvTutorialBtn, 0, 0)                                                 \
+    CLASS("SCENE_SCENARIO_REVIEW_LAYER", kvScenarioReviewLayer, 0, 0)                                        \
+    CLASS("SCENARIO_LAYER", kvScenarioLayer, 567, 590)                                                       \
+    CLASS("LIST_SCENARIO_REVIEW_LAYER", kvScenarioBtn, 0, 0)                                                 \
     CLASS("SCENE_ETC_OPTION_LAYER", kvOptionLayer, 0, 0)                                                     \
     CLASS("kvCardCollectionLayer", kvCardCollectionLayer, 0, 0)                                              \
-    STUB("kvStoryLayer", kvStoryLayer, kvCCBLayer, 0, 0)                                                     \
+    CLASS("kvStoryLayer", kvStoryLayer, 0, 0)                                                                \
     CLASS("kvHelpLayer", kvHelpLayer, 0, 0)                                                                  \
     CLASS("SCENE_ETC_CREDIT_LAYER", kvCreditLayer, 0, 0)                                                     \
     CLASS("kvListButton", kvListButtonLayer, 0, 0)                                                           \
@@ -155,12 +155,12 @@ public:
     CLASS("SCENE_DATA_UPDATE_LAYER", kvUpdateLayer, 0, 0)                                                    \
     CLASS("SCENE_CHAPTER", kvUpdateLayer, 0, 0)                                                              \
     CLASS("SCENE_TUTORIAL_LAYER", kvTutorialSceneLayer, 0, 0)                                                \
-    STUB("kvTutoTitleLayer", kvTutorialTitleLayer, kvCCBLayer, 0, 0)                                         \
+    CLASS("kvTutoTitleLayer", kvTutorialTitleLayer, 0, 0)                                                    \
     CLASS("kvTutoBattleLayer", kvTutorialBattleLayer, 0, 0)                                                  \
     CLASS("kvTutoMenuBarLayer", kvTutoMenuBarLayer, 0, 0)                                                    \
-    STUB("ORGA_TUTO_LAYER", kvTutorialOrganizeView, kvCCBLayer, 0, 0)                                        \
-    STUB("TUTO_CARD_CONS_LAYER", kvTutorialConsView, kvCCBLayer, 0, 0)                                       \
-    STUB("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, kvCCBLayer, 0, 0)                                  \
+    CLASS("ORGA_TUTO_LAYER", kvTutorialOrganizeView, 0, 0)                                                   \
+    CLASS("TUTO_CARD_CONS_LAYER", kvTutorialConsView, 0, 0)                                                  \
+    CLASS("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, 0, 0)                                             \
     /* plain effect layouts (markers, drops, monster attacks) that need only the timeline base */            \
     CLASS("kvCCBLayer", kvCCBLayer, 0, 0)
 

@@ -68,6 +68,7 @@ const SceneRow kScenes[] = {
     {SCENE_TUTORIAL_CONS, make<kvTutorialConsScene>},
     {SCENE_TUTORIAL_EVOLUTION, make<kvTutorialEvolutionScene>},
     {SCENE_TUTORIAL_REVIEW, make<kvTutorialReviewScene>},
+    {SCENE_DRAMA_TEST, make<kvDramaTestScene>},
 };
 
 SceneFactory factoryOf(int type) {

@@ -47,6 +47,7 @@ enum SCENE_TYPE {
     SCENE_TUTORIAL_CONS = 50,
     SCENE_TUTORIAL_EVOLUTION = 51,
     SCENE_TUTORIAL_REVIEW = 52,
+    SCENE_DRAMA_TEST = 54,
 };
 
 // The one way from screen to screen: builds the scene of an id, dresses the margins with

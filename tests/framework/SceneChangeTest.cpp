@@ -78,7 +78,7 @@ TEST_F(SceneChange, RefusalsCloseThePopupAndChangeNothing) {
     kvSceneChangeMgr* mgr = start();
     eng::Scene* running = director()->getRunningScene();
     // The current id without force, and ids that name no scene.
-    for (int id : {0, 3, 11, 31, 53, 54, 55, -1, -2, 1000}) {
+    for (int id : {0, 3, 11, 31, 53, 55, -1, -2, 1000}) {
         s_ShowPopup("text", "title", nullptr, nullptr, nullptr);
         ASSERT_TRUE(s_IsPopup());
         EXPECT_EQ(mgr->changeScene(id, nullptr, true, 0.2f, id != 0), nullptr) << id;
@@ -152,7 +152,7 @@ TEST_F(SceneChange, EveryNamedIdBuildsAScene) {
         EXPECT_EQ(scene != nullptr, kvSceneChangeMgr::isSceneId(id)) << id;
         named += scene != nullptr;
     }
-    EXPECT_EQ(named, 39);
+    EXPECT_EQ(named, 40);
     EXPECT_NE(dynamic_cast<kvBattleScene*>(mgr->createScene(SCENE_BATTLE, nullptr)), nullptr);
     EXPECT_NE(dynamic_cast<kvUpdateScene*>(mgr->createScene(SCENE_STORY_UPDATE, nullptr)), nullptr);
 }

@@ -104,7 +104,8 @@ TEST_F(SceneCatalogue, EverySceneIdBuildsItsSceneAndNoOtherIdDoes) {
     std::set<int> ids;
     for (const Row& row : kRows)
         ids.insert(row.id);
-    ASSERT_EQ(ids.size(), 39u);
+    ids.insert(54); // the developer story list, built in code
+    ASSERT_EQ(ids.size(), 40u);
     for (int id = -3; id <= 64; ++id) {
         kvCCBIScene* scene = build(id, id == 48 ? kvSceneLoads::intParam(1) : nullptr);
         EXPECT_EQ(scene != nullptr, ids.count(id) == 1) << id;

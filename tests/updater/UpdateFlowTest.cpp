@@ -213,6 +213,11 @@ TEST_F(UpdateFlow, StoryUpdateGoesToTheStoryOrTheBattle) {
         EXPECT_EQ(std::filesystem::exists(f.cache() + "story/STORY_7.ccbi"), c.fetches);
         EXPECT_EQ(Sandbox::readFile(f.cache() + "story/VOICE_7.mp3"), c.fetches ? "voice" : "");
         EXPECT_EQ(started, c.expectScene == SCENE_DRAMA ? 0 : 1);
+        if (c.expectScene == SCENE_DRAMA) {
+            // The story player of this case would route on (stage 0 has no story) into the next.
+            kvSceneChangeMgr::instance()->changeScene(SCENE_ETC, nullptr, false, 0.0f, true);
+            f.harness.step();
+        }
         if (c.expectScene == SCENE_TUTORIAL_BATTLE) {
             f.harness.step();
         }

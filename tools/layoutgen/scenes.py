@@ -12,12 +12,6 @@ LENGTH = 0.2
 
 # file -> (root class, timelines)
 PLAIN = {
-    "SCENE_SCENARIO_REVIEW.ccbi": ("SCENE_SCENARIO_REVIEW_LAYER", []),
-    "TUTO_TITLE.ccbi": ("kvTutoTitleLayer", []),
-    "SCENE_CARD_ORGA_TUTO.ccbi": ("ORGA_TUTO_LAYER", []),
-    "SCENE_CARD_CONS_TUTO.ccbi": ("TUTO_CARD_CONS_LAYER", []),
-    "SCENE_CARD_EVOL_TUTO.ccbi": ("TUTO_CARD_EVOL_LAYER", []),
-    "SCENE_TUTORIAL_REVIEW.ccbi": ("SCENE_TUTORIAL_REVIEW_LAYER", []),
 }
 
 UPDATE_SEQUENCES = ["OPEN", "ANI_LOADING", "ANI_LOADING_SN", "CLOSE", "CLOSE_SN"]

@@ -1,4 +1,4 @@
-#include "framework/kvTutorialOrganizeScene.h"
+#include "front/kvTutorialOrganizeScene.h"
 
 #include "framework/kvSceneLoads.h"
 

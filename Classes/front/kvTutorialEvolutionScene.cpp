@@ -1,4 +1,4 @@
-#include "framework/kvTutorialEvolutionScene.h"
+#include "front/kvTutorialEvolutionScene.h"
 
 #include "framework/kvSceneLoads.h"
 

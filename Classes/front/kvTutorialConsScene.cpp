@@ -1,4 +1,4 @@
-#include "framework/kvTutorialConsScene.h"
+#include "front/kvTutorialConsScene.h"
 
 #include "framework/kvSceneLoads.h"
 

@@ -1,4 +1,4 @@
-#include "framework/kvTutorialTitleScene.h"
+#include "front/kvTutorialTitleScene.h"
 
 #include "framework/kvSceneLoads.h"
 

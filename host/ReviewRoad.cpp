@@ -1,0 +1,300 @@
+#include "ReviewRoad.h"
+
+#include "HostInput.h"
+#include "NginxServer.h"
+#include "TestCa.h"
+
+#include "data/kvPlayerStateLink.h"
+#include "data/kvUpdateLayer.h"
+#include "data/kvUserStatus.h"
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSceneChangeMgr.h"
+#include "framework/kvUpdateScene.h"
+#include "front/kvTutorialBtn.h"
+#include "front/kvTutorialCardView.h"
+#include "front/kvTutorialLayer.h"
+#include "front/kvTutorialReviewLayer.h"
+#include "world/kvDramaSceneLayer.h"
+#include "world/kvScenarioBtn.h"
+#include "world/kvScenarioLayer.h"
+#include "world/kvScenarioReviewLayer.h"
+
+#include "eng/base/Log.h"
+#include "eng/director/Director.h"
+#include "eng/net/CurlTransport.h"
+#include "eng/net/HttpClient.h"
+#include "eng/node/BitmapLabel.h"
+#include "eng/node/MenuItem.h"
+#include "eng/node/Node.h"
+#include "eng/node/Scene.h"
+#include "eng/node/TextLabel.h"
+#include "eng/storage/FileUtils.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void say(const std::string& text) {
+    eng::Log::emit("review", text);
+}
+
+// The loopback transport, made to answer on the first frame after a request: every transfer
+// started is waited for (a few seconds at most) before the frame collects, so that the play
+// runs the same frames on every run, however fast the server is.
+class SettledTransport : public eng::HttpTransport {
+public:
+    void start(eng::HttpTransfer transfer) override {
+        ++inFlight_;
+        inner_.start(std::move(transfer));
+    }
+    void collect(std::vector<eng::HttpResult>& done) override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (true) {
+            std::vector<eng::HttpResult> got;
+            inner_.collect(got);
+            inFlight_ -= static_cast<int>(got.size());
+            done.insert(done.end(), got.begin(), got.end());
+            if (inFlight_ <= 0 || std::chrono::steady_clock::now() > until)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void shutdown() override { inner_.shutdown(); }
+
+private:
+    eng::CurlTransport inner_;
+    int inFlight_ = 0;
+};
+
+int scene() {
+    return kvSceneChangeMgr::instance()->getCurrentSceneType();
+}
+
+bool waitScene(int id, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && scene() != id; ++i)
+        HostInput::frame();
+    return scene() == id;
+}
+
+template <class T> T* find() {
+    T* found = nullptr;
+    std::function<void(eng::Node*)> visit = [&](eng::Node* node) {
+        if (found || !node)
+            return;
+        found = dynamic_cast<T*>(node);
+        for (eng::Node* child : node->getChildren())
+            visit(child);
+    };
+    visit(eng::Director::instance()->getRunningScene());
+    return found;
+}
+
+eng::Point centre(const eng::Node* node) {
+    const eng::Size size = node->getContentSize();
+    return node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The content server of the replayed stories, with the game pointed at it while it runs.
+class StoryContent {
+public:
+    explicit StoryContent(const std::string& folder) : folder_(folder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        const TestCaFiles ca = createTestCa(folder_ + "ca");
+        NginxServer::Options options;
+        options.certFile = ca.serverCert;
+        options.keyFile = ca.serverKey;
+        server_ = std::make_unique<NginxServer>(folder_ + "www/", options);
+        eng::HttpClient* http = eng::HttpClient::getInstance();
+        savedCa_ = http->getCaFile();
+        http->setCaFile(ca.caCert);
+        http->setTransport(std::make_unique<SettledTransport>());
+        const std::string base = server_->base();
+        savedBase_ = kvPlayerStateLink::contentBase;
+        kvPlayerStateLink::contentBase = [base] { return base; };
+    }
+    ~StoryContent() {
+        eng::HttpClient* http = eng::HttpClient::getInstance();
+        http->setTransport(nullptr);
+        http->setCaFile(savedCa_);
+        kvPlayerStateLink::contentBase = savedBase_;
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    // Story n's files as the story update scene fetches them: "story/<n>/file_list.json" naming
+    // each file with its checksum, and the files beside it.
+    void serve(int story, const std::vector<std::string>& files) {
+        const std::string folder = folder_ + "www/story/" + std::to_string(story) + "/";
+        std::string list = "{\"FILE_LIST\": [";
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string bytes = readAll(std::string(ORV_SOURCE_DIR) + "/Resources/data/" + files[i]);
+            writeAll(folder + files[i], bytes);
+            list += std::string(i ? ", " : "") + "{\"FILENAME\": \"" + files[i] + "\", \"MD5CHECKSUM\": \"" +
+                    kvUpdateLayer::str2md5(bytes.data(), bytes.size()) + "\"}";
+        }
+        writeAll(folder + "file_list.json", list + "]}");
+    }
+
+private:
+    std::string folder_;
+    std::string savedCa_;
+    std::function<std::string()> savedBase_;
+    std::unique_ptr<NginxServer> server_;
+};
+
+} // namespace
+
+bool ReviewRoad::play() {
+    // The extras screen's two buttons; until it lands, the scene switcher opens the lists.
+    kvSceneChangeMgr::instance()->changeScene(SCENE_ETC, nullptr, true, 0.2f, false);
+    HostInput::frames(0.3);
+    say("extras screen: scene " + std::to_string(scene()));
+    return storyReview() && tutorialReview();
+}
+
+bool ReviewRoad::storyReview() {
+    std::unique_ptr<StoryContent> content;
+    try {
+        content = std::make_unique<StoryContent>(device_ + "review-content/");
+        content->serve(12, {"STORY_0012.ccbi"});
+        say("content server on loopback serves story 12");
+    } catch (const std::exception& e) {
+        say(std::string("the story content server did not start: ") + e.what());
+    }
+    kvSceneChangeMgr::instance()->changeScene(SCENE_SCENARIO_REVIEW, nullptr, true, 0.2f, false);
+    HostInput::frames(0.3);
+    auto* review = find<kvScenarioReviewLayer>();
+    if (!review || !review->getList()) {
+        say("the story review list did not open");
+        return false;
+    }
+    const std::vector<eng::Node*>& rows = review->getList()->getRows();
+    say("story review list: " + std::to_string(rows.size()) + " row(s) unlocked");
+    kvScenarioBtn* replayed = nullptr;
+    for (eng::Node* node : rows) {
+        auto* row = dynamic_cast<kvScenarioBtn*>(node);
+        if (!row)
+            continue;
+        say("row " + row->getNumberLabel()->getString() + " \"" + row->getNameLabel()->getString() +
+            "\": story " + std::to_string(row->getStory()) + (row->getTiming() == 1 ? " before" : " after") +
+            " stage " + std::to_string(row->getStage()));
+        if (row->getTiming() == 2)
+            replayed = row;
+    }
+    if (!replayed || !content) {
+        say("no story replayed");
+        return true;
+    }
+    say("tap row " + replayed->getNumberLabel()->getString());
+    input_.tap(centre(replayed));
+    HostInput::frame();
+    if (auto* update = dynamic_cast<kvUpdateScene*>(kvSceneChangeMgr::instance()->getLastScene()))
+        say("story update scene: story " + std::to_string(update->storyNumber) + ", stage " +
+            std::to_string(update->stageIndex));
+    if (!waitScene(SCENE_DRAMA, 10)) {
+        say("the replayed story did not start (scene " + std::to_string(scene()) + ")");
+        kvPopUpMgr::instance()->cleanupPopup();
+        return false;
+    }
+    HostInput::frames(0.3);
+    say(std::string("story 12 fetched into the cache: ") +
+        (std::filesystem::exists(eng::FileUtils::getInstance()->getCachePath() + "story/STORY_0012.ccbi")
+             ? "yes"
+             : "no"));
+    auto* player = find<kvDramaSceneLayer>();
+    if (!player) {
+        say("the story player did not open");
+        return false;
+    }
+    HostInput::frames(1.0);
+    say(std::string("story step shown; end group ") +
+        (player->getEndGroup() && player->getEndGroup()->isVisible() ? "shown" : "hidden"));
+    say("tap the screen to go on");
+    input_.tap(eng::Point(320, 600));
+    if (!waitScene(SCENE_SCENARIO_REVIEW, 2)) {
+        say("the story player did not return to the list");
+        return false;
+    }
+    HostInput::frames(0.3);
+    say("back on the story review list; replayed stage " +
+        std::to_string(kvUserStatus::Instance()->storyScene) + ", timing " +
+        std::to_string(kvUserStatus::Instance()->storyPhase));
+    content.reset();
+    return true;
+}
+
+bool ReviewRoad::tutorialReview() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_TUTORIAL_REVIEW, nullptr, true, 0.2f, false);
+    HostInput::frames(0.3);
+    auto* review = find<kvTutorialReviewLayer>();
+    if (!review || !review->getList()) {
+        say("the tutorial review list did not open");
+        return false;
+    }
+    const std::vector<eng::Node*>& rows = review->getList()->getRows();
+    say("tutorial review list: " + std::to_string(rows.size()) + " row(s)");
+    kvTutorialBtn* cards = nullptr;
+    for (eng::Node* node : rows)
+        if (auto* row = dynamic_cast<kvTutorialBtn*>(node);
+            row && row->getSceneType() == "SCENE_TYPE_TUTO_CONS")
+            cards = row;
+    if (!cards) {
+        say("no consolidation row");
+        return false;
+    }
+    say("tap row \"" + cards->getNameLabel()->getString() + "\"");
+    input_.tap(centre(cards));
+    if (!waitScene(SCENE_TUTORIAL_CONS, 1)) {
+        say("the consolidation pages did not open");
+        return false;
+    }
+    HostInput::frames(0.3);
+    auto* pages = find<kvTutorialCardView>();
+    if (!pages || !pages->getNextButton()) {
+        say("no pages");
+        return false;
+    }
+    for (int page = 1; scene() == SCENE_TUTORIAL_CONS && page <= 4; ++page) {
+        HostInput::frames(page == 1 ? 0.8 : 1.0);
+        say("page " + std::to_string(pages->getCurrentPage()) + " shown; NEXT " +
+            (pages->getNextButton()->isEnabled() ? "enabled" : "disabled") + "; tap NEXT");
+        input_.tap(centre(pages->getNextButton()));
+        HostInput::frame();
+    }
+    if (!waitScene(SCENE_TUTORIAL_REVIEW, 1)) {
+        say("the pages did not return to the list");
+        return false;
+    }
+    HostInput::frames(0.3);
+    say("back on the tutorial review list");
+    review = find<kvTutorialReviewLayer>();
+    if (review)
+        review->pressedBackBtn();
+    if (!waitScene(SCENE_ETC, 1)) {
+        say("back did not open the extras screen");
+        return false;
+    }
+    HostInput::frames(0.3);
+    say("back on the extras screen");
+    return true;
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the review lists (the story review list and its rows, the tutorial review
+list and its rows), the three tutorial card screens and the tutorial title with their contracts
+into Resources/data/, and their images into Resources/images.json. Run from the repository root
+after editing the tables."""
+import json
+import os
+
+import layoutfiles
+from newdevice import caption, contract, fade, image_button
+
+OUT = os.path.join("Resources", "data")
+IMAGES = os.path.join("Resources", "images.json")
+SCREEN = [640, 1136]
+ROW = [567, 80]
+LIST_AT = [36, 200]
+PAGE_LENGTH = 1.0
+PAGES = 3
+TOUCH_LENGTH = 1.0
+
+NEW_IMAGES = {
+    "LIST_REVIEW_BG.png": ROW,
+    "LIST_REVIEW_BG_ON.png": ROW,
+    "REVIEW_THUMB_NONE.png": [72, 64],
+    "SCEN_THUMB_01.png": [72, 64],
+    "SCEN_THUMB_02.png": [72, 64],
+    "TUTO_THUMB_01.png": [72, 64],
+    "TUTO_THUMB_02.png": [72, 64],
+    "TUTO_TITLE_BG.png": [640, 1136],
+}
+
+# tutorial card screen layout -> root loader name
+CARD_SCREENS = {"SCENE_CARD_ORGA_TUTO.ccbi": "ORGA_TUTO_LAYER",
+                "SCENE_CARD_CONS_TUTO.ccbi": "TUTO_CARD_CONS_LAYER",
+                "SCENE_CARD_EVOL_TUTO.ccbi": "TUTO_CARD_EVOL_LAYER"}
+
+
+def label(member, x, y, size=24, anchor=None):
+    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
+            "position": [x, y]}
+    if anchor:
+        node["anchor"] = anchor
+    return node
+
+
+def list_screen(root, labels, table_class, table_member, back_selector, back_caption=None):
+    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]},
+                {"class": table_class, "member": table_member, "position": LIST_AT},
+                {"class": "kvMenu", "children": [image_button(None, back_selector, 80, 1080)]}]
+    children += [label(m, x, y) for m, x, y in labels]
+    members = {m: "Label" for m, _, _ in labels}
+    members[table_member] = table_class
+    if back_caption:
+        children.append(caption(back_caption, "", 80, 1080))
+        members[back_caption] = "StrokeLabel"
+    # The back button has no member of its own.
+    children[2]["children"][0].pop("member")
+    layout = {"layout": 1, "root": {"class": root, "size": SCREEN, "children": children},
+              "sequences": [], "autoplay": None}
+    return layout, contract(root, members, [back_selector], [])
+
+
+def list_row(root, name_member, number_member, thumbnail_member):
+    children = [{"class": "Node", "member": "btnTouchArea", "size": ROW},
+                {"class": "Sprite", "member": "normalSprite", "image": "LIST_REVIEW_BG.png",
+                 "position": [ROW[0] / 2, ROW[1] / 2]},
+                {"class": "Sprite", "member": "selectSprite", "image": "LIST_REVIEW_BG_ON.png",
+                 "position": [ROW[0] / 2, ROW[1] / 2]},
+                {"class": "kvListBtnMenu", "member": "btnMenu"},
+                {"class": "Sprite", "member": thumbnail_member, "image": "REVIEW_THUMB_NONE.png",
+                 "position": [50, 40]},
+                {"class": "BitmapLabel", "member": number_member, "text": "", "position": [130, 40]},
+                label(name_member, 180, 40, 24, [0, 0.5])]
+    layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
+              "sequences": [], "autoplay": None}
+    members = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
+               "btnMenu": "kvListBtnMenu", thumbnail_member: "Sprite", number_member: "BitmapLabel",
+               name_member: "Label"}
+    return layout, contract(root, members, [], [])
+
+
+def scenario_review():
+    return list_screen("SCENE_SCENARIO_REVIEW_LAYER",
+                       [("LAB_TITLE_SSNR", 320, 1080), ("LAB_SCENTIP_SSNR", 320, 960),
+                        ("LAB_SCENLIST_SSNR", 320, 880)],
+                       "SCENARIO_LAYER", "TABLIST_SCENARIO_SSNR", "BACK_SSNR")
+
+
+def tutorial_review():
+    return list_screen("SCENE_TUTORIAL_REVIEW_LAYER",
+                       [("LAB_TITLE_STRE", 320, 1080), ("TXT_TUTOTIP_STRE", 320, 960),
+                        ("LAB_TUTOLIST_STRE", 320, 880)],
+                       "TUTORIAL_LAYER", "TABLIST_TUTORIAL_SSP", "BACK_STRE", "LAB_BACK_STRE")
+
+
+def card_pages(root):
+    """Explanation pages "1" to "3", each fading in; "1" plays when the screen opens."""
+    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]
+    for page in range(1, PAGES + 1):
+        children.append({"class": "Sprite", "image": "STORY_TEXT_BG.png", "position": [320, 600],
+                         "opacity": 0, "timelines": {str(page): fade(PAGE_LENGTH)}})
+    children.append({"class": "kvMenu", "children": [
+        image_button("BTN_NEXT_STB", "NEXT_STB", 500, 80),
+        image_button("BTN_SKIP_STB", "SKIP_STB", 560, 1080)]})
+    children.append(caption(None, "NEXT", 500, 80))
+    children.append(caption(None, "SKIP", 560, 1080))
+    names = [str(p) for p in range(1, PAGES + 1)]
+    layout = {"layout": 1, "root": {"class": root, "size": SCREEN, "children": children},
+              "sequences": [{"name": n, "length": PAGE_LENGTH} for n in names], "autoplay": "1"}
+    members = {"BTN_NEXT_STB": "MenuItemImage", "BTN_SKIP_STB": "MenuItemImage"}
+    return layout, contract(root, members, ["NEXT_STB", "SKIP_STB"], names, autoplay="1")
+
+
+def tutorial_title():
+    root = "kvTutoTitleLayer"
+    start = image_button(None, "TUTO_START", 320, 200)
+    start.pop("member")
+    children = [{"class": "Sprite", "image": "TUTO_TITLE_BG.png", "position": [320, 568]},
+                {"class": "kvMenu", "children": [start]},
+                caption(None, "TOUCH TO START", 320, 200)]
+    layout = {"layout": 1,
+              "root": {"class": root, "size": SCREEN, "timelines": {"TITLE_TOUCH": fade(TOUCH_LENGTH)},
+                       "children": children},
+              "sequences": [{"name": "TITLE_TOUCH", "length": TOUCH_LENGTH}], "autoplay": None}
+    return layout, contract(root, {}, ["TUTO_START"], ["TITLE_TOUCH"])
+
+
+def add_images():
+    with open(IMAGES) as f:
+        table = json.load(f)
+    table.update(NEW_IMAGES)
+    with open(IMAGES, "w") as f:
+        json.dump(dict(sorted(table.items())), f, indent=2)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    layoutfiles.write(OUT, "SCENE_SCENARIO_REVIEW.ccbi", *scenario_review())
+    layoutfiles.write(OUT, "LIST_SCENARIO_REVIEW.ccbi",
+                      *list_row("LIST_SCENARIO_REVIEW_LAYER", "TXT_SCEN_NAME_LSR", "TXT_STEP_NUMBER_LSR",
+                                "GRA_SCEN_THUMBNAIL_LSR"))
+    layoutfiles.write(OUT, "SCENE_TUTORIAL_REVIEW.ccbi", *tutorial_review())
+    layoutfiles.write(OUT, "LIST_TUTORIAL_REVIEW.ccbi",
+                      *list_row("LIST_TUTORIAL_REVIEW_LAYER", "TXT_TUTO_NAME_LTR", "TXT_STEP_NUMBER_LTR",
+                                "GRA_TUTO_THUMBNAIL_LTR"))
+    for name, root in CARD_SCREENS.items():
+        layoutfiles.write(OUT, name, *card_pages(root))
+    layoutfiles.write(OUT, "TUTO_TITLE.ccbi", *tutorial_title())
+    add_images()
+
+
+if __name__ == "__main__":
+    main()
