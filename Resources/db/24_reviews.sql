@@ -35,5 +35,4 @@ INSERT INTO UI_LABEL (idx, name, value) VALUES
  (2453, 'LAB_SCENLIST_SSNR', 'Stories'),
  (2454, 'LAB_TUTORIAL_NAME', 'Tutorial'),
  (2455, 'LAB_TUTOTIP_STRE', 'Read an explanation of the tutorial again.'),
- (2456, 'LAB_TUTOLIST_STRE', 'Explanations'),
- (2457, 'LAB_BACK_BTN', 'Back');
+ (2456, 'LAB_TUTOLIST_STRE', 'Explanations');
