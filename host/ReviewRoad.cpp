@@ -2,10 +2,10 @@
 
 #include "HostInput.h"
 #include "NginxServer.h"
+#include "StoryFiles.h"
 #include "TestCa.h"
 
 #include "data/kvPlayerStateLink.h"
-#include "data/kvUpdateLayer.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -21,7 +21,6 @@
 
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
-#include "eng/net/CurlTransport.h"
 #include "eng/net/HttpClient.h"
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/MenuItem.h"
@@ -30,13 +29,11 @@
 #include "eng/node/TextLabel.h"
 #include "eng/storage/FileUtils.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -44,34 +41,6 @@ namespace {
 void say(const std::string& text) {
     eng::Log::emit("review", text);
 }
-
-// The loopback transport, made to answer on the first frame after a request: every transfer
-// started is waited for (a few seconds at most) before the frame collects, so that the play
-// runs the same frames on every run, however fast the server is.
-class SettledTransport : public eng::HttpTransport {
-public:
-    void start(eng::HttpTransfer transfer) override {
-        ++inFlight_;
-        inner_.start(std::move(transfer));
-    }
-    void collect(std::vector<eng::HttpResult>& done) override {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (true) {
-            std::vector<eng::HttpResult> got;
-            inner_.collect(got);
-            inFlight_ -= static_cast<int>(got.size());
-            done.insert(done.end(), got.begin(), got.end());
-            if (inFlight_ <= 0 || std::chrono::steady_clock::now() > until)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    void shutdown() override { inner_.shutdown(); }
-
-private:
-    eng::CurlTransport inner_;
-    int inFlight_ = 0;
-};
 
 int scene() {
     return kvSceneChangeMgr::instance()->getCurrentSceneType();
@@ -101,18 +70,6 @@ eng::Point centre(const eng::Node* node) {
     return node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The content server of the replayed stories, with the game pointed at it while it runs.
 class StoryContent {
 public:
@@ -127,7 +84,7 @@ public:
         eng::HttpClient* http = eng::HttpClient::getInstance();
         savedCa_ = http->getCaFile();
         http->setCaFile(ca.caCert);
-        http->setTransport(std::make_unique<SettledTransport>());
+        http->setTransport(StoryFiles::settledTransport());
         const std::string base = server_->base();
         savedBase_ = kvPlayerStateLink::contentBase;
         kvPlayerStateLink::contentBase = [base] { return base; };
@@ -141,18 +98,9 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    // Story n's files as the story update scene fetches them: "story/<n>/file_list.json" naming
-    // each file with its checksum, and the files beside it.
+    // Story n's files as the story update scene fetches them.
     void serve(int story, const std::vector<std::string>& files) {
-        const std::string folder = folder_ + "www/story/" + std::to_string(story) + "/";
-        std::string list = "{\"FILE_LIST\": [";
-        for (size_t i = 0; i < files.size(); ++i) {
-            const std::string bytes = readAll(std::string(ORV_SOURCE_DIR) + "/Resources/data/" + files[i]);
-            writeAll(folder + files[i], bytes);
-            list += std::string(i ? ", " : "") + "{\"FILENAME\": \"" + files[i] + "\", \"MD5CHECKSUM\": \"" +
-                    kvUpdateLayer::str2md5(bytes.data(), bytes.size()) + "\"}";
-        }
-        writeAll(folder + "file_list.json", list + "]}");
+        StoryFiles::publish(folder_ + "www/", story, files, std::string(ORV_SOURCE_DIR) + "/Resources/data/");
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "StoryRoad.h"
 
 #include "HostInput.h"
+#include "StoryFiles.h"
 #include "data/kvStaticSAreaDB.h"
-#include "data/kvUpdateLayer.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -17,15 +17,11 @@
 #include "eng/node/Node.h"
 #include "eng/sched/Scheduler.h"
 
-#include <json/json.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -33,13 +29,6 @@ constexpr eng::Point kScreen{320, 600}; // away from every button
 
 void say(const std::string& text) {
     eng::Log::emit("story", text);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 float timeScale() {
@@ -85,35 +74,10 @@ void sayStep(kvDramaSceneLayer* layer) {
         (layer->getEndGroup()->isVisible() ? "the end button shown" : "a next step waits"));
 }
 
-// Lets the transfers in flight finish on the real clock while the virtual one stands still, so
-// that the trace does not depend on how fast the loopback server answers.
-void settleNetwork() {
-    eng::HttpClient* http = eng::HttpClient::getInstance();
-    for (int wait = 0; wait < 3000 && http->pendingCount() > 0; ++wait) {
-        http->dispatchResponses();
-        if (http->pendingCount() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 } // namespace
 
 bool StoryRoad::publish(const std::string& docRoot, const std::string& packageData) {
-    const std::string layout = "STORY_0011.ccbi";
-    const std::string bytes = readFile(packageData + layout);
-    if (bytes.empty())
-        return false;
-    const std::string folder = docRoot + "story/" + std::to_string(kStory) + "/";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::ofstream(folder + layout, std::ios::binary) << bytes;
-    Json::Value item;
-    item["FILENAME"] = layout;
-    item["MD5CHECKSUM"] = kvUpdateLayer::str2md5(bytes.data(), bytes.size());
-    Json::Value list;
-    list["FILE_LIST"].append(item);
-    std::ofstream(folder + "file_list.json") << Json::writeString(Json::StreamWriterBuilder(), list);
-    return true;
+    return StoryFiles::publish(docRoot, kStory, {"STORY_0011.ccbi"}, packageData);
 }
 
 bool StoryRoad::play() {
@@ -125,6 +89,11 @@ bool StoryRoad::play() {
     user->skipStory = 0;
     user->isFirstPlay = 1;
     user->isCleared = 0;
+    // The story's files come from the content server beside the game server, answered frame by frame.
+    eng::HttpClient::getInstance()->setTransport(StoryFiles::settledTransport());
+    struct NormalTransport {
+        ~NormalTransport() { eng::HttpClient::getInstance()->setTransport(nullptr); }
+    } normal;
     kvCCBIScene* scene =
         kvSceneChangeMgr::instance()->changeScene(SCENE_STORY_UPDATE, nullptr, true, 0.2f, true);
     auto* update = dynamic_cast<kvUpdateScene*>(scene);
@@ -143,7 +112,6 @@ bool StoryRoad::play() {
     kvDramaSceneLayer* layer = nullptr;
     for (int frame = 0; frame < 60 * 10 && !layer; ++frame) {
         HostInput::frame();
-        settleNetwork();
         if (kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_DRAMA)
             layer = storyLayer();
         if (kvPopUpMgr::instance()->isPopup())
