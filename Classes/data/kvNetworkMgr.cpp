@@ -49,7 +49,16 @@ void wipe(std::string& text) {
     text.clear();
 }
 
+kvNetworkMgr::AnswerSource& answerSource() {
+    static kvNetworkMgr::AnswerSource source;
+    return source;
+}
+
 } // namespace
+
+void kvNetworkMgr::setAnswerSource(AnswerSource source) {
+    answerSource() = std::move(source);
+}
 
 kvNetworkMgr* kvNetworkMgr::Instance() {
     static std::once_flag once;
@@ -77,6 +86,18 @@ bool kvNetworkMgr::RequestToServer(const std::string& path, const std::string& b
     m_lastKind = kind;
     m_responseText.clear();
     m_transferFailed = true;
+
+    if (answerSource()) {
+        std::optional<std::string> answer = answerSource()(path, body);
+        if (!answer || answer->size() > kMaxAnswerBytes)
+            return false;
+        m_responseText = std::move(*answer);
+        m_responseText.erase(std::remove(m_responseText.begin(), m_responseText.end(), '\n'),
+                             m_responseText.end());
+        m_httpStatus = 200;
+        m_transferFailed = false;
+        return ParseResponseString();
+    }
 
     CurlEasy curl;
     if (!curl.handle)

@@ -5,6 +5,8 @@
 #include <json/value.h>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 // Which base a request path is appended to.
@@ -27,6 +29,12 @@ enum EClientOS : int {
 class kvNetworkMgr : public eng::Ref {
 public:
     static kvNetworkMgr* Instance();
+
+    // Stands in for the transfer (fuzzing): given the path and body, the answer text with status
+    // 200, or nothing for a failed transfer. An empty function restores the network.
+    using AnswerSource =
+        std::function<std::optional<std::string>(const std::string& path, const std::string& body)>;
+    static void setAnswerSource(AnswerSource source);
 
     // True when the transfer completed and the answer parsed (whatever the HTTP status).
     bool RequestToServer(const std::string& path, const std::string& body, EPacketType kind,

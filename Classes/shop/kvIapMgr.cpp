@@ -89,6 +89,21 @@ std::string hex(const std::string& text) {
     return out;
 }
 
+// The four fields of a queue line, one space after each of the first three. An empty text is
+// written as an empty field, so runs of spaces must not be merged.
+bool splitFields(const std::string& line, std::string (&f)[4]) {
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = line.find(' ', start);
+        if (end == std::string::npos)
+            return false;
+        f[i] = line.substr(start, end - start);
+        start = end + 1;
+    }
+    f[3] = line.substr(start); // a further space fails the hex reading
+    return true;
+}
+
 bool unhex(const std::string& text, std::string& out) {
     if (text.size() % 2 != 0)
         return false;
@@ -686,12 +701,10 @@ void kvIapMgr::loadQueue() {
         std::string line;
         ok = std::getline(in, line) && line == kQueueHeader;
         while (ok && std::getline(in, line)) {
-            std::istringstream fields(line);
-            std::string f[4], extra;
+            std::string f[4];
             RECEIPT r;
-            ok = static_cast<bool>(fields >> f[0] >> f[1] >> f[2] >> f[3]) && !(fields >> extra) &&
-                 unhex(f[0], r.accountId) && unhex(f[1], r.code) && unhex(f[2], r.billData) &&
-                 unhex(f[3], r.billInfo);
+            ok = splitFields(line, f) && unhex(f[0], r.accountId) && unhex(f[1], r.code) &&
+                 unhex(f[2], r.billData) && unhex(f[3], r.billInfo);
             if (ok)
                 loaded.push_back(std::move(r));
         }

@@ -592,6 +592,26 @@ TEST_F(PurchaseTest, CorruptQueueFileIsKeptAsideAndTheManagerStartsEmpty) {
     EXPECT_EQ(readText(kvIapMgr::queueFilePath() + ".bad-2"), "bad again");
 }
 
+TEST(IapQueue, ReceiptsWithEmptyTextsSurviveARestart) {
+    // The store may report a receipt with an empty bill text; the empty field must read back.
+    GameDataSandbox box;
+    kvIapMgr::DeleteInstance();
+    kvUserStatus::DeleteInstance();
+    std::filesystem::remove(kvIapMgr::queueFilePath());
+    kvIapMgr::Instance()->AddReceipt(1, "voz_a", "", "info");
+    kvIapMgr::Instance()->AddReceipt(2, "voz_b", "data", "");
+    kvIapMgr::DeleteInstance();
+    const auto& back = kvIapMgr::Instance()->receipts();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].billData, "");
+    EXPECT_EQ(back[0].billInfo, "info");
+    EXPECT_EQ(back[1].code, "voz_b");
+    EXPECT_EQ(back[1].billInfo, "");
+    EXPECT_FALSE(std::filesystem::exists(kvIapMgr::queueFilePath() + ".bad-1"));
+    kvIapMgr::DeleteInstance();
+    kvUserStatus::DeleteInstance();
+}
+
 TEST(IapCatalogue, ElementsAreTakenUpToTheFirstBadOne) {
     GameDataSandbox box;
     kvIapMgr::DeleteInstance();
