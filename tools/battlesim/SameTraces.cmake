@@ -1,0 +1,22 @@
+# Plays seeds 1 to 10 twice in two processes and fails unless both print the same traces and
+# outcome lines (everything before the speed line, which holds wall-clock figures).
+foreach(run 1 2)
+    execute_process(COMMAND ${BATTLESIM} --soak 1-10 --trace
+        OUTPUT_VARIABLE out${run} ERROR_VARIABLE err${run} RESULT_VARIABLE status${run})
+    if(NOT status${run} EQUAL 0)
+        message(FATAL_ERROR "run ${run} failed (${status${run}}):\n${out${run}}\n${err${run}}")
+    endif()
+    string(FIND "${out${run}}" "\nspeed: " cut)
+    if(cut LESS 0)
+        message(FATAL_ERROR "run ${run} printed no speed line:\n${out${run}}")
+    endif()
+    string(SUBSTRING "${out${run}}" 0 ${cut} trace${run})
+endforeach()
+if(NOT trace1 STREQUAL trace2)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/soak_run1.txt "${trace1}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/soak_run2.txt "${trace2}")
+    message(FATAL_ERROR "the two runs of seeds 1-10 printed different traces (see soak_run1.txt, soak_run2.txt)")
+endif()
+string(REGEX MATCHALL "\nbattle seed [0-9]+ stage" lines "${trace1}")
+list(LENGTH lines count)
+message(STATUS "seeds 1-10: identical traces in two runs (${count} battles)")
