@@ -206,8 +206,9 @@ BattleRun playBattle(const BattleSetup& setup, const std::function<void(const st
     };
     bool shown = false; // the resumed battle's state printed
     if (setup.quitWave > 0) {
+        // Taken by value: the check runs long after this block has ended.
         const int quitWave = setup.quitWave;
-        player.setStopWhen([&] {
+        player.setStopWhen([&battle, quitWave] {
             kvBattleLayer* b = battle();
             if (!b || b->getWaveIndex() != quitWave - 1 || !b->isWavePlaced() || b->getStageTurns() < 1 ||
                 kvBattleFSM::sharedInstance()->currentState() != kvBattleFSM::kSkillTurn)
