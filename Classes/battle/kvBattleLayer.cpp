@@ -1509,6 +1509,13 @@ void kvBattleLayer::gotoGameContinueCheck() {
     kvBattleFSM::sharedInstance()->gotoFSM(kvBattleFSM::kGameContinueCheck);
 }
 
+short kvBattleLayer::continueAnswerVoz(const Json::Value& answer) {
+    short voz = -1;
+    if (answer.isArray() && answer.size() > 1)
+        kvJsonText::JSONStringToShort(&answer[1], &voz);
+    return voz;
+}
+
 void kvBattleLayer::gameVozBuyComplete() {
     if (shopPopup_) {
         shopPopup_->removeFromParent();
@@ -1523,13 +1530,9 @@ void kvBattleLayer::gameVozBuyComplete() {
             gotoGameContinueCheck();
             return;
         }
-        const Json::Value& answer = kvNetworkMgr::Instance()->getResponseData();
-        if (answer.isArray() && answer.size() > 1) {
-            short voz = -1;
-            kvJsonText::JSONStringToShort(&answer[1], &voz);
-            if (voz >= 0)
-                kvUserStatus::Instance()->voz() = voz;
-        }
+        const short voz = continueAnswerVoz(kvNetworkMgr::Instance()->getResponseData());
+        if (voz >= 0)
+            kvUserStatus::Instance()->voz() = voz;
     } catch (kvException e) {
         hideProgress();
         // "No" after a failed transfer asks the continue question again.

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Json {
+class Value;
+}
+
 class BUFF_SKILL_DATA;
 class LEADER_SKILL_ATTRIBUTE;
 class kvBattleCard;
@@ -113,6 +117,8 @@ public:
     void gameVozNO() { gameContinueNo(); }
     void gotoGameContinueCheck();
     void gameVozBuyComplete();
+    // The Voz balance at position 1 of the continue answer; -1 when it is not there.
+    static short continueAnswerVoz(const Json::Value& answer);
     void gameOverEnter();
     int getResultStep() const { return resultStep_; }
     // The stage was cleared and its report has not been accepted yet: its files must stay.

@@ -116,7 +116,8 @@ float kvResultLayer::gaugePercentOf(const BATTLE_RESULT_INFO& r) {
     if (range <= 0)
         return 100.0f;
     const double percent = (static_cast<double>(r.exp) - static_cast<double>(r.rankExpMin)) / range * 100.0;
-    return static_cast<float>(std::min(percent, 100.0));
+    // Experience below the rank's minimum shows an empty gauge (its number fits the texts).
+    return static_cast<float>(std::clamp(percent, 0.0, 100.0));
 }
 
 std::uint64_t kvResultLayer::remainingExp(std::int64_t difference) {

@@ -93,7 +93,7 @@ public:
     kvLevelUpLayer* getLevelUpPopup() const { return levelUpPopup_; }
     kvGaugeSprite* getGauge() const { return gauge_; }
 
-    // The gauge's percent within the rank: 100 for an empty range, at most 100.
+    // The gauge's percent within the rank: 100 for an empty range, else 0 to 100.
     static float gaugePercentOf(const BATTLE_RESULT_INFO& r);
     // Experience still needed as shown: the difference, 0 when it is negative.
     static std::uint64_t remainingExp(std::int64_t difference);

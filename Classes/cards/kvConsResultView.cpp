@@ -100,54 +100,67 @@ eng::SEL_MenuHandler kvConsResultView::onResolveMenuItemSelector(eng::Ref* targe
     return nullptr;
 }
 
-void kvConsResultView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
-    kvCCBLayer::onNodeLoaded(node, loader);
-    const Json::Value& d = kvNetworkMgr::Instance()->getResponseData();
+kvConsResultView::Answer kvConsResultView::readAnswer(const Json::Value& d) {
     auto wide = [&d](unsigned i) { return kvJsonText::toInt(kvJsonText::item(d, i)); };
     auto narrow = [&d](unsigned i) { return static_cast<int>(kvJsonText::toShort(kvJsonText::item(d, i))); };
-    const int levelBefore = narrow(2);
-    const int dataIndex = wide(9);
-    const int levelAfter = wide(10);
-    const int skillBefore = narrow(7);
-    const int skillAfter = narrow(15);
-    const STATIC_CARDINFO info = GetCardInfoByIndex(dataIndex);
+    Answer a;
+    a.handle = wide(0);
+    a.levelBefore = narrow(2);
+    a.expBefore = wide(3);
+    a.hpBefore = narrow(4);
+    a.attackBefore = narrow(5);
+    a.healBefore = narrow(6);
+    a.skillBefore = narrow(7);
+    a.dataIndex = wide(9);
+    a.levelAfter = wide(10);
+    a.expAfter = wide(11);
+    a.hpAfter = narrow(12);
+    a.attackAfter = narrow(13);
+    a.healAfter = narrow(14);
+    a.skillAfter = narrow(15);
+    for (int i = 0; i < kMaterials; ++i)
+        a.materials[i] = narrow(16 + static_cast<unsigned>(i));
+    a.grade = kvJsonText::toText(kvJsonText::item(d, 22));
+    return a;
+}
 
-    m_members.setText("TXT_BCARDEXP_SCRC", std::to_string(wide(3)));
-    m_members.setText("TXT_ACARDEXP_SCRC", std::to_string(wide(11)));
+void kvConsResultView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    kvCCBLayer::onNodeLoaded(node, loader);
+    const Answer a = readAnswer(kvNetworkMgr::Instance()->getResponseData());
+    const STATIC_CARDINFO info = GetCardInfoByIndex(a.dataIndex);
+
+    m_members.setText("TXT_BCARDEXP_SCRC", std::to_string(a.expBefore));
+    m_members.setText("TXT_ACARDEXP_SCRC", std::to_string(a.expAfter));
     auto level = [&info](int value) {
         return value == info.maxLevel ? label("LAB_MAX_LEVEL") : std::to_string(value);
     };
-    m_members.setText("TXT_BCARDLEVEL_SCRC", level(levelBefore));
-    m_members.setText("TXT_ACARDLEVEL_SCRC", level(levelAfter));
-    m_members.setText("TXT_BCARDHP_SCRC", std::to_string(narrow(4)));
-    m_members.setText("TXT_BCARDATTACK_SCRC", std::to_string(narrow(5)));
-    m_members.setText("TXT_BCARDHEAL_SCRC", std::to_string(narrow(6)));
-    m_members.setText("TXT_ACARDHP_SCRC", std::to_string(narrow(12)));
-    m_members.setText("TXT_ACARDATTACK_SCRC", std::to_string(narrow(13)));
-    m_members.setText("TXT_ACARDHEAL_SCRC", std::to_string(narrow(14)));
+    m_members.setText("TXT_BCARDLEVEL_SCRC", level(a.levelBefore));
+    m_members.setText("TXT_ACARDLEVEL_SCRC", level(a.levelAfter));
+    m_members.setText("TXT_BCARDHP_SCRC", std::to_string(a.hpBefore));
+    m_members.setText("TXT_BCARDATTACK_SCRC", std::to_string(a.attackBefore));
+    m_members.setText("TXT_BCARDHEAL_SCRC", std::to_string(a.healBefore));
+    m_members.setText("TXT_ACARDHP_SCRC", std::to_string(a.hpAfter));
+    m_members.setText("TXT_ACARDATTACK_SCRC", std::to_string(a.attackAfter));
+    m_members.setText("TXT_ACARDHEAL_SCRC", std::to_string(a.healAfter));
     auto skill = [&info](int value) {
         return info.maxSkillLevel > 0 && value >= info.maxSkillLevel ? label("LAB_MAX_LEVEL")
                                                                      : std::to_string(value);
     };
-    m_members.setText("TXT_BCARDSLEVEL_SCRC", skill(skillBefore));
-    m_members.setText("TXT_ACARDSLEVEL_SCRC", skill(skillAfter));
+    m_members.setText("TXT_BCARDSLEVEL_SCRC", skill(a.skillBefore));
+    m_members.setText("TXT_ACARDSLEVEL_SCRC", skill(a.skillAfter));
 
-    std::array<int, kMaterials> materials{};
-    for (int i = 0; i < kMaterials; ++i)
-        materials[i] = narrow(16 + i);
-    readyEvolAnimation(dataIndex, materials);
+    readyEvolAnimation(a.dataIndex, a.materials);
 
-    m_handle = wide(0);
-    m_dataIndex = dataIndex;
-    m_level = levelAfter;
-    m_skillLevel = skillAfter;
+    m_handle = a.handle;
+    m_dataIndex = a.dataIndex;
+    m_level = a.levelAfter;
+    m_skillLevel = a.skillAfter;
 
-    const std::string grade = kvJsonText::toText(kvJsonText::item(d, 22));
-    m_members.show("GROUP_GOOD", grade == "1");
-    m_members.show("GROUP_GREAT", grade == "1.5");
-    m_members.show("GROUP_PERFECT", grade == "2");
+    m_members.show("GROUP_GOOD", a.grade == "1");
+    m_members.show("GROUP_GREAT", a.grade == "1.5");
+    m_members.show("GROUP_PERFECT", a.grade == "2");
     setTouchEnabled(false);
-    kvFiveRocks::instance()->Send5Rocks_Reinforce(dataIndex, info.rank, levelAfter, levelBefore);
+    kvFiveRocks::instance()->Send5Rocks_Reinforce(a.dataIndex, info.rank, a.levelAfter, a.levelBefore);
 }
 
 void kvConsResultView::readyEvolAnimation(int dataIndex, const std::array<int, kMaterials>& materials) {

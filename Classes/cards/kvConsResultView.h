@@ -3,7 +3,10 @@
 #include "cards/kvLayoutMembers.h"
 #include "framework/kvCCBLayer.h"
 
+#include <json/value.h>
+
 #include <array>
+#include <string>
 
 // The consolidation result: the card before and after from the kept reinforce answer, its
 // materials and grade; OK refreshes the player state and goes back with the same card.
@@ -12,6 +15,17 @@ public:
     static constexpr int kMaterials = 5;
     // The refresh steps.
     enum Step { LOGIN = 1, CARDS = 2, DONE = 3 };
+
+    // The kept reinforce answer, position by position: the card before, after, and the materials.
+    struct Answer {
+        int handle = 0;
+        int dataIndex = 0;
+        int levelBefore = 0, expBefore = 0, hpBefore = 0, attackBefore = 0, healBefore = 0, skillBefore = 0;
+        int levelAfter = 0, expAfter = 0, hpAfter = 0, attackAfter = 0, healAfter = 0, skillAfter = 0;
+        std::array<int, kMaterials> materials{};
+        std::string grade;
+    };
+    static Answer readAnswer(const Json::Value& d);
 
     static kvConsResultView* create();
     kvConsResultView();

@@ -542,6 +542,10 @@ void kvConsView::confirmCons() {
     scheduleOnce(eng_schedule_selector(kvConsView::sendConsDataToServer), kStepDelay);
 }
 
+bool kvConsView::answerReadable(const Json::Value& answer) {
+    return answer.isArray() && answer.size() >= kAnswerPositions;
+}
+
 void kvConsView::sendConsDataToServer(float) {
     USER_INFO info;
     kvUserStatus::Instance()->getUserInfo(info);
@@ -552,9 +556,7 @@ void kvConsView::sendConsDataToServer(float) {
     try {
         sent = kvNetworkSender::Instance()->SendReinforceCard(info.accountId, m_target, sorted[0], sorted[1],
                                                               sorted[2], sorted[3], sorted[4]);
-        // The result screen reads every position of the kept answer.
-        const Json::Value& answer = kvNetworkMgr::Instance()->getResponseData();
-        if (sent && (!answer.isArray() || answer.size() < kAnswerPositions))
+        if (sent && !answerReadable(kvNetworkMgr::Instance()->getResponseData()))
             failure = kvException_UNREADABLE_ANSWER;
     } catch (kvException e) {
         failure = e;

@@ -6,6 +6,8 @@
 #include "framework/TouchModifier.h"
 #include "framework/kvCCBLayer.h"
 
+#include <json/value.h>
+
 #include <array>
 #include <string>
 
@@ -59,6 +61,8 @@ public:
     void setToolTip();
     void confirmCons();
     void sendConsDataToServer(float);
+    // The kept answer holds every position the result screen reads.
+    static bool answerReadable(const Json::Value& answer);
     void processRecommandMaterial(float);
     void restartApp();
     void CheckRelogin(float);

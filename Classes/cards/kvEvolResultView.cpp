@@ -91,16 +91,25 @@ eng::SEL_MenuHandler kvEvolResultView::onResolveMenuItemSelector(eng::Ref* targe
     return nullptr;
 }
 
+kvEvolResultView::Answer kvEvolResultView::readAnswer(const Json::Value& d) {
+    Answer a;
+    a.before = kvJsonText::toShort(kvJsonText::item(d, 1));
+    a.dataIndex = kvJsonText::toInt(kvJsonText::item(d, 3));
+    a.level = kvJsonText::toShort(kvJsonText::item(d, 4));
+    a.skillLevel = kvJsonText::toInt(kvJsonText::item(d, 6));
+    a.reported = kvJsonText::toInt(kvJsonText::item(d, 7));
+    return a;
+}
+
 void kvEvolResultView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     kvCCBLayer::onNodeLoaded(node, loader);
-    const Json::Value& d = kvNetworkMgr::Instance()->getResponseData();
-    const int before = kvJsonText::toShort(kvJsonText::item(d, 1));
-    m_dataIndex = kvJsonText::toInt(kvJsonText::item(d, 3));
-    m_level = kvJsonText::toShort(kvJsonText::item(d, 4));
-    m_skillLevel = kvJsonText::toInt(kvJsonText::item(d, 6));
-    readyEvolAnimation(before, m_dataIndex);
+    const Answer a = readAnswer(kvNetworkMgr::Instance()->getResponseData());
+    m_dataIndex = a.dataIndex;
+    m_level = a.level;
+    m_skillLevel = a.skillLevel;
+    readyEvolAnimation(a.before, m_dataIndex);
     setTouchEnabled(false);
-    kvFiveRocks::instance()->Send5Rocks_Evolution(before, kvJsonText::toInt(kvJsonText::item(d, 7)));
+    kvFiveRocks::instance()->Send5Rocks_Evolution(a.before, a.reported);
 }
 
 void kvEvolResultView::readyEvolAnimation(int before, int after) {

@@ -3,6 +3,8 @@
 #include "cards/kvLayoutMembers.h"
 #include "framework/kvCCBLayer.h"
 
+#include <json/value.h>
+
 // The evolution result: the card before with its record's materials and the evolved card, from
 // the kept evolution answer; OK refreshes the player state, then deck organisation when the
 // current deck is now over its cost, else the evolution screen.
@@ -10,6 +12,16 @@ class kvEvolResultView : public kvCCBLayer {
 public:
     static constexpr int kMaterials = 5;
     enum Step { LOGIN = 1, CARDS = 2, DONE = 3 };
+
+    // The kept evolution answer: the card before (its data index) and the evolved card.
+    struct Answer {
+        int before = 0;
+        int dataIndex = 0;
+        int level = 0;
+        int skillLevel = 0;
+        int reported = 0; // position 7, passed on to analytics as it stands
+    };
+    static Answer readAnswer(const Json::Value& d);
 
     static kvEvolResultView* create();
     kvEvolResultView();

@@ -544,6 +544,10 @@ void kvEvolutionView::confirmEvolution() {
     scheduleOnce(eng_schedule_selector(kvEvolutionView::sendEvolDataToServer), kStepDelay);
 }
 
+bool kvEvolutionView::answerReadable(const Json::Value& answer) {
+    return answer.isArray() && answer.size() >= kAnswerPositions;
+}
+
 void kvEvolutionView::sendEvolDataToServer(float) {
     USER_INFO info;
     kvUserStatus::Instance()->getUserInfo(info);
@@ -551,9 +555,7 @@ void kvEvolutionView::sendEvolDataToServer(float) {
     bool sent = false;
     try {
         sent = kvNetworkSender::Instance()->SendEvolutionCard(info.accountId, m_target);
-        // The result screen reads every position of the kept answer.
-        const Json::Value& answer = kvNetworkMgr::Instance()->getResponseData();
-        if (sent && (!answer.isArray() || answer.size() < kAnswerPositions))
+        if (sent && !answerReadable(kvNetworkMgr::Instance()->getResponseData()))
             failure = kvException_UNREADABLE_ANSWER;
     } catch (kvException e) {
         failure = e;

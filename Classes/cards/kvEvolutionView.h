@@ -7,6 +7,8 @@
 #include "framework/TouchModifier.h"
 #include "framework/kvCCBLayer.h"
 
+#include <json/value.h>
+
 #include <array>
 
 // The evolution screen: one target card, the owned copies of the materials its record names, the
@@ -59,6 +61,8 @@ public:
     void setToolTip();
     void confirmEvolution();
     void sendEvolDataToServer(float);
+    // The kept answer holds every position the result screen reads.
+    static bool answerReadable(const Json::Value& answer);
     void restartApp();
     void CheckRelogin(float);
     void ShowMaterialCardDetail(int slot);

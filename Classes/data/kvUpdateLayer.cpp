@@ -193,6 +193,38 @@ void kvUpdateLayer::checkVersion() {
     }
 }
 
+bool kvUpdateLayer::readFileList(const std::string& text,
+                                 std::vector<std::pair<std::string, std::string>>& entries,
+                                 std::string& error) {
+    entries.clear();
+    Json::Value root;
+    std::string errors;
+    if (!parseJson(text, root, errors)) {
+        error = "file_list.json can not parse : " + errors;
+        return false;
+    }
+    Json::Value list = root.isObject() ? root.get("FILE_LIST", Json::Value(Json::arrayValue))
+                                       : Json::Value(Json::arrayValue);
+    if (!list.isArray())
+        list = Json::Value(Json::arrayValue);
+    for (const Json::Value& item : list) {
+        std::string name, checksum;
+        if (item.isObject()) {
+            if (item["FILENAME"].isString())
+                name = item["FILENAME"].asString();
+            if (item["MD5CHECKSUM"].isString())
+                checksum = item["MD5CHECKSUM"].asString();
+        }
+        if (!GameFiles::isPlainFileName(name)) {
+            entries.clear();
+            error = "file_list.json names a file outside the cache folder";
+            return false;
+        }
+        entries.emplace_back(std::move(name), std::move(checksum));
+    }
+    return true;
+}
+
 void kvUpdateLayer::getFileList() {
     const eng::SEL_CallFunc retry = eng_callfunc_selector(kvUpdateLayer::getFileList);
     // Every pass starts afresh, so that a retry never lists a file twice.
@@ -221,10 +253,10 @@ void kvUpdateLayer::getFileList() {
             return;
         }
         downloadBase_ = folder + "/";
-        Json::Value root;
-        std::string errors;
-        if (!parseJson(text, root, errors)) {
-            error_occured("ERROR", "file_list.json can not parse : " + errors, retry);
+        std::vector<std::pair<std::string, std::string>> listed;
+        std::string refused;
+        if (!readFileList(text, listed, refused)) {
+            error_occured("ERROR", refused, retry);
             return;
         }
         const std::string cache = eng::FileUtils::getInstance()->getCachePath();
@@ -244,23 +276,7 @@ void kvUpdateLayer::getFileList() {
             }
         }
         pakRecord_.Load();
-        Json::Value list = root.isObject() ? root.get("FILE_LIST", Json::Value(Json::arrayValue))
-                                           : Json::Value(Json::arrayValue);
-        if (!list.isArray())
-            list = Json::Value(Json::arrayValue);
-        for (const Json::Value& item : list) {
-            std::string name, checksum;
-            if (item.isObject()) {
-                if (item["FILENAME"].isString())
-                    name = item["FILENAME"].asString();
-                if (item["MD5CHECKSUM"].isString())
-                    checksum = item["MD5CHECKSUM"].asString();
-            }
-            if (!GameFiles::isPlainFileName(name)) {
-                downloadList_.clear();
-                error_occured("ERROR", "file_list.json names a file outside the cache folder", retry);
-                return;
-            }
+        for (const auto& [name, checksum] : listed) {
             if (hasPakExtension(name)) {
                 if (!pakRecord_.CheckFile(name, checksum))
                     downloadList_.emplace_back(name, checksum);

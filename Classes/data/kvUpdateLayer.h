@@ -56,6 +56,10 @@ public:
     // The delayed version check; asked for again while pending, it keeps its first time.
     void checkVersionAfterDelay(float dt);
     void getFileList();
+    // The entries of a "file_list.json" text, each name with its listed checksum; false with the
+    // error popup's text when the text is not JSON or names something other than a plain file name.
+    static bool readFileList(const std::string& text,
+                             std::vector<std::pair<std::string, std::string>>& entries, std::string& error);
     // The local path of a listed name under the cache folder, "" for a name that is not a plain
     // file name. In the data update a database name drops the open database first.
     std::string getWriteFileName(const std::string& name);

@@ -137,6 +137,10 @@ void kvMenuBarLayer::pressedQuestButton(eng::Ref*) {
     goToQuest();
 }
 
+bool kvMenuBarLayer::readSummonEvents(const Json::Value& data) {
+    return data.isObject() && kvUserStatus::Instance()->processSummonEvent(data["SummonEvent"]);
+}
+
 void kvMenuBarLayer::pressedSummonButton(eng::Ref*) {
     if (disabled_)
         return;
@@ -146,11 +150,8 @@ void kvMenuBarLayer::pressedSummonButton(eng::Ref*) {
     const std::string id = eng::Settings::getInstance()->getStringForKey("UniqueID", "0");
     // A refused or failed refresh keeps the events of the last login.
     try {
-        if (kvNetworkSender::Instance()->SendSummonEvent(id)) {
-            const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
-            if (data.isObject())
-                kvUserStatus::Instance()->processSummonEvent(data["SummonEvent"]);
-        }
+        if (kvNetworkSender::Instance()->SendSummonEvent(id))
+            readSummonEvents(kvNetworkMgr::Instance()->getResponseData());
     } catch (kvException) {
     }
     hideProgress();

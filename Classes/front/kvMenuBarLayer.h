@@ -2,6 +2,10 @@
 
 #include "front/kvMenuBarBase.h"
 
+namespace Json {
+class Value;
+}
+
 // The main menu bar under most screens between battles: the shared gauges, the number of summons
 // the player can afford, the summon-event badge and the buttons to every main screen. It refreshes
 // its numbers once a second.
@@ -15,6 +19,8 @@ public:
     void pressedQuestButton(eng::Ref* sender);
     void pressedSummonButton(eng::Ref* sender);
     void pressedShopButton(eng::Ref* sender);
+    // The summon-event refresh answer into the event manager; false when it holds no readable list.
+    static bool readSummonEvents(const Json::Value& data);
 
     void onSchedule(float dt);
     void updateSummonCount();

@@ -281,15 +281,19 @@ void kvTitleLayer::closeAlreadyMigration() {
     setTouchEnabled(true);
 }
 
+bool kvTitleLayer::readAccountIds(const Json::Value& data, std::string& accountId, std::string& charId) {
+    accountId = kvJsonText::toText(kvJsonText::item(data, 0));
+    charId = kvJsonText::toText(kvJsonText::item(data, 1));
+    return !accountId.empty() && !charId.empty();
+}
+
 bool kvTitleLayer::checkRegister() {
     tessel::Payment* payment = tessel::Payment::getInstance();
     kvNetworkSender* sender = kvNetworkSender::Instance();
     if (!sender->SendGetUniqueIDByKakaoID(payment->uuid()))
         return false;
-    const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
-    const std::string accountId = kvJsonText::toText(kvJsonText::item(data, 0));
-    const std::string charId = kvJsonText::toText(kvJsonText::item(data, 1));
-    if (accountId.empty() || charId.empty())
+    std::string accountId, charId;
+    if (!readAccountIds(kvNetworkMgr::Instance()->getResponseData(), accountId, charId))
         return true;
     connectOverlay();
     const Hold hold(this);
@@ -399,11 +403,8 @@ void kvTitleLayer::network_nicknameChange(float) {
     std::string accountId, charId;
     try {
         if (sender->SendNicknameChange(tessel::Payment::getInstance()->uuid(), nickname)) {
-            const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
-            accountId = kvJsonText::toText(kvJsonText::item(data, 0));
-            charId = kvJsonText::toText(kvJsonText::item(data, 1));
             // An answer without both ids is unreadable: nothing is stored.
-            registered = !accountId.empty() && !charId.empty();
+            registered = readAccountIds(kvNetworkMgr::Instance()->getResponseData(), accountId, charId);
         }
     } catch (kvException) {
         registered = false;

@@ -2,6 +2,8 @@
 
 #include "framework/kvCCBLayer.h"
 
+#include <json/value.h>
+
 #include <string>
 
 namespace eng {
@@ -44,6 +46,9 @@ public:
     void closeAlreadyMigration();
     // The account lookup of this device's service user; true when it was answered.
     bool checkRegister();
+    // The account and character ids at positions 0 and 1 of an account answer; false unless both
+    // are there.
+    static bool readAccountIds(const Json::Value& data, std::string& accountId, std::string& charId);
 
     // The registration road of a device without an account: the service user id, the nickname
     // filter's sign-in, the nickname popup, the filter's verdict, the nickname request (which

@@ -282,7 +282,7 @@ void kvMailBtn::acceptStep(float) {
         f.hp = info_->leaderHp;
         f.attack = info_->leaderAttack;
         f.heal = info_->leaderHeal;
-        f.firstTime = kvJsonText::toText(kvJsonText::item(kvNetworkMgr::Instance()->getResponseData(), 0));
+        f.firstTime = acceptedFriendTime(kvNetworkMgr::Instance()->getResponseData());
         f.secondTime = "";
         kvUserFriendsMgr::Instance()->onFriendInfoUpdate(&f);
         UpdateList();
@@ -295,6 +295,10 @@ void kvMailBtn::acceptStep(float) {
     } else {
         showRetry(thrown, eng_callfunc_selector(kvMailBtn::retryAccept));
     }
+}
+
+std::string kvMailBtn::acceptedFriendTime(const Json::Value& answer) {
+    return kvJsonText::toText(kvJsonText::item(answer, 0));
 }
 
 void kvMailBtn::pressedRejectBtn(eng::Ref*) {

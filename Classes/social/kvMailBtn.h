@@ -3,6 +3,12 @@
 #include "framework/kvListButtonLayer.h"
 #include "social/MESSAGE_INFO.h"
 
+#include <string>
+
+namespace Json {
+class Value;
+}
+
 namespace eng {
 class MenuItem;
 class Sprite;
@@ -25,6 +31,8 @@ public:
 
     void pressedViewBtn(eng::Ref* sender);
     void pressedAcceptBtn(eng::Ref* sender);
+    // The new friend's first date-time text in an accepted request's answer (position 0).
+    static std::string acceptedFriendTime(const Json::Value& answer);
     void pressedRejectBtn(eng::Ref* sender);
     void pressedIconBtn(eng::Ref* sender);
 

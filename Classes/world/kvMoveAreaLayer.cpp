@@ -377,6 +377,13 @@ void kvMoveAreaLayer::pressedTechnicalBtn(eng::Ref*) {
     activeTechnicalArea();
 }
 
+bool kvMoveAreaLayer::readTabAnswer(int tab, const Json::Value& data) {
+    if (!data.isObject())
+        return false;
+    return tab == 0 ? kvUserStatus::Instance()->processAreaEvent(data["AreaEvent"])
+                    : kvUserStatus::Instance()->processSpecialAreaEvent(data["SpecialAreaEvent"]);
+}
+
 void kvMoveAreaLayer::showTab(int tab) {
     // A failed schedule request keeps the events held so far and shows nothing.
     showProgress(label("LAB_CONNECT_SERVER").c_str());
@@ -384,15 +391,8 @@ void kvMoveAreaLayer::showTab(int tab) {
     kvNetworkSender* sender = kvNetworkSender::Instance();
     try {
         const bool ok = tab == 0 ? sender->SendAreaEvent(accountId) : sender->SendSpecialArea(accountId);
-        if (ok) {
-            const Json::Value& data = kvNetworkMgr::Instance()->getResponseData();
-            if (data.isObject()) {
-                if (tab == 0)
-                    kvUserStatus::Instance()->processAreaEvent(data["AreaEvent"]);
-                else
-                    kvUserStatus::Instance()->processSpecialAreaEvent(data["SpecialAreaEvent"]);
-            }
-        }
+        if (ok)
+            readTabAnswer(tab, kvNetworkMgr::Instance()->getResponseData());
     } catch (kvException) {
     }
     hideProgress();

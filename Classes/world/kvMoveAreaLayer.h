@@ -5,6 +5,10 @@
 
 #include <array>
 
+namespace Json {
+class Value;
+}
+
 namespace eng {
 class MenuItem;
 class ScrollView;
@@ -29,6 +33,9 @@ public:
     static int SetTabMoveAreaByTabNum(int code);
     // The tab of the stage's large area; stage 0 changes nothing.
     static void SetTabMoveAreaBySAreaIdx(int stageIdx);
+    // A tab's schedule answer into the event manager (tab 0 the area events, else the special
+    // areas); false when it holds no readable list.
+    static bool readTabAnswer(int tab, const Json::Value& data);
 
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;

@@ -261,4 +261,24 @@ TEST(ResultRankUp, NegativeRemainderShowsZero) {
     EXPECT_EQ(e.text("TXT_REMAIN_EXP_SBR"), "0") << "1500 + 120 - 1650 before the popup";
 }
 
+// The gauge stays within 0 to 100: experience below the rank's minimum is an empty gauge, also
+// for the far ends of the answer's numbers (whose percent would not fit the screen's texts).
+TEST(ResultGauge, PercentStaysWithinTheBar) {
+    const struct {
+        std::uint32_t exp, min, max;
+        float percent;
+    } cases[] = {
+        {1650, 1500, 3000, 10.0f},   {1400, 1500, 3000, 0.0f},   {0, 2147483646u, 2147483647u, 0.0f},
+        {2147483647u, 0, 1, 100.0f}, {2000, 2000, 2000, 100.0f},
+    };
+    for (const auto& c : cases) {
+        BATTLE_RESULT_INFO r;
+        r.exp = c.exp;
+        r.rankExpMin = c.min;
+        r.rankExpMax = c.max;
+        EXPECT_FLOAT_EQ(kvResultLayer::gaugePercentOf(r), c.percent)
+            << c.exp << " in " << c.min << ".." << c.max;
+    }
+}
+
 } // namespace
