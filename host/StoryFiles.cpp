@@ -51,7 +51,11 @@ private:
 
 bool StoryFiles::publish(const std::string& docRoot, int story, const std::vector<std::string>& files,
                          const std::string& data) {
-    const std::string folder = docRoot + "story/" + std::to_string(story) + "/";
+    return publishFiles(docRoot + "story/" + std::to_string(story) + "/", files, data);
+}
+
+bool StoryFiles::publishFiles(const std::string& folder, const std::vector<std::string>& files,
+                              const std::string& data) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     Json::Value list;

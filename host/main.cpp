@@ -22,6 +22,7 @@
 #include "SummonRoad.h"
 #include "TitleRoad.h"
 #include "TransferRoad.h"
+#include "UpdateRoad.h"
 #include "WidgetDemoRoad.h"
 
 #include "framework/kvAppDelegate.h"
@@ -161,8 +162,8 @@ int main(int argc, char** argv) {
 
     // The login road against the stand-in game server; the play fails when the server does.
     ServerRoad road(device, kvDeploymentConfig::getFilePath(), fixtures, [&input] {
-        return FriendsRoad(input).play() && MailRoad(input).play() && TitleRoad(input).play() &&
-               HomeRoad(input).play() && TransferRoad(input).play();
+        return FriendsRoad(input).play() && MailRoad(input).play() && UpdateRoad(input).play() &&
+               TitleRoad(input).play() && HomeRoad(input).play() && TransferRoad(input).play();
     });
     BattleRoad::Options battle;
     battle.seed = std::strtol(argument(argc, argv, "--seed", "1102").c_str(), nullptr, 10);
@@ -179,8 +180,10 @@ int main(int argc, char** argv) {
         CardDetailRoad(input).playBook();
         ConsolidationRoad(input).play();
     });
-    road.setContent(
-        [&resources](const std::string& root) { return StoryRoad::publish(root, resources + "data/"); });
+    road.setContent([&resources](const std::string& root) {
+        return StoryRoad::publish(root, resources + "data/") &&
+               UpdateRoad::publish(root, resources + "data/");
+    });
     road.setQuestMap([&input] { return QuestMapRoad().play() && StoryRoad(input).play(); });
     if (!road.play()) {
         eng::Log::emit("host", "the server road failed");

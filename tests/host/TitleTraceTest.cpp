@@ -16,7 +16,8 @@ TEST(TitleTrace, AReturningPlayerSignsInAndReachesHome) {
     ASSERT_EQ(status, 0) << out;
     const char* lines[] = {
         "scene: show kvTitleScene",
-        "title: title shown: game id 1001, version 2.6.0, start button enabled",
+        // The data update before the title installed resource version 2.6.1.
+        "title: title shown: game id 1001, version 2.6.1, start button enabled",
         "title: tap the start button",
         "title: start button disabled",
         "playEffect sounds/SE_START.wav",

@@ -28,7 +28,7 @@ TEST(TransferTrace, TheAccountIsExportedAndImportedWithoutASecretShown) {
         "transfer: from home to the extras screen",
         "scene: show kvETCScene",
         "scene: show kvOptionScene",
-        "transfer: option screen: game id 1001, version 2.6.0",
+        "transfer: option screen: game id 1001, version 2.6.1",
         "transfer: music off",
         "stopBackgroundMusic",
         "transfer: music on",
