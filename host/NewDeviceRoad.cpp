@@ -1,8 +1,15 @@
 #include "NewDeviceRoad.h"
 
+#include "BattlePlayer.h"
 #include "HostInput.h"
 
+#include "battle/kvFirstClearLayer.h"
+#include "battle/kvLevelUpLayer.h"
+#include "battle/kvResultLayer.h"
+#include "battle/kvResultScene.h"
+#include "cards/kvTeamMenuLayer.h"
 #include "data/SAreaInfoFile.h"
+#include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
@@ -10,7 +17,9 @@
 #include "front/kvGoddessSelectLayer.h"
 #include "front/kvStoryStepper.h"
 #include "front/kvTitleLayer.h"
+#include "front/kvTutoMenuBarLayer.h"
 #include "front/kvTutorialBattleLayer.h"
+#include "front/kvTutorialCardView.h"
 #include "front/kvTutorialSceneLayer.h"
 
 #include "eng/base/Log.h"
@@ -33,6 +42,11 @@ constexpr eng::Point kScreen{320, 700}; // away from every button
 
 void say(const std::string& text) {
     eng::Log::emit("newdevice", text);
+}
+
+// From the first battle on, the tutorial's own lines.
+void tell(const std::string& text) {
+    eng::Log::emit("tutorial", text);
 }
 
 template <class T> T* find(eng::Node* node) {
@@ -102,10 +116,55 @@ struct StoryWatch {
     }
 };
 
+bool shown(const eng::Node* node) {
+    for (const eng::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible())
+            return false;
+    return node != nullptr;
+}
+
+bool enabled(const eng::MenuItem* item) {
+    return item && item->isEnabled() && shown(item);
+}
+
+std::string text(const eng::Node* node) {
+    auto* label = dynamic_cast<const eng::TextLabel*>(node);
+    return label ? label->getString() : std::string();
+}
+
+std::string running(const kvCCBLayer* layer) {
+    const char* name = layer ? layer->getAnimationManager()->getRunningSequenceName() : nullptr;
+    return name ? name : "none";
+}
+
+// Prints each timeline a layer starts, the guidance of the tutorial screens.
+struct TimelineWatch {
+    const kvCCBLayer* layer;
+    const char* who;
+    std::string last = "none";
+    void operator()() {
+        const std::string now = running(layer);
+        if (now != last && now != "none")
+            tell(std::string(who) + " timeline " + now);
+        last = now;
+    }
+};
+
+int tutorialStep() {
+    return eng::Settings::getInstance()->getIntegerForKey("TutorialStep", 0);
+}
+
+std::string progress() {
+    const kvCharStatus* hero = kvCharStatus::Instance();
+    return "tutorial number " + std::to_string(hero->getTutorialNum()) + ", TutorialStep " +
+           std::to_string(tutorialStep());
+}
+
 } // namespace
 
 bool NewDeviceRoad::play() {
-    const bool ok = story1() && title() && story2() && starter() && battleIntroduction();
+    const bool ok = story1() && title() && story2() && starter() && battleIntroduction() && firstBattle() &&
+                    result() && guidance() && organisation();
     // The demos that follow start from the shipped fixture account with no battle to resume.
     clearSAreaInfoFromFile();
     clearHelpInfoFromFile();
@@ -189,12 +248,36 @@ bool NewDeviceRoad::title() {
         say("no nickname popup: " + popupText());
         return false;
     }
-    say(std::string("nickname popup, keyboard ") + (eng::Keyboard::instance().isOpen() ? "open" : "closed"));
-    eng::Keyboard::instance().type("  Aria ");
-    HostInput::frames(0.3); // the popup's buttons wait for its opening
-    say("typed \"  Aria \"; tap OK");
-    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
-    input_.tap(centre(popup->getYesButton()));
+    // A name with a forbidden keyword first: the filter refuses it, its popup's OK signs in again
+    // and brings the nickname popup back empty.
+    const auto typeAndConfirm = [&](const std::string& name) {
+        say(std::string("nickname popup, keyboard ") +
+            (eng::Keyboard::instance().isOpen() ? "open" : "closed"));
+        eng::Keyboard::instance().type(name);
+        HostInput::frames(0.3); // the popup's buttons wait for its opening
+        say("typed \"" + name + "\"; tap OK");
+        input_.tap(centre(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton()));
+    };
+    typeAndConfirm("badwordsmith");
+    const auto refused = [] {
+        kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+        return popup && !popup->getNicknameBox() && popup->getYesButton();
+    };
+    if (!until(refused, 5, states)) {
+        say("the refused nickname brought no popup");
+        return false;
+    }
+    HostInput::frames(0.3);
+    kvCommonPopupLayer* blocked = kvPopUpMgr::instance()->getCurrentPopup();
+    say("popup \"" + (blocked->getTitleLabel() ? blocked->getTitleLabel()->getString() : std::string()) +
+        "\": \"" + popupText() + "\"; tap OK");
+    input_.tap(centre(blocked->getYesButton()));
+    if (!until(nicknamePopup, 5, states)) {
+        say("no second nickname popup: " + popupText());
+        return false;
+    }
+    say("nickname popup again, the refused name dropped: \"" + title->getNickname() + "\"");
+    typeAndConfirm("  Aria ");
     std::string timeline;
     const auto requests = [&] {
         states();
@@ -291,4 +374,138 @@ bool NewDeviceRoad::battleIntroduction() {
     HostInput::frames(0.5);
     say("the first battle started");
     return true;
+}
+
+bool NewDeviceRoad::firstBattle() {
+    if (scene() != SCENE_BATTLE)
+        return false;
+    BattlePlayer::seedBoard(1101, 11, 2);
+    BattlePlayer::Hands hands{[] { HostInput::frame(); },
+                              [this](const eng::Point& from, const eng::Point& to) {
+                                  const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
+                                  input_.drag(from, {half, to});
+                              },
+                              [this](const eng::Point& p) { input_.tap(p); }};
+    BattlePlayer player(hands, [](const std::string& line) { tell("battle: " + line); });
+    const BattlePlayer::Summary s = player.play(600);
+    char line[160];
+    std::snprintf(line, sizeof line, "the first battle: %s, waves %d, turns %d, virtual seconds %.3f",
+                  BattlePlayer::outcomeName(s.outcome), s.waves, s.turns, s.seconds);
+    tell(line);
+    return s.outcome == BattlePlayer::Outcome::Cleared && s.sceneAfter == SCENE_RESULT;
+}
+
+bool NewDeviceRoad::result() {
+    const auto screen = [] {
+        auto* scene = dynamic_cast<kvResultScene*>(eng::Director::instance()->getRunningScene());
+        return scene ? scene->getResultLayer() : nullptr;
+    };
+    if (!until([&] { return screen() && screen()->isRunning(); }, 1.0)) {
+        tell("the result screen did not open");
+        return false;
+    }
+    kvResultLayer* layer = screen();
+    auto member = [layer](const char* name) { return layer->getMember(name); };
+    tell("result screen: \"" + text(member("TXT_SAREA_NAME_SBR")) + "\", first clear " +
+         (layer->isFirstClear() ? "yes" : "no") + ", rank " + text(member("TXT_CHA_RANK_SBR")));
+    // The popups come and go as the screen's timelines run; each OK is tapped once it is shown.
+    bool firstClearSeen = false, levelUpSeen = false;
+    eng::MenuItem* ok = dynamic_cast<eng::MenuItem*>(member("BTN_OK_SBR"));
+    const auto watch = [&] {
+        kvFirstClearLayer* first = layer->getFirstClearPopup();
+        if (!firstClearSeen && first && enabled(first->getOkButton())) {
+            firstClearSeen = true;
+            HostInput::frames(0.5);
+            tell("first-clear popup: \"" + text(first->getRewardLabel()) + "\"; tap OK");
+            input_.tap(centre(first->getOkButton()));
+        }
+        kvLevelUpLayer* levelUp = layer->getLevelUpPopup();
+        if (!levelUpSeen && levelUp && enabled(levelUp->getOkButton())) {
+            levelUpSeen = true;
+            HostInput::frames(0.5);
+            tell("level-up popup: \"" + text(levelUp->getRewardUpLabel()) + "\" \"" +
+                 text(levelUp->getStaminaLabel()) + "\", rank " + text(member("TXT_CHA_RANK_SBR")) +
+                 "; tap OK");
+            input_.tap(centre(levelUp->getOkButton()));
+        }
+    };
+    if (!until([&] { return enabled(ok); }, 30, watch)) {
+        tell("the OK button did not come");
+        return false;
+    }
+    tell("gold " + text(member("TXT_GETGOLD_SBR")) + ", experience " + text(member("TXT_GETEXP_SBR")) +
+         ", OK shown by " + running(layer) + "; tap OK");
+    input_.tap(centre(ok));
+    if (!until([] { return scene() != SCENE_RESULT; }, 5)) {
+        tell("the result screen stayed");
+        return false;
+    }
+    tell("after the refresh: " + progress());
+    HostInput::frames(0.5);
+    return true;
+}
+
+bool NewDeviceRoad::guidance() {
+    auto* bar = onScreen<kvTutoMenuBarLayer>();
+    if (!bar) {
+        tell("no tutorial menu bar");
+        return false;
+    }
+    TimelineWatch barWatch{bar, "menu bar"};
+    barWatch.last = "";
+    barWatch();
+    tell("tutorial menu bar shown, " + progress());
+    until([] { return false; }, 1.0, std::ref(barWatch)); // "ANI_IN", then the current step's guidance
+    tell("tap the guidance NEXT");
+    bar->pressedTutoAniButton(nullptr);
+    barWatch();
+    tell(progress());
+    until([] { return false; }, 0.5, std::ref(barWatch));
+    eng::MenuItem* card = bar->getButton("BTN_CARD_GCB");
+    if (!enabled(card)) {
+        tell("the card button is not offered");
+        return false;
+    }
+    tell("tap the card button");
+    input_.tap(centre(card));
+    if (!until([] { return onScreen<kvTeamMenuLayer>() != nullptr; }, 2)) {
+        tell("the card menu did not open");
+        return false;
+    }
+    auto* menu = onScreen<kvTeamMenuLayer>();
+    if (!menu)
+        return false;
+    TimelineWatch menuWatch{menu, "card menu"};
+    tell("card menu shown, " + progress());
+    until([] { return false; }, 1.0, std::ref(menuWatch));
+    return true;
+}
+
+bool NewDeviceRoad::organisation() {
+    auto* menu = onScreen<kvTeamMenuLayer>();
+    tell("tap organise");
+    menu->goToOrganizing(nullptr);
+    if (!until([] { return scene() == SCENE_TUTORIAL_ORGANIZE; }, 2)) {
+        tell("the organisation pages did not open: scene " + std::to_string(scene()));
+        return false;
+    }
+    HostInput::frames(0.3);
+    auto* pages = onScreen<kvTutorialCardView>();
+    if (!pages || !pages->getNextButton())
+        return false;
+    tell("deck organisation pages shown");
+    while (scene() == SCENE_TUTORIAL_ORGANIZE) {
+        if (!until([&] { return pages->getNextButton()->isEnabled() || scene() != SCENE_TUTORIAL_ORGANIZE; },
+                   5))
+            return false;
+        if (scene() != SCENE_TUTORIAL_ORGANIZE)
+            break;
+        tell("page " + std::to_string(pages->getCurrentPage()) + " shown; tap NEXT");
+        input_.tap(centre(pages->getNextButton()));
+        if (!until([] { return scene() != SCENE_TUTORIAL_ORGANIZE; }, 0.1))
+            continue;
+    }
+    HostInput::frames(0.5);
+    tell("scene " + std::to_string(scene()) + " shown, " + progress());
+    return scene() == SCENE_ORGANIZE;
 }

@@ -2,11 +2,12 @@
 
 class HostInput;
 
-// A new device from the first story to its first battle, against the start-up's stand-in servers:
-// story 1 stepped by taps and one held touch, the title with the terms, the sign-in and the
-// registration with a typed nickname, the first login, story 2 skipped, the starter choice with
-// its reloads, the battle introduction's pages and the battle start. What the player sees and
-// hears is printed on the virtual clock; the service user's ids never are.
+// A new device from the first story through its first battle, against the start-up's stand-in
+// servers: story 1 stepped by taps and one held touch, the title with the terms, the sign-in and
+// the registration (a nickname the keyword filter refuses, then a typed one), the first login,
+// story 2 skipped, the starter choice with its reloads, the battle introduction's pages and the
+// battle start, then the tutorial that follows it. What the player sees and hears is printed on
+// the virtual clock; the service user's ids never are.
 class NewDeviceRoad {
 public:
     explicit NewDeviceRoad(HostInput& input) : input_(input) {}
@@ -19,6 +20,13 @@ private:
     bool story2();
     bool starter();
     bool battleIntroduction();
+    // The tutorial after the battle introduction: the first battle played by the first-run policy,
+    // the result screen in its tutorial look, the guidance of the tutorial menu bar to the card
+    // menu, and the deck-organisation pages up to the real organisation screen.
+    bool firstBattle();
+    bool result();
+    bool guidance();
+    bool organisation();
 
     HostInput& input_;
 };

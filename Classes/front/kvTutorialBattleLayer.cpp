@@ -15,28 +15,16 @@
 #include "platform/kvJavaBridge.h"
 #include "social/kvUserHelperMgr.h"
 
-#include "eng/layout/AnimationManager.h"
 #include "eng/node/MenuItem.h"
 
 #include <strings.h>
 
-#include <charconv>
 #include <cstdlib>
 
 namespace {
 
 std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-// A page name ("1", "2", ...) as its number; 0 for anything else.
-int pageNumber(const char* name) {
-    if (!name)
-        return 0;
-    const std::string text = name;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
 }
 
 } // namespace
@@ -56,8 +44,11 @@ kvTutorialBattleLayer::~kvTutorialBattleLayer() = default;
 bool kvTutorialBattleLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (strcasecmp(name, "BTN_NEXT_STB") == 0)
-        return (next_ = dynamic_cast<eng::MenuItem*>(node)) != nullptr;
+    if (strcasecmp(name, "BTN_NEXT_STB") == 0) {
+        auto* next = dynamic_cast<eng::MenuItem*>(node);
+        pages_.setNextButton(next);
+        return next != nullptr;
+    }
     if (strcasecmp(name, "BTN_SKIP_STB") == 0)
         return (skip_ = dynamic_cast<eng::MenuItem*>(node)) != nullptr;
     return false;
@@ -77,31 +68,16 @@ eng::SEL_MenuHandler kvTutorialBattleLayer::onResolveMenuItemSelector(eng::Ref* 
 void kvTutorialBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     hideProgress();
     kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
-    if (next_)
-        next_->setEnabled(false);
+    pages_.loaded();
 }
 
 void kvTutorialBattleLayer::completedAnimationSequenceNamed(const char* name) {
-    const int page = pageNumber(name);
-    if (page == 0)
-        return;
-    if (next_)
-        next_->setEnabled(true);
-    currentPage_ = page;
+    pages_.timelineEnded(name);
 }
 
 void kvTutorialBattleLayer::pressNextBtn(eng::Ref*) {
-    if (next_)
-        next_->setEnabled(false);
-    const std::string name = std::to_string(currentPage_ + 1);
-    eng::AnimationManager* pages = getAnimationManager();
-    if (pages && pages->hasSequence(name)) {
-        runAnimation(name.c_str());
-        currentPage_ += 1;
-        kvSoundMgr::instance()->playSE(SE_CUT_BUTTON, false);
-        return;
-    }
-    gotoNext();
+    if (!pages_.turn(*this))
+        gotoNext();
 }
 
 void kvTutorialBattleLayer::gotoNext(float) {

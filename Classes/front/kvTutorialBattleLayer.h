@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/kvCCBLayer.h"
+#include "front/kvTutorialPages.h"
 #include "front/kvTutorialSkip.h"
 
 #include "eng/base/Ref.h"
@@ -34,9 +35,9 @@ public:
     void cbGoBackScreen();
     void retryBattle();
 
-    int getCurrentPage() const { return currentPage_; }
+    int getCurrentPage() const { return pages_.getCurrentPage(); }
     int getBattleStep() const { return battleStep_; }
-    eng::MenuItem* getNextButton() const { return next_; }
+    eng::MenuItem* getNextButton() const { return pages_.getNextButton(); }
     eng::MenuItem* getSkipButton() const { return skip_; }
     kvTutorialSkip* getSkip() const { return skipFlow_.get(); }
 
@@ -49,8 +50,7 @@ private:
 
     int battleStep_ = 0;
     int step_ = 0;
-    int currentPage_ = 0;
-    eng::MenuItem* next_ = nullptr;
+    kvTutorialPages pages_;
     eng::MenuItem* skip_ = nullptr;
     eng::RefPtr<kvTutorialSkip> skipFlow_;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/TouchModifier.h"
 #include "framework/kvCCBLayer.h"
+#include "front/kvTutorialPages.h"
 #include "front/kvTutorialSkip.h"
 
 #include "eng/base/Ref.h"
@@ -28,10 +29,10 @@ public:
     // Disables SKIP, then the end.
     void processSkip();
 
-    int getCurrentPage() const { return currentPage_; }
+    int getCurrentPage() const { return pages_.getCurrentPage(); }
     int getTutorialNumber() const { return tutorialNumber_; }
     int getCardScene() const { return cardScene_; }
-    eng::MenuItem* getNextButton() const { return next_; }
+    eng::MenuItem* getNextButton() const { return pages_.getNextButton(); }
     eng::MenuItem* getSkipButton() const { return skip_; }
     kvTutorialSkip* getSkip() const { return skipFlow_.get(); }
 
@@ -49,9 +50,8 @@ private:
 
     const int tutorialNumber_;
     const int cardScene_;
-    int currentPage_ = 0;
+    kvTutorialPages pages_;
     bool ended_ = false;
-    eng::MenuItem* next_ = nullptr;
     eng::MenuItem* skip_ = nullptr;
     eng::RefPtr<kvTutorialSkip> skipFlow_;
 };

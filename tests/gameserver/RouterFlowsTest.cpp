@@ -58,6 +58,18 @@ TEST_F(RouterFixture, NewPlayerRegistersGetsStarterCardsAndLogsIn) {
     EXPECT_EQ(login["Account"][2].asString(), "Neu");
     EXPECT_EQ(login["Account"][12].asString(), "1");
 
+    // Each battle won moves the tutorial on by one stage, up to the summon stage.
+    for (const char* stage : {"-2", "-1", "0", "1", "1"}) {
+        if (std::string(stage) == "1") { // five battles cost 25 stamina
+            ASSERT_EQ(result(call("/account/restore_stamina.php", ac)), "1");
+        }
+        ASSERT_EQ(result(call("/stage/stage_new.php", ac + "&SArea=1101&SelectHelperID=0&UseDeckNo=1")), "1");
+        ASSERT_EQ(result(call("/battle/end.php", ac + "&SArea=1101" + battleLog())), "1");
+        hero = call("/account/character.php", "AccountID=" + id + "&CharType=0")["ResponseData"];
+        EXPECT_EQ(hero[13][0].asString(), stage);
+        EXPECT_EQ(hero[9].asString(), "0");
+    }
+
     ASSERT_EQ(result(call("/account/nickname_change.php", "KakaoID=dev-new&NickName=Renamed")), "1");
     ASSERT_EQ(result(call("/account/tutorial_skip.php", "AccountID=" + id)), "1");
     hero = call("/account/character.php", "AccountID=" + id + "&CharType=0")["ResponseData"];

@@ -1,6 +1,6 @@
 // The scripted play's new device: story 1 with a held touch, the title's terms and registration
-// with a typed nickname, story 2 skipped, the starter choice and the battle introduction up to
-// the first battle; the same on every run, without the service user's ids.
+// (a refused nickname, then a typed one), story 2 skipped, the starter choice and the battle
+// introduction up to the first battle; the same on every run, without the service user's ids.
 #include "HostRun.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,15 @@ TEST(NewDeviceTrace, AnEmptyDeviceReachesItsFirstBattle) {
         "newdevice: sign-in state 3",
         "popup: open 2 POPUP_NICKNAME.ccbi",
         "newdevice: nickname popup, keyboard open",
+        // A name with a forbidden keyword: refused before any request, and the popup comes back.
+        "newdevice: typed \"badwordsmith\"; tap OK",
+        "newdevice: sign-in state 2",
+        "popup: open 0 POPUP_CONTENTS_OK.ccbi",
+        "popup: title \"Name not allowed\", contents \"This name cannot be used. Please choose another.\"",
+        "newdevice: popup \"Name not allowed\": \"This name cannot be used. Please choose another.\"; tap OK",
+        "newdevice: sign-in state 3",
+        "popup: open 2 POPUP_NICKNAME.ccbi",
+        "newdevice: nickname popup again, the refused name dropped: \"\"",
         "newdevice: typed \"  Aria \"; tap OK",
         "newdevice: sign-in state 11",
         "newdevice: title timeline TITLE_TOUCH_FIRST",

@@ -74,7 +74,10 @@ TEST(ResultTrace, TheBattleGoesOnThroughTheResultScreenToTheQuestMap) {
         {4.883, "play: scene 8, helper none"},
     };
     const std::vector<Timed> lines = timedLines(out);
+    // The fixture account's battle, after the new player's first one.
     std::size_t at = 0;
+    while (at < lines.size() && lines[at].text.rfind("battle: ", 0) != 0)
+        ++at;
     while (at < lines.size() && lines[at].text.rfind("scene: change to 40", 0) != 0)
         ++at;
     ASSERT_LT(at, lines.size());
