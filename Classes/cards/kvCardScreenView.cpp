@@ -3,6 +3,7 @@
 #include "cards/kvCardDetailLayer.h"
 #include "cards/kvCardInfoView.h"
 #include "cards/kvCardSelector.h"
+#include "cards/kvSmallCardFrame.h"
 #include "cards/kvUserCardUI.h"
 #include "data/ConfigNumber.h"
 #include "data/kvCharStatus.h"
@@ -127,6 +128,30 @@ void kvCardScreenView::setFilterCaption(eng::StrokeLabel*& caption) {
         return;
     setLabelWithStrokeText(
         caption, label(selector->isUsingFiltering() ? "LAB_CARD_OPTION_ON" : "LAB_CARD_OPTION_OFF"));
+}
+
+void kvCardScreenView::setFilterCaption(kvLayoutMembers& members, const std::string& name) {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    if (!selector)
+        return;
+    members.setStrokeText(name, [selector] {
+        return label(selector->isUsingFiltering() ? "LAB_CARD_OPTION_ON" : "LAB_CARD_OPTION_OFF");
+    });
+}
+
+void kvCardScreenView::refreshCardStates(
+    bool all, const std::function<void(kvSmallCardFrame* frame, int handle)>& show) {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    if (!selector)
+        return;
+    for (kvUserCardUI* item : selector->getCurrentItems()) {
+        const int handle = item ? item->getCardHandle() : 0;
+        if (!handle || (!all && !item->isNeedStateUpdate()))
+            continue;
+        if (kvSmallCardFrame* frame = item->getCardImageFrame())
+            show(frame, handle);
+        item->setStateUpdate();
+    }
 }
 
 void kvCardScreenView::pressedCloseBtn(eng::Ref*) {

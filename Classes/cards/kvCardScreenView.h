@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/kvCardControllDelegate.h"
+#include "cards/kvLayoutMembers.h"
 #include "data/kvReloginMgr.h"
 #include "framework/TouchModifier.h"
 #include "framework/kvCCBLayer.h"
@@ -19,6 +20,7 @@ class StrokeLabel;
 class Touch;
 } // namespace eng
 class kvCardSelectorLayer;
+class kvSmallCardFrame;
 class kvUserCardData;
 
 // What the card-list screens (deck organisation, sell, consolidation, evolution) share: the
@@ -87,6 +89,11 @@ protected:
     void showCardDetail(int handle);
     // The filter caption for the carousel's state; nothing without caption or carousel.
     static void setFilterCaption(eng::StrokeLabel*& caption);
+    static void setFilterCaption(kvLayoutMembers& members, const std::string& name);
+    // Every carousel item with a card that needs it (all, or those asking for an update) gets its
+    // look from show, and is marked updated.
+    static void refreshCardStates(bool all,
+                                  const std::function<void(kvSmallCardFrame* frame, int handle)>& show);
     // The gold, or the cap's own text above the cap.
     static std::string goldText();
     static std::string levelText(int level, int maxLevel);
@@ -96,7 +103,7 @@ protected:
     // and its attribute mark, both hidden without a card.
     static void showSlotCard(eng::Sprite*& icon, eng::BitmapLabel* level, eng::Sprite*& type, int handle,
                              kvUserCardData* card);
-    // In any deck of the current hero (no hero: no deck).
+    // In any of the current hero's six decks.
     static bool isDeckCard(int handle);
     // The tutorial passes its card-screen step when the hero's tutorial stands at this screen.
     static void passTutorialStep(int tutorialNum);

@@ -258,44 +258,29 @@ void kvConsView::refreshInfo() {
 }
 
 void kvConsView::refreshCards(bool all) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    for (kvUserCardUI* item : selector->getCurrentItems()) {
-        const int handle = item ? item->getCardHandle() : 0;
-        if (!handle || (!all && !item->isNeedStateUpdate()))
-            continue;
+    refreshCardStates(all, [this](kvSmallCardFrame* frame, int handle) {
         const int lower = isSkillLvCons(handle)   ? LABEL_SKILL_CONS
                           : isMaximumCons(handle) ? LABEL_CONS
                                                   : LABEL_NONE;
         const bool inDeck = isDeckCard(handle);
-        if (kvSmallCardFrame* frame = item->getCardImageFrame()) {
-            if (handle == m_target)
-                frame->setCardState(true, CARD_STATE_CONS_BASE, inDeck, lower, false);
-            else if (inDeck)
-                frame->setCardState(true, CARD_STATE_USE, true, lower, false);
-            else if (isConsMaterialItem(handle))
-                frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
-            else
-                frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
-        }
-        item->setStateUpdate();
-    }
+        if (handle == m_target)
+            frame->setCardState(true, CARD_STATE_CONS_BASE, inDeck, lower, false);
+        else if (inDeck)
+            frame->setCardState(true, CARD_STATE_USE, true, lower, false);
+        else if (isConsMaterialItem(handle))
+            frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
+        else
+            frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
+    });
 }
 
 void kvConsView::refreshHideMaterialBtn() {
-    auto* caption = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_OPTION2_SCC"));
-    setFilterCaption(caption);
-    if (caption)
-        m_members.replace("LAB_OPTION2_SCC", caption);
+    setFilterCaption(m_members, "LAB_OPTION2_SCC");
 }
 
 void kvConsView::setToolTip() {
-    auto* tip = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_CARD_CONS_TIP"));
-    if (!tip)
-        return;
-    setLabelWithStrokeText(tip, kvSqlite3Mgr::sharedInstance()->getConsToolTip());
-    m_members.replace("LAB_CARD_CONS_TIP", tip);
+    m_members.setStrokeText("LAB_CARD_CONS_TIP",
+                            [] { return kvSqlite3Mgr::sharedInstance()->getConsToolTip(); });
 }
 
 int kvConsView::getDeckIconIndexThatContainsPoint(const eng::Point& world) const {

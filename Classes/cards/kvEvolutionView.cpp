@@ -282,13 +282,7 @@ void kvEvolutionView::refreshResultInfo() {
 }
 
 void kvEvolutionView::refreshCards(bool all) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    for (kvUserCardUI* item : selector->getCurrentItems()) {
-        const int handle = item ? item->getCardHandle() : 0;
-        if (!handle || (!all && !item->isNeedStateUpdate()))
-            continue;
+    refreshCardStates(all, [this](kvSmallCardFrame* frame, int handle) {
         EVOL_STATE state;
         checkEvolState(handle, state);
         int lower = LABEL_EVOL;
@@ -297,33 +291,24 @@ void kvEvolutionView::refreshCards(bool all) {
                     : state.result == 2 ? LABEL_EVOL_MONEY_LESS
                     : state.result == 1 ? LABEL_EVOL_LEVEL_LESS
                                         : LABEL_NONE;
-        if (kvSmallCardFrame* frame = item->getCardImageFrame()) {
-            if (handle == m_target)
-                frame->setCardState(true, CARD_STATE_EVOL_BASE, false, lower, false);
-            else if (isDeckCard(handle))
-                frame->setCardState(true, CARD_STATE_USE, false, lower, false);
-            else if (isEvolMaterialItem(handle))
-                frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
-            else
-                frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
-        }
-        item->setStateUpdate();
-    }
+        if (handle == m_target)
+            frame->setCardState(true, CARD_STATE_EVOL_BASE, false, lower, false);
+        else if (isDeckCard(handle))
+            frame->setCardState(true, CARD_STATE_USE, false, lower, false);
+        else if (isEvolMaterialItem(handle))
+            frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
+        else
+            frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
+    });
 }
 
 void kvEvolutionView::refreshHideMaterialBtn() {
-    auto* caption = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_OPTION2_SCE"));
-    setFilterCaption(caption);
-    if (caption)
-        m_members.replace("LAB_OPTION2_SCE", caption);
+    setFilterCaption(m_members, "LAB_OPTION2_SCE");
 }
 
 void kvEvolutionView::setToolTip() {
-    auto* tip = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_CARD_EVOL_TIP"));
-    if (!tip)
-        return;
-    setLabelWithStrokeText(tip, kvSqlite3Mgr::sharedInstance()->getEvolToolTip());
-    m_members.replace("LAB_CARD_EVOL_TIP", tip);
+    m_members.setStrokeText("LAB_CARD_EVOL_TIP",
+                            [] { return kvSqlite3Mgr::sharedInstance()->getEvolToolTip(); });
 }
 
 void kvEvolutionView::applyFiltering(kvCardSelectorLayer* selector, bool on) {

@@ -333,27 +333,21 @@ void kvOrganizeView::refreshHideMaterialBtn() {
 }
 
 void kvOrganizeView::refreshCards(bool force) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
+    if (!kvCardSelectorLayer::getCurrentSelector())
         return;
     const std::array<int, kDeckSize>& deck = m_decks[m_currentDeck];
     const int cost = checkCost(deck);
     const int max = maxCost();
-    for (kvUserCardUI* item : selector->getCurrentItems()) {
-        const int handle = item ? item->getCardHandle() : 0;
-        if (!handle || (!force && !item->isNeedStateUpdate()))
-            continue;
-        kvSmallCardFrame* frame = item->getCardImageFrame();
+    refreshCardStates(force, [&](kvSmallCardFrame* frame, int handle) {
         kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
-        if (frame && card) {
-            if (std::find(deck.begin(), deck.end(), handle) != deck.end())
-                frame->setCardState(true, CARD_STATE_USE, false, LABEL_NONE, false);
-            else
-                frame->setCardState(false, CARD_STATE_NONE, false,
-                                    cost + card->getCost() > max ? LABEL_COST : LABEL_NONE, false);
-        }
-        item->setStateUpdate();
-    }
+        if (!card)
+            return;
+        if (std::find(deck.begin(), deck.end(), handle) != deck.end())
+            frame->setCardState(true, CARD_STATE_USE, false, LABEL_NONE, false);
+        else
+            frame->setCardState(false, CARD_STATE_NONE, false,
+                                cost + card->getCost() > max ? LABEL_COST : LABEL_NONE, false);
+    });
 }
 
 void kvOrganizeView::refreshOrganizeInfo() {

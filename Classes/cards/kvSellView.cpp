@@ -158,23 +158,14 @@ void kvSellView::refreshTargetIcons() {
 }
 
 void kvSellView::refreshCards(bool force) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    for (kvUserCardUI* item : selector->getCurrentItems()) {
-        const int handle = item ? item->getCardHandle() : 0;
-        if (!handle || (!force && !item->isNeedStateUpdate()))
-            continue;
-        if (kvSmallCardFrame* frame = item->getCardImageFrame()) {
-            if (isDeckCard(handle))
-                frame->setCardState(true, CARD_STATE_USE, false, LABEL_NO_SELL, false);
-            else if (isTargetCard(handle))
-                frame->setCardState(true, CARD_STATE_SELL, false, LABEL_NONE, false);
-            else
-                frame->setCardState(false, CARD_STATE_NONE, false, LABEL_NONE, false);
-        }
-        item->setStateUpdate();
-    }
+    refreshCardStates(force, [this](kvSmallCardFrame* frame, int handle) {
+        if (isDeckCard(handle))
+            frame->setCardState(true, CARD_STATE_USE, false, LABEL_NO_SELL, false);
+        else if (isTargetCard(handle))
+            frame->setCardState(true, CARD_STATE_SELL, false, LABEL_NONE, false);
+        else
+            frame->setCardState(false, CARD_STATE_NONE, false, LABEL_NONE, false);
+    });
 }
 
 void kvSellView::refreshGoldLabel() {
