@@ -8,6 +8,7 @@
 #include "data/ConfigNumber.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
+#include "data/kvNetworkMgr.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserCardData.h"
@@ -17,13 +18,17 @@
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
+#include "platform/kvJavaBridge.h"
 
 #include "eng/input/Touch.h"
 #include "eng/input/TouchSet.h"
 #include "eng/node/BitmapLabel.h"
+#include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/StrokeLabel.h"
 #include "eng/storage/Settings.h"
+
+#include <json/value.h>
 
 namespace {
 
@@ -229,6 +234,12 @@ void kvCardScreenView::passTutorialStep(int tutorialNum) {
     }
 }
 
+void kvCardScreenView::playOkKeepingSlider() {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    if (kvCardInfoView* header = kvCardInfoView::getCardInfoView())
+        header->savePrevSliderValue();
+}
+
 void kvCardScreenView::confirmUnlessRare(std::span<const int> handles, eng::SEL_CallFunc confirm) {
     kvUserCardMgr* cards = kvUserCardMgr::Instance();
     for (int handle : handles) {
@@ -253,4 +264,28 @@ void kvCardScreenView::showRequestFailure(int failure, eng::SEL_CallFunc retry, 
         s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
                     eng_callfunc_selector(kvCardScreenView::restartApp), nullptr);
     }
+}
+
+void kvCardScreenView::requestForResult(const std::function<bool()>& send, unsigned answerPositions,
+                                        int resultScene, eng::MenuItem* button, eng::SEL_CallFunc retry) {
+    int failure = 0;
+    bool sent = false;
+    try {
+        sent = send();
+        const Json::Value& answer = kvNetworkMgr::Instance()->getResponseData();
+        if (sent && (!answer.isArray() || answer.size() < answerPositions))
+            failure = kvException_UNREADABLE_ANSWER;
+    } catch (kvException e) {
+        failure = e;
+    }
+    if (sent && !failure) {
+        kvSceneChangeMgr::instance()->changeScene(resultScene, nullptr, true, kFade, false);
+        hideProgress();
+        return;
+    }
+    if (button)
+        button->setEnabled(true);
+    hideProgress();
+    if (failure)
+        showRequestFailure(failure, retry, true);
 }

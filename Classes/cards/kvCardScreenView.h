@@ -15,9 +15,9 @@
 
 namespace eng {
 class BitmapLabel;
+class MenuItem;
 class Sprite;
 class StrokeLabel;
-class Touch;
 } // namespace eng
 class kvCardSelectorLayer;
 class kvSmallCardFrame;
@@ -107,10 +107,16 @@ protected:
     static bool isDeckCard(int handle);
     // The tutorial passes its card-screen step when the hero's tutorial stands at this screen.
     static void passTutorialStep(int tutorialNum);
+    // Effect 47, and the header keeps its slider place for the way back.
+    static void playOkKeepingSlider();
     // Asks first when a card of rarity above 2 is among the handles, else confirms at once.
     void confirmUnlessRare(std::span<const int> handles, eng::SEL_CallFunc confirm);
     // 15 the box-full popup (where the screen has it), 33 a retry, any other the way to the title.
     void showRequestFailure(int failure, eng::SEL_CallFunc retry, bool boxFullPopup);
+    // A request whose kept answer the result scene reads (one shorter than answerPositions is
+    // unreadable). Sent: the result scene; else the button on again and the failure's popups.
+    void requestForResult(const std::function<bool()>& send, unsigned answerPositions, int resultScene,
+                          eng::MenuItem* button, eng::SEL_CallFunc retry);
 
     // Member binding by name in any case; the numbered form "<prefix><n><suffix>", n = 1..N.
     template <class T>

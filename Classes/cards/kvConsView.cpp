@@ -36,7 +36,6 @@
 namespace {
 
 constexpr float kStepDelay = 0.1f;
-constexpr float kFade = 0.2f;
 constexpr const char* kFilterKey = "consMaterialShow";
 // Every position the result screen reads.
 constexpr unsigned kAnswerPositions = 23;
@@ -401,9 +400,7 @@ void kvConsView::processRecommandMaterial(float) {
 }
 
 void kvConsView::pressedConsBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    if (kvCardInfoView* header = kvCardInfoView::getCardInfoView())
-        header->savePrevSliderValue();
+    playOkKeepingSlider();
     confirmUnlessRare(m_materials, eng_callfunc_selector(kvConsView::confirmCons));
 }
 
@@ -418,25 +415,11 @@ void kvConsView::sendConsDataToServer(float) {
     kvUserStatus::Instance()->getUserInfo(info);
     std::array<int, kMaterials> sorted = m_materials;
     std::sort(sorted.begin(), sorted.end(), std::greater<int>());
-    int failure = 0;
-    bool sent = false;
-    try {
-        sent = kvNetworkSender::Instance()->SendReinforceCard(info.accountId, m_target, sorted[0], sorted[1],
+    const auto send = [&] {
+        return kvNetworkSender::Instance()->SendReinforceCard(info.accountId, m_target, sorted[0], sorted[1],
                                                               sorted[2], sorted[3], sorted[4]);
-        // The result screen reads every position of the kept answer.
-        const Json::Value& answer = kvNetworkMgr::Instance()->getResponseData();
-        if (sent && (!answer.isArray() || answer.size() < kAnswerPositions))
-            failure = kvException_UNREADABLE_ANSWER;
-    } catch (kvException e) {
-        failure = e;
-    }
-    if (sent && !failure) {
-        kvSceneChangeMgr::instance()->changeScene(SCENE_CONS_RESULT, nullptr, true, kFade, false);
-        hideProgress();
-        return;
-    }
-    m_members.setEnabled("BTN_CARDCONS_SCC", true);
-    hideProgress();
-    if (failure)
-        showRequestFailure(failure, eng_callfunc_selector(kvConsView::confirmCons), true);
+    };
+    // The result screen reads every position of the kept answer.
+    requestForResult(send, kAnswerPositions, SCENE_CONS_RESULT, m_members.button("BTN_CARDCONS_SCC"),
+                     eng_callfunc_selector(kvConsView::confirmCons));
 }

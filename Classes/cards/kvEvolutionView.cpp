@@ -35,7 +35,6 @@
 namespace {
 
 constexpr float kStepDelay = 0.1f;
-constexpr float kFade = 0.2f;
 constexpr const char* kFilterKey = "evolMaterialShow";
 // Every position the result screen reads.
 constexpr unsigned kAnswerPositions = 8;
@@ -406,9 +405,7 @@ void kvEvolutionView::pressedResultIconBtn(eng::Ref*) {
 }
 
 void kvEvolutionView::pressedEvolutionBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    if (kvCardInfoView* header = kvCardInfoView::getCardInfoView())
-        header->savePrevSliderValue();
+    playOkKeepingSlider();
     confirmUnlessRare(m_materials, eng_callfunc_selector(kvEvolutionView::confirmEvolution));
 }
 
@@ -421,24 +418,10 @@ void kvEvolutionView::confirmEvolution() {
 void kvEvolutionView::sendEvolDataToServer(float) {
     USER_INFO info;
     kvUserStatus::Instance()->getUserInfo(info);
-    int failure = 0;
-    bool sent = false;
-    try {
-        sent = kvNetworkSender::Instance()->SendEvolutionCard(info.accountId, m_target);
-        // The result screen reads every position of the kept answer.
-        const Json::Value& answer = kvNetworkMgr::Instance()->getResponseData();
-        if (sent && (!answer.isArray() || answer.size() < kAnswerPositions))
-            failure = kvException_UNREADABLE_ANSWER;
-    } catch (kvException e) {
-        failure = e;
-    }
-    if (sent && !failure) {
-        kvSceneChangeMgr::instance()->changeScene(SCENE_EVOL_RESULT, nullptr, true, kFade, false);
-        hideProgress();
-        return;
-    }
-    m_members.setEnabled("BTN_CARDEVOL_SCE", true);
-    hideProgress();
-    if (failure)
-        showRequestFailure(failure, eng_callfunc_selector(kvEvolutionView::confirmEvolution), true);
+    const auto send = [&] {
+        return kvNetworkSender::Instance()->SendEvolutionCard(info.accountId, m_target);
+    };
+    // The result screen reads every position of the kept answer.
+    requestForResult(send, kAnswerPositions, SCENE_EVOL_RESULT, m_members.button("BTN_CARDEVOL_SCE"),
+                     eng_callfunc_selector(kvEvolutionView::confirmEvolution));
 }

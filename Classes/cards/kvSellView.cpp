@@ -232,9 +232,7 @@ void kvSellView::pressedCardIconBtn(eng::Ref* sender) {
 }
 
 void kvSellView::pressedCardSellBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    if (kvCardInfoView* header = kvCardInfoView::getCardInfoView())
-        header->savePrevSliderValue();
+    playOkKeepingSlider();
     if (isScrolling())
         return;
     USER_INFO info;
