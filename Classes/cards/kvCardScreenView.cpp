@@ -26,6 +26,7 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/StrokeLabel.h"
+#include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
 
 #include <json/value.h>
@@ -125,6 +126,17 @@ void kvCardScreenView::pressedHideMaterialBtn(eng::Ref*) {
     settings->flush();
     refreshHideMaterialBtn();
     refreshCards(true);
+}
+
+bool kvCardScreenView::bindCaption(const char* name, eng::Node* node,
+                                   std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        if (boost::algorithm::iequals(name, key)) {
+            if (auto* text = dynamic_cast<eng::TextLabel*>(node))
+                text->setString(label(key));
+            return true;
+        }
+    return false;
 }
 
 void kvCardScreenView::setFilterCaption(eng::StrokeLabel*& caption) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -118,6 +119,8 @@ protected:
     void requestForResult(const std::function<bool()>& send, unsigned answerPositions, int resultScene,
                           eng::MenuItem* button, eng::SEL_CallFunc retry);
 
+    // A text label named like one of the keys gets that key's label text; true when it is one.
+    static bool bindCaption(const char* name, eng::Node* node, std::initializer_list<const char*> keys);
     // Member binding by name in any case; the numbered form "<prefix><n><suffix>", n = 1..N.
     template <class T>
     static bool bindMember(const char* name, const char* member, eng::Node* node, T*& out) {

@@ -73,12 +73,8 @@ kvOrganizeView::~kvOrganizeView() = default;
 bool kvOrganizeView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "LAB_TITLE_SCO")) {
-        if (auto* text = dynamic_cast<eng::TextLabel*>(node))
-            text->setString(label("LAB_TITLE_SCO"));
-        return true;
-    }
-    return bindNumbered(name, "SPR_CICON", "_IMAGE_SCO", node, m_icon) ||
+    return bindCaption(name, node, {"LAB_TITLE_SCO"}) ||
+           bindNumbered(name, "SPR_CICON", "_IMAGE_SCO", node, m_icon) ||
            bindNumbered(name, "SPR_CICON", "_TYPE_SCO", node, m_type) ||
            bindNumbered(name, "TXT_CICON", "_LEVEL_SCO", node, m_level) ||
            bindNumbered(name, "LAB_CICON", "_SORT_SCO", node, m_sortName) ||

@@ -70,13 +70,8 @@ kvSellView::~kvSellView() = default;
 bool kvSellView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    for (const char* key : {"LAB_TITLE_SCSE", "LAB_SELL_CARD_SCSE", "LAB_GETMONEY_SCSE"})
-        if (boost::algorithm::iequals(name, key)) {
-            if (auto* text = dynamic_cast<eng::TextLabel*>(node))
-                text->setString(label(key));
-            return true;
-        }
-    return bindNumbered(name, "IMG_CICON", "_IMAGE_SCSE", node, m_icon) ||
+    return bindCaption(name, node, {"LAB_TITLE_SCSE", "LAB_SELL_CARD_SCSE", "LAB_GETMONEY_SCSE"}) ||
+           bindNumbered(name, "IMG_CICON", "_IMAGE_SCSE", node, m_icon) ||
            bindNumbered(name, "SPR_CICON", "_TYPE_SCSE", node, m_type) ||
            bindNumbered(name, "TXT_CICON", "_LEVEL_SCSE", node, m_level) ||
            bindNumbered(name, "TXT_CICON", "_MONEY_SCSE", node, m_money) ||
