@@ -21,26 +21,10 @@
 
 namespace {
 
-constexpr float kStepDelay = 0.1f;
 constexpr float kFade = 0.2f;
 
 std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
-
-// A card picture into the group member; a data index without a record shows an empty card.
-void addSmallCard(eng::Node* group, int dataIndex) {
-    if (!group)
-        return;
-    if (kvSmallCardFrame* frame = kvSmallCardFrame::getCardFrame()) {
-        frame->setDataIndex(GetCardInfoByIndex(dataIndex).maxLevel > 0 ? dataIndex : 0);
-        frame->setCardState(false, CARD_STATE_NONE, false, LABEL_NONE, false);
-        group->addChild(frame);
-    }
 }
 
 } // namespace
@@ -65,10 +49,6 @@ kvConsResultView::kvConsResultView() {
           "TXT_ACARDSLEVEL_SCRC", "GROUP_CON_CARD",      "GROUP_GOOD",          "GROUP_GREAT",
           "GROUP_PERFECT"})
         m_members.declare(name);
-    for (int i = 1; i <= kMaterials; ++i) {
-        m_members.declare(numbered("GROUP_MATERIAL_CARD", i));
-        m_members.declare(numbered("GROUP_MATERIAL_EFFECT", i));
-    }
 }
 
 bool kvConsResultView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
@@ -164,17 +144,8 @@ void kvConsResultView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
 }
 
 void kvConsResultView::readyEvolAnimation(int dataIndex, const std::array<int, kMaterials>& materials) {
-    if (eng::Node* group = m_members.node("GROUP_CON_CARD"))
-        if (kvBigCardFrame* frame = kvBigCardFrame::getCardFrame()) {
-            frame->setDataIndex(GetCardInfoByIndex(dataIndex).maxLevel > 0 ? dataIndex : 0);
-            group->addChild(frame);
-        }
-    for (int i = 0; i < kMaterials; ++i) {
-        const bool filled = materials[i] != 0;
-        m_members.show(numbered("GROUP_MATERIAL_EFFECT", i + 1), filled);
-        if (filled)
-            addSmallCard(m_members.node(numbered("GROUP_MATERIAL_CARD", i + 1)), materials[i]);
-    }
+    addBigCard(m_members.node("GROUP_CON_CARD"), dataIndex);
+    showMaterials(materials);
 }
 
 void kvConsResultView::pressedShowDetailBtn(eng::Ref*) {
@@ -182,53 +153,7 @@ void kvConsResultView::pressedShowDetailBtn(eng::Ref*) {
     ShowCardDetail();
 }
 
-void kvConsResultView::pressedConfirmBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    TryToUpdateCardInfo();
-}
-
-void kvConsResultView::TryToUpdateCardInfo() {
-    m_step = LOGIN;
-    showProgress(label("LAB_CONNECT_SERVER").c_str());
-    scheduleOnce(eng_schedule_selector(kvConsResultView::network_updateCardInfo), kStepDelay);
-}
-
-void kvConsResultView::network_updateCardInfo(float) {
-    kvUserStatus* user = kvUserStatus::Instance();
-    int failure = 0;
-    try {
-        if (m_step == LOGIN) {
-            if (user->login())
-                m_step = CARDS;
-            else
-                failure = kvNetworkSender::Instance()->getLastResultCode();
-        }
-        if (!failure && m_step == CARDS) {
-            if (user->initCardFromNetwork())
-                m_step = DONE;
-            else
-                failure = kvNetworkSender::Instance()->getLastResultCode();
-        }
-    } catch (kvException e) {
-        failure = e;
-    }
-    hideProgress();
-    if (m_step == DONE) {
-        kvConsView::setTargetBeforeOpen(m_handle);
-        kvSceneChangeMgr::instance()->changeScene(SCENE_CONS, nullptr, true, kFade, false);
-        return;
-    }
-    if (failure == kvException_NETWORK_FAIL)
-        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvConsResultView::TryToUpdateCardInfo),
-                    eng_callfunc_selector(kvConsResultView::closePopup));
-    else
-        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvConsResultView::TryToUpdateCardInfo),
-                    eng_callfunc_selector(kvConsResultView::cbGoBackScreen));
-}
-
-void kvConsResultView::cbGoBackScreen() {
-    kvSoundMgr::instance()->stopBGM();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, kFade, false);
+void kvConsResultView::leaveAfterRefresh() {
+    kvConsView::setTargetBeforeOpen(m_handle);
+    kvSceneChangeMgr::instance()->changeScene(SCENE_CONS, nullptr, true, kFade, false);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cards/kvLayoutMembers.h"
-#include "framework/kvCCBLayer.h"
+#include "cards/kvCardResultBase.h"
 
 #include <json/value.h>
 
@@ -10,12 +9,8 @@
 
 // The consolidation result: the card before and after from the kept reinforce answer, its
 // materials and grade; OK refreshes the player state and goes back with the same card.
-class kvConsResultView : public kvCCBLayer {
+class kvConsResultView : public kvCardResultBase {
 public:
-    static constexpr int kMaterials = 5;
-    // The refresh steps.
-    enum Step { LOGIN = 1, CARDS = 2, DONE = 3 };
-
     // The kept reinforce answer, position by position: the card before, after, and the materials.
     struct Answer {
         int handle = 0;
@@ -36,22 +31,16 @@ public:
 
     void readyEvolAnimation(int dataIndex, const std::array<int, kMaterials>& materials);
     void pressedShowDetailBtn(eng::Ref* sender);
-    void pressedConfirmBtn(eng::Ref* sender);
-    void TryToUpdateCardInfo();
-    void network_updateCardInfo(float);
-    void cbGoBackScreen();
 
-    int getStep() const { return m_step; }
     int getCardHandle() const { return m_handle; }
-    const kvLayoutMembers& members() const { return m_members; }
+
+protected:
+    // Back to consolidation with the same card.
+    void leaveAfterRefresh() override;
 
 private:
-    void closePopup() {}
-
-    int m_step = LOGIN;
     int m_handle = 0;
     int m_dataIndex = 0;
     int m_level = 0;
     int m_skillLevel = 0;
-    kvLayoutMembers m_members;
 };

@@ -36,10 +36,7 @@
 namespace {
 
 constexpr float kStepDelay = 0.1f;
-constexpr float kFade = 0.2f;
-constexpr float kHitAbove = 60.0f;
 constexpr const char* kFilterKey = "consMaterialShow";
-constexpr int kCardBoxFull = 15;
 // Every position the result screen reads.
 constexpr unsigned kAnswerPositions = 23;
 
@@ -51,11 +48,8 @@ std::string n(int slot, const char* prefix, const char* suffix) {
     return prefix + std::to_string(slot + 1) + suffix;
 }
 
-std::string levelText(kvUserCardData* card) {
-    const int level = card->getLevel();
-    return label("LAB_LEVEL_E") + (level == GetCardInfoByIndex(card->getDataIndex()).maxLevel
-                                       ? label("LAB_MAX_LEVEL")
-                                       : std::to_string(level));
+int maxLevelOf(kvUserCardData* card) {
+    return GetCardInfoByIndex(card->getDataIndex()).maxLevel;
 }
 
 } // namespace
@@ -63,16 +57,10 @@ std::string levelText(kvUserCardData* card) {
 int kvConsView::m_TargetBeforeOpen = 0;
 
 kvConsView* kvConsView::create() {
-    auto* layer = new kvConsView();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createView<kvConsView>();
 }
 
-kvConsView::kvConsView() : kvReloginMgr(this, this) {
+kvConsView::kvConsView() : kvCardScreenView({kFilterKey, false, isConsFilterCard}) {
     for (const char* name : {"IMG_TARGETCARD_SCC", "SPR_TARGETCARD_TYPE_SCC", "GRA_EXMARK_GOLD",
                              "BTN_CARDCONS_SCC",   "LAB_TITLE_SCC",           "TXT_TARGETLEVEL_SCC",
                              "TXT_MAXLEVEL_SCC",   "TXT_TARGETHP_SCC",        "TXT_TARGETATTACK_SCC",
@@ -142,9 +130,7 @@ eng::SEL_MenuHandler kvConsView::onResolveMenuItemSelector(eng::Ref* target, con
 }
 
 void kvConsView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
-    kvCCBLayer::onNodeLoaded(node, loader);
-    kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
-    setTouchEnabled(false);
+    kvCardScreenView::onNodeLoaded(node, loader);
     for (int i = 0; i < kMaterials; ++i) {
         m_members.showIcon(n(i, "IMG_CICON", "_IMAGE_SCC"), "");
         m_members.show(n(i, "SPR_CICON", "_TYPE_SCC"), false);
@@ -162,22 +148,7 @@ void kvConsView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     refreshIcons();
     refreshCards(false);
     setToolTip();
-    kvCharStatus* hero = kvCharStatus::Instance();
-    eng::Settings* settings = eng::Settings::getInstance();
-    if (hero && hero->getTutorialNum() == -1 && settings->getIntegerForKey("TutorialStep", 0) == 2) {
-        settings->setIntegerForKey("TutorialStep", 3);
-        settings->flush();
-    }
-}
-
-void kvConsView::onEnter() {
-    kvCCBLayer::onEnter();
-    scheduleOnce(eng_schedule_selector(kvConsView::CheckRelogin), kStepDelay);
-}
-
-void kvConsView::CheckRelogin(float) {
-    if (NeedRelogin())
-        ShowReloginPopup();
+    passTutorialStep(-1);
 }
 
 bool kvConsView::isMaximumCons(int handle) {
@@ -198,12 +169,7 @@ bool kvConsView::isConsMaterialItem(int handle) const {
 }
 
 void kvConsView::refreshGold() {
-    USER_INFO info;
-    kvUserStatus::Instance()->getUserInfo(info);
-    m_members.setText("TXT_MYMONEY_SCC",
-                      info.gold > ConfigNumber::readInt("MAX_GOLD_POINT")
-                          ? kvSqlite3Mgr::sharedInstance()->getConfigTable("MAX_GOLD_POINT")
-                          : std::to_string(info.gold));
+    m_members.setText("TXT_MYMONEY_SCC", goldText());
 }
 
 void kvConsView::refreshIcons() {
@@ -223,7 +189,7 @@ void kvConsView::refreshIcons() {
         }
         m_members.showIcon(icon, GetIconNameByIndex(card->getDataIndex()));
         m_members.showAttribute(type, GetCardInfoByIndex(card->getDataIndex()).attribute);
-        m_members.setText(level, levelText(card));
+        m_members.setText(level, levelText(card->getLevel(), maxLevelOf(card)));
         m_members.show(level, true);
         m_members.show(skill, isSkillLvCons(m_materials[i]));
     }
@@ -259,7 +225,7 @@ void kvConsView::refreshInfo() {
         const int level = target->getLevel();
         const int exp = target->getExp();
         m_members.setText("TXT_GETEXP_SCC", std::to_string(static_cast<long long>(std::ceil(gained))));
-        m_members.setText("TXT_TARGETLEVEL_SCC", levelText(target));
+        m_members.setText("TXT_TARGETLEVEL_SCC", levelText(target->getLevel(), info.maxLevel));
         m_members.setText("TXT_TARGETHP_SCC", std::to_string(static_cast<int>(target->getHP())));
         m_members.setText("TXT_TARGETATTACK_SCC", std::to_string(static_cast<int>(target->getAttack())));
         m_members.setText("TXT_TARGETHEAL_SCC", std::to_string(static_cast<int>(target->getHeal())));
@@ -291,70 +257,35 @@ void kvConsView::refreshInfo() {
 }
 
 void kvConsView::refreshCards(bool all) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    kvCharStatus* hero = kvCharStatus::Instance();
-    for (kvUserCardUI* item : selector->getCurrentItems()) {
-        const int handle = item ? item->getCardHandle() : 0;
-        if (!handle || (!all && !item->isNeedStateUpdate()))
-            continue;
+    refreshCardStates(all, [this](kvSmallCardFrame* frame, int handle) {
         const int lower = isSkillLvCons(handle)   ? LABEL_SKILL_CONS
                           : isMaximumCons(handle) ? LABEL_CONS
                                                   : LABEL_NONE;
-        const bool inDeck = hero && hero->isDeckCard_Multi(handle);
-        if (kvSmallCardFrame* frame = item->getCardImageFrame()) {
-            if (handle == m_target)
-                frame->setCardState(true, CARD_STATE_CONS_BASE, inDeck, lower, false);
-            else if (inDeck)
-                frame->setCardState(true, CARD_STATE_USE, true, lower, false);
-            else if (isConsMaterialItem(handle))
-                frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
-            else
-                frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
-        }
-        item->setStateUpdate();
-    }
+        const bool inDeck = isDeckCard(handle);
+        if (handle == m_target)
+            frame->setCardState(true, CARD_STATE_CONS_BASE, inDeck, lower, false);
+        else if (inDeck)
+            frame->setCardState(true, CARD_STATE_USE, true, lower, false);
+        else if (isConsMaterialItem(handle))
+            frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
+        else
+            frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
+    });
 }
 
 void kvConsView::refreshHideMaterialBtn() {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    auto* caption = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_OPTION2_SCC"));
-    if (!caption || !selector)
-        return;
-    setLabelWithStrokeText(
-        caption, label(selector->isUsingFiltering() ? "LAB_CARD_OPTION_ON" : "LAB_CARD_OPTION_OFF"));
-    m_members.replace("LAB_OPTION2_SCC", caption);
+    setFilterCaption(m_members, "LAB_OPTION2_SCC");
 }
 
 void kvConsView::setToolTip() {
-    auto* tip = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_CARD_CONS_TIP"));
-    if (!tip)
-        return;
-    setLabelWithStrokeText(tip, kvSqlite3Mgr::sharedInstance()->getConsToolTip());
-    m_members.replace("LAB_CARD_CONS_TIP", tip);
-}
-
-void kvConsView::initMaterialVisibleState() {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    selector->setFilteringMethod({isConsFilterCard});
-    selector->setFiltering(eng::Settings::getInstance()->getBoolForKey(kFilterKey, false));
-    refreshHideMaterialBtn();
-    refreshCards(true);
+    m_members.setStrokeText("LAB_CARD_CONS_TIP",
+                            [] { return kvSqlite3Mgr::sharedInstance()->getConsToolTip(); });
 }
 
 int kvConsView::getDeckIconIndexThatContainsPoint(const eng::Point& world) const {
-    for (int slot = kTargetSlot; slot <= kMaterials + 1; ++slot) {
-        const eng::Sprite* icon = m_members.sprite(iconName(slot));
-        if (!icon || !icon->getParent())
-            continue;
-        const eng::Point at = icon->getParent()->convertToWorldSpace(icon->getPosition());
-        const eng::Size size = icon->getContentSize();
-        if (eng::Rect(at.x - size.width / 2, at.y, size.width, size.height + kHitAbove).containsPoint(world))
+    for (int slot = kTargetSlot; slot <= kMaterials + 1; ++slot)
+        if (iconContains(m_members.sprite(iconName(slot)), world))
             return slot;
-    }
     return -1;
 }
 
@@ -362,26 +293,16 @@ int kvConsView::hasTouchResponse(kvCardController*, const eng::Point& point) {
     return getDeckIconIndexThatContainsPoint(point);
 }
 
-void kvConsView::didSelectionChanged(kvCardController*, int, int) {
-    refreshCards(false);
-}
-
 void kvConsView::didSelectionDecided(kvCardController*, int handle, int slot) {
     setCardAtIndex(slot, handle);
     refreshCards(true);
 }
 
-void kvConsView::didItemSelected(kvCardController*, int handle) {
-    if (handle)
-        showCardDetail(handle);
-}
-
 int kvConsView::ctrlTouchBegan(eng::TouchSet* touches) {
-    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
-    if (!touch)
+    eng::Point at;
+    if (!trackTouch(touches, at))
         return 0;
-    updateCurrentState(touch->getLocation());
-    const int slot = getDeckIconIndexThatContainsPoint(touch->getLocation());
+    const int slot = getDeckIconIndexThatContainsPoint(at);
     if (slot < kTargetSlot)
         return 0;
     m_touchSlot = slot;
@@ -389,12 +310,10 @@ int kvConsView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvConsView::ctrlTouchMoved(eng::TouchSet* touches) {
-    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
-    if (!touch)
+    eng::Point at;
+    if (!trackTouch(touches, at))
         return 0;
-    updateCurrentState(touch->getLocation());
-    if (!isScrolling() || m_touchSlot < kTargetSlot ||
-        getDeckIconIndexThatContainsPoint(touch->getLocation()) != m_touchSlot)
+    if (!isScrolling() || m_touchSlot < kTargetSlot || getDeckIconIndexThatContainsPoint(at) != m_touchSlot)
         return 0;
     int& held = m_touchSlot == kTargetSlot ? m_target : m_materials[m_touchSlot - 2];
     const int removed = held;
@@ -406,19 +325,12 @@ int kvConsView::ctrlTouchMoved(eng::TouchSet* touches) {
     return removed;
 }
 
-int kvConsView::ctrlTouchEnded(eng::TouchSet*) {
-    setStateEnd();
-    m_touchSlot = -1;
-    return 0;
-}
-
 void kvConsView::setCardAtIndex(int slot, int handle) {
     if (slot < kTargetSlot || slot > kMaterials + 1 || !kvUserCardMgr::Instance()->getCard(handle))
         return;
     if (slot == kTargetSlot && isMaximumCons(handle))
         return;
-    kvCharStatus* hero = kvCharStatus::Instance();
-    if (slot != kTargetSlot && hero && hero->isDeckCard_Multi(handle))
+    if (slot != kTargetSlot && isDeckCard(handle))
         return;
     if (m_target == handle)
         m_target = 0;
@@ -433,26 +345,6 @@ void kvConsView::setCardAtIndex(int slot, int handle) {
                                      : ("SELECTDECK" + std::to_string(slot - 1)).c_str());
     refreshIcons();
     refreshCards(false);
-}
-
-void kvConsView::showCardDetail(int handle) {
-    if (!kvUserCardMgr::Instance()->getCard(handle))
-        return;
-    kvCardDetailLayer::setTargetCardByHandle(handle, true);
-    ShowCardDetail();
-}
-
-void kvConsView::pressedCloseBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_BACK, false);
-    kvCardInfoView::resetPrevSliderValue();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TEAM_MENU, nullptr, true, kFade, false);
-}
-
-void kvConsView::pressedDetailBtn(eng::Ref*) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    kvUserCardUI* front = selector ? selector->getCurrentSelectedItem() : nullptr;
-    if (front && front->getCardHandle())
-        showCardDetail(front->getCardHandle());
 }
 
 void kvConsView::commonBtnCallBack(int slot) {
@@ -478,18 +370,6 @@ void kvConsView::pressedMaterialBtn4(eng::Ref*) {
 }
 void kvConsView::pressedMaterialBtn5(eng::Ref*) {
     commonBtnCallBack(6);
-}
-
-void kvConsView::pressedHideMaterialBtn(eng::Ref*) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    selector->setFiltering(!selector->isUsingFiltering());
-    eng::Settings* settings = eng::Settings::getInstance();
-    settings->setBoolForKey(kFilterKey, selector->isUsingFiltering());
-    settings->flush();
-    refreshHideMaterialBtn();
-    refreshCards(true);
 }
 
 void kvConsView::pressedRecommandMaterial(eng::Ref*) {
@@ -520,20 +400,8 @@ void kvConsView::processRecommandMaterial(float) {
 }
 
 void kvConsView::pressedConsBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    if (kvCardInfoView* header = kvCardInfoView::getCardInfoView())
-        header->savePrevSliderValue();
-    kvUserCardMgr* cards = kvUserCardMgr::Instance();
-    for (int handle : m_materials) {
-        kvUserCardData* card = cards->getCard(handle);
-        if (card && GetCardInfoByIndex(card->getDataIndex()).rank > 2) {
-            s_ShowPopup(label("LAB_ALARM_RAREDESC").c_str(), label("LAB_ALARM_RARETITLE").c_str(), this,
-                        eng_callfunc_selector(kvConsView::confirmCons),
-                        eng_callfunc_selector(kvConsView::closePopup));
-            return;
-        }
-    }
-    confirmCons();
+    playOkKeepingSlider();
+    confirmUnlessRare(m_materials, eng_callfunc_selector(kvConsView::confirmCons));
 }
 
 void kvConsView::confirmCons() {
@@ -551,38 +419,11 @@ void kvConsView::sendConsDataToServer(float) {
     kvUserStatus::Instance()->getUserInfo(info);
     std::array<int, kMaterials> sorted = m_materials;
     std::sort(sorted.begin(), sorted.end(), std::greater<int>());
-    int failure = 0;
-    bool sent = false;
-    try {
-        sent = kvNetworkSender::Instance()->SendReinforceCard(info.accountId, m_target, sorted[0], sorted[1],
+    const auto send = [&] {
+        return kvNetworkSender::Instance()->SendReinforceCard(info.accountId, m_target, sorted[0], sorted[1],
                                                               sorted[2], sorted[3], sorted[4]);
-        if (sent && !answerReadable(kvNetworkMgr::Instance()->getResponseData()))
-            failure = kvException_UNREADABLE_ANSWER;
-    } catch (kvException e) {
-        failure = e;
-    }
-    if (sent && !failure) {
-        kvSceneChangeMgr::instance()->changeScene(SCENE_CONS_RESULT, nullptr, true, kFade, false);
-        hideProgress();
-        return;
-    }
-    m_members.setEnabled("BTN_CARDCONS_SCC", true);
-    hideProgress();
-    if (!failure)
-        return;
-    if (failure == kCardBoxFull) {
-        kvPopUpMgr::instance()->cleanupPopup();
-        kvPopUpMgr::instance()->showPopUp(POPUP_FULL_CARDSLOT);
-    } else if (failure == kvException_NETWORK_FAIL) {
-        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvConsView::confirmCons),
-                    eng_callfunc_selector(kvConsView::closePopup));
-    } else {
-        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvConsView::restartApp), nullptr);
-    }
-}
-
-void kvConsView::restartApp() {
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, kFade, false);
+    };
+    // The result screen reads every position of the kept answer.
+    requestForResult(send, &kvConsView::answerReadable, SCENE_CONS_RESULT,
+                     m_members.button("BTN_CARDCONS_SCC"), eng_callfunc_selector(kvConsView::confirmCons));
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "cards/kvCardControllDelegate.h"
+#include "cards/kvCardScreenView.h"
 #include "cards/kvLayoutMembers.h"
-#include "data/kvReloginMgr.h"
-#include "framework/TouchModifier.h"
-#include "framework/kvCCBLayer.h"
 
 #include <json/value.h>
 
@@ -13,10 +10,7 @@
 
 // The consolidation screen: one target and up to five materials dragged from the carousel, the
 // experience and gold forecast, the recommended materials and the one reinforce request.
-class kvConsView : public kvCCBLayer,
-                   public TouchModifier,
-                   public kvCardControllDelegate,
-                   public kvReloginMgr {
+class kvConsView : public kvCardScreenView {
 public:
     static constexpr int kMaterials = 5;
     // Slot indexes of touches, drops and timelines.
@@ -26,18 +20,14 @@ public:
     kvConsView();
     ~kvConsView() override;
 
-    void onEnter() override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
 
     int hasTouchResponse(kvCardController* controller, const eng::Point& point) override;
-    void didSelectionChanged(kvCardController* controller, int index, int cardHandle) override;
     void didSelectionDecided(kvCardController* controller, int cardHandle, int slot) override;
-    void didItemSelected(kvCardController* controller, int cardHandle) override;
     int ctrlTouchBegan(eng::TouchSet* touches) override;
     int ctrlTouchMoved(eng::TouchSet* touches) override;
-    int ctrlTouchEnded(eng::TouchSet* touches) override;
 
     // The card the next consolidation screen opens with (consumed when it loads).
     static void setTargetBeforeOpen(int handle) { m_TargetBeforeOpen = handle; }
@@ -45,7 +35,6 @@ public:
     static bool isMaximumCons(int handle);
     bool isSkillLvCons(int handle) const;
 
-    void initMaterialVisibleState();
     int getTargetHandle() const { return m_target; }
     void setTargetHandle(int handle) { m_target = handle; }
     int getMaterialHandle(int slot) const { return slot >= 0 && slot < kMaterials ? m_materials[slot] : 0; }
@@ -56,20 +45,16 @@ public:
     int getDeckIconIndexThatContainsPoint(const eng::Point& world) const;
     void refreshIcons();
     void refreshInfo();
-    void refreshCards(bool all);
-    void refreshHideMaterialBtn();
+    void refreshCards(bool all) override;
+    void refreshHideMaterialBtn() override;
     void setToolTip();
     void confirmCons();
     void sendConsDataToServer(float);
     // The kept answer holds every position the result screen reads.
     static bool answerReadable(const Json::Value& answer);
     void processRecommandMaterial(float);
-    void restartApp();
-    void CheckRelogin(float);
     int getCost() const { return m_cost; }
 
-    void pressedCloseBtn(eng::Ref* sender);
-    void pressedDetailBtn(eng::Ref* sender);
     void pressedConsBtn(eng::Ref* sender);
     void pressedTargetIconBtn(eng::Ref* sender);
     void pressedMaterialBtn1(eng::Ref* sender);
@@ -77,7 +62,6 @@ public:
     void pressedMaterialBtn3(eng::Ref* sender);
     void pressedMaterialBtn4(eng::Ref* sender);
     void pressedMaterialBtn5(eng::Ref* sender);
-    void pressedHideMaterialBtn(eng::Ref* sender);
     void pressedRecommandMaterial(eng::Ref* sender);
 
     const kvLayoutMembers& members() const { return m_members; }
@@ -86,14 +70,11 @@ private:
     static int m_TargetBeforeOpen;
 
     void commonBtnCallBack(int slot);
-    void showCardDetail(int handle);
     void refreshGold();
-    void closePopup() {}
     static std::string iconName(int slot);
 
     int m_target = 0;
     std::array<int, kMaterials> m_materials{};
-    int m_touchSlot = -1;
     int m_cost = 0;
     kvLayoutMembers m_members;
 };

@@ -24,29 +24,10 @@
 
 namespace {
 
-constexpr float kStepDelay = 0.1f;
 constexpr float kFade = 0.2f;
 
 std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
-
-// A data index without a record shows an empty card.
-int shown(int dataIndex) {
-    return GetCardInfoByIndex(dataIndex).maxLevel > 0 ? dataIndex : 0;
-}
-
-void addBigCard(eng::Node* group, int dataIndex) {
-    if (!group)
-        return;
-    if (kvBigCardFrame* frame = kvBigCardFrame::getCardFrame()) {
-        frame->setDataIndex(shown(dataIndex));
-        group->addChild(frame);
-    }
 }
 
 } // namespace
@@ -64,10 +45,6 @@ kvEvolResultView* kvEvolResultView::create() {
 kvEvolResultView::kvEvolResultView() {
     for (const char* name : {"LAB_TITLE_SCRE", "GROUP_EVOL_CARD", "GROUP_REEVOL_CARD"})
         m_members.declare(name);
-    for (int i = 1; i <= kMaterials; ++i) {
-        m_members.declare(numbered("GROUP_MATERIAL_CARD", i));
-        m_members.declare(numbered("GROUP_MATERIAL_EFFECT", i));
-    }
 }
 
 bool kvEvolResultView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
@@ -115,18 +92,10 @@ void kvEvolResultView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
 void kvEvolResultView::readyEvolAnimation(int before, int after) {
     addBigCard(m_members.node("GROUP_EVOL_CARD"), before);
     const STATIC_CARDINFO info = GetCardInfoByIndex(before);
-    for (int i = 0; i < kMaterials; ++i) {
-        const int m = info.evolutionMaterial[i];
-        m_members.show(numbered("GROUP_MATERIAL_EFFECT", i + 1), m != 0);
-        eng::Node* group = m_members.node(numbered("GROUP_MATERIAL_CARD", i + 1));
-        if (m == 0 || !group)
-            continue;
-        if (kvSmallCardFrame* frame = kvSmallCardFrame::getCardFrame()) {
-            frame->setDataIndex(shown(m));
-            frame->setCardState(false, CARD_STATE_NONE, false, LABEL_NONE, false);
-            group->addChild(frame);
-        }
-    }
+    std::array<int, kMaterials> materials{};
+    for (int i = 0; i < kMaterials; ++i)
+        materials[i] = info.evolutionMaterial[i];
+    showMaterials(materials);
     addBigCard(m_members.node("GROUP_REEVOL_CARD"), after);
 }
 
@@ -135,52 +104,11 @@ void kvEvolResultView::pressedShowDetailBtn(eng::Ref*) {
     ShowCardDetail();
 }
 
-void kvEvolResultView::pressedConfirmBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    TryToUpdateCardInfo();
-}
-
-void kvEvolResultView::TryToUpdateCardInfo() {
-    m_step = LOGIN;
-    showProgress(label("LAB_CONNECT_SERVER").c_str());
-    scheduleOnce(eng_schedule_selector(kvEvolResultView::network_updateCardInfo), kStepDelay);
-}
-
-void kvEvolResultView::network_updateCardInfo(float) {
-    kvUserStatus* user = kvUserStatus::Instance();
-    int failure = 0;
-    try {
-        if (m_step == LOGIN) {
-            if (user->login())
-                m_step = CARDS;
-            else
-                failure = kvNetworkSender::Instance()->getLastResultCode();
-        }
-        if (!failure && m_step == CARDS) {
-            if (user->initCardFromNetwork())
-                m_step = DONE;
-            else
-                failure = kvNetworkSender::Instance()->getLastResultCode();
-        }
-    } catch (kvException e) {
-        failure = e;
-    }
-    hideProgress();
-    if (m_step == DONE) {
-        if (checkCostOver())
-            showPopupCostOver();
-        else
-            kvSceneChangeMgr::instance()->changeScene(SCENE_EVOLUTION, nullptr, true, kFade, false);
-        return;
-    }
-    if (failure == kvException_NETWORK_FAIL)
-        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvEvolResultView::TryToUpdateCardInfo),
-                    eng_callfunc_selector(kvEvolResultView::closePopup));
+void kvEvolResultView::leaveAfterRefresh() {
+    if (checkCostOver())
+        showPopupCostOver();
     else
-        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvEvolResultView::TryToUpdateCardInfo),
-                    eng_callfunc_selector(kvEvolResultView::cbGoBackScreen));
+        kvSceneChangeMgr::instance()->changeScene(SCENE_EVOLUTION, nullptr, true, kFade, false);
 }
 
 bool kvEvolResultView::checkCostOver() {
@@ -211,9 +139,4 @@ void kvEvolResultView::showPopupCostOver() {
 
 void kvEvolResultView::GoToOrgaScene() {
     kvSceneChangeMgr::instance()->changeScene(SCENE_ORGANIZE, nullptr, true, kFade, false);
-}
-
-void kvEvolResultView::cbGoBackScreen() {
-    kvSoundMgr::instance()->stopBGM();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, kFade, false);
 }

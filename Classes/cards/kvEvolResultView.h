@@ -1,18 +1,14 @@
 #pragma once
 
-#include "cards/kvLayoutMembers.h"
-#include "framework/kvCCBLayer.h"
+#include "cards/kvCardResultBase.h"
 
 #include <json/value.h>
 
 // The evolution result: the card before with its record's materials and the evolved card, from
 // the kept evolution answer; OK refreshes the player state, then deck organisation when the
 // current deck is now over its cost, else the evolution screen.
-class kvEvolResultView : public kvCCBLayer {
+class kvEvolResultView : public kvCardResultBase {
 public:
-    static constexpr int kMaterials = 5;
-    enum Step { LOGIN = 1, CARDS = 2, DONE = 3 };
-
     // The kept evolution answer: the card before (its data index) and the evolved card.
     struct Answer {
         int before = 0;
@@ -32,24 +28,17 @@ public:
 
     void readyEvolAnimation(int before, int after);
     void pressedShowDetailBtn(eng::Ref* sender);
-    void pressedConfirmBtn(eng::Ref* sender);
-    void TryToUpdateCardInfo();
-    void network_updateCardInfo(float);
     // The current deck costs more than the hero may field (a card not owned costs 0).
     static bool checkCostOver();
     void showPopupCostOver();
     void GoToOrgaScene();
-    void cbGoBackScreen();
 
-    int getStep() const { return m_step; }
-    const kvLayoutMembers& members() const { return m_members; }
+protected:
+    // Deck organisation when the current deck is now over its cost, else the evolution screen.
+    void leaveAfterRefresh() override;
 
 private:
-    void closePopup() {}
-
-    int m_step = LOGIN;
     int m_dataIndex = 0;
     int m_level = 0;
     int m_skillLevel = 0;
-    kvLayoutMembers m_members;
 };

@@ -35,10 +35,7 @@
 namespace {
 
 constexpr float kStepDelay = 0.1f;
-constexpr float kFade = 0.2f;
-constexpr float kHitAbove = 60.0f;
 constexpr const char* kFilterKey = "evolMaterialShow";
-constexpr int kCardBoxFull = 15;
 // Every position the result screen reads.
 constexpr unsigned kAnswerPositions = 8;
 
@@ -61,16 +58,10 @@ int gold() {
 int kvEvolutionView::s_TargetHandle = 0;
 
 kvEvolutionView* kvEvolutionView::create() {
-    auto* view = new kvEvolutionView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createView<kvEvolutionView>();
 }
 
-kvEvolutionView::kvEvolutionView() : kvReloginMgr(this, this) {
+kvEvolutionView::kvEvolutionView() : kvCardScreenView({kFilterKey, false, isEvolFilterCard}) {
     for (const char* name :
          {"IMG_TARGETCARD_SCE",   "SPR_TARGETCARD_TYPE_SCE", "GRA_EXMARK_GOLD",      "GRA_EXMARK_LEVEL",
           "BTN_CARDEVOL_SCE",     "LAB_TITLE_SCE",           "LAB_TARGETSLEVEL_SCE", "LAB_MATERIAL_CARD_SCE",
@@ -137,9 +128,7 @@ eng::SEL_MenuHandler kvEvolutionView::onResolveMenuItemSelector(eng::Ref* target
 }
 
 void kvEvolutionView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
-    kvCCBLayer::onNodeLoaded(node, loader);
-    kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
-    setTouchEnabled(false);
+    kvCardScreenView::onNodeLoaded(node, loader);
     // A handed-over card that is no longer owned is dropped.
     if (s_TargetHandle != 0 && kvUserCardMgr::Instance()->getCard(s_TargetHandle))
         m_target = s_TargetHandle;
@@ -153,22 +142,7 @@ void kvEvolutionView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     refreshInfo();
     refreshCards(false);
     setToolTip();
-    kvCharStatus* hero = kvCharStatus::Instance();
-    eng::Settings* settings = eng::Settings::getInstance();
-    if (hero && hero->getTutorialNum() == 0 && settings->getIntegerForKey("TutorialStep", 0) == 2) {
-        settings->setIntegerForKey("TutorialStep", 3);
-        settings->flush();
-    }
-}
-
-void kvEvolutionView::onEnter() {
-    kvCCBLayer::onEnter();
-    scheduleOnce(eng_schedule_selector(kvEvolutionView::CheckRelogin), kStepDelay);
-}
-
-void kvEvolutionView::CheckRelogin(float) {
-    if (NeedRelogin())
-        ShowReloginPopup();
+    passTutorialStep(0);
 }
 
 void kvEvolutionView::setMaterialHandle(int slot, int handle) {
@@ -223,10 +197,7 @@ void kvEvolutionView::refreshTargetInfo() {
     const STATIC_CARDINFO info = GetCardInfoByIndex(card->getDataIndex());
     m_members.showIcon("IMG_TARGETCARD_SCE", GetIconNameByIndex(card->getDataIndex()));
     m_members.showAttribute("SPR_TARGETCARD_TYPE_SCE", info.attribute);
-    const int level = card->getLevel();
-    m_members.setText("TXT_TARGETLEVEL_SCE",
-                      label("LAB_LEVEL_E") +
-                          (level == info.maxLevel ? label("LAB_MAX_LEVEL") : std::to_string(level)));
+    m_members.setText("TXT_TARGETLEVEL_SCE", levelText(card->getLevel(), info.maxLevel));
     m_members.setText("TXT_TARGETHP_SCE", std::to_string(static_cast<int>(card->getHP())));
     m_members.setText("TXT_TARGETATTACK_SCE", std::to_string(static_cast<int>(card->getAttack())));
     m_members.setText("TXT_TARGETHEAL_SCE", std::to_string(static_cast<int>(card->getHeal())));
@@ -269,11 +240,7 @@ void kvEvolutionView::refreshMaterialInfo() {
 }
 
 void kvEvolutionView::refreshGold() {
-    const int g = gold();
-    m_members.setText("TXT_MYMONEY_SCE",
-                      g > ConfigNumber::readInt("MAX_GOLD_POINT")
-                          ? kvSqlite3Mgr::sharedInstance()->getConfigTable("MAX_GOLD_POINT")
-                          : std::to_string(g));
+    m_members.setText("TXT_MYMONEY_SCE", goldText());
 }
 
 void kvEvolutionView::refreshResultInfo() {
@@ -314,14 +281,7 @@ void kvEvolutionView::refreshResultInfo() {
 }
 
 void kvEvolutionView::refreshCards(bool all) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    kvCharStatus* hero = kvCharStatus::Instance();
-    for (kvUserCardUI* item : selector->getCurrentItems()) {
-        const int handle = item ? item->getCardHandle() : 0;
-        if (!handle || (!all && !item->isNeedStateUpdate()))
-            continue;
+    refreshCardStates(all, [this](kvSmallCardFrame* frame, int handle) {
         EVOL_STATE state;
         checkEvolState(handle, state);
         int lower = LABEL_EVOL;
@@ -330,66 +290,37 @@ void kvEvolutionView::refreshCards(bool all) {
                     : state.result == 2 ? LABEL_EVOL_MONEY_LESS
                     : state.result == 1 ? LABEL_EVOL_LEVEL_LESS
                                         : LABEL_NONE;
-        if (kvSmallCardFrame* frame = item->getCardImageFrame()) {
-            if (handle == m_target)
-                frame->setCardState(true, CARD_STATE_EVOL_BASE, false, lower, false);
-            else if (hero && hero->isDeckCard_Multi(handle))
-                frame->setCardState(true, CARD_STATE_USE, false, lower, false);
-            else if (isEvolMaterialItem(handle))
-                frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
-            else
-                frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
-        }
-        item->setStateUpdate();
-    }
+        if (handle == m_target)
+            frame->setCardState(true, CARD_STATE_EVOL_BASE, false, lower, false);
+        else if (isDeckCard(handle))
+            frame->setCardState(true, CARD_STATE_USE, false, lower, false);
+        else if (isEvolMaterialItem(handle))
+            frame->setCardState(true, CARD_STATE_MATERIAL, false, lower, false);
+        else
+            frame->setCardState(false, CARD_STATE_NONE, false, lower, false);
+    });
 }
 
 void kvEvolutionView::refreshHideMaterialBtn() {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    auto* caption = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_OPTION2_SCE"));
-    if (!caption || !selector)
-        return;
-    setLabelWithStrokeText(
-        caption, label(selector->isUsingFiltering() ? "LAB_CARD_OPTION_ON" : "LAB_CARD_OPTION_OFF"));
-    m_members.replace("LAB_OPTION2_SCE", caption);
+    setFilterCaption(m_members, "LAB_OPTION2_SCE");
 }
 
 void kvEvolutionView::setToolTip() {
-    auto* tip = dynamic_cast<eng::StrokeLabel*>(m_members.node("LAB_CARD_EVOL_TIP"));
-    if (!tip)
-        return;
-    setLabelWithStrokeText(tip, kvSqlite3Mgr::sharedInstance()->getEvolToolTip());
-    m_members.replace("LAB_CARD_EVOL_TIP", tip);
+    m_members.setStrokeText("LAB_CARD_EVOL_TIP",
+                            [] { return kvSqlite3Mgr::sharedInstance()->getEvolToolTip(); });
 }
 
-void kvEvolutionView::initMaterialVisibleState() {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    selector->setFilteringMethod({isEvolFilterCard});
+void kvEvolutionView::applyFiltering(kvCardSelectorLayer* selector, bool on) {
     EvolutionRules::FilterScope readings;
-    selector->setFiltering(eng::Settings::getInstance()->getBoolForKey(kFilterKey, false));
-    refreshHideMaterialBtn();
-    refreshCards(true);
+    selector->setFiltering(on);
 }
 
 int kvEvolutionView::getIndexThatContainsPoint(const eng::Point& world) const {
-    const eng::Sprite* icon = m_members.sprite("IMG_TARGETCARD_SCE");
-    if (!icon || !icon->getParent())
-        return -1;
-    const eng::Point at = icon->getParent()->convertToWorldSpace(icon->getPosition());
-    const eng::Size size = icon->getContentSize();
-    return eng::Rect(at.x - size.width / 2, at.y, size.width, size.height + kHitAbove).containsPoint(world)
-               ? kTargetSlot
-               : -1;
+    return iconContains(m_members.sprite("IMG_TARGETCARD_SCE"), world) ? kTargetSlot : -1;
 }
 
 int kvEvolutionView::hasTouchResponse(kvCardController*, const eng::Point& point) {
     return getIndexThatContainsPoint(point);
-}
-
-void kvEvolutionView::didSelectionChanged(kvCardController*, int, int) {
-    refreshCards(false);
 }
 
 void kvEvolutionView::didSelectionDecided(kvCardController*, int handle, int) {
@@ -400,61 +331,28 @@ void kvEvolutionView::didSelectionDecided(kvCardController*, int handle, int) {
     refreshCards(true);
 }
 
-void kvEvolutionView::didItemSelected(kvCardController*, int handle) {
-    if (handle)
-        showCardDetail(handle);
-}
-
 int kvEvolutionView::ctrlTouchBegan(eng::TouchSet* touches) {
-    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
-    if (!touch)
+    eng::Point at;
+    if (!trackTouch(touches, at))
         return 0;
-    updateCurrentState(touch->getLocation());
-    if (getIndexThatContainsPoint(touch->getLocation()) != kTargetSlot)
+    if (getIndexThatContainsPoint(at) != kTargetSlot)
         return 0;
     m_touchSlot = kTargetSlot;
     return m_target;
 }
 
 int kvEvolutionView::ctrlTouchMoved(eng::TouchSet* touches) {
-    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
-    if (!touch)
+    eng::Point at;
+    if (!trackTouch(touches, at))
         return 0;
-    updateCurrentState(touch->getLocation());
-    if (!isScrolling() || m_touchSlot != kTargetSlot ||
-        getIndexThatContainsPoint(touch->getLocation()) != kTargetSlot || !m_target)
+    if (!isScrolling() || m_touchSlot != kTargetSlot || getIndexThatContainsPoint(at) != kTargetSlot ||
+        !m_target)
         return 0;
     const int removed = m_target;
     m_target = 0;
     refreshInfo();
     refreshCards(true);
     return removed;
-}
-
-int kvEvolutionView::ctrlTouchEnded(eng::TouchSet*) {
-    setStateEnd();
-    m_touchSlot = -1;
-    return 0;
-}
-
-void kvEvolutionView::showCardDetail(int handle) {
-    if (!kvUserCardMgr::Instance()->getCard(handle))
-        return;
-    kvCardDetailLayer::setTargetCardByHandle(handle, true);
-    ShowCardDetail();
-}
-
-void kvEvolutionView::pressedCloseBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_BACK, false);
-    kvCardInfoView::resetPrevSliderValue();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TEAM_MENU, nullptr, true, kFade, false);
-}
-
-void kvEvolutionView::pressedDetailBtn(eng::Ref*) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    kvUserCardUI* front = selector ? selector->getCurrentSelectedItem() : nullptr;
-    if (front && front->getCardHandle())
-        showCardDetail(front->getCardHandle());
 }
 
 void kvEvolutionView::pressedTargetIconBtn(eng::Ref*) {
@@ -506,36 +404,9 @@ void kvEvolutionView::pressedResultIconBtn(eng::Ref*) {
     ShowResultCardDetail();
 }
 
-void kvEvolutionView::pressedHideMaterialBtn(eng::Ref*) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    {
-        EvolutionRules::FilterScope readings;
-        selector->setFiltering(!selector->isUsingFiltering());
-    }
-    eng::Settings* settings = eng::Settings::getInstance();
-    settings->setBoolForKey(kFilterKey, selector->isUsingFiltering());
-    settings->flush();
-    refreshHideMaterialBtn();
-    refreshCards(true);
-}
-
 void kvEvolutionView::pressedEvolutionBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    if (kvCardInfoView* header = kvCardInfoView::getCardInfoView())
-        header->savePrevSliderValue();
-    kvUserCardMgr* cards = kvUserCardMgr::Instance();
-    for (int handle : m_materials) {
-        kvUserCardData* card = cards->getCard(handle);
-        if (card && GetCardInfoByIndex(card->getDataIndex()).rank > 2) {
-            s_ShowPopup(label("LAB_ALARM_RAREDESC").c_str(), label("LAB_ALARM_RARETITLE").c_str(), this,
-                        eng_callfunc_selector(kvEvolutionView::confirmEvolution),
-                        eng_callfunc_selector(kvEvolutionView::closePopup));
-            return;
-        }
-    }
-    confirmEvolution();
+    playOkKeepingSlider();
+    confirmUnlessRare(m_materials, eng_callfunc_selector(kvEvolutionView::confirmEvolution));
 }
 
 void kvEvolutionView::confirmEvolution() {
@@ -551,37 +422,11 @@ bool kvEvolutionView::answerReadable(const Json::Value& answer) {
 void kvEvolutionView::sendEvolDataToServer(float) {
     USER_INFO info;
     kvUserStatus::Instance()->getUserInfo(info);
-    int failure = 0;
-    bool sent = false;
-    try {
-        sent = kvNetworkSender::Instance()->SendEvolutionCard(info.accountId, m_target);
-        if (sent && !answerReadable(kvNetworkMgr::Instance()->getResponseData()))
-            failure = kvException_UNREADABLE_ANSWER;
-    } catch (kvException e) {
-        failure = e;
-    }
-    if (sent && !failure) {
-        kvSceneChangeMgr::instance()->changeScene(SCENE_EVOL_RESULT, nullptr, true, kFade, false);
-        hideProgress();
-        return;
-    }
-    m_members.setEnabled("BTN_CARDEVOL_SCE", true);
-    hideProgress();
-    if (!failure)
-        return;
-    if (failure == kCardBoxFull) {
-        kvPopUpMgr::instance()->cleanupPopup();
-        kvPopUpMgr::instance()->showPopUp(POPUP_FULL_CARDSLOT);
-    } else if (failure == kvException_NETWORK_FAIL) {
-        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvEvolutionView::confirmEvolution),
-                    eng_callfunc_selector(kvEvolutionView::closePopup));
-    } else {
-        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvEvolutionView::restartApp), nullptr);
-    }
-}
-
-void kvEvolutionView::restartApp() {
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, kFade, false);
+    const auto send = [&] {
+        return kvNetworkSender::Instance()->SendEvolutionCard(info.accountId, m_target);
+    };
+    // The result screen reads every position of the kept answer.
+    requestForResult(send, &kvEvolutionView::answerReadable, SCENE_EVOL_RESULT,
+                     m_members.button("BTN_CARDEVOL_SCE"),
+                     eng_callfunc_selector(kvEvolutionView::confirmEvolution));
 }

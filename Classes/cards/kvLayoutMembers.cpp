@@ -7,6 +7,7 @@
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
+#include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 #include "eng/texture/SpriteFrameCache.h"
 
@@ -50,6 +51,14 @@ void kvLayoutMembers::setText(const std::string& name, const std::string& text) 
         l->setString(text);
     else if (auto* b = dynamic_cast<eng::BitmapLabel*>(n))
         b->setString(text);
+}
+
+void kvLayoutMembers::setStrokeText(const std::string& name, const std::function<std::string()>& text) {
+    auto* label = dynamic_cast<eng::StrokeLabel*>(node(name));
+    if (!label)
+        return;
+    setLabelWithStrokeText(label, text());
+    replace(name, label);
 }
 
 std::string kvLayoutMembers::textOf(const std::string& name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     void replace(const std::string& name, eng::Node* node) { known_[upper(name)] = node; }
 
     void setText(const std::string& name, const std::string& text);
+    // A stroked label member shows the text, asked for only when there is such a member (the label
+    // is replaced by a new one, which the member then names).
+    void setStrokeText(const std::string& name, const std::function<std::string()>& text);
     std::string textOf(const std::string& name) const;
     void show(const std::string& name, bool visible);
     bool isShown(const std::string& name) const;

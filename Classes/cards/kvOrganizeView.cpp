@@ -42,7 +42,6 @@ namespace {
 
 constexpr float kStepDelay = 0.1f;
 constexpr float kFade = 0.2f;
-constexpr float kHitAbove = 60.0f;
 constexpr const char* kFilterKey = "orgaMaterialShow";
 // Attack per attribute 1..5 goes to these labels.
 constexpr int kAttackLabel[5] = {1, 4, 3, 5, 2};
@@ -51,38 +50,9 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-int numbered(const char* name, const char* prefix, const char* suffix, int count) {
-    for (int i = 0; i < count; ++i)
-        if (boost::algorithm::iequals(name, prefix + std::to_string(i + 1) + suffix))
-            return i;
-    return -1;
-}
-
-template <class T, std::size_t N>
-bool bindNamed(const char* name, const char* prefix, const char* suffix, eng::Node* node,
-               std::array<T*, N>& out) {
-    const int i = numbered(name, prefix, suffix, static_cast<int>(N));
-    if (i < 0)
-        return false;
-    out[static_cast<std::size_t>(i)] = dynamic_cast<T*>(node);
-    return true;
-}
-
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
-
 template <class L> void setText(L* target, const std::string& text) {
     if (target)
         target->setString(text);
-}
-
-bool showsNonMaterial(kvUserCardData* card) {
-    const int type = card->getCardType();
-    return type != 8 && type != 7;
 }
 
 void setCaption(eng::StrokeLabel*& caption, const std::string& text) {
@@ -93,45 +63,38 @@ void setCaption(eng::StrokeLabel*& caption, const std::string& text) {
 } // namespace
 
 kvOrganizeView* kvOrganizeView::create() {
-    auto* layer = new kvOrganizeView();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createView<kvOrganizeView>();
 }
 
-kvOrganizeView::kvOrganizeView() : kvReloginMgr(this, this) {}
+kvOrganizeView::kvOrganizeView() : kvCardScreenView({kFilterKey, true, showsNonMaterial}) {}
 
 kvOrganizeView::~kvOrganizeView() = default;
 
 bool kvOrganizeView::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "LAB_TITLE_SCO")) {
-        if (auto* text = dynamic_cast<eng::TextLabel*>(node))
-            text->setString(label("LAB_TITLE_SCO"));
-        return true;
-    }
-    return bindNamed(name, "SPR_CICON", "_IMAGE_SCO", node, m_icon) ||
-           bindNamed(name, "SPR_CICON", "_TYPE_SCO", node, m_type) ||
-           bindNamed(name, "TXT_CICON", "_LEVEL_SCO", node, m_level) ||
-           bindNamed(name, "LAB_CICON", "_SORT_SCO", node, m_sortName) ||
-           bindNamed(name, "TXT_CICON", "_SORT_SCO", node, m_sortValue) ||
-           bindNamed(name, "TXT_TYPEAP", "_SCO", node, m_attack) ||
-           bindNamed(name, "BTN_CICON", "_SELECT_SCO", node, m_iconBtn) ||
-           bindNamed(name, "BTN_DECK", "_SCO", node, m_deckBtn) ||
-           bind(name, "GRA_EXMARK_COST", node, m_costOver) ||
-           bind(name, "TXT_TOTALHP_SCO", node, m_totalHp) ||
-           bind(name, "TXT_TOTALHEAL_SCO", node, m_totalHeal) ||
-           bind(name, "TXT_TOTALCOST_SCO", node, m_totalCost) ||
-           bind(name, "TXT_LSKILL_NAME_SCO", node, m_skillName) ||
-           bind(name, "TXT_LSKILL_DESC_SCO", node, m_skillDesc) ||
-           bind(name, "BTN_BACK_SCO", node, m_backBtn) || bind(name, "BTN_AUTO_SCO", node, m_autoBtn) ||
-           bind(name, "BTN_RESET_SCO", node, m_resetBtn) || bind(name, "GROUP_RESET", node, m_resetGroup) ||
-           bind(name, "LAB_OPTION2_SCO", node, m_optionCaption) ||
-           bind(name, "LAB_AUTO2_SCO", node, m_autoCaption) || kvCCBLayer::onAssignMember(target, name, node);
+    return bindCaption(name, node, {"LAB_TITLE_SCO"}) ||
+           bindNumbered(name, "SPR_CICON", "_IMAGE_SCO", node, m_icon) ||
+           bindNumbered(name, "SPR_CICON", "_TYPE_SCO", node, m_type) ||
+           bindNumbered(name, "TXT_CICON", "_LEVEL_SCO", node, m_level) ||
+           bindNumbered(name, "LAB_CICON", "_SORT_SCO", node, m_sortName) ||
+           bindNumbered(name, "TXT_CICON", "_SORT_SCO", node, m_sortValue) ||
+           bindNumbered(name, "TXT_TYPEAP", "_SCO", node, m_attack) ||
+           bindNumbered(name, "BTN_CICON", "_SELECT_SCO", node, m_iconBtn) ||
+           bindNumbered(name, "BTN_DECK", "_SCO", node, m_deckBtn) ||
+           bindMember(name, "GRA_EXMARK_COST", node, m_costOver) ||
+           bindMember(name, "TXT_TOTALHP_SCO", node, m_totalHp) ||
+           bindMember(name, "TXT_TOTALHEAL_SCO", node, m_totalHeal) ||
+           bindMember(name, "TXT_TOTALCOST_SCO", node, m_totalCost) ||
+           bindMember(name, "TXT_LSKILL_NAME_SCO", node, m_skillName) ||
+           bindMember(name, "TXT_LSKILL_DESC_SCO", node, m_skillDesc) ||
+           bindMember(name, "BTN_BACK_SCO", node, m_backBtn) ||
+           bindMember(name, "BTN_AUTO_SCO", node, m_autoBtn) ||
+           bindMember(name, "BTN_RESET_SCO", node, m_resetBtn) ||
+           bindMember(name, "GROUP_RESET", node, m_resetGroup) ||
+           bindMember(name, "LAB_OPTION2_SCO", node, m_optionCaption) ||
+           bindMember(name, "LAB_AUTO2_SCO", node, m_autoCaption) ||
+           kvCCBLayer::onAssignMember(target, name, node);
 }
 
 eng::SEL_MenuHandler kvOrganizeView::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
@@ -163,9 +126,7 @@ eng::SEL_MenuHandler kvOrganizeView::onResolveMenuItemSelector(eng::Ref* target,
 }
 
 void kvOrganizeView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
-    kvCCBLayer::onNodeLoaded(node, loader);
-    kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
-    setTouchEnabled(false);
+    kvCardScreenView::onNodeLoaded(node, loader);
     kvCharStatus* hero = kvCharStatus::Instance();
     for (int deck = 0; deck < kDecks; ++deck)
         for (int position = 0; position < kDeckSize; ++position)
@@ -176,21 +137,7 @@ void kvOrganizeView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     refreshDeckIcons();
     refreshDeckInfo();
     refreshCards(false);
-    eng::Settings* settings = eng::Settings::getInstance();
-    if (hero->getTutorialNum() == -2 && settings->getIntegerForKey("TutorialStep", 0) == 2) {
-        settings->setIntegerForKey("TutorialStep", 3);
-        settings->flush();
-    }
-}
-
-void kvOrganizeView::onEnter() {
-    kvCCBLayer::onEnter();
-    scheduleOnce(eng_schedule_selector(kvOrganizeView::CheckRelogin), kStepDelay);
-}
-
-void kvOrganizeView::CheckRelogin(float) {
-    if (NeedRelogin())
-        ShowReloginPopup();
+    passTutorialStep(-2);
 }
 
 // --- the working decks ---------------------------------------------------------------------------
@@ -262,15 +209,9 @@ int kvOrganizeView::maxCost() const {
 }
 
 int kvOrganizeView::getDeckIconIndexThatContainsPoint(const eng::Point& world) const {
-    for (int i = 0; i < kDeckSize; ++i) {
-        const eng::Sprite* icon = m_icon[i];
-        if (!icon || !icon->getParent())
-            continue;
-        const eng::Point at = icon->getParent()->convertToWorldSpace(icon->getPosition());
-        const eng::Size size = icon->getContentSize();
-        if (eng::Rect(at.x - size.width / 2, at.y, size.width, size.height + kHitAbove).containsPoint(world))
+    for (int i = 0; i < kDeckSize; ++i)
+        if (iconContains(m_icon[i], world))
             return i;
-    }
     return -1;
 }
 
@@ -296,30 +237,10 @@ void kvOrganizeView::refreshDeckIcons() {
         const int handle = m_decks[m_currentDeck][i];
         // A handle no longer owned shows as an empty place.
         kvUserCardData* card = handle ? cards->getCard(handle) : nullptr;
-        if (m_icon[i] &&
-            !_ExchangeSprite(m_icon[i], card ? GetIconNameByHandle(handle) : "NO_SELECT_CARD.png", false))
-            _ExchangeSprite(m_icon[i], "NO_SELECT_CARD.png", false);
+        showSlotCard(m_icon[i], m_level[i], m_type[i], handle, card);
         if (!card) {
-            if (m_level[i]) {
-                m_level[i]->setVisible(false);
-                m_level[i]->setString("");
-            }
             setText(m_sortName[i], "");
             setText(m_sortValue[i], "");
-            if (m_type[i])
-                m_type[i]->setVisible(false);
-            continue;
-        }
-        const STATIC_CARDINFO info = GetCardInfoByIndex(card->getDataIndex());
-        const int level = card->getLevel();
-        if (m_level[i]) {
-            m_level[i]->setVisible(true);
-            m_level[i]->setString(label("LAB_LEVEL_E") +
-                                  (level == info.maxLevel ? label("LAB_MAX_LEVEL") : std::to_string(level)));
-        }
-        if (m_type[i]) {
-            m_type[i]->setVisible(true);
-            _ExchangeSprite(m_type[i], GetElementSmallIconName(info.attribute), true);
         }
     }
     refreshDeckIconInfo();
@@ -404,34 +325,25 @@ void kvOrganizeView::refreshRecommandBtn() {
 }
 
 void kvOrganizeView::refreshHideMaterialBtn() {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (selector)
-        setCaption(m_optionCaption,
-                   label(selector->isUsingFiltering() ? "LAB_CARD_OPTION_ON" : "LAB_CARD_OPTION_OFF"));
+    setFilterCaption(m_optionCaption);
 }
 
 void kvOrganizeView::refreshCards(bool force) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
+    if (!kvCardSelectorLayer::getCurrentSelector())
         return;
     const std::array<int, kDeckSize>& deck = m_decks[m_currentDeck];
     const int cost = checkCost(deck);
     const int max = maxCost();
-    for (kvUserCardUI* item : selector->getCurrentItems()) {
-        const int handle = item ? item->getCardHandle() : 0;
-        if (!handle || (!force && !item->isNeedStateUpdate()))
-            continue;
-        kvSmallCardFrame* frame = item->getCardImageFrame();
+    refreshCardStates(force, [&](kvSmallCardFrame* frame, int handle) {
         kvUserCardData* card = kvUserCardMgr::Instance()->getCard(handle);
-        if (frame && card) {
-            if (std::find(deck.begin(), deck.end(), handle) != deck.end())
-                frame->setCardState(true, CARD_STATE_USE, false, LABEL_NONE, false);
-            else
-                frame->setCardState(false, CARD_STATE_NONE, false,
-                                    cost + card->getCost() > max ? LABEL_COST : LABEL_NONE, false);
-        }
-        item->setStateUpdate();
-    }
+        if (!card)
+            return;
+        if (std::find(deck.begin(), deck.end(), handle) != deck.end())
+            frame->setCardState(true, CARD_STATE_USE, false, LABEL_NONE, false);
+        else
+            frame->setCardState(false, CARD_STATE_NONE, false,
+                                cost + card->getCost() > max ? LABEL_COST : LABEL_NONE, false);
+    });
 }
 
 void kvOrganizeView::refreshOrganizeInfo() {
@@ -439,16 +351,6 @@ void kvOrganizeView::refreshOrganizeInfo() {
     refreshDeckBtns(m_currentDeck);
     refreshDeckIcons();
     refreshDeckInfo();
-    refreshCards(true);
-}
-
-void kvOrganizeView::initMaterialVisibleState() {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    selector->setFilteringMethod({showsNonMaterial});
-    selector->setFiltering(eng::Settings::getInstance()->getBoolForKey(kFilterKey, true));
-    refreshHideMaterialBtn();
     refreshCards(true);
 }
 
@@ -472,61 +374,34 @@ void kvOrganizeView::didSelectionDecided(kvCardController*, int handle, int posi
     refreshOrganizeInfo();
 }
 
-void kvOrganizeView::didItemSelected(kvCardController*, int handle) {
-    if (handle)
-        showCardDetail(handle);
-}
-
 int kvOrganizeView::ctrlTouchBegan(eng::TouchSet* touches) {
-    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
-    if (!touch)
+    eng::Point at;
+    if (!trackTouch(touches, at))
         return 0;
-    updateCurrentState(touch->getLocation());
-    const int hit = getDeckIconIndexThatContainsPoint(touch->getLocation());
+    const int hit = getDeckIconIndexThatContainsPoint(at);
     if (hit < 0)
         return 0;
+    // The leader is never dragged out.
     if (hit > 0)
-        m_dragSlot = hit;
+        m_touchSlot = hit;
     return m_decks[m_currentDeck][hit];
 }
 
 int kvOrganizeView::ctrlTouchMoved(eng::TouchSet* touches) {
-    eng::Touch* touch = touches ? touches->anyObject() : nullptr;
-    if (!touch)
+    eng::Point at;
+    if (!trackTouch(touches, at))
         return 0;
-    updateCurrentState(touch->getLocation());
-    if (!isScrolling() || m_dragSlot < 1 ||
-        getDeckIconIndexThatContainsPoint(touch->getLocation()) != m_dragSlot)
+    if (!isScrolling() || m_touchSlot < 1 || getDeckIconIndexThatContainsPoint(at) != m_touchSlot)
         return 0;
-    const int removed = m_decks[m_currentDeck][m_dragSlot];
+    const int removed = m_decks[m_currentDeck][m_touchSlot];
     if (!removed)
         return 0;
-    m_decks[m_currentDeck][m_dragSlot] = 0;
+    m_decks[m_currentDeck][m_touchSlot] = 0;
     refreshOrganizeInfo();
     return removed;
 }
 
-int kvOrganizeView::ctrlTouchEnded(eng::TouchSet*) {
-    setStateEnd();
-    m_dragSlot = -1;
-    return 0;
-}
-
 // --- buttons -------------------------------------------------------------------------------------
-
-void kvOrganizeView::showCardDetail(int handle) {
-    if (!kvUserCardMgr::Instance()->getCard(handle))
-        return;
-    kvCardDetailLayer::setTargetCardByHandle(handle, true);
-    ShowCardDetail();
-}
-
-void kvOrganizeView::pressedDetailBtn(eng::Ref*) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    kvUserCardUI* front = selector ? selector->getCurrentSelectedItem() : nullptr;
-    if (front && front->getCardHandle())
-        showCardDetail(front->getCardHandle());
-}
 
 void kvOrganizeView::pressedCardIconBtn(eng::Ref* sender) {
     for (int i = 0; i < kDeckSize; ++i)
@@ -553,18 +428,6 @@ void kvOrganizeView::pressedPrevDeckBtn(eng::Ref*) {
 
 void kvOrganizeView::pressedNextDeckBtn(eng::Ref*) {
     stepDeck(1);
-}
-
-void kvOrganizeView::pressedHideMaterialBtn(eng::Ref*) {
-    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
-    if (!selector)
-        return;
-    selector->setFiltering(!selector->isUsingFiltering());
-    eng::Settings* settings = eng::Settings::getInstance();
-    settings->setBoolForKey(kFilterKey, selector->isUsingFiltering());
-    settings->flush();
-    refreshHideMaterialBtn();
-    refreshCards(true);
 }
 
 void kvOrganizeView::pressedRecommandDeckBtn(eng::Ref*) {
@@ -700,24 +563,13 @@ void kvOrganizeView::sendDeckChangesToServer(float) {
     if (m_backBtn)
         m_backBtn->setEnabled(true);
     hideProgress();
-    if (failure == kvException_NETWORK_FAIL)
-        s_ShowPopup(label("LAB_ERROR_TO_REQUEST").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvOrganizeView::confirmDeckChange),
-                    eng_callfunc_selector(kvOrganizeView::closePopupMenu));
-    else
-        s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
-                    eng_callfunc_selector(kvOrganizeView::restartApp), nullptr);
-}
-
-void kvOrganizeView::restartApp() {
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, kFade, false);
+    // No box-full popup here: every value but the retry one leads back to the title.
+    showRequestFailure(failure, eng_callfunc_selector(kvOrganizeView::confirmDeckChange), false);
 }
 
 void kvOrganizeView::gotoCardScene() {
     kvSceneChangeMgr::instance()->changeScene(SCENE_TEAM_MENU, nullptr, true, kFade, false);
 }
-
-void kvOrganizeView::closePopupMenu() {}
 
 eng::TextLabel* kvOrganizeView::getText(const char* member) const {
     const struct {

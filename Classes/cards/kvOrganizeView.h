@@ -1,9 +1,6 @@
 #pragma once
 
-#include "cards/kvCardControllDelegate.h"
-#include "data/kvReloginMgr.h"
-#include "framework/TouchModifier.h"
-#include "framework/kvCCBLayer.h"
+#include "cards/kvCardScreenView.h"
 
 #include <array>
 
@@ -19,10 +16,7 @@ class TextLabel;
 // Deck organisation: a working copy of the hero's six decks edited by dragging cards from the
 // carousel onto the five positions, checked against the maximum deck cost when leaving and saved
 // in one request.
-class kvOrganizeView : public kvCCBLayer,
-                       public TouchModifier,
-                       public kvCardControllDelegate,
-                       public kvReloginMgr {
+class kvOrganizeView : public kvCardScreenView {
 public:
     static constexpr int kDecks = 6;
     static constexpr int kDeckSize = 5;
@@ -31,7 +25,6 @@ public:
     kvOrganizeView();
     ~kvOrganizeView() override;
 
-    void onEnter() override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
@@ -39,10 +32,8 @@ public:
     int hasTouchResponse(kvCardController* controller, const eng::Point& point) override;
     void didSelectionChanged(kvCardController* controller, int index, int cardHandle) override;
     void didSelectionDecided(kvCardController* controller, int cardHandle, int target) override;
-    void didItemSelected(kvCardController* controller, int cardHandle) override;
     int ctrlTouchBegan(eng::TouchSet* touches) override;
     int ctrlTouchMoved(eng::TouchSet* touches) override;
-    int ctrlTouchEnded(eng::TouchSet* touches) override;
 
     int getDeckHandle(int position, int deck) const;
     // Refuses only an empty leader (position 0, handle 0).
@@ -62,24 +53,20 @@ public:
     void refreshDeckIconInfo();
     void refreshDeckInfo();
     void refreshRecommandBtn();
-    void refreshHideMaterialBtn();
-    void refreshCards(bool force);
+    void refreshHideMaterialBtn() override;
+    void refreshCards(bool force) override;
     void refreshOrganizeInfo();
-    void initMaterialVisibleState();
     void processRecommandDeck(float = 0);
     void processRestoreDeck(float = 0);
     void confirmDeckChange();
-    void restartApp();
     void gotoCardScene();
-    void closePopupMenu();
 
-    void pressedCloseBtn(eng::Ref* sender);
-    void pressedDetailBtn(eng::Ref* sender);
+    // Checks every deck against the maximum cost, then saves only what changed.
+    void pressedCloseBtn(eng::Ref* sender) override;
     void pressedCardIconBtn(eng::Ref* sender);
     void pressedDeckIconBtn(eng::Ref* sender);
     void pressedPrevDeckBtn(eng::Ref* sender);
     void pressedNextDeckBtn(eng::Ref* sender);
-    void pressedHideMaterialBtn(eng::Ref* sender);
     void pressedRecommandDeckBtn(eng::Ref* sender);
     void pressedRestoreDeckBtn(eng::Ref* sender);
 
@@ -94,15 +81,12 @@ public:
     eng::Sprite* getIcon(int position) const { return m_icon[position]; }
 
 private:
-    void CheckRelogin(float);
     void sendDeckChangesToServer(float);
-    void showCardDetail(int handle);
     int maxCost() const;
     void stepDeck(int step);
 
     std::array<std::array<int, kDeckSize>, kDecks> m_decks{};
     int m_currentDeck = 0;
-    int m_dragSlot = -1;
     bool m_restoreOnPress = false;
 
     std::array<eng::Sprite*, kDeckSize> m_icon{};

@@ -58,7 +58,7 @@ kvPremiumSummonLayer* kvPremiumSummonLayer::create() {
     return layer;
 }
 
-kvPremiumSummonLayer::kvPremiumSummonLayer() : kvReloginMgr(this, this) {}
+kvPremiumSummonLayer::kvPremiumSummonLayer() : kvSummonScreenBase(SCENE_SUMMON_RESULT) {}
 
 kvPremiumSummonLayer::~kvPremiumSummonLayer() = default;
 
@@ -71,11 +71,8 @@ bool kvPremiumSummonLayer::onAssignMember(eng::Ref* target, const char* name, en
         setText(name, "LAB_PSUMMON_DESC_SSP", node, "LAB_PSUMMON_DESC");
         return true;
     }
-    return bind(name, "SPR_RESULT_RUNE_ICON", node, rune_) ||
-           bind(name, "TXT_CARDCOUNT_SSP", node, cardCount_) ||
-           bind(name, "TXT_CARDCOUNT_MAX_SSP", node, cardSlot_) ||
-           bind(name, "LAB_NEEDRUA2_SSP", node, price_) || bind(name, "TXT_HAVERUA_SSP", node, voz_) ||
-           bind(name, "TXT_SUMMON_STATE1_SSP", node, state_) || bind(name, "GROUP_WEB1", node, web1_) ||
+    return bindShared(name, node, "_SSP") || bind(name, "LAB_NEEDRUA2_SSP", node, price_) ||
+           bind(name, "TXT_HAVERUA_SSP", node, voz_) || bind(name, "GROUP_WEB1", node, web1_) ||
            bind(name, "GROUP_WEB2", node, web2_) || kvCCBLayer::onAssignMember(target, name, node);
 }
 
@@ -110,9 +107,7 @@ eng::Sprite* kvPremiumSummonLayer::makeBanner(eng::Sprite* frame, const std::str
 }
 
 void kvPremiumSummonLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
-    kvCCBLayer::onNodeLoaded(node, loader);
-    kvSoundMgr::instance()->playBGM("sounds/BGM_MAIN_THEME.mp3", true);
-    setTouchEnabled(false);
+    kvSummonScreenBase::onNodeLoaded(node, loader);
     const std::string cache = eng::FileUtils::getInstance()->getCachePath();
     for (int i = 1; i <= kBanners; ++i) {
         char number[16];
@@ -129,11 +124,7 @@ void kvPremiumSummonLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader
 void kvPremiumSummonLayer::updateVisibility() {
     USER_INFO user;
     kvUserStatus::Instance()->getUserInfo(user);
-    kvUserCardMgr* cards = kvUserStatus::Instance()->GetUserCardMgr();
-    if (cardCount_)
-        cardCount_->setString(std::to_string(cards ? cards->getCardCount() : 0));
-    if (cardSlot_)
-        cardSlot_->setString(std::to_string(user.cardSlot));
+    showBoxCount();
     const std::string unit = SummonSteps::label("LAB_VOZ_UNIT");
     if (price_)
         price_->setString(kvSqlite3Mgr::sharedInstance()->getConfigTable("PSUMMON_NEEDRUA") + unit);
@@ -149,21 +140,6 @@ void kvPremiumSummonLayer::updateVisibility() {
                                            std::to_string(SummonSteps::summonsFor(user.voz, price)) +
                                            SummonSteps::label("LAB_SUMMON_AVA"));
     runAnimation("ANI_SUMMON_SSP");
-}
-
-void kvPremiumSummonLayer::onEnter() {
-    kvCCBLayer::onEnter();
-    scheduleOnce(eng_schedule_selector(kvPremiumSummonLayer::CheckRelogin), kStepDelay);
-}
-
-void kvPremiumSummonLayer::CheckRelogin(float) {
-    if (NeedRelogin())
-        ShowReloginPopup();
-}
-
-void kvPremiumSummonLayer::pressedBackBtn(eng::Ref*) {
-    kvSoundMgr::instance()->playSE(SE_BACK, false);
-    kvSceneChangeMgr::instance()->changeScene(SCENE_SUMMON_MAIN, nullptr, true, kFade, false);
 }
 
 void kvPremiumSummonLayer::pressedBuyVozBtn(eng::Ref*) {
@@ -237,15 +213,9 @@ void kvPremiumSummonLayer::pressedSummonBtn(eng::Ref* sender) {
 }
 
 void kvPremiumSummonLayer::schSummon(float) {
-    USER_INFO user;
-    kvUserStatus::Instance()->getUserInfo(user);
-    kvUserCardMgr* cards = kvUserStatus::Instance()->GetUserCardMgr();
-    if (cards && cards->getCardCount() < user.cardSlot) {
-        trySummonCard();
-        return;
-    }
     // A full box: the popup offers the ways to make room; the button stays off.
-    kvPopUpMgr::instance()->showPopUp(POPUP_FULL_CARDSLOT);
+    if (roomInBox())
+        trySummonCard();
 }
 
 void kvPremiumSummonLayer::trySummonCard() {
@@ -256,51 +226,10 @@ void kvPremiumSummonLayer::trySummonCard() {
 }
 
 void kvPremiumSummonLayer::sendPreSummonInfoToNetwork(float) {
-    int failure = 0;
-    bool summoned = false;
-    try {
-        summoned = kvNetworkSender::Instance()->SendSummonPremiumCard(SummonSteps::accountId(),
-                                                                      SummonSteps::characterId());
-        // An answer that does not name the card is no summon to show.
-        if (summoned && !SummonSteps::answerReadable())
-            failure = kvException_UNREADABLE_ANSWER;
-    } catch (kvException e) {
-        failure = e;
-    }
-    hideProgress();
-    const std::string title = SummonSteps::label("LAB_NETWORK_FAIL_TITLE");
-    if (failure == 15) {
-        kvPopUpMgr::instance()->showPopUp(POPUP_FULL_CARDSLOT);
-    } else if (failure == kvException_NETWORK_FAIL) {
-        s_ShowPopup(SummonSteps::label("LAB_ERROR_TO_REQUEST").c_str(), title.c_str(), this,
-                    eng_callfunc_selector(kvPremiumSummonLayer::trySummonCard),
-                    eng_callfunc_selector(kvPremiumSummonLayer::closePopupMenu));
-    } else if (failure != 0) {
-        s_ShowPopup(SummonSteps::label("LAB_NETWORK_RELOGIN_DESC").c_str(), title.c_str(), this,
-                    eng_callfunc_selector(kvPremiumSummonLayer::restartApp), nullptr);
-    } else if (!summoned) {
-        closePopupMenu();
-    } else {
-        const int dataIndex = SummonSteps::answerDataIndex();
-        SummonSteps::showRune(rune_, dataIndex);
-        SummonSteps::disableMenuBar();
-        kvFiveRocks::instance()->Send5Rocks_Summon(dataIndex, "Pri_gacha",
-                                                   SummonSteps::price("PSUMMON_NEEDRUA"), 1);
-        runAnimation("ANI_SUMMON_RESULT");
-    }
-}
-
-void kvPremiumSummonLayer::completedAnimationSequenceNamed(const char* name) {
-    kvCCBLayer::completedAnimationSequenceNamed(name);
-    if (name && std::string(name) == "ANI_SUMMON_RESULT")
-        kvSceneChangeMgr::instance()->changeScene(SCENE_SUMMON_RESULT, nullptr, false, 0, false);
-}
-
-void kvPremiumSummonLayer::closePopupMenu() {
-    if (summonButton_)
-        summonButton_->setEnabled(true);
-}
-
-void kvPremiumSummonLayer::restartApp() {
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TITLE, nullptr, false, 0, false);
+    const auto send = [] {
+        return kvNetworkSender::Instance()->SendSummonPremiumCard(SummonSteps::accountId(),
+                                                                  SummonSteps::characterId());
+    };
+    if (sendSummon(send, eng_callfunc_selector(kvPremiumSummonLayer::trySummonCard)))
+        showSummoned("Pri_gacha", SummonSteps::price("PSUMMON_NEEDRUA"));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/kvReloginMgr.h"
-#include "framework/kvCCBLayer.h"
+#include "cards/kvSummonScreenBase.h"
 
 #include <array>
 #include <string>
@@ -16,29 +15,23 @@ class TextLabel;
 
 // The premium summon: one card for Voz. It shows the box against its slots, the price and the Voz
 // held, rotates the nine banners of the cache folder, and runs the summon up to the result screen.
-class kvPremiumSummonLayer : public kvCCBLayer, public kvReloginMgr {
+class kvPremiumSummonLayer : public kvSummonScreenBase {
 public:
     static kvPremiumSummonLayer* create();
     kvPremiumSummonLayer();
     ~kvPremiumSummonLayer() override;
 
-    void onEnter() override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
-    void completedAnimationSequenceNamed(const char* name) override;
 
     void updateVisibility();
-    void CheckRelogin(float);
 
-    void pressedBackBtn(eng::Ref* sender);
     void pressedBuyVozBtn(eng::Ref* sender);
     void pressedSummonBtn(eng::Ref* sender);
     void schSummon(float);
     void trySummonCard();
     void sendPreSummonInfoToNetwork(float);
-    void closePopupMenu();
-    void restartApp();
 
     void schUpdateAD(float);
     void aniEndAD();
@@ -52,25 +45,15 @@ public:
     eng::Sprite* getBannerB() const { return bannerB_; }
     const std::string& getBannerPath(int i) const { return bannerPaths_.at(static_cast<size_t>(i)); }
     int getNextBanner() const { return nextBanner_; }
-    eng::MenuItem* getSummonButton() const { return summonButton_; }
-    eng::Sprite* getRune() const { return rune_; }
-    eng::StrokeLabel* getStateLabel() const { return state_; }
     eng::BitmapLabel* getPriceLabel() const { return price_; }
     eng::BitmapLabel* getVozLabel() const { return voz_; }
-    eng::TextLabel* getCardCountLabel() const { return cardCount_; }
-    eng::TextLabel* getCardSlotLabel() const { return cardSlot_; }
 
 private:
     void removeBanners();
     eng::Sprite* makeBanner(eng::Sprite* frame, const std::string& path, bool hidden);
 
-    eng::Sprite* rune_ = nullptr;
-    eng::TextLabel* cardCount_ = nullptr;
-    eng::TextLabel* cardSlot_ = nullptr;
     eng::BitmapLabel* price_ = nullptr;
     eng::BitmapLabel* voz_ = nullptr;
-    eng::StrokeLabel* state_ = nullptr;
-    eng::MenuItem* summonButton_ = nullptr;
     eng::Sprite* web1_ = nullptr;
     eng::Sprite* web2_ = nullptr;
     eng::Sprite* bannerA_ = nullptr;

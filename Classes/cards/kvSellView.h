@@ -1,9 +1,6 @@
 #pragma once
 
-#include "cards/kvCardControllDelegate.h"
-#include "data/kvReloginMgr.h"
-#include "framework/TouchModifier.h"
-#include "framework/kvCCBLayer.h"
+#include "cards/kvCardScreenView.h"
 
 #include <array>
 
@@ -16,10 +13,7 @@ class StrokeLabel;
 
 // The sell screen: up to ten cards dragged from the carousel onto the targets, their prices and
 // total, and one sell request for all of them.
-class kvSellView : public kvCCBLayer,
-                   public TouchModifier,
-                   public kvCardControllDelegate,
-                   public kvReloginMgr {
+class kvSellView : public kvCardScreenView {
 public:
     static constexpr int kTargets = 10;
 
@@ -27,35 +21,25 @@ public:
     kvSellView();
     ~kvSellView() override;
 
-    void onEnter() override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
 
     int hasTouchResponse(kvCardController* controller, const eng::Point& point) override;
-    void didSelectionChanged(kvCardController* controller, int index, int cardHandle) override;
     void didSelectionDecided(kvCardController* controller, int cardHandle, int target) override;
-    void didItemSelected(kvCardController* controller, int cardHandle) override;
     int ctrlTouchBegan(eng::TouchSet* touches) override;
     int ctrlTouchMoved(eng::TouchSet* touches) override;
-    int ctrlTouchEnded(eng::TouchSet* touches) override;
 
     bool isTargetCard(int handle) const;
     int getDeckIconIndexThatContainsPoint(const eng::Point& world) const;
     void refreshTargetIcons();
-    void refreshCards(bool force);
-    void refreshHideMaterialBtn();
+    void refreshCards(bool force) override;
+    void refreshHideMaterialBtn() override;
     void initializeSellTargets();
-    void initMaterialVisibleState();
     void confirmSell();
     void showPopupSellResult(float);
-    void restartApp();
-    void closePopupMenu();
 
-    void pressedCloseBtn(eng::Ref* sender);
-    void pressedDetailBtn(eng::Ref* sender);
     void pressedCardSellBtn(eng::Ref* sender);
-    void pressedHideMaterialBtn(eng::Ref* sender);
     void pressedCardIconBtn(eng::Ref* sender);
 
     const std::array<int, kTargets>& getTargets() const { return m_targets; }
@@ -72,14 +56,11 @@ public:
     static float priceOf(int handle);
 
 private:
-    void CheckRelogin(float);
     void sendSellInfoToServer(float);
-    void showCardDetail(int handle);
     void refreshGoldLabel();
 
     std::array<int, kTargets> m_targets{};
     int m_totalPrice = 0;
-    int m_dragSlot = -1;
 
     std::array<eng::Sprite*, kTargets> m_icon{};
     std::array<eng::Sprite*, kTargets> m_type{};

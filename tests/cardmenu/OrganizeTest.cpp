@@ -203,13 +203,15 @@ TEST(Organize, NoChangeLeavesWithoutRequest) {
     EXPECT_EQ(o.serverLog().find("/card/ondeck_multi.php"), std::string::npos);
 }
 
-// A refused or failed save keeps the hero's decks; 33 offers a retry, another code the title.
+// A refused or failed save keeps the hero's decks; 33 offers a retry, any other code the title.
 TEST(Organize, SaveFailures) {
     const struct {
         const char* answer; // null: no server
         const char* popup;
     } rows[] = {
         {R"({"ServerResult": "6", "ResponseData": ""})", "The connection was lost. Please start again."},
+        // Saving decks has no box-full popup.
+        {R"({"ServerResult": "15", "ResponseData": ""})", "The connection was lost. Please start again."},
         {nullptr, "The request failed. Try again?"},
     };
     for (const auto& r : rows) {
