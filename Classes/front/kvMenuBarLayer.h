@@ -8,13 +8,12 @@
 class kvMenuBarLayer : public kvMenuBarBase {
 public:
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
-    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
 
-    void pressedCardButton(eng::Ref* sender);
-    void pressedQuestButton(eng::Ref* sender);
-    void pressedSummonButton(eng::Ref* sender);
-    void pressedShopButton(eng::Ref* sender);
+    void pressedCardButton(eng::Ref* sender) override;
+    void pressedQuestButton(eng::Ref* sender) override;
+    void pressedSummonButton(eng::Ref* sender) override;
+    void pressedShopButton(eng::Ref* sender) override;
 
     void onSchedule(float dt);
     void updateSummonCount();
