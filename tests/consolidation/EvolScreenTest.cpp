@@ -233,7 +233,8 @@ TEST(EvolScreen, RequestAndFailureRoads) {
             EXPECT_NE(dynamic_cast<kvCardFullPopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup()),
                       nullptr);
         else
-            EXPECT_EQ(e.s.popupContents(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup)) << row.what;
+            EXPECT_EQ(e.s.popupContents(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup))
+                << row.what;
         if (gone) {
             // Yes asks again 0.1 s later, behind the overlay with the button off.
             e.s.harness.advance(0.3);
