@@ -177,28 +177,27 @@ void kvTableView::reloadData() {
     setContentOffset(container_->getPosition());
 }
 
-eng::Node* kvTableView::getPrevPageBtn() {
-    auto* row = addLayerFromCCBIReader<kvTableViewBtnLayer>("LIST_KAKAO_MORE.ccbi", container_, "", true,
-                                                            nullptr, true, nullptr);
+eng::Node* kvTableView::addPageRow(const char* layoutFile, const char* rootName, const char* labelKey,
+                                   eng::SEL_MenuHandler step) {
+    auto* row = addLayerFromCCBIReader<kvTableViewBtnLayer>(layoutFile, container_, rootName, true, nullptr,
+                                                            true, nullptr);
     if (!row)
         return nullptr;
-    row->setText(kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_PRE_LIST"));
-    row->setCallBack(this, eng_menu_selector(kvTableView::gotoPrevPage));
+    row->setText(kvSqlite3Mgr::sharedInstance()->getUILabelTable(labelKey));
+    row->setCallBack(this, step);
     rows_.push_back(row);
     Listposinit();
     return row;
 }
 
+eng::Node* kvTableView::getPrevPageBtn() {
+    return addPageRow("LIST_KAKAO_MORE.ccbi", "", "LAB_PRE_LIST",
+                      eng_menu_selector(kvTableView::gotoPrevPage));
+}
+
 eng::Node* kvTableView::getNextPageBtn() {
-    auto* row = addLayerFromCCBIReader<kvTableViewBtnLayer>("LIST_KAKAO_MORE.ccbi", container_, "", true,
-                                                            nullptr, true, nullptr);
-    if (!row)
-        return nullptr;
-    row->setText(kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_NEXT_LIST"));
-    row->setCallBack(this, eng_menu_selector(kvTableView::gotoNextPage));
-    rows_.push_back(row);
-    Listposinit();
-    return row;
+    return addPageRow("LIST_KAKAO_MORE.ccbi", "", "LAB_NEXT_LIST",
+                      eng_menu_selector(kvTableView::gotoNextPage));
 }
 
 void kvTableView::gotoNextPage(eng::Ref* sender) {

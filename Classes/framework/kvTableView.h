@@ -77,6 +77,11 @@ public:
     static constexpr float kDeceleration = 0.95f;
 
 protected:
+    // A "previous" or "next" row read from a layout file, with a label text and this table's page
+    // step as its callback; the saved offset is dropped so the new page starts at the top.
+    eng::Node* addPageRow(const char* layoutFile, const char* rootName, const char* labelKey,
+                          eng::SEL_MenuHandler step);
+
     // Rows made by page rows and subclasses go through here so that reloadData can place them.
     std::vector<eng::Node*> rows_;
 

@@ -1,5 +1,8 @@
 #include "front/PopupPress.h"
 
+#include "framework/kvPopUpMgr.h"
+#include "framework/kvSoundMgr.h"
+
 #include "eng/node/MenuItem.h"
 
 namespace PopupPress {
@@ -11,6 +14,15 @@ bool take(eng::Ref* sender) {
     if (item)
         item->setEnabled(false);
     return true;
+}
+
+void closeThen(eng::Ref* sender, const std::function<void()>& next) {
+    if (!take(sender))
+        return;
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+    kvPopUpMgr::instance()->cleanupPopup();
+    if (next)
+        next();
 }
 
 } // namespace PopupPress

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace eng {
 class Ref;
 }
@@ -10,5 +12,9 @@ namespace PopupPress {
 
 // False when the pressed button is already off.
 bool take(eng::Ref* sender);
+
+// Takes the press, plays the OK sound, closes the popup on top and then runs next. The popup is
+// gone by then, so next must carry what it needs (the owner) by value.
+void closeThen(eng::Ref* sender, const std::function<void()>& next);
 
 } // namespace PopupPress

@@ -1,26 +1,10 @@
 #include "front/kvAgreeTermsLayer.h"
 
 #include "framework/kvPopUpMgr.h"
-#include "framework/kvSoundMgr.h"
+#include "front/PopupPress.h"
 #include "front/kvTitleLayer.h"
 
-#include "eng/node/MenuItem.h"
-
 #include <string>
-
-namespace {
-
-// The button is off before anything starts, so a second press in the same frame does nothing.
-bool takePress(eng::Ref* sender) {
-    auto* item = dynamic_cast<eng::MenuItem*>(sender);
-    if (item && !item->isEnabled())
-        return false;
-    if (item)
-        item->setEnabled(false);
-    return true;
-}
-
-} // namespace
 
 kvAgreeTermsLayer* kvAgreeTermsLayer::create() {
     auto* layer = new kvAgreeTermsLayer();
@@ -58,21 +42,15 @@ eng::SEL_MenuHandler kvAgreeTermsLayer::onResolveMenuItemSelector(eng::Ref* targ
 }
 
 void kvAgreeTermsLayer::pressedTermsBtn(eng::Ref* sender) {
-    if (!takePress(sender))
-        return;
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    kvTitleLayer* owner = owner_;
-    ClosePopup();
-    if (owner)
-        owner->showTermsPopup();
+    PopupPress::closeThen(sender, [owner = owner_] {
+        if (owner)
+            owner->showTermsPopup();
+    });
 }
 
 void kvAgreeTermsLayer::pressedAgreeBtn(eng::Ref* sender) {
-    if (!takePress(sender))
-        return;
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    kvTitleLayer* owner = owner_;
-    ClosePopup();
-    if (owner)
-        owner->cbShowPopupAgree();
+    PopupPress::closeThen(sender, [owner = owner_] {
+        if (owner)
+            owner->cbShowPopupAgree();
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
 #include "framework/kvPopUpMgr.h"
@@ -48,11 +49,7 @@ bool kvETCLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
 eng::SEL_MenuHandler kvETCLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
     if (target != this || !name)
         return nullptr;
-    struct Row {
-        const char* selector;
-        eng::SEL_MenuHandler handler;
-    };
-    static const Row rows[] = {
+    static const LayoutBinding::Selector rows[] = {
         {"NOTICE_GEM", eng_menu_selector(kvETCLayer::pressedNoticeBtn)},
         {"FRIEND_GEM", eng_menu_selector(kvETCLayer::pressedFriendBtn)},
         {"OPTION_GEM", eng_menu_selector(kvETCLayer::pressedOptionBtn)},
@@ -65,11 +62,7 @@ eng::SEL_MenuHandler kvETCLayer::onResolveMenuItemSelector(eng::Ref* target, con
         {"HELP_GEM", eng_menu_selector(kvETCLayer::pressedHelpBtn)},
         {"COLLECTION_GEM", eng_menu_selector(kvETCLayer::pressedCardCBtn)},
     };
-    const std::string selector = name;
-    for (const Row& row : rows)
-        if (selector == row.selector)
-            return row.handler;
-    return nullptr;
+    return LayoutBinding::findSelector(rows, name);
 }
 
 void kvETCLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {

@@ -1,26 +1,10 @@
 #include "front/kvInquiryPopupLayer.h"
 
 #include "framework/kvPopUpMgr.h"
-#include "framework/kvSoundMgr.h"
+#include "front/PopupPress.h"
 #include "front/kvTitleLayer.h"
 
-#include "eng/node/MenuItem.h"
-
 #include <string>
-
-namespace {
-
-// The button is off before anything starts, so a second press in the same frame does nothing.
-bool takePress(eng::Ref* sender) {
-    auto* item = dynamic_cast<eng::MenuItem*>(sender);
-    if (item && !item->isEnabled())
-        return false;
-    if (item)
-        item->setEnabled(false);
-    return true;
-}
-
-} // namespace
 
 kvInquiryPopupLayer* kvInquiryPopupLayer::create() {
     auto* layer = new kvInquiryPopupLayer();
@@ -60,27 +44,21 @@ eng::SEL_MenuHandler kvInquiryPopupLayer::onResolveMenuItemSelector(eng::Ref* ta
 }
 
 void kvInquiryPopupLayer::pressedTransferBtn(eng::Ref* sender) {
-    if (!takePress(sender))
-        return;
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    kvTitleLayer* owner = owner_;
-    ClosePopup();
-    if (owner)
-        owner->showTransferPopup();
+    PopupPress::closeThen(sender, [owner = owner_] {
+        if (owner)
+            owner->showTransferPopup();
+    });
 }
 
 void kvInquiryPopupLayer::pressedInquiryBtn(eng::Ref* sender) {
-    if (!takePress(sender))
-        return;
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    kvTitleLayer* owner = owner_;
-    ClosePopup();
-    if (owner)
-        owner->showInquiryPopup();
+    PopupPress::closeThen(sender, [owner = owner_] {
+        if (owner)
+            owner->showInquiryPopup();
+    });
 }
 
 void kvInquiryPopupLayer::pressedCloseBtn(eng::Ref* sender) {
-    if (!takePress(sender))
+    if (!PopupPress::take(sender))
         return;
     ClosePopup();
 }

@@ -7,6 +7,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvGaugeSprite.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -230,11 +231,27 @@ void kvMenuBarBase::updateStemina() {
     setText(staminaRemain_, staminaCountdown(shown, info.maxStamina, info.staminaSeconds, period));
 }
 
+eng::SEL_MenuHandler kvMenuBarBase::onResolveMenuItemSelector(eng::Ref*, const char* name) {
+    static const LayoutBinding::Selector buttons[] = {
+        {"HOME_GCB", eng_menu_selector(kvMenuBarBase::pressedHomeButton)},
+        {"CARD_GCB", eng_menu_selector(kvMenuBarBase::pressedCardButton)},
+        {"QUEST_GCB", eng_menu_selector(kvMenuBarBase::pressedQuestButton)},
+        {"SUMMON_GCB", eng_menu_selector(kvMenuBarBase::pressedSummonButton)},
+        {"SHOP_GCB", eng_menu_selector(kvMenuBarBase::pressedShopButton)},
+        {"VOZ_GCB", eng_menu_selector(kvMenuBarBase::pressedShopButton)},
+    };
+    return LayoutBinding::findSelector(buttons, name);
+}
+
+void kvMenuBarBase::startSceneChange() {
+    runSceneChangeDelegate();
+    kvSoundMgr::instance()->playSE(SE_OK, false);
+}
+
 void kvMenuBarBase::pressedHomeButton(eng::Ref*) {
     if (disabled_)
         return;
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     changeScene(SCENE_HOME);
 }
 

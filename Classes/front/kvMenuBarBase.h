@@ -27,7 +27,13 @@ public:
     kvGaugeSprite* getGaugeStamina() const { return staminaGauge_; }
     kvGaugeSprite* getGuageExp() const { return expGauge_; }
 
+    // The five bar buttons, "VOZ_GCB" (the Voz count) leading to the shop as "SHOP_GCB" does.
+    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     void pressedHomeButton(eng::Ref* sender);
+    virtual void pressedCardButton(eng::Ref* sender) = 0;
+    virtual void pressedQuestButton(eng::Ref* sender) = 0;
+    virtual void pressedSummonButton(eng::Ref* sender) = 0;
+    virtual void pressedShopButton(eng::Ref* sender) = 0;
 
     void updateStemina();
     void updateVoz();
@@ -50,6 +56,8 @@ protected:
     // The card-box test of the quest button: popup 5 on the home screen, the home screen elsewhere;
     // else the quest map.
     void goToQuest();
+    // How a button starts leaving the screen: the scene-change delegate, then the OK sound.
+    void startSceneChange();
     static void changeScene(int scene);
     static void setText(eng::Node* label, const std::string& text);
 

@@ -8,7 +8,6 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
-#include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
 #include "world/kvEventMgr.h"
 
@@ -47,23 +46,6 @@ bool kvMenuBarLayer::onAssignMember(eng::Ref* target, const char* name, eng::Nod
         return true;
     }
     return kvMenuBarBase::onAssignMember(target, name, node);
-}
-
-eng::SEL_MenuHandler kvMenuBarLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
-    if (!name)
-        return nullptr;
-    const std::string n = name;
-    if (n == "HOME_GCB")
-        return eng_menu_selector(kvMenuBarBase::pressedHomeButton);
-    if (n == "CARD_GCB")
-        return eng_menu_selector(kvMenuBarLayer::pressedCardButton);
-    if (n == "QUEST_GCB")
-        return eng_menu_selector(kvMenuBarLayer::pressedQuestButton);
-    if (n == "SUMMON_GCB")
-        return eng_menu_selector(kvMenuBarLayer::pressedSummonButton);
-    if (n == "SHOP_GCB" || n == "VOZ_GCB")
-        return eng_menu_selector(kvMenuBarLayer::pressedShopButton);
-    return nullptr;
 }
 
 int kvMenuBarLayer::summonCount(int voz, int friendPoint, int vozCost, int pointCost) {
@@ -116,24 +98,21 @@ void kvMenuBarLayer::onSchedule(float) {
 void kvMenuBarLayer::pressedCardButton(eng::Ref*) {
     if (disabled_)
         return;
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     changeScene(SCENE_TEAM_MENU);
 }
 
 void kvMenuBarLayer::pressedShopButton(eng::Ref*) {
     if (disabled_)
         return;
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     changeScene(SCENE_ITEM_SHOP);
 }
 
 void kvMenuBarLayer::pressedQuestButton(eng::Ref*) {
     if (disabled_)
         return;
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     goToQuest();
 }
 
@@ -144,8 +123,7 @@ bool kvMenuBarLayer::readSummonEvents(const Json::Value& data) {
 void kvMenuBarLayer::pressedSummonButton(eng::Ref*) {
     if (disabled_)
         return;
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     showProgress(kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_CONNECT_SERVER").c_str());
     const std::string id = eng::Settings::getInstance()->getStringForKey("UniqueID", "0");
     // A refused or failed refresh keeps the events of the last login.

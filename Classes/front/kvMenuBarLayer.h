@@ -12,13 +12,12 @@ class Value;
 class kvMenuBarLayer : public kvMenuBarBase {
 public:
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
-    eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
 
-    void pressedCardButton(eng::Ref* sender);
-    void pressedQuestButton(eng::Ref* sender);
-    void pressedSummonButton(eng::Ref* sender);
-    void pressedShopButton(eng::Ref* sender);
+    void pressedCardButton(eng::Ref* sender) override;
+    void pressedQuestButton(eng::Ref* sender) override;
+    void pressedSummonButton(eng::Ref* sender) override;
+    void pressedShopButton(eng::Ref* sender) override;
     // The summon-event refresh answer into the event manager; false when it holds no readable list.
     static bool readSummonEvents(const Json::Value& data);
 

@@ -4,6 +4,7 @@
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/TextUtil.h"
 #include "framework/kvDeploymentConfig.h"
 #include "framework/kvPopUpMgr.h"
@@ -126,11 +127,7 @@ bool kvOptionLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node)
 eng::SEL_MenuHandler kvOptionLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
     if (target != this || !name)
         return nullptr;
-    struct Row {
-        const char* selector;
-        eng::SEL_MenuHandler handler;
-    };
-    static const Row rows[] = {
+    static const LayoutBinding::Selector rows[] = {
         {"OPTION_BACK_SEO", eng_menu_selector(kvOptionLayer::pressedBackBtn)},
         {"BGSOUND_ON_SEO", eng_menu_selector(kvOptionLayer::pressedBgSoundOn)},
         {"BGSOUND_OFF_SEO", eng_menu_selector(kvOptionLayer::pressedBgSoundOff)},
@@ -147,11 +144,7 @@ eng::SEL_MenuHandler kvOptionLayer::onResolveMenuItemSelector(eng::Ref* target, 
         {"SEND_SEO", eng_menu_selector(kvOptionLayer::pressedSend)},
         {"TRANSFER_SEO", eng_menu_selector(kvOptionLayer::pressedTransferInfo)},
     };
-    const std::string selector = name;
-    for (const Row& row : rows)
-        if (selector == row.selector)
-            return row.handler;
-    return nullptr;
+    return LayoutBinding::findSelector(rows, name);
 }
 
 void kvOptionLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {

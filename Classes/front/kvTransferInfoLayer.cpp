@@ -1,7 +1,5 @@
 #include "front/kvTransferInfoLayer.h"
 
-#include "framework/kvPopUpMgr.h"
-#include "framework/kvSoundMgr.h"
 #include "front/PopupPress.h"
 #include "front/kvOptionLayer.h"
 
@@ -29,18 +27,12 @@ eng::SEL_MenuHandler kvTransferInfoLayer::onResolveMenuItemSelector(eng::Ref* ta
 }
 
 void kvTransferInfoLayer::pressedTransferBtn(eng::Ref* sender) {
-    if (!PopupPress::take(sender))
-        return;
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    kvOptionLayer* owner = owner_;
-    kvPopUpMgr::instance()->cleanupPopup();
-    if (owner)
-        owner->pressedTransferSetup();
+    PopupPress::closeThen(sender, [owner = owner_] {
+        if (owner)
+            owner->pressedTransferSetup();
+    });
 }
 
 void kvTransferInfoLayer::pressedCancelBtn(eng::Ref* sender) {
-    if (!PopupPress::take(sender))
-        return;
-    kvSoundMgr::instance()->playSE(SE_OK, false);
-    kvPopUpMgr::instance()->cleanupPopup();
+    PopupPress::closeThen(sender, nullptr);
 }

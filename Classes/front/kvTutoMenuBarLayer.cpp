@@ -4,7 +4,6 @@
 #include "data/kvCharStatus.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
-#include "framework/kvSoundMgr.h"
 #include "front/kvTutorialProgress.h"
 #include "platform/kvFiveRocks.h"
 
@@ -55,23 +54,10 @@ std::string kvTutoMenuBarLayer::guidanceName(int n, int ordinal) {
     return std::to_string(n) + "_" + kOrdinals[ordinal];
 }
 
-eng::SEL_MenuHandler kvTutoMenuBarLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
-    if (!name)
-        return nullptr;
-    const std::string n = name;
-    if (n == "HOME_GCB")
-        return eng_menu_selector(kvMenuBarBase::pressedHomeButton);
-    if (n == "CARD_GCB")
-        return eng_menu_selector(kvTutoMenuBarLayer::pressedCardButton);
-    if (n == "QUEST_GCB")
-        return eng_menu_selector(kvTutoMenuBarLayer::pressedQuestButton);
-    if (n == "SUMMON_GCB")
-        return eng_menu_selector(kvTutoMenuBarLayer::pressedSummonButton);
-    if (n == "SHOP_GCB" || n == "VOZ_GCB")
-        return eng_menu_selector(kvTutoMenuBarLayer::pressedShopButton);
-    if (n == "NEXT_STB")
+eng::SEL_MenuHandler kvTutoMenuBarLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
+    if (name && std::string(name) == "NEXT_STB")
         return eng_menu_selector(kvTutoMenuBarLayer::pressedTutoAniButton);
-    return nullptr;
+    return kvMenuBarBase::onResolveMenuItemSelector(target, name);
 }
 
 void kvTutoMenuBarLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
@@ -122,8 +108,7 @@ void kvTutoMenuBarLayer::pressedCardButton(eng::Ref*) {
     if (disabled_)
         return;
     advanceStep(1);
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     changeScene(SCENE_TEAM_MENU);
 }
 
@@ -131,16 +116,14 @@ void kvTutoMenuBarLayer::pressedSummonButton(eng::Ref*) {
     if (disabled_)
         return;
     advanceStep(1);
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     changeScene(SCENE_SUMMON_MAIN);
 }
 
 void kvTutoMenuBarLayer::pressedQuestButton(eng::Ref*) {
     if (disabled_)
         return;
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     const int step = tutorialStep();
     if (step == 1 || step == 3)
         storeTutorialStep(step + 1);
@@ -151,7 +134,6 @@ void kvTutoMenuBarLayer::pressedShopButton(eng::Ref*) {
     // The shop opens only in the summon tutorial.
     if (disabled_ || currentAnimation() != 5)
         return;
-    runSceneChangeDelegate();
-    kvSoundMgr::instance()->playSE(SE_OK, false);
+    startSceneChange();
     changeScene(SCENE_ITEM_SHOP);
 }

@@ -11,10 +11,10 @@ public:
     eng::SEL_MenuHandler onResolveMenuItemSelector(eng::Ref* target, const char* name) override;
     void completedAnimationSequenceNamed(const char* name) override;
 
-    void pressedCardButton(eng::Ref* sender);
-    void pressedQuestButton(eng::Ref* sender);
-    void pressedSummonButton(eng::Ref* sender);
-    void pressedShopButton(eng::Ref* sender);
+    void pressedCardButton(eng::Ref* sender) override;
+    void pressedQuestButton(eng::Ref* sender) override;
+    void pressedSummonButton(eng::Ref* sender) override;
+    void pressedShopButton(eng::Ref* sender) override;
     void pressedTutoAniButton(eng::Ref* sender);
 
     void onSchedule(float dt);

@@ -5,22 +5,19 @@
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
+#include "framework/LayoutBinding.h"
 #include "framework/TimeLabel.h"
 #include "framework/kvListBtnMenu.h"
 #include "framework/kvPopUpMgr.h"
-#include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
-#include "social/SortUser.h"
+#include "social/UserCardIcons.h"
 #include "social/kvFriendListLayer.h"
 #include "social/kvUserFriendsMgr.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-#include "eng/texture/SpriteFrameCache.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 
@@ -28,12 +25,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 } // namespace
 
@@ -69,11 +61,7 @@ eng::SEL_MenuHandler kvFriendBtn::onResolveMenuItemSelector(eng::Ref* target, co
 }
 
 void kvFriendBtn::setItemData(const GAME_USER_INFO& record, int order) {
-    if (info_) {
-        info_->setString(userSortCardInfoText(record, order));
-        if (info_->getParent())
-            info_->getParent()->reorderChild(info_, 2);
-    }
+    UserCardIcons::showSortInfo(info_, record, order);
     if (rank_)
         rank_->setString(label("LAB_RANK_E") + std::to_string(record.rank));
     if (name_)
@@ -87,12 +75,7 @@ void kvFriendBtn::setItemData(const GAME_USER_INFO& record, int order) {
     if (time_)
         time_->setString(getTimeLabelFromString(record.lastLogin));
     const STATIC_CARDINFO card = GetCardInfoByIndex(cardIndex_);
-    if (icon_ && isPlainImageName(card.iconImage))
-        _ExchangeSprite(icon_, card.iconImage, false);
-    const std::string frame = GetElementSmallIconName(card.attribute);
-    if (attribute_ && isPlainImageName(frame) &&
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ATLAS_CM.plist"))
-        _ExchangeSprite(attribute_, frame, true);
+    UserCardIcons::show(icon_, attribute_, card);
 }
 
 void kvFriendBtn::setTouchAccetableArea(const eng::Rect& rect) {

@@ -1,8 +1,6 @@
 #include "social/kvFriendLayer.h"
 
-#include "data/kvSqlite3Mgr.h"
 #include "framework/addLayerFromCCBIReader.h"
-#include "framework/kvTableViewBtnLayer.h"
 #include "social/SortUser.h"
 #include "social/kvFriendBtn.h"
 #include "social/kvUserFriendsMgr.h"
@@ -34,24 +32,14 @@ eng::Node* kvFriendLayer::tableCellAtIndex(unsigned int index) {
     return row;
 }
 
-eng::Node* kvFriendLayer::pageRow(const char* labelKey, eng::SEL_MenuHandler step) {
-    auto* row = addLayerFromCCBIReader<kvTableViewBtnLayer>("LIST_FRIEND_MORE.ccbi", getContainer(),
-                                                            "LIST_MAIL_MORE", true, nullptr, true, nullptr);
-    if (!row)
-        return nullptr;
-    row->setText(kvSqlite3Mgr::sharedInstance()->getUILabelTable(labelKey));
-    row->setCallBack(this, step);
-    rows_.push_back(row);
-    Listposinit();
-    return row;
-}
-
 eng::Node* kvFriendLayer::getPrevPageBtn() {
-    return pageRow("LAB_PRE_LIST", eng_menu_selector(kvTableView::gotoPrevPage));
+    return addPageRow("LIST_FRIEND_MORE.ccbi", "LIST_MAIL_MORE", "LAB_PRE_LIST",
+                      eng_menu_selector(kvTableView::gotoPrevPage));
 }
 
 eng::Node* kvFriendLayer::getNextPageBtn() {
-    return pageRow("LAB_NEXT_LIST", eng_menu_selector(kvTableView::gotoNextPage));
+    return addPageRow("LIST_FRIEND_MORE.ccbi", "LIST_MAIL_MORE", "LAB_NEXT_LIST",
+                      eng_menu_selector(kvTableView::gotoNextPage));
 }
 
 void kvFriendLayer::reloadData() {

@@ -26,8 +26,6 @@ public:
     const std::vector<GAME_USER_INFO*>& shownList() const { return list_; }
 
 private:
-    eng::Node* pageRow(const char* labelKey, eng::SEL_MenuHandler step);
-
     static kvFriendLayer* s_current;
     int order_ = 1;
     std::vector<GAME_USER_INFO*> list_; // owned by the friend model

@@ -1,6 +1,7 @@
 #include "social/kvFriendListLayer.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -17,8 +18,6 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <vector>
 
 namespace {
@@ -30,12 +29,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 std::string bracketed(int count, int of) {
     return label("LAB_LEFT_BRACKET") + std::to_string(count) + label("LAB_SLASH") + std::to_string(of) +
@@ -78,11 +72,7 @@ bool kvFriendListLayer::onAssignMember(eng::Ref* target, const char* name, eng::
 }
 
 eng::SEL_MenuHandler kvFriendListLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
-    struct Entry {
-        const char* name;
-        eng::SEL_MenuHandler handler;
-    };
-    static const Entry entries[] = {
+    static const LayoutBinding::Selector entries[] = {
         {"FRIEND_BACK_SFR", eng_menu_selector(kvFriendListLayer::pressedBackBtn)},
         {"FRIEND_LIST_SFR", eng_menu_selector(kvFriendListLayer::pressedFriendTabBtn)},
         {"MAIL_LIST_SFR", eng_menu_selector(kvFriendListLayer::pressedMailTabBtn)},
@@ -91,10 +81,8 @@ eng::SEL_MenuHandler kvFriendListLayer::onResolveMenuItemSelector(eng::Ref* targ
         {"SORT_DROP_SFR", eng_menu_selector(kvFriendListLayer::pressedPopupSortBtn)},
         {"FRIEND_REQUEST_SFR", eng_menu_selector(kvFriendListLayer::pressedPopupFriendInviteBtn)},
     };
-    if (name)
-        for (const Entry& e : entries)
-            if (std::string(name) == e.name)
-                return e.handler;
+    if (eng::SEL_MenuHandler handler = LayoutBinding::findSelector(entries, name))
+        return handler;
     return kvCCBLayer::onResolveMenuItemSelector(target, name);
 }
 

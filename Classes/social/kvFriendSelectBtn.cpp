@@ -4,19 +4,16 @@
 #include "data/STATIC_CARDINFO.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
+#include "framework/LayoutBinding.h"
 #include "framework/TimeLabel.h"
 #include "framework/kvListBtnMenu.h"
-#include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
-#include "social/SortUser.h"
+#include "social/UserCardIcons.h"
 #include "social/kvUserHelperMgr.h"
 #include "world/kvMoveAreaLayer.h"
 
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-#include "eng/texture/SpriteFrameCache.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 
@@ -24,12 +21,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 void setLabel(eng::TextLabel* target, const std::string& text) {
     if (target)
@@ -109,17 +101,8 @@ void kvFriendSelectBtn::setItemData(GAME_USER_INFO* record, int order) {
         break;
     }
     setLabel(time_, getTimeLabelFromUserInfo(record));
-    if (icon_ && isPlainImageName(card.iconImage))
-        _ExchangeSprite(icon_, card.iconImage, false);
-    const std::string frame = GetElementSmallIconName(card.attribute);
-    if (attribute_ && isPlainImageName(frame) &&
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ATLAS_CM.plist"))
-        _ExchangeSprite(attribute_, frame, true);
-    if (info_) {
-        info_->setString(userSortCardInfoText(*record, order));
-        if (info_->getParent())
-            info_->getParent()->reorderChild(info_, 2);
-    }
+    UserCardIcons::show(icon_, attribute_, card);
+    UserCardIcons::showSortInfo(info_, *record, order);
 }
 
 void kvFriendSelectBtn::pressedFriendBtn(eng::Ref*) {

@@ -1,8 +1,6 @@
 #include "social/kvFriendSelectLayer.h"
 
-#include "data/kvSqlite3Mgr.h"
 #include "framework/addLayerFromCCBIReader.h"
-#include "framework/kvTableViewBtnLayer.h"
 #include "social/SortUser.h"
 #include "social/kvFriendSelectBtn.h"
 #include "social/kvUserHelperMgr.h"
@@ -39,24 +37,14 @@ eng::Node* kvFriendSelectLayer::tableCellAtIndex(unsigned int index) {
     return row;
 }
 
-eng::Node* kvFriendSelectLayer::pageRow(const char* labelKey, eng::SEL_MenuHandler step) {
-    auto* row = addLayerFromCCBIReader<kvTableViewBtnLayer>("LIST_HELPER_MORE.ccbi", getContainer(),
-                                                            "LIST_MAIL_MORE", true, nullptr, true, nullptr);
-    if (!row)
-        return nullptr;
-    row->setText(kvSqlite3Mgr::sharedInstance()->getUILabelTable(labelKey));
-    row->setCallBack(this, step);
-    rows_.push_back(row);
-    Listposinit();
-    return row;
-}
-
 eng::Node* kvFriendSelectLayer::getPrevPageBtn() {
-    return pageRow("LAB_PRE_LIST", eng_menu_selector(kvTableView::gotoPrevPage));
+    return addPageRow("LIST_HELPER_MORE.ccbi", "LIST_MAIL_MORE", "LAB_PRE_LIST",
+                      eng_menu_selector(kvTableView::gotoPrevPage));
 }
 
 eng::Node* kvFriendSelectLayer::getNextPageBtn() {
-    return pageRow("LAB_NEXT_LIST", eng_menu_selector(kvTableView::gotoNextPage));
+    return addPageRow("LIST_HELPER_MORE.ccbi", "LIST_MAIL_MORE", "LAB_NEXT_LIST",
+                      eng_menu_selector(kvTableView::gotoNextPage));
 }
 
 void kvFriendSelectLayer::reloadData() {

@@ -28,7 +28,6 @@ public:
     const std::vector<GAME_USER_INFO*>& shownList() const { return list_; }
 
 private:
-    eng::Node* pageRow(const char* labelKey, eng::SEL_MenuHandler step);
     void resort();
 
     static kvFriendSelectLayer* s_current;

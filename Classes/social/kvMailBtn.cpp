@@ -9,11 +9,13 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvListBtnMenu.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
+#include "social/UserCardIcons.h"
 #include "social/kvFriendListLayer.h"
 #include "social/kvMailDetailPopupLayer.h"
 #include "social/kvUserFriendsMgr.h"
@@ -22,9 +24,8 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-#include "eng/texture/SpriteFrameCache.h"
 
-#include <boost/algorithm/string/predicate.hpp>
+#include <functional>
 
 namespace {
 
@@ -34,12 +35,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 void setLabel(eng::TextLabel* target, const std::string& text) {
     if (target)
@@ -59,6 +55,26 @@ bool isSystemMail(int kind) {
 void enable(eng::MenuItem* item, bool on) {
     if (item)
         item->setEnabled(on);
+}
+
+struct Request {
+    bool sent = false;
+    int result = 0; // the server's result code; 0 when nothing was sent
+    int thrown = 0;
+};
+
+// Sends, keeping what a failed request threw, and hides the progress overlay.
+Request sendRequest(const std::function<bool(kvNetworkSender*)>& send) {
+    kvNetworkSender* sender = kvNetworkSender::Instance();
+    Request request;
+    try {
+        request.sent = send(sender);
+    } catch (kvException e) {
+        request.thrown = e;
+    }
+    hideProgress();
+    request.result = request.sent ? sender->getLastResultCode() : 0;
+    return request;
 }
 
 } // namespace
@@ -95,20 +111,14 @@ bool kvMailBtn::onAssignMember(eng::Ref* target, const char* name, eng::Node* no
 }
 
 eng::SEL_MenuHandler kvMailBtn::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
-    struct Entry {
-        const char* name;
-        eng::SEL_MenuHandler handler;
-    };
-    static const Entry entries[] = {
+    static const LayoutBinding::Selector entries[] = {
         {"VIEW_LML", eng_menu_selector(kvMailBtn::pressedViewBtn)},
         {"ACCEPT_LML", eng_menu_selector(kvMailBtn::pressedAcceptBtn)},
         {"REJECT_LML", eng_menu_selector(kvMailBtn::pressedRejectBtn)},
         {"CICON_SELECT_LML", eng_menu_selector(kvMailBtn::pressedIconBtn)},
     };
-    if (name)
-        for (const Entry& e : entries)
-            if (std::string(name) == e.name)
-                return e.handler;
+    if (eng::SEL_MenuHandler handler = LayoutBinding::findSelector(entries, name))
+        return handler;
     return kvListButtonLayer::onResolveMenuItemSelector(target, name);
 }
 
@@ -145,12 +155,7 @@ void kvMailBtn::setItemData(MESSAGE_INFO* info) {
         setLabel(time_, label("LAB_ADDFRIEND_MAIL"));
         const STATIC_CARDINFO card = GetCardInfoByIndex(info->leaderCardIndex);
         if (info->leaderCardIndex != 0) {
-            if (icon_ && isPlainImageName(card.iconImage))
-                _ExchangeSprite(icon_, card.iconImage, false);
-            const std::string frame = GetElementSmallIconName(card.attribute);
-            if (attribute_ && isPlainImageName(frame) &&
-                eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ATLAS_CM.plist"))
-                _ExchangeSprite(attribute_, frame, true);
+            UserCardIcons::show(icon_, attribute_, card);
         }
         if (info_label_) {
             info_label_->setVisible(true);
@@ -199,16 +204,10 @@ void kvMailBtn::viewStep(float) {
         hideProgress();
         return;
     }
-    bool sent = false;
-    int thrown = 0;
-    try {
-        sent = kvNetworkSender::Instance()->SendReadMessage(accountId(), info_->messageId);
-    } catch (kvException e) {
-        thrown = e;
-    }
-    hideProgress();
-    if (!sent) {
-        showRetry(thrown, eng_callfunc_selector(kvMailBtn::retryView));
+    const Request request = sendRequest(
+        [this](kvNetworkSender* sender) { return sender->SendReadMessage(accountId(), info_->messageId); });
+    if (!request.sent) {
+        showRetry(request.thrown, eng_callfunc_selector(kvMailBtn::retryView));
         return;
     }
     ViewMailDetail();
@@ -261,16 +260,10 @@ void kvMailBtn::acceptStep(float) {
         hideProgress();
         return;
     }
-    kvNetworkSender* sender = kvNetworkSender::Instance();
-    bool sent = false;
-    int thrown = 0;
-    try {
-        sent = sender->SendAcceptFriendRequest(info_->senderId, accountId(), info_->messageId);
-    } catch (kvException e) {
-        thrown = e;
-    }
-    hideProgress();
-    const int result = sent ? sender->getLastResultCode() : 0;
+    const Request request = sendRequest([this](kvNetworkSender* sender) {
+        return sender->SendAcceptFriendRequest(info_->senderId, accountId(), info_->messageId);
+    });
+    const int result = request.result;
     if (result == 1) {
         FriendInfo f;
         f.accountId = info_->senderId;
@@ -293,7 +286,7 @@ void kvMailBtn::acceptStep(float) {
     } else if (result == 4) {
         showOk("LAB_MORE_MESSAGE_DESC", "LAB_MORE_MESSAGE_TITLE");
     } else {
-        showRetry(thrown, eng_callfunc_selector(kvMailBtn::retryAccept));
+        showRetry(request.thrown, eng_callfunc_selector(kvMailBtn::retryAccept));
     }
 }
 
@@ -321,22 +314,14 @@ void kvMailBtn::rejectStep(float) {
         hideProgress();
         return;
     }
-    kvNetworkSender* sender = kvNetworkSender::Instance();
-    bool sent = false;
-    int thrown = 0;
-    try {
-        sent = sender->SendRemoveMessage(accountId(), info_->messageId);
-    } catch (kvException e) {
-        thrown = e;
-    }
-    hideProgress();
-    const int result = sent ? sender->getLastResultCode() : 0;
-    if (result == 1)
+    const Request request = sendRequest(
+        [this](kvNetworkSender* sender) { return sender->SendRemoveMessage(accountId(), info_->messageId); });
+    if (request.result == 1)
         UpdateList();
-    else if (result == 4)
+    else if (request.result == 4)
         showOk("LAB_MORE_MESSAGE_DESC", "LAB_MORE_MESSAGE_TITLE");
     else
-        showRetry(thrown, eng_callfunc_selector(kvMailBtn::retryReject));
+        showRetry(request.thrown, eng_callfunc_selector(kvMailBtn::retryReject));
 }
 
 void kvMailBtn::pressedIconBtn(eng::Ref*) {

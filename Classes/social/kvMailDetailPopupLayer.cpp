@@ -8,6 +8,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvPopUpMgr.h"
@@ -24,8 +25,6 @@
 #include "eng/texture/SpriteFrameCache.h"
 #include "eng/ui/ScrollView.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <climits>
 #include <cstdlib>
 
@@ -37,12 +36,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 void show(eng::Node* node, bool visible) {
     if (node)
@@ -76,17 +70,13 @@ bool kvMailDetailPopupLayer::onAssignMember(eng::Ref* target, const char* name, 
          bind(name, "BTN_RUNE_SELECT_PMD", node, runeSelect_) || bind(name, "BTN_CARD_PMD", node, reveal_) ||
          bind(name, "BTN_REVIEW_PMD", node, review_)))
         return true;
-    if (name && boost::algorithm::iequals(name, "TXT_CONTENTS_POPUP"))
+    if (name && LayoutBinding::sameName(name, "TXT_CONTENTS_POPUP"))
         contents_ = dynamic_cast<eng::TextLabel*>(node);
     return kvCommonPopupLayer::onAssignMember(target, name, node);
 }
 
 eng::SEL_MenuHandler kvMailDetailPopupLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
-    struct Entry {
-        const char* name;
-        eng::SEL_MenuHandler handler;
-    };
-    static const Entry entries[] = {
+    static const LayoutBinding::Selector entries[] = {
         {"YES_POPUP", eng_menu_selector(kvMailDetailPopupLayer::pressedYesBtn)},
         {"NO_POPUP", eng_menu_selector(kvMailDetailPopupLayer::pressedNoBtn)},
         {"SUB_POPUP", eng_menu_selector(kvMailDetailPopupLayer::pressedSubBtn)},
@@ -95,10 +85,8 @@ eng::SEL_MenuHandler kvMailDetailPopupLayer::onResolveMenuItemSelector(eng::Ref*
         {"CARD_PMD", eng_menu_selector(kvMailDetailPopupLayer::pressedRuneIcon)},
         {"REVIEW_PMD", eng_menu_selector(kvMailDetailPopupLayer::pressedOpenReview)},
     };
-    if (name)
-        for (const Entry& e : entries)
-            if (std::string(name) == e.name)
-                return e.handler;
+    if (eng::SEL_MenuHandler handler = LayoutBinding::findSelector(entries, name))
+        return handler;
     return kvCommonPopupLayer::onResolveMenuItemSelector(target, name);
 }
 
@@ -238,11 +226,11 @@ void kvMailDetailPopupLayer::buildRune() {
 }
 
 void kvMailDetailPopupLayer::completedAnimationSequenceNamed(const char* name) {
-    if (name && rune_ && boost::algorithm::iequals(name, "ANI_CHANGE_ON")) {
+    if (name && rune_ && LayoutBinding::sameName(name, "ANI_CHANGE_ON")) {
         rune_->runAnimation("ANI_CHANGE_OFF");
         return;
     }
-    if (name && rune_ && boost::algorithm::iequals(name, "ANI_CHANGE_OFF")) {
+    if (name && rune_ && LayoutBinding::sameName(name, "ANI_CHANGE_OFF")) {
         show(summon_, false);
         show(card_, true);
         enable(cardSelect_, true);

@@ -27,22 +27,9 @@ struct FlowStageRows : MonsterFixture {
 class BattleFlowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        files->addPackageSubfolder("data/");
-        files->addSearchPath(sandbox.writable(), true);
-        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), sandbox.writable() + "gamedata.sqlite",
-                                   std::filesystem::copy_options::overwrite_existing);
+        sandbox.useGameResources();
         kvStageInfoFromNetwork::Instance()->reset();
-        const kvPartySource::OwnedCard cards[] = {
-            {1, 5, 1, 60, 320, 60, 1, 1, 1, 1}, {2, 3, 1, 50, 260, 70, 2, 0, 0, 1},
-            {4, 7, 1, 55, 300, 40, 4, 2, 2, 1}, {1, 5, 1, 45, 280, 50, 1, 1, 1, 1},
-            {5, 9, 1, 50, 240, 65, 1, 1, 1, 1},
-        };
-        for (int i = 0; i < 5; ++i) {
-            party.owned[i + 1] = cards[i];
-            party.deck[static_cast<std::size_t>(i)] = i + 1;
-        }
+        party.useFixedFive();
         kvPuzzleFieldLayer::setDefaultPartySource(&party);
         h.fitDesignBox();
         kvSceneChangeMgr::instance()->startFirstScene();

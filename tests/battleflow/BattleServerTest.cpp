@@ -37,18 +37,6 @@
 
 namespace {
 
-// The stand-in server refuses requests stamped far from its own clock.
-HarnessConfig configNow() {
-    HarnessConfig config;
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    config.startLocalTime = text;
-    return config;
-}
-
 int countOf(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -59,21 +47,8 @@ int countOf(const std::string& text, const std::string& part) {
 class BattleServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        files->addPackageSubfolder("data/");
-        files->addSearchPath(env.box.writable(), true);
-        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
-                                   std::filesystem::copy_options::overwrite_existing);
-        const kvPartySource::OwnedCard cards[] = {
-            {1, 5, 1, 60, 320, 60, 1, 1, 1, 1}, {2, 3, 1, 50, 260, 70, 2, 0, 0, 1},
-            {4, 7, 1, 55, 300, 40, 4, 2, 2, 1}, {1, 5, 1, 45, 280, 50, 1, 1, 1, 1},
-            {5, 9, 1, 50, 240, 65, 1, 1, 1, 1},
-        };
-        for (int i = 0; i < 5; ++i) {
-            party.owned[i + 1] = cards[i];
-            party.deck[static_cast<std::size_t>(i)] = i + 1;
-        }
+        env.box.useGameResources();
+        party.useFixedFive();
         kvPuzzleFieldLayer::setDefaultPartySource(&party);
         h.fitDesignBox();
         kvSceneChangeMgr::instance()->startFirstScene();
@@ -124,7 +99,7 @@ protected:
     }
 
     PlayerEnv env;
-    AppHarness h{configNow()};
+    AppHarness h{HarnessConfig::atRealTime()};
     FakeParty party;
     std::ostringstream trace;
 };

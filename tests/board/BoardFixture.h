@@ -59,6 +59,19 @@ struct FakeParty : kvPartySource {
         return hasHelper;
     }
     bool isFriendUser(const std::string& id) const override { return friendly && id == helperCard.uniqueId; }
+
+    // The five cards the battle scene tests fight with: owned handles 1 to 5, in that deck order.
+    void useFixedFive() {
+        const OwnedCard cards[] = {
+            {1, 5, 1, 60, 320, 60, 1, 1, 1, 1}, {2, 3, 1, 50, 260, 70, 2, 0, 0, 1},
+            {4, 7, 1, 55, 300, 40, 4, 2, 2, 1}, {1, 5, 1, 45, 280, 50, 1, 1, 1, 1},
+            {5, 9, 1, 50, 240, 65, 1, 1, 1, 1},
+        };
+        for (int i = 0; i < 5; ++i) {
+            owned[i + 1] = cards[i];
+            deck[static_cast<std::size_t>(i)] = i + 1;
+        }
+    }
 };
 
 // A battle screen reduced to the board: the battle layer with its grey cover, the board layer at

@@ -156,7 +156,7 @@ TEST(CardMenu, CardBookFailuresOfferRetryOrHome) {
     menu(s)->goToCardBook(nullptr);
     s.harness.advance(0.6);
     EXPECT_EQ(s.scene(), SCENE_TEAM_MENU);
-    EXPECT_EQ(s.popupText(), "The connection was lost. Please start again.");
+    EXPECT_EQ(s.popupContents(), "The connection was lost. Please start again.");
 
     // Without a server: the retry text; yes sends again, no goes home with the music off.
     s.env.server.reset();
@@ -166,7 +166,7 @@ TEST(CardMenu, CardBookFailuresOfferRetryOrHome) {
     s.harness.advance(0.5);
     EXPECT_EQ(s.scene(), SCENE_TEAM_MENU);
     ASSERT_TRUE(s_IsPopup());
-    EXPECT_NE(s.popupText(), "The connection was lost. Please start again.");
+    EXPECT_NE(s.popupContents(), "The connection was lost. Please start again.");
     s.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getNoButton());
     s.harness.advance(0.5);
     EXPECT_EQ(s.scene(), SCENE_HOME);
@@ -223,7 +223,7 @@ TEST(CardFullPopup, ServerFailureOffersHomeAndTransportFailureStays) {
     const int before = kvUserCardMgr::Instance()->getCardCount();
     popup->pressedSellBtn(nullptr);
     s.harness.advance(0.5);
-    EXPECT_EQ(s.popupText(), "Could not reach the server. Check the connection.");
+    EXPECT_EQ(s.popupContents(), "Could not reach the server. Check the connection.");
     s.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton());
     s.harness.advance(0.5);
     EXPECT_EQ(s.scene(), SCENE_TEAM_MENU);
@@ -260,7 +260,7 @@ TEST(CardFullPopup, FailedReloadKeepsCardsAndDecksAndGoesHome) {
         ASSERT_NE(popup, nullptr);
         popup->pressedReinforceBtn(nullptr);
         s.harness.advance(0.5);
-        EXPECT_EQ(s.popupText(), "The connection was lost. Please start again.");
+        EXPECT_EQ(s.popupContents(), "The connection was lost. Please start again.");
         EXPECT_EQ(kvUserCardMgr::Instance()->getCard(101), nullptr);
         EXPECT_NE(kvUserCardMgr::Instance()->getCard(8), nullptr);
         EXPECT_EQ(kvUserCardMgr::Instance()->getCardCount(), 2);

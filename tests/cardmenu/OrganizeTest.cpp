@@ -57,7 +57,7 @@ TEST(Organize, PlacingRules) {
     // The leader dropped anywhere, itself included, is refused with a popup.
     for (int position : {0, 2}) {
         o.drop(101, position);
-        EXPECT_EQ(o.s.popupText(), "The leader cannot be removed.");
+        EXPECT_EQ(o.s.popupContents(), "The leader cannot be removed.");
         EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
         kvPopUpMgr::instance()->cleanupPopup();
     }
@@ -166,7 +166,7 @@ TEST(Organize, CostLimitOnClosing) {
         o.view->pressedCloseBtn(nullptr);
         o.s.harness.advance(0.5);
         if (std::string(max) == "44") {
-            EXPECT_EQ(o.s.popupText(), "This deck costs more than the limit.");
+            EXPECT_EQ(o.s.popupContents(), "This deck costs more than the limit.");
             EXPECT_EQ(o.view->getCurrentDeckIndex(), 2);
             EXPECT_EQ(o.s.scene(), SCENE_ORGANIZE);
         } else {
@@ -224,7 +224,7 @@ TEST(Organize, SaveFailures) {
             o.s.env.server.reset();
         o.view->pressedCloseBtn(nullptr);
         o.s.harness.advance(0.5);
-        EXPECT_EQ(o.s.popupText(), r.popup);
+        EXPECT_EQ(o.s.popupContents(), r.popup);
         EXPECT_EQ(kvCharStatus::Instance()->GetDeckCard(1, 0), 102);
         EXPECT_EQ(o.view->currentDeck()[1], 108);
         EXPECT_TRUE(o.view->getBackButton()->isEnabled());

@@ -82,7 +82,7 @@ TEST(Sell, PricesTotalAndSale) {
     EXPECT_FALSE(s_IsPopup()) << "the result follows 0.1 s later";
     sell.s.harness.advance(0.12);
     ASSERT_TRUE(s_IsPopup());
-    EXPECT_EQ(sell.s.popupText(), "The cards were sold.");
+    EXPECT_EQ(sell.s.popupContents(), "The cards were sold.");
 }
 
 TEST(Sell, PlacingRules) {
@@ -120,7 +120,7 @@ TEST(Sell, GoldCap) {
         const bool sent = sell.serverLog().find("/card/sell.php") != std::string::npos;
         EXPECT_EQ(sent, over == 0) << over;
         if (over) {
-            EXPECT_EQ(sell.s.popupText(), "This sale would take your gold above the limit.");
+            EXPECT_EQ(sell.s.popupContents(), "This sale would take your gold above the limit.");
             EXPECT_NE(kvUserCardMgr::Instance()->getCard(109), nullptr);
         }
     }
@@ -131,7 +131,7 @@ TEST(Sell, RareCardAsksFirstAndNoSellsNothing) {
     sell.place(112, 0); // rarity 1
     sell.place(108, 1); // rarity 3
     sell.view->pressedCardSellBtn(nullptr);
-    EXPECT_EQ(sell.s.popupText(), "Rare cards are among those to sell. Sell them?");
+    EXPECT_EQ(sell.s.popupContents(), "Rare cards are among those to sell. Sell them?");
     sell.s.harness.advance(0.3);
     sell.s.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getNoButton());
     sell.s.harness.advance(0.3);
@@ -175,7 +175,7 @@ TEST(Sell, FailureRoads) {
             sell.s.env.server.reset();
         sell.view->pressedCardSellBtn(nullptr);
         sell.s.harness.advance(0.4);
-        EXPECT_EQ(sell.s.popupText(), r.popup);
+        EXPECT_EQ(sell.s.popupContents(), r.popup);
         EXPECT_EQ(dynamic_cast<kvCardFullPopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup()) != nullptr,
                   r.cardBoxPopup);
         if (!*r.popup && !r.cardBoxPopup) {

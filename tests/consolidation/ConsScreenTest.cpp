@@ -164,7 +164,7 @@ TEST(ConsScreen, RareMaterialAsksFirst) {
         c.view->pressedConsBtn(nullptr);
         EXPECT_EQ(s_IsPopup(), asks) << material;
         if (asks) {
-            EXPECT_EQ(c.s.popupText(), "Rare cards are among those to sell. Sell them?");
+            EXPECT_EQ(c.s.popupContents(), "Rare cards are among those to sell. Sell them?");
             c.s.harness.advance(0.3);
             c.s.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton());
         }
@@ -218,7 +218,7 @@ TEST(ConsScreen, FailureRoads) {
         const std::string expected =
             popup == "relogin" ? kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_NETWORK_RELOGIN_DESC")
                                : popup;
-        EXPECT_EQ(c.s.popupText().substr(0, expected.size()), expected) << row.what;
+        EXPECT_EQ(c.s.popupContents().substr(0, expected.size()), expected) << row.what;
         c.s.harness.advance(0.3);
         c.s.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton());
         if (!row.answer) {
@@ -281,7 +281,7 @@ TEST(ConsScreen, HandOverAndFilter) {
 TEST(ConsScreen, Recommendation) {
     ConsScreen c;
     c.view->pressedRecommandMaterial(nullptr);
-    EXPECT_EQ(c.s.popupText(), "No material can power up this card.");
+    EXPECT_EQ(c.s.popupContents(), "No material can power up this card.");
     kvPopUpMgr::instance()->cleanupPopup();
     c.drop(119, 1);
     c.drop(114, 2);

@@ -233,7 +233,8 @@ TEST(EvolScreen, RequestAndFailureRoads) {
             EXPECT_NE(dynamic_cast<kvCardFullPopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup()),
                       nullptr);
         else
-            EXPECT_EQ(e.s.popupText(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup)) << row.what;
+            EXPECT_EQ(e.s.popupContents(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup))
+                << row.what;
         if (gone) {
             // Yes asks again 0.1 s later, behind the overlay with the button off.
             e.s.harness.advance(0.3);
@@ -241,7 +242,7 @@ TEST(EvolScreen, RequestAndFailureRoads) {
             e.s.harness.advance(0.05);
             EXPECT_FALSE(e.canEvolve());
             e.s.harness.advance(0.1);
-            EXPECT_EQ(e.s.popupText(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup));
+            EXPECT_EQ(e.s.popupContents(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(popup));
             EXPECT_TRUE(e.canEvolve());
         }
     }
@@ -293,7 +294,7 @@ TEST(EvolResult, DeckCostAfterTheRefresh) {
         if (row.scene == SCENE_ORGANIZE) {
             ASSERT_TRUE(s_IsPopup());
             kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
-            EXPECT_EQ(e.s.popupText(), "This deck costs more than the limit.");
+            EXPECT_EQ(e.s.popupContents(), "This deck costs more than the limit.");
             EXPECT_EQ(popup->getTitleLabel()->getString(), "Cost over");
             e.s.harness.advance(0.3);
             e.s.harness.tapNode(popup->getYesButton());

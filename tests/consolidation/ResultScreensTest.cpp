@@ -231,7 +231,7 @@ TEST(ConsResult, RefreshFailures) {
             r.s.env.server.reset();
         r.confirm();
         EXPECT_EQ(r.s.scene(), SCENE_CONS_RESULT) << row.what;
-        EXPECT_EQ(r.s.popupText(), label(row.popup)) << row.what;
+        EXPECT_EQ(r.s.popupContents(), label(row.popup)) << row.what;
         EXPECT_EQ(kvUserCardMgr::Instance()->getCardHandles(), cards) << row.what;
         EXPECT_EQ(allDecks(), decks) << row.what;
         r.s.harness.advance(0.3);
@@ -242,7 +242,7 @@ TEST(ConsResult, RefreshFailures) {
             r.s.harness.advance(0.05);
             EXPECT_EQ(r.view->getStep(), kvConsResultView::LOGIN) << row.what;
             r.s.harness.advance(0.15);
-            EXPECT_EQ(r.s.popupText(), label(row.popup)) << row.what;
+            EXPECT_EQ(r.s.popupContents(), label(row.popup)) << row.what;
         }
         r.s.harness.advance(0.5);
         EXPECT_EQ(r.s.scene(), row.scene) << row.what;

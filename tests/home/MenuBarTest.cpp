@@ -235,4 +235,19 @@ TEST(TutorialMenuBar, ButtonsMoveTheStepAndTheShopOnlyInTheSummonTutorial) {
     }
 }
 
+// The Voz count is a shop button on both bars; on the tutorial bar the shop still opens only in
+// the summon tutorial.
+TEST(TutorialMenuBar, VozCountLeadsToTheShop) {
+    for (int tutorialNum : {1, 0}) {
+        SCOPED_TRACE(tutorialNum);
+        TutorialBar t(tutorialNum, 0);
+        ASSERT_NE(t.bar, nullptr);
+        const eng::SEL_MenuHandler voz = t.bar->onResolveMenuItemSelector(t.bar, "VOZ_GCB");
+        ASSERT_NE(voz, nullptr);
+        (t.bar->*voz)(nullptr);
+        t.h.harness.advance(0.3);
+        EXPECT_EQ(t.h.scene(), tutorialNum == 1 ? SCENE_ITEM_SHOP : SCENE_TEAM_MENU);
+    }
+}
+
 } // namespace

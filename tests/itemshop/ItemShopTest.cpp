@@ -42,20 +42,6 @@
 
 namespace {
 
-// The stand-in server refuses requests stamped far from its own clock.
-HarnessConfig startingNow() {
-    HarnessConfig config;
-    ::setenv("TZ", config.timeZone, 1);
-    ::tzset();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    config.startLocalTime = text;
-    return config;
-}
-
 std::string decode64(std::string text) {
     for (char& c : text)
         if (c == '-')
@@ -82,7 +68,7 @@ std::string decode64(std::string text) {
 
 class ItemShop : public ::testing::Test {
 protected:
-    ItemShop() : harness(startingNow()) {}
+    ItemShop() : harness(HarnessConfig::atRealTime()) {}
 
     void SetUp() override {
         eng::FileUtils* files = eng::FileUtils::getInstance();

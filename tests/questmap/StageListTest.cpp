@@ -184,7 +184,7 @@ TEST(StageList, AShortStaminaRefillsWithVozWhenThePriceIsThere) {
     q.harness.tapNode(rowOf(q.layer(), 1102)->getMenuItem());
     q.harness.step();
     ASSERT_EQ(q.popupTitle(), "Not enough stamina");
-    q.confirmPopup();
+    q.answerPopup(true);
     q.harness.advance(0.5);
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/restore_stamina.php");
     EXPECT_NE(kvNetworkSender::Instance()->getBody().find("CharacterID="), std::string::npos);
@@ -200,13 +200,13 @@ TEST(StageList, AShortStaminaRefillsWithVozWhenThePriceIsThere) {
     user->SetStamina(0);
     q.harness.tapNode(rowOf(q.layer(), 1102)->getMenuItem());
     q.harness.step();
-    q.confirmPopup();
+    q.answerPopup(true);
     EXPECT_EQ(q.popupTitle(), "");
     q.harness.advance(0.2);
     EXPECT_EQ(q.popupTitle(), "Not enough Voz");
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/restore_stamina.php");
     EXPECT_EQ(voz(), 4);
-    q.confirmPopup();
+    q.answerPopup(true);
     q.harness.advance(0.5);
     EXPECT_EQ(q.scene(), SCENE_ITEM_SHOP);
 }
@@ -241,7 +241,7 @@ TEST(StageList, AFailedRefillKeepsVozAndStaminaAndItsYesTestsTheVozAgain) {
         user->SetStamina(1);
         q.harness.tapNode(rowOf(q.layer(), 1102)->getMenuItem());
         q.harness.step();
-        q.confirmPopup();
+        q.answerPopup(true);
         q.harness.advance(0.5);
         EXPECT_EQ(q.popupTitle(), "Network error");
         EXPECT_EQ(q.popupContents(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(c.contents));
@@ -250,7 +250,7 @@ TEST(StageList, AFailedRefillKeepsVozAndStaminaAndItsYesTestsTheVozAgain) {
         EXPECT_TRUE(rowOf(q.layer(), 1102)->getMenu()->isEnabled());
         // Yes starts again from the Voz test.
         user->voz() = 2;
-        q.confirmPopup();
+        q.answerPopup(true);
         q.harness.advance(0.5);
         EXPECT_EQ(q.popupTitle(), "Not enough Voz");
     }

@@ -44,12 +44,7 @@ std::string hexFiles(const std::string& folder) {
 class WaveFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        files->addPackageSubfolder("data/");
-        files->addSearchPath(sandbox.writable(), true);
-        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), sandbox.writable() + "gamedata.sqlite",
-                                   std::filesystem::copy_options::overwrite_existing);
+        sandbox.useGameResources();
         kvStageInfoFromNetwork::Instance()->reset();
         kvBattleRecoverMgr::DeleteInstance();
         ::srand48(1102);
@@ -57,15 +52,7 @@ protected:
         stage.setReceiptTime(1798333200);
         ASSERT_TRUE(saveSAreaInfoToFile(stage.SAreaIndex, stage));
         ASSERT_TRUE(kvStageInfoFromNetwork::Instance()->loadSAreaInfo("", "", stage.SAreaIndex));
-        const kvPartySource::OwnedCard cards[] = {
-            {1, 5, 1, 60, 320, 60, 1, 1, 1, 1}, {2, 3, 1, 50, 260, 70, 2, 0, 0, 1},
-            {4, 7, 1, 55, 300, 40, 4, 2, 2, 1}, {1, 5, 1, 45, 280, 50, 1, 1, 1, 1},
-            {5, 9, 1, 50, 240, 65, 1, 1, 1, 1},
-        };
-        for (int i = 0; i < 5; ++i) {
-            party.owned[i + 1] = cards[i];
-            party.deck[static_cast<std::size_t>(i)] = i + 1;
-        }
+        party.useFixedFive();
         kvPuzzleFieldLayer::setDefaultPartySource(&party);
         h.fitDesignBox();
         kvSceneChangeMgr::instance()->startFirstScene();

@@ -62,21 +62,6 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
-// The harness's virtual clock starts at the real time, which signed requests carry to the server.
-HarnessConfig startingNow() {
-    HarnessConfig config;
-    // The text is read in the harness's zone, which the first harness of the process has not set yet.
-    ::setenv("TZ", config.timeZone, 1);
-    ::tzset();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    config.startLocalTime = text;
-    return config;
-}
-
 // Records the purchase result each time the manager calls it back.
 class ResultProbe : public eng::Ref {
 public:
@@ -104,7 +89,7 @@ std::string pack(int idx, const char* code, int type, const char* voz = "10") {
 // logged in and the catalogue of the fixture login answer.
 class PurchaseTest : public ::testing::Test {
 protected:
-    AppHarness harness{startingNow()};
+    AppHarness harness{HarnessConfig::atRealTime()};
     GameDataSandbox box;
     TestCaFiles ca;
     std::unique_ptr<GameServerProcess> server;

@@ -3,55 +3,20 @@
 #include "data/kvCharStatus.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvDateTime.h"
-#include "framework/kvPopUpMgr.h"
-#include "framework/kvSceneChangeMgr.h"
 #include "social/kvUserFriendsMgr.h"
 #include "social/kvUserHelperMgr.h"
-
-#include "eng/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
 
-namespace {
-
-// The stand-in server refuses requests stamped far from its own clock: without a given time the
-// virtual clock starts at the real one.
-HarnessConfig configAt(const char* localNow) {
-    HarnessConfig config;
-    if (localNow) {
-        config.startLocalTime = localNow;
-    } else {
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        ::localtime_r(&now, &tm);
-        char text[32];
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-        config.startLocalTime = text;
-    }
-    return config;
-}
-
-} // namespace
-
-SocialEnv::SocialEnv(const char* localNow) : harness(configAt(localNow)) {
-    // The game's resources (layouts under "data/", the image list) with the built database.
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-    files->addPackageSubfolder("data/");
-    files->addSearchPath(env.box.writable(), true);
-    std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
-                               std::filesystem::copy_options::overwrite_existing);
-    harness.fitDesignBox();
-    kvSceneChangeMgr::instance()->startFirstScene();
-    harness.step();
+SocialEnv::SocialEnv(const char* localNow) : ScreenEnv(localNow) {
+    startFirstScene();
     kvUserHelperMgr::Instance()->reset();
 }
 
 SocialEnv::~SocialEnv() {
-    kvPopUpMgr::instance()->cleanupPopup();
+    closePopup();
     kvUserHelperMgr::Instance()->reset();
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "data/kvFriendInfoDelegate.h"
-#include "support/AppHarness.h"
-#include "support/PlayerEnv.h"
+#include "support/ScreenEnv.h"
 
 #include <string>
 #include <vector>
 
 // A player against a server (started on demand) on the virtual clock of a harness whose first
 // scene runs, with the game's layouts, so that popups open.
-class SocialEnv {
+class SocialEnv : public ScreenEnv {
 public:
     // The virtual clock starts at localNow, or at the real time when none is given.
     explicit SocialEnv(const char* localNow = nullptr);
@@ -19,9 +18,6 @@ public:
     void loginToServer(const std::string& fixturesDir = "");
     // The harness's clock set to a local time.
     static std::time_t local(const char* text);
-
-    PlayerEnv env;
-    AppHarness harness;
 };
 
 // A friend appended to the friend model, and a helper list of strangers made of bare rows.

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "support/AppHarness.h"
-#include "support/PlayerEnv.h"
+#include "support/ScreenEnv.h"
 
 #include <map>
 #include <string>
@@ -13,33 +12,23 @@ class Node;
 
 // A player signed in to the stand-in server (with fixed answers by endpoint when given), cards
 // and decks loaded, on the virtual clock of a harness that runs the game's layouts.
-class SummonEnv {
+class SummonEnv : public ScreenEnv {
 public:
     SummonEnv();
-    ~SummonEnv();
 
     void login(const std::map<std::string, std::string>& answers = {});
     // A new server with the fixed answers, the player state kept.
     void restartServer(const std::map<std::string, std::string>& answers);
     // The change without a fade, then enough frames for the entry steps.
     void goTo(int scene);
-    int scene() const;
-    // The open popup's contents ("" without one) and whether it is the card box full popup.
-    std::string popupText() const;
+    // Whether the open popup is the card box full popup.
     bool cardBoxPopup() const;
-    // Presses a popup button the way a finger does, once its opening has ended.
-    void answerPopup(bool yes);
     // The button read from the layout under that member name.
     eng::MenuItem* button(const std::string& member) const;
     // The nine banners in the cache folder, or only the first n of them.
     void writeBanners(int n = 9);
-    // The server's request log so far.
-    std::string serverLog() const;
     // Sets the player's Voz, friend points and card slots locally.
     void setBalance(int voz, int friendPoints);
     void setSlotsToCards(int extra);
     int ownedCards() const;
-
-    PlayerEnv env;
-    AppHarness harness;
 };

@@ -225,7 +225,7 @@ TEST(SummonResult, FailedRefreshRoads) {
             kvSummonResultBase* layer = result(s);
             pressOk(s, layer, premium);
             s.harness.advance(0.15);
-            EXPECT_EQ(s.popupText(), r.text);
+            EXPECT_EQ(s.popupContents(), r.text);
             EXPECT_EQ(kvUserCardMgr::Instance()->getCardHandles(), handles);
             EXPECT_EQ(allDecks(), decks);
             EXPECT_EQ(s.env.activity.achievements.count("achievement_friend_point_gacha"), 0u);
@@ -234,7 +234,7 @@ TEST(SummonResult, FailedRefreshRoads) {
             s.answerPopup(true);
             s.harness.advance(0.15);
             EXPECT_NE(s.serverLog().find("/account/account.php", logins), std::string::npos);
-            EXPECT_EQ(s.popupText(), r.text);
+            EXPECT_EQ(s.popupContents(), r.text);
             const bool network = std::string(r.answer).find("\"33\"") != std::string::npos;
             s.answerPopup(false);
             s.harness.advance(0.5);

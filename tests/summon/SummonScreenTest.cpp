@@ -360,7 +360,7 @@ TEST(SummonFailures, EachCodeTakesItsRoadAndLosesNothing) {
             if (std::string(r.popup) == "box")
                 EXPECT_TRUE(s.cardBoxPopup());
             else if (*r.popup)
-                EXPECT_EQ(s.popupText(), r.popup);
+                EXPECT_EQ(s.popupContents(), r.popup);
             else
                 EXPECT_FALSE(s_IsPopup());
             EXPECT_EQ(button->isEnabled(), r.enabled);
@@ -385,17 +385,17 @@ TEST(SummonFailures, RetryAfterATransportFailure) {
         eng::MenuItem* button = s.button(screen.button);
         screen.press(s, button);
         s.harness.advance(0.4);
-        ASSERT_EQ(s.popupText(), "The request failed. Try again?");
+        ASSERT_EQ(s.popupContents(), "The request failed. Try again?");
         s.answerPopup(true);
         EXPECT_FALSE(button->isEnabled());
         s.harness.advance(0.3);
-        ASSERT_EQ(s.popupText(), "The request failed. Try again?") << "sent again and failed again";
+        ASSERT_EQ(s.popupContents(), "The request failed. Try again?") << "sent again and failed again";
         s.answerPopup(false);
         EXPECT_TRUE(button->isEnabled());
         EXPECT_FALSE(s_IsPopup());
         screen.press(s, button);
         s.harness.advance(0.4);
-        EXPECT_EQ(s.popupText(), "The request failed. Try again?");
+        EXPECT_EQ(s.popupContents(), "The request failed. Try again?");
     }
 }
 

@@ -18,6 +18,20 @@
 
 using namespace eng;
 
+HarnessConfig HarnessConfig::atRealTime() {
+    HarnessConfig config;
+    // The text is read in the harness's zone, which the first harness of the process has not set yet.
+    ::setenv("TZ", config.timeZone, 1);
+    ::tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    config.startLocalTime = text;
+    return config;
+}
+
 AppHarness::AppHarness(HarnessConfig config) : config_(std::move(config)) {
     if (config_.timeZone) {
         setenv("TZ", config_.timeZone, 1);

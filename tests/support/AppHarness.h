@@ -18,6 +18,10 @@ struct HarnessConfig {
     int dpi = 320;
     std::string startLocalTime = "2014-03-01 09:00:00"; // virtual wall clock start
     const char* timeZone = "Asia/Tokyo";
+
+    // The virtual clock started at the real local time, for a player against the stand-in server,
+    // which refuses requests stamped far from its own clock.
+    static HarnessConfig atRealTime();
 };
 
 // Drives the engine like the phone does: a window-less view of the frame size, the frame loop on the

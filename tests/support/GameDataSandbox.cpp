@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+
 GameDataSandbox::GameDataSandbox() {
     kvSqlite3Mgr::DeleteInstance();
     eng::FileUtils::resetInstance();
@@ -20,6 +22,15 @@ GameDataSandbox::~GameDataSandbox() {
 
 std::string GameDataSandbox::fixtureDatabase() {
     return std::string(ORV_BINARY_DIR) + "/Resources/gamedata.sqlite";
+}
+
+void GameDataSandbox::useGameResources() {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+    files->addPackageSubfolder("data/");
+    files->addSearchPath(writable(), true);
+    std::filesystem::copy_file(fixtureDatabase(), writable() + "gamedata.sqlite",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 void GameDataSandbox::alterDatabase(const std::string& sql) {

@@ -15,6 +15,9 @@ public:
     static std::string fixtureDatabase();
     // Where the game keeps its cached copy.
     std::string cachedDatabase() const { return cache() + "DATA/gamedata.sqlite"; }
+    // The game's own resources (layouts under "data/", the image list) in the file search, below a
+    // fresh copy of the fixture database in the writable folder.
+    void useGameResources();
     // Runs SQL on a fresh cached copy of the fixture, before the game database is next used.
     void alterDatabase(const std::string& sql);
 };

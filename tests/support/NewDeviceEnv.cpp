@@ -15,48 +15,17 @@
 #include "eng/audio/RecordingAudioBackend.h"
 #include "eng/director/Director.h"
 #include "eng/node/MenuItem.h"
-#include "eng/node/TextLabel.h"
 #include "eng/sched/Scheduler.h"
-#include "eng/storage/FileUtils.h"
 #include "eng/storage/Settings.h"
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <filesystem>
 #include <fstream>
 
-namespace {
-
-// The stand-in server refuses requests stamped far from its own clock.
-HarnessConfig nowConfig() {
-    HarnessConfig config;
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    config.startLocalTime = text;
-    return config;
-}
-
-} // namespace
-
-NewDeviceEnv::NewDeviceEnv() : harness(nowConfig()) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-    files->addPackageSubfolder("data/");
-    files->addSearchPath(env.box.writable(), true);
-    std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
-                               std::filesystem::copy_options::overwrite_existing);
-    harness.fitDesignBox();
+NewDeviceEnv::NewDeviceEnv() {
     eng::Settings::getInstance()->setBoolForKey("AGREE_NOTICE_1", true);
-}
-
-NewDeviceEnv::~NewDeviceEnv() {
-    kvPopUpMgr::instance()->cleanupPopup();
 }
 
 void NewDeviceEnv::editDatabase(const std::string& sql) {
@@ -88,22 +57,6 @@ void NewDeviceEnv::goTo(int scene, int parameter) {
     harness.advance(0.25);
 }
 
-int NewDeviceEnv::scene() {
-    return kvSceneChangeMgr::instance()->getCurrentSceneType();
-}
-
-std::string NewDeviceEnv::popupTitle() {
-    kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
-    eng::TextLabel* l = p ? p->getTitleLabel() : nullptr;
-    return l ? l->getString() : "<none>";
-}
-
-std::string NewDeviceEnv::popupText() {
-    kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
-    eng::TextLabel* l = p ? p->getContentsLabel() : nullptr;
-    return l ? l->getString() : "<none>";
-}
-
 std::string NewDeviceEnv::label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
@@ -121,10 +74,6 @@ void NewDeviceEnv::pressNo() {
     ASSERT_NE(p->getNoButton(), nullptr);
     p->pressedCancelBtn(p->getNoButton());
     harness.step();
-}
-
-std::string NewDeviceEnv::serverLog() const {
-    return GameDataSandbox::readFile(env.box.root() + "server.log");
 }
 
 int NewDeviceEnv::requestsTo(const std::string& path) const {

@@ -2,8 +2,7 @@
 
 #include "HostTessel.h"
 
-#include "support/AppHarness.h"
-#include "support/PlayerEnv.h"
+#include "support/ScreenEnv.h"
 
 #include <map>
 #include <string>
@@ -15,11 +14,10 @@ class RecordingAudioBackend;
 
 // A device on the virtual clock of a harness that runs the game's layouts, with the fixture
 // database in the writable folder (editable before its first use), the service library's stand-in
-// and the servers on demand.
-class NewDeviceEnv {
+// and the servers on demand. The first scene is left to the test.
+class NewDeviceEnv : public ScreenEnv {
 public:
     NewDeviceEnv();
-    ~NewDeviceEnv();
 
     // Runs statements on the writable database copy (before the game opens it).
     void editDatabase(const std::string& sql);
@@ -27,16 +25,14 @@ public:
     void writeStory(const std::string& file, int steps, float stepLength = 1.0f);
     // Changes to the scene and lets its fade end.
     void goTo(int scene, int parameter);
-    static int scene();
-    // Title and contents of the open popup ("<none>" without one).
-    static std::string popupTitle();
-    static std::string popupText();
+    // Title and contents of the open popup ("<none>" without one, apart from an empty text).
+    static std::string popupTitle() { return ScreenEnv::popupTitle("<none>"); }
+    static std::string popupText() { return popupContents("<none>"); }
     static std::string label(const char* key);
     // Presses the open popup's confirm or cancel button.
     void pressYes();
     void pressNo();
-    // The stand-in server's request log, and how often it names a path.
-    std::string serverLog() const;
+    // How often the stand-in server's request log names a path.
     int requestsTo(const std::string& path) const;
     // A fresh account of the stand-in server without a starter (created by the nickname request),
     // stored and logged in.
@@ -48,7 +44,5 @@ public:
     static eng::RecordingAudioBackend& audio();
     static float timeScale();
 
-    PlayerEnv env;
-    AppHarness harness;
     host::HostTessel& tessel = host::HostTessel::instance();
 };

@@ -42,22 +42,10 @@
 
 namespace {
 
-// The stand-in server refuses requests stamped far from its own clock.
-HarnessConfig realNow() {
-    HarnessConfig config;
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    config.startLocalTime = text;
-    return config;
-}
-
 class Title : public ::testing::Test {
 protected:
     PlayerEnv env;
-    AppHarness harness{realNow()};
+    AppHarness harness{HarnessConfig::atRealTime()};
     host::HostTessel& tessel = host::HostTessel::instance();
     eng::Settings* settings = eng::Settings::getInstance();
 
