@@ -156,8 +156,9 @@ unsigned int kvSoundMgr::playSE(const std::string& rawPath, bool /*loop*/) {
     // Repeats are told apart by path, so two different files outside the table both play.
     std::string path = normalisePath(rawPath);
     double t = now();
+    // A start later than now is from before a clock reset (a new virtual clock), not a repeat.
     for (const Player& p : players_)
-        if (p.path == path && t - p.startedAt < kRepeatWindow)
+        if (p.path == path && t >= p.startedAt && t - p.startedAt < kRepeatWindow)
             return 0;
     Player player{std::make_unique<eng::AudioEngine>(), t, path};
     player.engine->setBackgroundMusicVolume(1.0f);
