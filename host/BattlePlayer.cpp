@@ -5,6 +5,7 @@
 #include "battle/BoardRandom.h"
 #include "battle/CardRevolver.h"
 #include "battle/kvBattleFSM.h"
+#include "battle/kvBattleGameOverLayer.h"
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBattleMgr.h"
 #include "battle/kvBattleRecoverMgr.h"
@@ -54,12 +55,12 @@ std::string join(const std::vector<std::string>& parts) {
         out += (out.empty() ? "" : ", ") + p;
     return out;
 }
+} // namespace
 
-kvBattleLayer* runningBattle() {
+kvBattleLayer* BattlePlayer::runningBattle() {
     auto* scene = dynamic_cast<kvBattleScene*>(eng::Director::instance()->getRunningScene());
     return scene ? scene->getBattleLayer() : nullptr;
 }
-} // namespace
 
 BattlePlayer::BattlePlayer(Hands hands, std::function<void(const std::string&)> trace)
     : hands_(std::move(hands)), trace_(std::move(trace)) {
@@ -76,6 +77,18 @@ BattlePlayer::BattlePlayer(Hands hands, std::function<void(const std::string&)> 
 BattlePlayer::~BattlePlayer() {
     kvLeaderSkillUnitAdditionalAttack::setObserver(nullptr);
     dropWave();
+}
+
+std::string BattlePlayer::stateLine(const kvBattleLayer* b) {
+    std::string board;
+    for (int kind : kvPuzzleGame::sharedInstance()->rules().kinds())
+        board += std::to_string(kind);
+    std::string monsters;
+    for (const MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters())
+        monsters += (monsters.empty() ? "" : " ") + std::to_string(m->getCurrentHp()) + "/" +
+                    std::to_string(m->getTurn());
+    return "wave " + std::to_string(b->getWaveIndex() + 1) + ", board " + board + ", monsters " + monsters +
+           ", party HP " + std::to_string(b->getPartyHp()) + ", gold " + std::to_string(b->goldGained());
 }
 
 void BattlePlayer::seedBoard(long dealSeed, unsigned puzzleSeed, unsigned blockSeed) {
@@ -366,6 +379,21 @@ void BattlePlayer::answerPopups() {
     const bool yes = !continueAnswers_.empty() && continueAnswers_.front();
     if (!continueAnswers_.empty())
         continueAnswers_.erase(continueAnswers_.begin());
+    if (auto* offer = dynamic_cast<kvBattleGameOverLayer*>(popup)) {
+        // The paid continue: its price and the Voz held, then continue or stop.
+        auto text = [](const eng::Node* n) {
+            auto* label = dynamic_cast<const eng::TextLabel*>(n);
+            return label ? "\"" + label->getString() + "\"" : std::string("none");
+        };
+        trace_("popup 11: " + text(offer->getTitleText()) + ", " + text(offer->getPriceText()) + ", held " +
+               text(offer->getVozText()));
+        trace_(std::string("answer: ") + (yes ? "continue" : "stop"));
+        if (yes)
+            offer->pressedContinueYes(nullptr);
+        else
+            offer->pressedContinueNo(nullptr);
+        return;
+    }
     trace_(std::string("answer: ") + (yes ? "continue" : "give up"));
     if (yes)
         popup->pressedConfirmBtn(nullptr);

@@ -48,10 +48,20 @@ public:
     void setStopState(int state) { stopState_ = state; }
     // Stops at the first frame after which the test holds (for example: a wave's record written).
     void setStopWhen(std::function<bool()> done) { stopWhen_ = std::move(done); }
+    // A resumed battle counts on from what was done before it was interrupted.
+    void countFrom(int turns, int wavesCleared) {
+        turn_ = turns;
+        summary_.turns = turns;
+        summary_.waves = wavesCleared;
+    }
     // Plays until the battle scene is left or maxSeconds of virtual time have passed.
     Summary play(double maxSeconds);
     static const char* outcomeName(Outcome outcome);
 
+    // The battle layer of the running battle scene; null outside a battle.
+    static kvBattleLayer* runningBattle();
+    // The battle as it stands: wave, the board's kinds, the monsters' HP and counters, party HP, gold.
+    static std::string stateLine(const kvBattleLayer* battle);
     // Fixed seeds of the board's generators, so that a battle replays.
     static void seedBoard(long dealSeed, unsigned puzzleSeed, unsigned blockSeed);
 

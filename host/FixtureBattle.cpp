@@ -82,5 +82,7 @@ bool FixtureBattle::start(const SAreaInfo& stage) {
     // The load took the saved-stage mark; the stage start leaves it set, for a resume.
     kvStageInfoFromNetwork::Instance()->saveSAreaInfo(static_cast<short>(record.SAreaIndex));
     kvUserStatus::Instance()->currentSArea = record.SAreaIndex;
+    // The stage start answer's time: the battle's play time counts from here.
+    kvUserStatus::Instance()->stageStartTime().setNow();
     return true;
 }

@@ -14,6 +14,15 @@ void HostInput::frames(double seconds) {
         frame();
 }
 
+bool HostInput::framesUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        if (done())
+            return true;
+        frame();
+    }
+    return done();
+}
+
 void HostInput::send(Phase phase, int id, const eng::Point& design) {
     eng::View* view = kvAppDelegate::sharedView();
     const eng::Point pixel = view->designToPixel(design);

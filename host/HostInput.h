@@ -2,6 +2,7 @@
 
 #include "eng/base/Geometry.h"
 
+#include <functional>
 #include <initializer_list>
 
 // The host's hands on the phone: frames on the virtual clock and touches given in design-box
@@ -11,6 +12,8 @@ public:
     static void frame();
     // round(seconds × 60) frames.
     static void frames(double seconds);
+    // Frames until the condition holds; false when it still does not after the time.
+    static bool framesUntil(const std::function<bool()>& done, double seconds);
 
     void down(int id, const eng::Point& design);
     void move(int id, const eng::Point& design);

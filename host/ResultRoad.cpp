@@ -2,6 +2,7 @@
 
 #include "HostInput.h"
 
+#include "battle/kvFirstClearLayer.h"
 #include "battle/kvLevelUpLayer.h"
 #include "battle/kvResultLayer.h"
 #include "battle/kvResultScene.h"
@@ -38,16 +39,6 @@ std::string text(const eng::Node* node) {
 kvResultLayer* screen() {
     auto* scene = dynamic_cast<kvResultScene*>(eng::Director::instance()->getRunningScene());
     return scene ? scene->getResultLayer() : nullptr;
-}
-
-// Frames until the condition holds; false after the time without it.
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-        if (done())
-            return true;
-        HostInput::frame();
-    }
-    return done();
 }
 
 bool shown(const eng::Node* node) {
@@ -93,7 +84,7 @@ void ResultRoad::chooseHelper() {
 }
 
 bool ResultRoad::play() {
-    if (!waitFor([] { return screen() && screen()->isRunning(); }, 1.0)) {
+    if (!HostInput::framesUntil([] { return screen() && screen()->isRunning(); }, 1.0)) {
         say("the result screen did not open");
         return false;
     }
@@ -103,9 +94,20 @@ bool ResultRoad::play() {
         text(member("TXT_SAREA_NAME_SBR")) + "\", gold " + text(member("TXT_GETGOLD_SBR")) + ", experience " +
         text(member("TXT_GETEXP_SBR")) + ", rank " + text(member("TXT_CHA_RANK_SBR")) + ", next rank in " +
         text(member("TXT_REMAIN_EXP_SBR")));
+    if (layer->getResult().firstClear == 1) {
+        if (!HostInput::framesUntil([layer] { return layer->getFirstClearPopup() != nullptr; }, 1.0)) {
+            say("no first-clear popup");
+            return false;
+        }
+        kvFirstClearLayer* first = layer->getFirstClearPopup();
+        HostInput::frames(0.5); // "FIRSTCLEAR"
+        say("first-clear popup: \"" + text(first->getRewardLabel()) + "\"");
+        say("tap first-clear OK");
+        input_.tap(first->getOkButton()->convertToWorldSpaceAR(eng::Point(0, 0)));
+    }
     kvLevelUpLayer* popup = nullptr;
     if (layer->getResult().rankUp != 0) {
-        if (!waitFor([layer] { return layer->getLevelUpPopup() != nullptr; }, 5.0)) {
+        if (!HostInput::framesUntil([layer] { return layer->getLevelUpPopup() != nullptr; }, 5.0)) {
             say("no level-up popup");
             return false;
         }
@@ -118,7 +120,7 @@ bool ResultRoad::play() {
         input_.tap(popup->getOkButton()->convertToWorldSpaceAR(eng::Point(0, 0)));
     }
     eng::Node* ok = member("BTN_OK_SBR");
-    if (!waitFor([ok] { return shown(ok); }, 20.0)) {
+    if (!HostInput::framesUntil([ok] { return shown(ok); }, 20.0)) {
         say("the OK button did not come");
         return false;
     }
@@ -133,7 +135,7 @@ bool ResultRoad::play() {
     say("tap OK");
     input_.tap(ok->convertToWorldSpaceAR(eng::Point(0, 0)));
     eng::Node* panel = member("GROUP_HELPER");
-    if (!waitFor([panel] { return shown(panel); }, 2.0)) {
+    if (!HostInput::framesUntil([panel] { return shown(panel); }, 2.0)) {
         say("no helper panel");
         return false;
     }
@@ -154,13 +156,14 @@ bool ResultRoad::play() {
         const auto sent = [] {
             return kvNetworkSender::Instance()->getBody().find("&ReceiverID=") != std::string::npos;
         };
-        const bool requested = waitFor(sent, 0.5);
+        const bool requested = HostInput::framesUntil(sent, 0.5);
         const std::string body = kvNetworkSender::Instance()->getBody();
         // The sender's own id stays out of the trace.
         say(requested ? "friend request: " + body.substr(body.find("ReceiverID="))
                       : std::string("no friend request sent"));
     }
-    if (!waitFor([] { return kvSceneChangeMgr::instance()->getCurrentSceneType() != SCENE_RESULT; }, 3.0)) {
+    if (!HostInput::framesUntil(
+            [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() != SCENE_RESULT; }, 3.0)) {
         say("the result screen stayed");
         return false;
     }

@@ -303,6 +303,8 @@ bool ServerRoad::session() {
         say("the battle did not end in a clear");
         return false;
     }
+    // The battle may have gone through a new start of the game, with a player state of its own.
+    user = kvUserStatus::Instance();
 
     // The battle sent the report and handed over to the result scene.
     kvBattleResult* report = kvBattleResult::Instance();

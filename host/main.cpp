@@ -9,6 +9,7 @@
 #include "HomeRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "LostBattleRoad.h"
 #include "MailRoad.h"
 #include "NewDeviceRoad.h"
 #include "PurchaseRoad.h"
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
     CardDetailRoad(input).playCancelledDrag();
     // The story and tutorial review lists from the extras screen.
     ReviewRoad(input, device).play();
+    if (!LostBattleRoad(input, fixtures).play())
+        return 1;
 
     // Effects switched off, music on: coming back resumes the music only.
     kvSoundMgr::instance()->SetEfSoundOpt(false);

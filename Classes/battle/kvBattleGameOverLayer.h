@@ -14,6 +14,7 @@ public:
     void SetCurrentLua(int amount);
     void pressedContinueYes(eng::Ref* sender);
     void pressedContinueNo(eng::Ref* sender);
+    eng::Node* getTitleText() const { return title_; }
     eng::Node* getPriceText() const { return price_; }
     eng::Node* getVozText() const { return voz_; }
 

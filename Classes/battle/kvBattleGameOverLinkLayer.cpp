@@ -1,8 +1,10 @@
 #include "battle/kvBattleGameOverLinkLayer.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
+#include "world/kvMoveAreaLayer.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
@@ -34,9 +36,11 @@ bool kvBattleGameOverLinkLayer::onAssignMember(eng::Ref*, const char* name, eng:
                 label->setString(kvSqlite3Mgr::sharedInstance()->getUILabelTable(caption));
             return true;
         }
-    for (const char* button : kButtons)
-        if (boost::algorithm::iequals(name, button))
+    for (int i = 0; i < 4; ++i)
+        if (boost::algorithm::iequals(name, kButtons[i])) {
+            buttons_[i] = dynamic_cast<eng::MenuItem*>(node);
             return true;
+        }
     return false;
 }
 
@@ -79,5 +83,9 @@ void kvBattleGameOverLinkLayer::pressedORGA_BGO(eng::Ref* sender) {
 }
 
 void kvBattleGameOverLinkLayer::pressedBATTLE_BGO(eng::Ref* sender) {
+    // The quest map opens on the tab of the stage just lost.
+    auto* item = dynamic_cast<eng::MenuItem*>(sender);
+    if (!item || item->isEnabled())
+        kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(kvUserStatus::Instance()->currentSArea);
     go(sender, SCENE_MOVE_AREA);
 }

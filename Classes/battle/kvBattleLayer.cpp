@@ -37,6 +37,7 @@
 #include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
 #include "shop/kvBattleShopPopupLayer.h"
+#include "social/kvUserHelperMgr.h"
 #include "units/ADDITIONAL_ATTACK.h"
 #include "units/AUTO_HEAL.h"
 #include "units/BUFF_ATTACK_UP.h"
@@ -55,6 +56,7 @@
 #include "units/kvMonsterGaugeLayer.h"
 #include "units/kvMonsterLayer.h"
 #include "units/kvMonsterMgr.h"
+#include "world/kvMoveAreaLayer.h"
 
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
@@ -81,6 +83,14 @@ kvBattleLayer* kvBattleLayer::create() {
     return layer;
 }
 
+namespace {
+// The battle layer whose quest facts the analytics read.
+const kvBattleLayer*& questSourceOwner() {
+    static const kvBattleLayer* owner = nullptr;
+    return owner;
+}
+} // namespace
+
 kvBattleLayer::kvBattleLayer() {
     leaderAttributes_ = LEADER_SKILL_ATTRIBUTE::create();
     leaderAttributes_->Init();
@@ -89,6 +99,21 @@ kvBattleLayer::kvBattleLayer() {
     explosionTimeBase_ = explosionTime_;
     puzzleTime_ = ConfigNumber::readFloat("PUZ_ENTIRE_TIMER_SECOND");
     InitializeBlockExistTime();
+    // The quest events of the analytics read the stage being played.
+    questSourceOwner() = this;
+    kvFiveRocks::setQuestSource([](const kvBattleLayer* layer) {
+        kvQuestFacts q;
+        kvUserStatus* user = kvUserStatus::Instance();
+        q.stage = user->currentSArea;
+        q.clearedBefore = user->isCleared != 0;
+        q.newestStage = user->isFirstPlay != 0;
+        q.startTime = user->stageStartTime();
+        if (layer) {
+            q.turns = layer->getTotalTurns();
+            q.maxCombo = layer->maxCombo();
+        }
+        return q;
+    });
 }
 
 void kvBattleLayer::InitializeBlockExistTime() {
@@ -276,6 +301,11 @@ float kvBattleLayer::CalcuModifiedPuzzleTimeWithBuff() {
 }
 
 kvBattleLayer::~kvBattleLayer() {
+    // A newer battle layer keeps its own.
+    if (questSourceOwner() == this) {
+        questSourceOwner() = nullptr;
+        kvFiveRocks::setQuestSource(nullptr);
+    }
     RemoveAllBuffSkillData();
     if (leaderAttributes_)
         leaderAttributes_->release();
@@ -1271,7 +1301,15 @@ void kvBattleLayer::RecoverMonsterInfo() {
             m->AddExtraStat(*debuff);
         entry->ClearData();
     }
+    // The saved gold already holds the gold of the monsters that fell before the save: marking
+    // them dead again must not pay it twice.
+    const unsigned long gold = goldGained_;
     mobs->deadCheck();
+    if (goldGained_ != gold) {
+        goldGained_ = gold;
+        if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
+            hud->setGold(static_cast<int>(goldGained_));
+    }
 }
 
 void kvBattleLayer::FlurryAddTurn() {
@@ -1429,6 +1467,7 @@ void kvBattleLayer::onFailureGiveUp() {
 
 void kvBattleLayer::showGameOver() {
     releaseAllBattleFieldNode();
+    kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(kvUserStatus::Instance()->currentSArea);
     kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, false);
 }
 
@@ -1566,6 +1605,8 @@ void kvBattleLayer::gameOverEnter() {
     }
     kvSoundMgr::instance()->playBGM("sounds/BGM_LOST.mp3", false);
     deleteStageFiles();
+    // The borrowed helper's use ends with the lost battle.
+    kvUserHelperMgr::Instance()->setHelper(nullptr, false);
     kvUserStatus::Instance()->continueCount() = 0;
     kvSoundMgr::instance()->stopAllSE();
     kvSoundMgr::instance()->preAllPlaySE();

@@ -41,6 +41,10 @@ void kvFiveRocks::setCardSources(CardSource card, PartySource party) {
     g_party = std::move(party);
 }
 
+void kvFiveRocks::setQuestSource(QuestSource quest) {
+    g_quest = std::move(quest);
+}
+
 void kvFiveRocks::setSources(QuestSource quest, CardSource card, PartySource party) {
     g_quest = std::move(quest);
     g_card = std::move(card);

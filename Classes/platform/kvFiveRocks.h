@@ -38,6 +38,8 @@ public:
     static void setSources(QuestSource quest, CardSource card, PartySource party);
     // The party's own sources, leaving the quest source as it is.
     static void setCardSources(CardSource card, PartySource party);
+    // The battle's own source, leaving the card sources as they are.
+    static void setQuestSource(QuestSource quest);
 
     void SendUserCohort(int index, const char* text);
     void SendUserLevel(int level);

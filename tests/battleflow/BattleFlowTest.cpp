@@ -1,6 +1,7 @@
 // Whole battles on the virtual clock: the battle scene, its state machine and battle layer played by
 // the scripted player from the first banner on.
 #include "BattleFlowFixture.h"
+#include "HostAnalyticsSdk.h"
 
 #include "battle/kvBattleGameOverLayer.h"
 #include "battle/kvBattleMenuLayer.h"
@@ -8,6 +9,7 @@
 #include "battle/kvBattleRecoverMgr.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvSoundMgr.h"
+#include "social/kvUserHelperMgr.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
@@ -83,6 +85,10 @@ TEST_F(BattleFlowFixture, ThreeWavesAreClearedAndAFailedReportKeepsTheStageForAR
 }
 
 TEST_F(BattleFlowFixture, DefeatAsksToContinueAndGivingUpEndsInGameOver) {
+    host::HostAnalyticsSdk::instance().install();
+    GAME_USER_INFO borrowed;
+    borrowed.uniqueId = "3001";
+    kvUserHelperMgr::Instance()->setHelper(&borrowed, true);
     startStage("1105");
     BattlePlayer p = player();
     p.setContinueAnswers({false});
@@ -95,6 +101,20 @@ TEST_F(BattleFlowFixture, DefeatAsksToContinueAndGivingUpEndsInGameOver) {
     EXPECT_EQ(battle()->getPartyHp(), 0u);
     EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->count(), 0);
     EXPECT_EQ(kvUserStatus::Instance()->continueCount().get(), 0);
+    // The borrowed helper goes with the lost battle.
+    EXPECT_EQ(kvUserHelperMgr::Instance()->getHelper(), nullptr);
+    // The quest events name the stage lost and time it from the stage start.
+    std::vector<std::string> quests;
+    for (const host::HostAnalyticsSdk::Event& e : host::HostAnalyticsSdk::instance().events())
+        if (e.category == "quest" && (e.name == "quest_play" || e.name == "quest_loss")) {
+            quests.push_back(e.name + " " + e.p1);
+            for (const auto& [name, value] : e.values)
+                if (name == "play_time") {
+                    EXPECT_GE(value, 0);
+                    EXPECT_LE(value, 120);
+                }
+        }
+    EXPECT_EQ(quests, (std::vector<std::string>{"quest_play 1105", "quest_loss 1105"}));
 }
 
 TEST_F(BattleFlowFixture, ContinuePriceAgainstTheVozBalance) {

@@ -219,6 +219,34 @@ TEST_F(BattleResume, SavedValuesOutsideTheirRangeLeaveTheNewBattlesOwn) {
     }
 }
 
+// A monster that fell before the kill has paid its gold into the saved total: it comes back dead,
+// and the total is not paid again.
+TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadWithoutPayingTwice) {
+    playIntoSecondWave();
+    ASSERT_EQ(battle()->getWaveIndex(), 1) << trace.str();
+    RECOVER_BATTLE::kvStageInfo* record = battle()->getStageRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_GE(record->GetMonsterDataSize(), 1);
+    record->SetMonsterCurrentHp(0, 0);
+    const int savedGold = record->gold;
+    ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(record->getNumber()));
+    Leftovers left;
+    left.keep(sandbox.root());
+    leaveBattle();
+    left.putBack();
+    kvBattleRecoverMgr::sharedInstance()->ClearData();
+
+    restartSavedBattle();
+    BattlePlayer resumed = player();
+    resumed.setStopWhen(
+        [this] { return battle() && battle()->isWavePlaced() && !battle()->isRestoringBoard(); });
+    resumed.play(10);
+    ASSERT_NE(battle(), nullptr);
+    ASSERT_FALSE(kvMonsterMgr::sharedInstance()->monsters().empty());
+    EXPECT_TRUE(kvMonsterMgr::sharedInstance()->monsters()[0]->getIsDead());
+    EXPECT_EQ(battle()->goldGained(), static_cast<unsigned long>(savedGold));
+}
+
 // The resume folder replaced by a plain file: no record can be written.
 void blockRecordFolder() {
     const std::string recover = GameFiles::cachePath() + "RECOVER";

@@ -126,3 +126,15 @@ void expectInOrderOf(const std::string& out, const char* const* lines, std::size
         at = found;
     }
 }
+
+std::vector<TimedLine> timedLines(const std::string& out) {
+    std::vector<TimedLine> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        double at = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "[%lf] %n", &at, &used) == 1 && used > 0)
+            lines.push_back({at, line.substr(static_cast<std::size_t>(used))});
+    }
+    return lines;
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Runs the host program with the given device folder and returns what it printed (stdout and
 // stderr); status is the shell's exit status, -1 when the program could not be started.
@@ -18,3 +19,11 @@ void expectInOrderOf(const std::string& out, const char* const* lines, std::size
 template <std::size_t N> void expectInOrder(const std::string& out, const char* const (&lines)[N]) {
     expectInOrderOf(out, lines, N);
 }
+
+// A printed line with its virtual time.
+struct TimedLine {
+    double at;
+    std::string text;
+};
+// Every line of out that starts with a virtual time, in order.
+std::vector<TimedLine> timedLines(const std::string& out);

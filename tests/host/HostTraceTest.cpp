@@ -242,7 +242,7 @@ TEST(HostTrace, BattlePlaysTheStageToTheResultScene) {
         "battle: outcome cleared, waves 3, turns 5, continues 0",
         "scene: show kvResultScene",
         "server: stage 1104 cleared",
-        "server: result: gold 200, rank 2, experience 1650 (+120), runes 0, first clear 0, friend points 10",
+        "server: result: gold 200, rank 2, experience 1650 (+120), runes 0, first clear 1, friend points 10",
         "server: resume files gone, SaveBattleStage 0",
         "host: done",
     };

@@ -8,31 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct Timed {
-    double at;
-    std::string text;
-};
-
-// Every printed line with its virtual time.
-std::vector<Timed> timedLines(const std::string& out) {
-    std::vector<Timed> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        double at = 0;
-        int used = 0;
-        if (std::sscanf(line.c_str(), "[%lf] %n", &at, &used) == 1 && used > 0)
-            lines.push_back({at, line.substr(static_cast<std::size_t>(used))});
-    }
-    return lines;
-}
-
-} // namespace
-
-// After the scripted battle (with a stranger's help) the result screen shows what was won, the
-// rank-up and its reward, the gauge, no runes and OK; then the helper panel, the friend request
-// answered yes, the four refresh steps and the quest map. Each line comes at its own moment of the
+// After the scripted battle (with a stranger's help) the result screen shows the first-clear reward,
+// what was won, the rank-up and its reward, the gauge, no runes and OK; then the helper panel, the friend
+// request answered yes, the four refresh steps and the quest map. Each line comes at its own moment of the
 // virtual clock, counted from the change to the result scene (the timelines' lengths, the popup's
 // slide, the request delays), so the screen plays the same on every run.
 TEST(ResultTrace, TheBattleGoesOnThroughTheResultScreenToTheQuestMap) {
@@ -46,34 +24,39 @@ TEST(ResultTrace, TheBattleGoesOnThroughTheResultScreenToTheQuestMap) {
         "scene: change to 40, fade 0.2 s, touch off",
     };
     expectInOrder(out, before);
-    const Timed expected[] = {
+    const TimedLine expected[] = {
         {0.000, "result: stage 1104: gold 200, experience +120, rank 2 (rank-up), gauge 30%, runes 0"},
+        {0.000, "result: first clear: Voz5 received"},
         {0.200, "play: result screen: \"\" \"\", gold 200, experience 120, rank 1, next rank in 0"},
-        {0.817, "result: level-up reward: Deck cost +22 up | Deck cost now 60"},
-        {1.317,
+        {0.700, "play: first-clear popup: \"Voz5 received\""},
+        {0.700, "play: tap first-clear OK"},
+        {1.833, "result: level-up reward: Deck cost +22 up | Deck cost now 60"},
+        {2.333,
          "play: level-up popup: \"Deck cost +22 up\" \"Deck cost now 60\" \"Your stamina is full again.\", "
          "rank 2"},
-        {1.317, "play: tap level-up OK"},
-        {2.233, "result: gauge to 30%"},
-        {3.633, "play: gauge at 30%, next rank in 350, runes 0 (\"No runes this time\"), OK shown"},
-        {3.633, "play: tap OK"},
-        {3.950, "result: helper stranger Helper A: friend points +10, held 310 of 1000"},
-        {4.350, "play: helper panel: \"A player helped you\", Helper A, Rank 12, Lv.6, Last play: 1 min ago, "
+        {2.333, "play: tap level-up OK"},
+        {3.250, "result: gauge to 30%"},
+        // A first clear of the area's last stage offers the first posting popup with the OK button.
+        {4.650, "popup: open 35 POPUP_POSTING_FIRST.ccbi"},
+        {4.650, "play: gauge at 30%, next rank in 350, runes 0 (\"No runes this time\"), OK shown"},
+        {4.650, "play: tap OK"},
+        {4.967, "result: helper stranger Helper A: friend points +10, held 310 of 1000"},
+        {5.367, "play: helper panel: \"A player helped you\", Helper A, Rank 12, Lv.6, Last play: 1 min ago, "
                 "Player, friend points +10, held 310, friend request offered"},
-        {4.350, "play: tap yes"},
-        {4.483, "result: friend request answered 1"},
-        {4.483,
+        {5.367, "play: tap yes"},
+        {5.500, "result: friend request answered 1"},
+        {5.500,
          "play: friend request: ReceiverID=3001&SenderNickName=Tester&CharLevel=5&CardIndex=1&CardLevel=5&"
          "SkillLevel=1&HP=320&Attack=150&Heal=60"},
-        {4.583, "result: refresh step 1 (login) done"},
-        {4.583, "result: refresh step 2 (hero record) done"},
-        {4.583, "result: refresh step 3 (card list) done"},
-        {4.583, "result: refresh step 4 (friend list) done"},
-        {4.583, "result: next scene: the quest map"},
-        {4.583, "scene: change to 8, fade 0.2 s, touch off"},
-        {4.883, "play: scene 8, helper none"},
+        {5.600, "result: refresh step 1 (login) done"},
+        {5.600, "result: refresh step 2 (hero record) done"},
+        {5.600, "result: refresh step 3 (card list) done"},
+        {5.600, "result: refresh step 4 (friend list) done"},
+        {5.600, "result: next scene: the quest map"},
+        {5.600, "scene: change to 8, fade 0.2 s, touch off"},
+        {5.900, "play: scene 8, helper none"},
     };
-    const std::vector<Timed> lines = timedLines(out);
+    const std::vector<TimedLine> lines = timedLines(out);
     // The fixture account's battle, after the new player's first one.
     std::size_t at = 0;
     while (at < lines.size() && lines[at].text.rfind("battle: ", 0) != 0)
@@ -82,7 +65,7 @@ TEST(ResultTrace, TheBattleGoesOnThroughTheResultScreenToTheQuestMap) {
         ++at;
     ASSERT_LT(at, lines.size());
     const double start = lines[at].at;
-    for (const Timed& e : expected) {
+    for (const TimedLine& e : expected) {
         while (at < lines.size() && lines[at].text != e.text)
             ++at;
         ASSERT_LT(at, lines.size()) << "missing or out of order: " << e.text;

@@ -89,15 +89,7 @@ bool readDrags(const std::string& path, std::vector<BattlePlayer::Drag>& out) {
 
 // The wave, the board's kinds, the monsters' HP and counters and the party HP, one line.
 void printSaved(kvBattleLayer* b) {
-    std::string board;
-    for (int kind : kvPuzzleGame::sharedInstance()->rules().kinds())
-        board += std::to_string(kind);
-    std::string monsters;
-    for (const MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters())
-        monsters += (monsters.empty() ? "" : " ") + std::to_string(m->getCurrentHp()) + "/" +
-                    std::to_string(m->getTurn());
-    std::printf("battle state: wave %d, board %s, monsters %s, party HP %lu, gold %lu\n",
-                b->getWaveIndex() + 1, board.c_str(), monsters.c_str(), b->getPartyHp(), b->goldGained());
+    std::printf("battle state: %s\n", BattlePlayer::stateLine(b).c_str());
 }
 
 const char* const kStagesFile = ORV_SOURCE_DIR "/tools/gameserver/fixtures/stages.json";
