@@ -269,6 +269,8 @@ bool ServerRoad::session() {
             say("deck " + std::to_string(d + 1) + ": " + std::to_string(filled) + " of 5 slots filled");
     }
 
+    if (noStage_)
+        return true;
     kvStageInfoFromNetwork* stage = kvStageInfoFromNetwork::Instance();
     if (beforeStage_)
         beforeStage_();

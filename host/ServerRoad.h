@@ -23,6 +23,8 @@ public:
     void setBeforeStage(std::function<void()> road) { beforeStage_ = std::move(road); }
     // The stage started (a fixture stage of three waves by default).
     void setStage(short stage) { stage_ = stage; }
+    // The session ends after the decks: no stage is started (a road that plays no battle).
+    void setNoStage() { noStage_ = true; }
 
     // Played after the login while the server still runs; false fails the road.
     void setPurchases(std::function<bool()> purchases) { purchases_ = std::move(purchases); }
@@ -50,4 +52,5 @@ private:
     std::function<void()> online_;
     std::function<bool(const std::string&)> content_;
     short stage_ = 1104;
+    bool noStage_ = false;
 };

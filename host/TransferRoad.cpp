@@ -100,11 +100,26 @@ public:
 
 } // namespace
 
-bool TransferRoad::play() {
-    const bool ok = extrasAndOptions() && exportAccount() && ageCheck() && importOnTitle();
+namespace {
+
+bool unlessStopped(bool ok) {
     if (!ok)
         say("the transfer road stopped");
     return ok;
+}
+
+} // namespace
+
+bool TransferRoad::play() {
+    return playOptions() && playTransfer();
+}
+
+bool TransferRoad::playOptions() {
+    return unlessStopped(extrasAndOptions());
+}
+
+bool TransferRoad::playTransfer() {
+    return unlessStopped(exportAccount() && ageCheck() && importOnTitle());
 }
 
 bool TransferRoad::extrasAndOptions() {

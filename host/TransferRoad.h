@@ -11,6 +11,10 @@ public:
     explicit TransferRoad(HostInput& input) : input_(input) {}
     // False when a step did not reach what it should.
     bool play();
+    // The two halves of play: the extras and option screens, then (on the option screen) the
+    // export, the age check and the import.
+    bool playOptions();
+    bool playTransfer();
 
 private:
     bool extrasAndOptions();
