@@ -38,6 +38,11 @@ kvCardSelectorLayer* kvCardSelectorLayer::getCurrentSelector() {
     return g_current;
 }
 
+// Its clip is set around every frame's walk of the wheel.
+kvCardSelectorLayer::kvCardSelectorLayer() {
+    setVisitEveryFrame(true);
+}
+
 bool kvCardSelectorLayer::initSelector() {
     if (!eng::Layer::init())
         return false;

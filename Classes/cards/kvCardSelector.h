@@ -97,7 +97,7 @@ public:
     static constexpr float kImageDelay = 0.2f;
 
 private:
-    kvCardSelectorLayer() = default;
+    kvCardSelectorLayer();
     bool initSelector();
 
     float getAngleForChoice(int index) const { return static_cast<float>(index) * kStep + angle_; }

@@ -32,9 +32,10 @@ void kvSoundNode::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     loaded_ = true;
 }
 
+// Drawn once, it is loaded; later frames have nothing more to draw.
 void kvSoundNode::draw() {
-    if (!loaded_)
-        loaded_ = true;
+    loaded_ = true;
+    eng::Node::draw();
 }
 
 void kvSoundNode::setVisible(bool visible) {

@@ -38,7 +38,10 @@ float clampTo(float v, float low, float high) {
 
 } // namespace
 
-kvTableView::kvTableView() = default;
+// Its clip is set around every frame's walk of its rows.
+kvTableView::kvTableView() {
+    setVisitEveryFrame(true);
+}
 
 kvTableView::~kvTableView() {
     if (trackedTouch_)

@@ -138,6 +138,46 @@ TEST(Nodes, VisitDrawsBelowZeroThenItselfThenTheRestAndSkipsHiddenSubtrees) {
     EXPECT_EQ(journal().size(), 5u) << "every frame visits";
 }
 
+// Nodes that draw nothing and did not change are left out of a frame's walk; a child added, shown or
+// reordered under them brings the walk back.
+TEST(Nodes, TheWalkComesBackToAnUnchangedSubtreeOnceAChildIsAddedShownOrReordered) {
+    AppHarness h;
+    Scene* scene = Scene::create();
+    Node* outer = Node::create();
+    Node* inner = Node::create();
+    Node* shelf = Node::create();
+    scene->addChild(outer);
+    outer->addChild(inner);
+    inner->addChild(shelf);
+    shelf->setVisible(false);
+    Director::instance()->runWithScene(scene);
+    h.step(2);
+
+    journal().clear();
+    inner->addChild(DrawProbe::create("added"));
+    h.step();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"added"}));
+
+    shelf->addChild(DrawProbe::create("shelved"));
+    journal().clear();
+    h.step();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"added"})) << "still hidden";
+    shelf->setVisible(true);
+    journal().clear();
+    h.step();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"shelved", "added"}));
+
+    Node* plain = Node::create();
+    Node* late = Node::create();
+    plain->addChild(Node::create(), 1);
+    plain->addChild(late, 2);
+    inner->addChild(plain);
+    h.step(2);
+    plain->reorderChild(late, 0);
+    h.step();
+    EXPECT_EQ(plain->getChildren().front(), late) << "sorted by the walk";
+}
+
 TEST(Nodes, UserObjectIsRetained) {
     AppHarness h;
     RefPtr<Node> node(Node::create());

@@ -368,4 +368,35 @@ TEST_F(LayoutReaderTest, SequenceTracksCanNameNodesById) {
               nullptr);
 }
 
+// A layout read again (a block's layer, 35 to a board) gets its timelines from what the first read
+// built: the same tracks on its own nodes, the same diagnostics.
+TEST_F(LayoutReaderTest, AReadOfTheSameLayoutAgainHasTheSameTimelinesAndDiagnostics) {
+    LayoutReader::setStrict(false);
+    const std::string text = doc(R"({"class": "Layer", "children": [
+                  {"class": "Node", "tag": 1, "timelines": {"S": {"position": [[0, [1, 2]], [1, [3, 4]]],
+                                                                "wobble": [[0, 1]]}}},
+                  {"class": "Node", "tag": 2, "id": "hand"}]})",
+                                 R"(, "sequences": [{"name": "S", "length": 1, "chain": "T",
+                                "tracks": {"hand": {"opacity": [[0, 10], [1, 20]]}}},
+                               {"name": "T", "length": 2}])");
+    std::vector<std::string> firstDiagnostics;
+    for (int read = 0; read < 3; ++read) {
+        SCOPED_TRACE(read);
+        LayoutReader* reader = nullptr;
+        Node* root = this->read(text, &reader);
+        ASSERT_NE(root, nullptr);
+        if (read == 0)
+            firstDiagnostics = reader->getDiagnostics();
+        EXPECT_EQ(reader->getDiagnostics(), firstDiagnostics);
+        AnimationManager* manager = reader->getAnimationManager();
+        EXPECT_FLOAT_EQ(manager->getSequenceDuration("T"), 2.0f);
+        manager->runAnimationsForSequenceNamed("S");
+        EXPECT_EQ(root->getChildByTag(1)->getPosition(), Point(1, 2));
+        EXPECT_EQ(root->getChildByTag(2)->getOpacity(), 10);
+        EXPECT_EQ(root->getChildByTag(2)->getPosition(), Point(0, 0));
+    }
+    ASSERT_EQ(firstDiagnostics.size(), 1u);
+    EXPECT_NE(firstDiagnostics[0].find("wobble"), std::string::npos);
+}
+
 } // namespace

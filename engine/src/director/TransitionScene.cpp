@@ -13,6 +13,11 @@ TransitionScene::~TransitionScene() {
         outScene_->release();
 }
 
+// It walks the scene shown beneath it every frame.
+TransitionScene::TransitionScene() {
+    setVisitEveryFrame(true);
+}
+
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (!scene)
         return false;

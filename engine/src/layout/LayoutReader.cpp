@@ -12,12 +12,14 @@
 #include "eng/layout/NodeLoader.h"
 #include "eng/layout/NodeLoaderLibrary.h"
 #include "eng/layout/SelectorResolver.h"
+#include "eng/layout/TimelineTrack.h"
 #include "eng/node/Node.h"
 #include "eng/storage/FileUtils.h"
 
 #include <json/reader.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -27,28 +29,30 @@ namespace {
 // Parsed documents by their text: a layout loaded again (a combo counter each combo, a block's layer)
 // is read from the same text, and parsing is most of a load. Keyed by the whole text, a file that
 // changes is parsed anew.
-class ParsedLayouts {
+template <class Plan> class ParsedLayouts {
 public:
-    std::shared_ptr<const Json::Value> find(const std::string& text) const {
+    struct Parsed {
+        std::shared_ptr<const Json::Value> document;
+        std::shared_ptr<Plan> plan;
+    };
+    Parsed find(const std::string& text) const {
         auto it = documents_.find(text);
-        return it == documents_.end() ? nullptr : it->second;
+        return it == documents_.end() ? Parsed{} : it->second;
     }
-    void add(const std::string& text, std::shared_ptr<const Json::Value> document) {
+    Parsed add(const std::string& text, std::shared_ptr<const Json::Value> document) {
         // A bound on what is kept; the layouts of one screen fit many times over.
         if (documents_.size() >= kMaxDocuments)
             documents_.clear();
-        documents_.emplace(text, std::move(document));
+        Parsed parsed{std::move(document), std::make_shared<Plan>()};
+        documents_.emplace(text, parsed);
+        return parsed;
     }
 
 private:
     static constexpr std::size_t kMaxDocuments = 256;
-    std::unordered_map<std::string, std::shared_ptr<const Json::Value>> documents_;
+    std::unordered_map<std::string, Parsed> documents_;
 };
 
-ParsedLayouts& parsedLayouts() {
-    static ParsedLayouts cache;
-    return cache;
-}
 } // namespace
 
 struct LayoutReader::TrackSource {
@@ -56,6 +60,33 @@ struct LayoutReader::TrackSource {
     std::string where;
     const Json::Value* timelines; // sequence name -> property -> keys; in the document being read
 };
+
+// What building a document's animation manager did (sequences added, diagnostics, tracks, in that
+// order), kept with the parsed document: a block's layer is read 35 times a board, and walking the
+// keys of its timelines was most of each read. Replayed only for nodes read as those it was made for.
+struct LayoutReader::TimelinePlan {
+    enum class Kind { Sequence, Report, Track };
+    struct Step {
+        Kind kind;
+        std::string text; // the sequence's name, the message, or the track's sequence
+        float length = 0;
+        std::string chain; // the sequence's chain, or the id of the track's node
+        int source = -1;   // the track's node as the index of its track source; -1: by its id
+        std::optional<TimelineTrack> track;
+    };
+    bool ready = false;
+    std::vector<std::pair<const Json::Value*, std::string>> sources; // timelines and where, in order
+    std::vector<std::string> ids;
+    std::vector<Step> steps;
+    std::string autoplay;
+};
+
+namespace {
+ParsedLayouts<LayoutReader::TimelinePlan>& parsedLayouts() {
+    static ParsedLayouts<LayoutReader::TimelinePlan> cache;
+    return cache;
+}
+} // namespace
 
 static bool g_strict = false;
 
@@ -149,8 +180,8 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& text, Ref* owner,
     trackSources_.clear();
     ids_.clear();
 
-    std::shared_ptr<const Json::Value> parsed = parsedLayouts().find(text);
-    if (!parsed) {
+    auto cached = parsedLayouts().find(text);
+    if (!cached.document) {
         Json::CharReaderBuilder builder;
         Json::CharReaderBuilder::strictMode(&builder.settings_);
         std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
@@ -160,17 +191,19 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& text, Ref* owner,
             fail("not a layout file: " + errors);
             return nullptr;
         }
-        parsed = document;
-        parsedLayouts().add(text, parsed);
+        cached = parsedLayouts().add(text, document);
     }
     Node* root = nullptr;
     if (hasSubstitution_) {
-        Json::Value document = *parsed;
+        Json::Value document = *cached.document;
         substitute(document);
         root = readDocument(document);
     } else {
-        root = readDocument(*parsed);
+        plan_ = cached.plan.get();
+        root = readDocument(*cached.document);
     }
+    plan_ = nullptr;
+    recording_ = nullptr;
     // They point into the document.
     trackSources_.clear();
     root_ = nullptr;
@@ -413,10 +446,10 @@ void LayoutReader::readCustom(const Json::Value& custom, Node* node, NodeLoader*
     }
 }
 
-void LayoutReader::addTracks(AnimationManager* manager, const std::string& sequence, Node* node,
-                             const std::string& where, const Json::Value& tracks) {
+void LayoutReader::addTracks(AnimationManager* manager, const std::string& sequence, Node* node, int source,
+                             const std::string& id, const std::string& where, const Json::Value& tracks) {
     if (!tracks.isObject()) {
-        report(where + ": the tracks of \"" + sequence + "\" must be an object of properties");
+        reportStep(where + ": the tracks of \"" + sequence + "\" must be an object of properties");
         return;
     }
     // Looked up once: a layout may hold many tracks per sequence.
@@ -425,14 +458,14 @@ void LayoutReader::addTracks(AnimationManager* manager, const std::string& seque
         const std::string propertyName = member.name();
         auto property = TimelineTrack::propertyFromName(propertyName);
         if (!property) {
-            report(where + ": unknown timeline property \"" + propertyName + "\"");
+            reportStep(where + ": unknown timeline property \"" + propertyName + "\"");
             continue;
         }
         const Json::Value& keys = *member;
         // Only a diagnostic needs the words that place it.
         auto context = [&] { return where + ", \"" + sequence + "\" " + propertyName; };
         if (!keys.isArray() || keys.empty()) {
-            report(context() + ": a track is a non-empty array of [time, value, easing?] keys");
+            reportStep(context() + ": a track is a non-empty array of [time, value, easing?] keys");
             continue;
         }
         TimelineTrack track(*property);
@@ -440,8 +473,8 @@ void LayoutReader::addTracks(AnimationManager* manager, const std::string& seque
         for (const auto& k : keys) {
             if (!k.isArray() || k.size() < 2 || k.size() > 3 || !k[0].isNumeric() || k[0].isBool() ||
                 !(k[0].asDouble() >= 0)) {
-                report(context() +
-                       ": a key is [time, value] or [time, value, easing] with a time of 0 or more");
+                reportStep(context() +
+                           ": a key is [time, value] or [time, value, easing] with a time of 0 or more");
                 ok = false;
                 break;
             }
@@ -449,82 +482,47 @@ void LayoutReader::addTracks(AnimationManager* manager, const std::string& seque
             key.time = k[0].asFloat();
             std::string error;
             if (!TimelineTrack::parseValue(*property, k[1], key.value, error)) {
-                report(context() + ": " + error);
+                reportStep(context() + ": " + error);
                 ok = false;
                 break;
             }
             if (k.size() == 3) {
                 auto easing = k[2].isString() ? TimelineEasing::fromName(k[2].asString()) : std::nullopt;
                 if (!easing)
-                    report(context() + ": unknown easing " + k[2].toStyledString().substr(0, 40));
+                    reportStep(context() + ": unknown easing " + k[2].toStyledString().substr(0, 40));
                 else
                     key.easing = *easing;
             }
             if (key.time > duration + 1e-6f)
-                report(context() + ": a key lies past the end of the sequence");
+                reportStep(context() + ": a key lies past the end of the sequence");
             if (!track.addKey(key)) {
-                report(context() + ": keys must come in increasing time");
+                reportStep(context() + ": keys must come in increasing time");
                 ok = false;
                 break;
             }
         }
         if (ok)
-            manager->addTrack(sequence, node, track);
+            addTrackStep(manager, sequence, node, source, id, track);
     }
 }
 
 void LayoutReader::buildAnimationManager(const Json::Value& document) {
     AnimationManager* manager = AnimationManager::create(root_);
-    std::map<std::string, std::string> chains;
-    if (document["sequences"].isArray()) {
-        for (const auto& seq : document["sequences"]) {
-            if (!seq.isObject() || !seq["name"].isString())
-                continue;
-            std::string chain = seq["chain"].isString() ? seq["chain"].asString() : "";
-            if (seq["length"].isNumeric() &&
-                manager->addSequence(seq["name"].asString(), seq["length"].asFloat(), chain))
-                chains[seq["name"].asString()] = chain;
-        }
-    }
-    for (const auto& [name, chain] : chains) {
-        if (!chain.empty() && !manager->hasSequence(chain))
-            report("sequence \"" + name + "\" chains to the unknown sequence \"" + chain + "\"");
-    }
-
-    for (const TrackSource& source : trackSources_) {
-        for (auto member = source.timelines->begin(); member != source.timelines->end(); ++member) {
-            const std::string sequence = member.name();
-            if (!manager->hasSequence(sequence)) {
-                report(source.where + ": timeline of the unknown sequence \"" + sequence + "\"");
-                continue;
-            }
-            addTracks(manager, sequence, source.node, source.where, *member);
-        }
-    }
-    if (document["sequences"].isArray()) {
-        for (const auto& seq : document["sequences"]) {
-            if (!seq.isObject() || !seq["name"].isString() || !seq["tracks"].isObject() ||
-                !manager->hasSequence(seq["name"].asString()))
-                continue;
-            for (const auto& id : seq["tracks"].getMemberNames()) {
-                auto it = ids_.find(id);
-                if (it == ids_.end()) {
-                    report("sequence \"" + seq["name"].asString() + "\" has tracks for the unknown id \"" +
-                           id + "\"");
-                    continue;
-                }
-                addTracks(manager, seq["name"].asString(), it->second, "id \"" + id + "\"",
-                          seq["tracks"][id]);
-            }
-        }
-    }
-
     std::string autoplay;
-    if (document.isMember("autoplay") && !document["autoplay"].isNull()) {
-        if (!document["autoplay"].isString() || !manager->hasSequence(document["autoplay"].asString()))
-            report("\"autoplay\" must name a sequence of the file");
-        else
-            autoplay = document["autoplay"].asString();
+    if (plan_ && plan_->ready && planFits(*plan_)) {
+        replayTimelines(*plan_, manager, autoplay);
+    } else {
+        recording_ = plan_ && !plan_->ready ? plan_ : nullptr;
+        buildTimelines(document, manager, autoplay);
+        if (recording_) {
+            for (const TrackSource& source : trackSources_)
+                recording_->sources.emplace_back(source.timelines, source.where);
+            for (const auto& [id, node] : ids_)
+                recording_->ids.push_back(id);
+            recording_->autoplay = autoplay;
+            recording_->ready = true;
+        }
+        recording_ = nullptr;
     }
     if (failed_)
         return;
@@ -537,6 +535,119 @@ void LayoutReader::buildAnimationManager(const Json::Value& document) {
     animationManager_->retain();
     if (!autoplay.empty())
         manager->runAnimationsForSequenceNamed(autoplay);
+}
+
+void LayoutReader::buildTimelines(const Json::Value& document, AnimationManager* manager,
+                                  std::string& autoplay) {
+    std::map<std::string, std::string> chains;
+    if (document["sequences"].isArray()) {
+        for (const auto& seq : document["sequences"]) {
+            if (!seq.isObject() || !seq["name"].isString())
+                continue;
+            std::string chain = seq["chain"].isString() ? seq["chain"].asString() : "";
+            if (seq["length"].isNumeric() &&
+                addSequenceStep(manager, seq["name"].asString(), seq["length"].asFloat(), chain))
+                chains[seq["name"].asString()] = chain;
+        }
+    }
+    for (const auto& [name, chain] : chains) {
+        if (!chain.empty() && !manager->hasSequence(chain))
+            reportStep("sequence \"" + name + "\" chains to the unknown sequence \"" + chain + "\"");
+    }
+
+    for (std::size_t i = 0; i < trackSources_.size(); ++i) {
+        const TrackSource& source = trackSources_[i];
+        for (auto member = source.timelines->begin(); member != source.timelines->end(); ++member) {
+            const std::string sequence = member.name();
+            if (!manager->hasSequence(sequence)) {
+                reportStep(source.where + ": timeline of the unknown sequence \"" + sequence + "\"");
+                continue;
+            }
+            addTracks(manager, sequence, source.node, static_cast<int>(i), std::string(), source.where,
+                      *member);
+        }
+    }
+    if (document["sequences"].isArray()) {
+        for (const auto& seq : document["sequences"]) {
+            if (!seq.isObject() || !seq["name"].isString() || !seq["tracks"].isObject() ||
+                !manager->hasSequence(seq["name"].asString()))
+                continue;
+            for (const auto& id : seq["tracks"].getMemberNames()) {
+                auto it = ids_.find(id);
+                if (it == ids_.end()) {
+                    reportStep("sequence \"" + seq["name"].asString() +
+                               "\" has tracks for the unknown id \"" + id + "\"");
+                    continue;
+                }
+                addTracks(manager, seq["name"].asString(), it->second, -1, id, "id \"" + id + "\"",
+                          seq["tracks"][id]);
+            }
+        }
+    }
+
+    if (document.isMember("autoplay") && !document["autoplay"].isNull()) {
+        if (!document["autoplay"].isString() || !manager->hasSequence(document["autoplay"].asString()))
+            reportStep("\"autoplay\" must name a sequence of the file");
+        else
+            autoplay = document["autoplay"].asString();
+    }
+}
+
+bool LayoutReader::addSequenceStep(AnimationManager* manager, const std::string& name, float length,
+                                   const std::string& chain) {
+    if (recording_)
+        recording_->steps.push_back({TimelinePlan::Kind::Sequence, name, length, chain, -1, std::nullopt});
+    return manager->addSequence(name, length, chain);
+}
+
+void LayoutReader::reportStep(const std::string& message) {
+    if (recording_)
+        recording_->steps.push_back({TimelinePlan::Kind::Report, message, 0, {}, -1, std::nullopt});
+    report(message);
+}
+
+void LayoutReader::addTrackStep(AnimationManager* manager, const std::string& sequence, Node* node,
+                                int source, const std::string& id, const TimelineTrack& track) {
+    if (recording_)
+        recording_->steps.push_back({TimelinePlan::Kind::Track, sequence, 0, id, source, track});
+    manager->addTrack(sequence, node, track);
+}
+
+bool LayoutReader::planFits(const TimelinePlan& plan) const {
+    if (plan.sources.size() != trackSources_.size() || plan.ids.size() != ids_.size())
+        return false;
+    for (std::size_t i = 0; i < trackSources_.size(); ++i) {
+        if (plan.sources[i].first != trackSources_[i].timelines ||
+            plan.sources[i].second != trackSources_[i].where)
+            return false;
+    }
+    std::size_t i = 0;
+    for (const auto& [id, node] : ids_) {
+        if (plan.ids[i++] != id)
+            return false;
+    }
+    return true;
+}
+
+void LayoutReader::replayTimelines(const TimelinePlan& plan, AnimationManager* manager,
+                                   std::string& autoplay) {
+    for (const TimelinePlan::Step& step : plan.steps) {
+        switch (step.kind) {
+        case TimelinePlan::Kind::Sequence:
+            manager->addSequence(step.text, step.length, step.chain);
+            break;
+        case TimelinePlan::Kind::Report:
+            report(step.text);
+            break;
+        case TimelinePlan::Kind::Track: {
+            Node* node = step.source >= 0 ? trackSources_[static_cast<std::size_t>(step.source)].node
+                                          : ids_.at(step.chain);
+            manager->addTrack(step.text, node, *step.track);
+            break;
+        }
+        }
+    }
+    autoplay = plan.autoplay;
 }
 
 } // namespace eng

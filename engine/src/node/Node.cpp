@@ -79,6 +79,7 @@ void Node::insertChild(Node* child, int zOrder, const int* tag) {
         child->setTag(*tag);
     children_.push_back(child);
     reorderDirty_ = true;
+    markWalkNeeded();
     if (child->isRGBA()) {
         child->applyParentOpacity(parentCascadedOpacityFor());
         child->applyParentColor(parentCascadedColorFor());
@@ -143,6 +144,18 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = ++g_arrival;
     reorderDirty_ = true;
+    markWalkNeeded();
+}
+
+void Node::markWalkNeeded() {
+    for (Node* n = this; n && !n->walkNeeded_; n = n->parent_)
+        n->walkNeeded_ = true;
+}
+
+void Node::setVisitEveryFrame(bool on) {
+    visitEveryFrame_ = on;
+    if (on)
+        markWalkNeeded();
 }
 
 void Node::sortAllChildren() {
@@ -383,27 +396,35 @@ void Node::visit() {
     sortAllChildren();
     if (children_.empty()) {
         draw();
+        walkNeeded_ = visitEveryFrame_ || !drawsNothing_;
         return;
     }
     // Children are walked over a retained snapshot: a visit may add or remove nodes. A hidden child
-    // would return at once; it is left out (no visit changes another node's visibility).
+    // would return at once, and an unchanged one whose subtree draws nothing would do nothing: both
+    // are left out (no visit changes another node's visibility).
     auto& stack = visitStack();
     const std::size_t begin = stack.size();
     for (Node* child : children_) {
-        if (!child->isVisible())
+        if (!child->walkNeeded_ || !child->isVisible())
             continue;
         child->retain();
         stack.push_back(child);
     }
-    const VisitStretch stretch{begin, stack.size()};
-    std::size_t i = begin;
-    for (; i < stretch.end && stack[i]->zOrder_ < 0; ++i)
-        if (stack[i]->parent_ == this)
-            stack[i]->visit();
-    draw();
-    for (; i < stretch.end; ++i)
-        if (stack[i]->parent_ == this)
-            stack[i]->visit();
+    {
+        const VisitStretch stretch{begin, stack.size()};
+        std::size_t i = begin;
+        for (; i < stretch.end && stack[i]->zOrder_ < 0; ++i)
+            if (stack[i]->parent_ == this)
+                stack[i]->visit();
+        draw();
+        for (; i < stretch.end; ++i)
+            if (stack[i]->parent_ == this)
+                stack[i]->visit();
+    }
+    bool needed = visitEveryFrame_ || !drawsNothing_ || reorderDirty_;
+    for (std::size_t k = 0; !needed && k < children_.size(); ++k)
+        needed = children_[k]->walkNeeded_ && children_[k]->visible_;
+    walkNeeded_ = needed;
 }
 
 // --- actions ------------------------------------------------------------------------------------------

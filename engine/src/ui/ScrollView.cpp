@@ -27,7 +27,10 @@ bool intersection(const Rect& a, const Rect& b, Rect& out) {
 
 } // namespace
 
-ScrollView::ScrollView() = default;
+// Its clip is set around every frame's walk of its content.
+ScrollView::ScrollView() {
+    setVisitEveryFrame(true);
+}
 
 ScrollView::~ScrollView() {
     for (Touch* t : touches_)

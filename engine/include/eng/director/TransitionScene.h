@@ -26,7 +26,7 @@ public:
     Scene* completeSwap();
 
 protected:
-    TransitionScene() = default;
+    TransitionScene();
     bool initWithDuration(float duration, Scene* scene);
     // Runs when the transition becomes the running scene.
     virtual void startTransition() = 0;

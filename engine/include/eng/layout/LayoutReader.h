@@ -20,6 +20,7 @@ class NodeLoader;
 class NodeLoadedListener;
 class NodeLoaderLibrary;
 class SelectorResolver;
+class TimelineTrack;
 
 // Reads one layout file (our JSON layout text; see engine/docs/layout-format.md) into a node tree,
 // binding members and button selectors by name and building the file's animation manager, which it
@@ -70,6 +71,9 @@ public:
                                 SEL_Control& selector);
 
     // The root as the class the caller expects: null, and a diagnostic, when it is of another class.
+    // What building a document's timelines did, kept with the parsed document (defined with the reader).
+    struct TimelinePlan;
+
     template <class T> static T* castRoot(Node* root, const std::string& fileName) {
         if (!root)
             return nullptr;
@@ -89,8 +93,18 @@ private:
     void readCustom(const Json::Value& custom, Node* node, NodeLoader* loader, const LayoutProperties& props);
     void readSequences(const Json::Value& document);
     void buildAnimationManager(const Json::Value& document);
-    void addTracks(AnimationManager* manager, const std::string& sequence, Node* node,
-                   const std::string& where, const Json::Value& tracks);
+    void addTracks(AnimationManager* manager, const std::string& sequence, Node* node, int source,
+                   const std::string& id, const std::string& where, const Json::Value& tracks);
+    // What the timelines of the document do to a new manager; recorded into recording_ when set.
+    void buildTimelines(const Json::Value& document, AnimationManager* manager, std::string& autoplay);
+    bool addSequenceStep(AnimationManager* manager, const std::string& name, float length,
+                         const std::string& chain);
+    void reportStep(const std::string& message);
+    void addTrackStep(AnimationManager* manager, const std::string& sequence, Node* node, int source,
+                      const std::string& id, const TimelineTrack& track);
+    // The plan was made for nodes read as these were.
+    bool planFits(const TimelinePlan& plan) const;
+    void replayTimelines(const TimelinePlan& plan, AnimationManager* manager, std::string& autoplay);
     Ref* targetFor(const std::string& targetKind);
     // A problem that fails the read in every mode.
     void fail(const std::string& message);
@@ -115,6 +129,8 @@ private:
     std::vector<TrackSource> trackSources_;
     std::map<std::string, Node*> ids_;
     AnimationManager* animationManager_ = nullptr;
+    TimelinePlan* plan_ = nullptr;      // of the parsed document being read, if it has one
+    TimelinePlan* recording_ = nullptr; // being made by this read
 };
 
 } // namespace eng

@@ -74,7 +74,12 @@ public:
     // Degrees, clockwise.
     virtual void setRotation(float degrees) { rotation_ = degrees; }
     float getRotation() const { return rotation_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        visible_ = visible;
+        // A subtree that changed while hidden is walked again once shown.
+        if (visible && walkNeeded_ && parent_)
+            parent_->markWalkNeeded();
+    }
     virtual bool isVisible() const { return visible_; }
     Rect boundingBox() const;
 
@@ -107,8 +112,12 @@ public:
     bool isRunning() const { return running_; }
 
     // Drawing (headless): visit sorts, visits children below zero, draws itself, then the rest.
+    // A frame's walk leaves out the subtrees where nothing changed since their last walk (no child
+    // added, reordered or shown) and where every node draws nothing: a class that replaces visit()
+    // calls setVisitEveryFrame(true); one that replaces draw() without calling Node::draw() is drawn
+    // every frame.
     virtual void visit();
-    virtual void draw() {}
+    virtual void draw() { drawsNothing_ = true; }
 
     // Actions
     Action* runAction(Action* action);
@@ -136,6 +145,8 @@ public:
 protected:
     Node();
     virtual bool init() { return true; }
+    // For the classes whose own visit() does work of its own each frame.
+    void setVisitEveryFrame(bool on);
 
     // Cascade helpers shared by the RGBA node kinds.
     // True for the nodes that implement RGBAProtocol (answered without a cast: opacity changes run
@@ -154,6 +165,8 @@ protected:
 
 private:
     void insertChild(Node* child, int zOrder, const int* tag);
+    // This node and its ancestors are walked at the next frame.
+    void markWalkNeeded();
     void detachChild(Node* child, bool cleanup);
     std::uint8_t parentCascadedOpacityFor() const;
     Color3B parentCascadedColorFor() const;
@@ -175,6 +188,11 @@ private:
     float rotation_ = 0;
     bool visible_ = true;
     bool running_ = false;
+    // The next walk must reach this node: it or a shown descendant changed, or draws or visits on its
+    // own. A shown node that needs it has a parent that needs it too.
+    bool walkNeeded_ = true;
+    bool drawsNothing_ = false;
+    bool visitEveryFrame_ = false;
 
     std::uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
     Color3B realColor_, displayedColor_;
