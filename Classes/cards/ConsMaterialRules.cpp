@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -30,8 +32,44 @@ bool maximumRule(kvUserCardData* card) {
     return card->getActiveSkillLv() >= info.maxSkillLevel || info.activeSkill == 0;
 }
 
+// Database values the rules read on every recommendation, kept for as long as the database is
+// open: each is a query of its own, and a recommendation is otherwise a few microseconds.
+struct Kept {
+    unsigned long generation = 0;
+    std::map<std::string, float> factors;
+    std::map<std::pair<int, int>, int> experience; // (curve, level) -> experience
+};
+
+Kept& kept() {
+    static Kept k;
+    const unsigned long generation = kvSqlite3Mgr::sharedInstance()->generation();
+    if (k.generation != generation) {
+        k = Kept();
+        k.generation = generation;
+    }
+    return k;
+}
+
 float factor(const char* key) {
-    return static_cast<float>(static_cast<double>(ConfigNumber::readFloat(key)));
+    auto& factors = kept().factors;
+    auto it = factors.find(key);
+    if (it == factors.end())
+        it =
+            factors.emplace(key, static_cast<float>(static_cast<double>(ConfigNumber::readFloat(key)))).first;
+    return it->second;
+}
+
+// Experience a curve reaches at a level; rows come from data, so only a few are kept.
+int experienceAt(int curve, int level) {
+    auto& experience = kept().experience;
+    const auto key = std::make_pair(curve, level);
+    auto it = experience.find(key);
+    if (it == experience.end()) {
+        if (experience.size() >= 256)
+            experience.clear();
+        it = experience.emplace(key, kvSqlite3Mgr::sharedInstance()->getCardExpByLevel(curve, level)).first;
+    }
+    return it->second;
 }
 
 // Level x base experience x factor, in 32-bit float, multiplied in that order.
@@ -65,10 +103,9 @@ struct OrderKey {
     float gain = 0.0f;
 };
 
-OrderKey orderKey(const TargetFacts& t, const STATIC_CARDINFO& info, int level) {
-    const float gain =
-        materialGain(level, info.enhanceBaseExp, t.attribute == info.attribute ? t.bonus : t.normal);
-    return {info.attribute == t.element, std::isfinite(gain) ? gain : 0.0f};
+OrderKey orderKey(const TargetFacts& t, int attribute, float enhanceBaseExp, int level) {
+    const float gain = materialGain(level, enhanceBaseExp, t.attribute == attribute ? t.bonus : t.normal);
+    return {attribute == t.element, std::isfinite(gain) ? gain : 0.0f};
 }
 
 // The target's attribute first, then the greater gain.
@@ -95,8 +132,10 @@ bool isConsFilterCard(kvUserCardData* card) {
 
 bool _compareByExp(kvUserCardData* a, kvUserCardData* b) {
     const TargetFacts t = targetFacts(s_recommendTarget);
-    return inOrder(orderKey(t, GetCardInfoByIndex(a->getDataIndex()), a->getLevel()),
-                   orderKey(t, GetCardInfoByIndex(b->getDataIndex()), b->getLevel()));
+    const STATIC_CARDINFO ia = GetCardInfoByIndex(a->getDataIndex());
+    const STATIC_CARDINFO ib = GetCardInfoByIndex(b->getDataIndex());
+    return inOrder(orderKey(t, ia.attribute, ia.enhanceBaseExp, a->getLevel()),
+                   orderKey(t, ib.attribute, ib.enhanceBaseExp, b->getLevel()));
 }
 
 bool ConsMaterialRules::isMaximum(int handle) {
@@ -125,8 +164,7 @@ float ConsMaterialRules::needToMaximum(int targetHandle) {
     if (!target)
         return 0.0f;
     const STATIC_CARDINFO info = GetCardInfoByIndex(target->getDataIndex());
-    return static_cast<float>(
-               kvSqlite3Mgr::sharedInstance()->getCardExpByLevel(info.expTable, info.maxLevel)) -
+    return static_cast<float>(experienceAt(info.expTable, info.maxLevel)) -
            static_cast<float>(static_cast<int>(target->getExp()));
 }
 
@@ -151,11 +189,20 @@ std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int 
         return picked;
     // The keys are read once before the sort, which compares each card many times, and each kind's
     // record once: a thousand cards are of few kinds, and nothing changes them in between.
-    std::unordered_map<int, STATIC_CARDINFO> kinds;
-    auto kind = [&kinds](int dataIndex) -> const STATIC_CARDINFO& {
+    struct Kind {
+        int attribute;
+        float enhanceBaseExp;
+        int evolutionResult;
+    };
+    std::unordered_map<int, Kind> kinds;
+    kvStaticCardDB* records = kvStaticCardDB::Instance();
+    auto kind = [&](int dataIndex) -> const Kind& {
         auto it = kinds.find(dataIndex);
-        if (it == kinds.end())
-            it = kinds.emplace(dataIndex, GetCardInfoByIndex(dataIndex)).first;
+        if (it == kinds.end()) {
+            const STATIC_CARDINFO& info = records->cardInfo(dataIndex);
+            it = kinds.emplace(dataIndex, Kind{info.attribute, info.enhanceBaseExp, info.evolutionResult})
+                     .first;
+        }
         return it->second;
     };
     const TargetFacts target = targetFacts(targetHandle);
@@ -164,12 +211,13 @@ std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int 
         OrderKey key;
     };
     std::vector<Candidate> candidates;
+    candidates.reserve(static_cast<size_t>(cards->getCardCount()));
     for (int handle : cards->getCardHandles()) {
         kvUserCardData* card = cards->getCard(handle);
         const int index = card->getDataIndex();
-        const STATIC_CARDINFO& info = kind(index);
-        if (candidateRule(card->getCardType(), index, card->getRarity(), info.evolutionResult))
-            candidates.push_back({handle, orderKey(target, info, card->getLevel())});
+        const Kind& k = kind(index);
+        if (candidateRule(card->getCardType(), index, card->getRarity(), k.evolutionResult))
+            candidates.push_back({handle, orderKey(target, k.attribute, k.enhanceBaseExp, card->getLevel())});
     }
     s_recommendTarget = targetHandle;
     std::stable_sort(candidates.begin(), candidates.end(),

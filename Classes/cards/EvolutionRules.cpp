@@ -42,35 +42,41 @@ int curve(const char* table, int row) {
         kvSqlite3Mgr::sharedInstance()->getTableDataByTableNameAndIndex(table, row, column).c_str());
 }
 
+// "EVOL_DEFAULT_VALUE", read once for each database opened.
+int costValue() {
+    static unsigned long generation = 0;
+    static int value = 0;
+    const unsigned long now = kvSqlite3Mgr::sharedInstance()->generation();
+    if (generation != now) {
+        value = ConfigNumber::readInt("EVOL_DEFAULT_VALUE");
+        generation = now;
+    }
+    return value;
+}
+
+// What the filter finds of one card kind; only the level is the card's own.
+struct KindVerdict {
+    bool materialsOwned = false; // it evolves, and every material it names is owned outside the decks
+    bool goldShort = false;
+    int maxLevel = 0;
+};
+
 // What a filter scope reads once.
 struct FilterCache {
     bool counted = false;
     std::unordered_map<int, int> outsideDecks; // data index -> copies
-    std::unordered_map<int, STATIC_CARDINFO> kinds;
+    std::unordered_map<int, KindVerdict> kinds;
     int gold = 0;
     int costValue = 0;
 };
 FilterCache* g_filter = nullptr;
 
-const STATIC_CARDINFO& cachedKind(FilterCache& cache, int dataIndex) {
-    auto it = cache.kinds.find(dataIndex);
-    if (it == cache.kinds.end())
-        it = cache.kinds.emplace(dataIndex, GetCardInfoByIndex(dataIndex)).first;
-    return it->second;
-}
-
-// The filter with the scope's readings: the same rule as below, copies counted by kind.
-bool cachedFilter(FilterCache& cache, kvUserCardData* card) {
-    if (!cache.counted) {
-        for (const auto& [index, handle] : ownedOutsideDecks(0))
-            ++cache.outsideDecks[index];
-        cache.gold = gold();
-        cache.costValue = ConfigNumber::readInt("EVOL_DEFAULT_VALUE");
-        cache.counted = true;
-    }
-    const STATIC_CARDINFO& info = cachedKind(cache, card->getDataIndex());
+KindVerdict judgeKind(const FilterCache& cache, int dataIndex) {
+    const STATIC_CARDINFO info = GetCardInfoByIndex(dataIndex);
+    KindVerdict v;
+    v.maxLevel = info.maxLevel;
     if (info.evolutionResult == 0)
-        return false;
+        return v;
     std::map<int, int> needed;
     int materials = 0;
     for (int m : info.evolutionMaterial)
@@ -81,11 +87,32 @@ bool cachedFilter(FilterCache& cache, kvUserCardData* card) {
     for (const auto& [index, count] : needed) {
         const auto it = cache.outsideDecks.find(index);
         if (it == cache.outsideDecks.end() || it->second < count)
-            return false;
+            return v;
     }
-    if (cache.costValue * info.maxLevel * materials > cache.gold)
-        return true;
-    return card->getLevel() == info.maxLevel;
+    v.materialsOwned = true;
+    v.goldShort = cache.costValue * info.maxLevel * materials > cache.gold;
+    return v;
+}
+
+// The filter with the scope's readings: the same rule as below, copies counted by kind.
+bool cachedFilter(FilterCache& cache, kvUserCardData* card) {
+    if (!cache.counted) {
+        kvUserCardMgr* cards = kvUserCardMgr::Instance();
+        kvCharStatus* hero = kvCharStatus::Instance();
+        cache.outsideDecks.reserve(64);
+        for (int handle : cards->getCardHandles())
+            if (!hero || !hero->isDeckCard_Multi(handle))
+                ++cache.outsideDecks[cards->getCard(handle)->getDataIndex()];
+        cache.gold = gold();
+        cache.costValue = costValue();
+        cache.counted = true;
+    }
+    const int dataIndex = card->getDataIndex();
+    auto it = cache.kinds.find(dataIndex);
+    if (it == cache.kinds.end())
+        it = cache.kinds.emplace(dataIndex, judgeKind(cache, dataIndex)).first;
+    const KindVerdict& v = it->second;
+    return v.materialsOwned && (v.goldShort || card->getLevel() == v.maxLevel);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace {
@@ -64,30 +65,67 @@ void GetSortedCardHandle(std::vector<int>& handles, int method) {
     if (method < SORT_BY_ORDER || method > SORT_BY_CARD_TYPE || handles.size() < 2)
         return;
     kvUserCardMgr* mgr = kvUserCardMgr::Instance();
-    std::vector<Row> rows;
-    rows.reserve(handles.size());
+    std::vector<std::array<Key, 5>> keys;
+    std::vector<int> owned;
+    keys.reserve(handles.size());
+    owned.reserve(handles.size());
     // Handles not owned go last, in their order; there are seldom any.
     std::vector<int> notOwned;
-    for (size_t i = 0; i < handles.size(); ++i) {
-        const int h = handles[i];
+    std::array<Key, 5> low{}, high{};
+    low.fill(~Key{0});
+    for (const int h : handles) {
         kvUserCardData* card = mgr->getCard(h);
         if (!card) {
             notOwned.push_back(h);
             continue;
         }
         const std::array<Key, 5> k = keysOf(method, h, *card);
-        rows.push_back({{pair(k[0], k[1]), pair(k[2], k[3]), pair(k[4], static_cast<Key>(i))}, h});
+        for (size_t j = 0; j < k.size(); ++j) {
+            low[j] = std::min(low[j], k[j]);
+            high[j] = std::max(high[j], k[j]);
+        }
+        keys.push_back(k);
+        owned.push_back(h);
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        if (a.words[0] != b.words[0])
-            return a.words[0] < b.words[0];
-        if (a.words[1] != b.words[1])
-            return a.words[1] < b.words[1];
-        return a.words[2] < b.words[2];
-    });
+    const size_t n = owned.size();
     size_t out = 0;
-    for (const Row& row : rows)
-        handles[out++] = row.handle;
+    // The keys of a card list span few values each: when every key's span and the card's place fit
+    // in one word together, one word per card orders them as the five keys and the place would.
+    int shift[5] = {};
+    int bits = std::bit_width(n);
+    for (int j = 4; j >= 0; --j) {
+        shift[j] = bits;
+        bits += n == 0 ? 0 : std::bit_width(high[static_cast<size_t>(j)] - low[static_cast<size_t>(j)]);
+    }
+    if (bits <= 64) {
+        std::vector<std::uint64_t> words(n);
+        for (size_t i = 0; i < n; ++i) {
+            std::uint64_t w = i;
+            for (size_t j = 0; j < 5; ++j)
+                if (high[j] != low[j]) // a key without spread takes no bits
+                    w |= static_cast<std::uint64_t>(keys[i][j] - low[j]) << shift[j];
+            words[i] = w;
+        }
+        std::sort(words.begin(), words.end());
+        const std::uint64_t place = (std::uint64_t{1} << shift[4]) - 1;
+        for (const std::uint64_t w : words)
+            handles[out++] = owned[static_cast<size_t>(w & place)];
+    } else {
+        std::vector<Row> rows(n);
+        for (size_t i = 0; i < n; ++i) {
+            const std::array<Key, 5>& k = keys[i];
+            rows[i] = {{pair(k[0], k[1]), pair(k[2], k[3]), pair(k[4], static_cast<Key>(i))}, owned[i]};
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            if (a.words[0] != b.words[0])
+                return a.words[0] < b.words[0];
+            if (a.words[1] != b.words[1])
+                return a.words[1] < b.words[1];
+            return a.words[2] < b.words[2];
+        });
+        for (const Row& row : rows)
+            handles[out++] = row.handle;
+    }
     for (int h : notOwned)
         handles[out++] = h;
 }

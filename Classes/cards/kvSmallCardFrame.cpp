@@ -22,13 +22,41 @@ namespace {
 
 constexpr int kRareTable = 13;
 
-// The lookups of the innermost open LookupScope; null when none is open and every read goes to the
-// database.
-struct Lookups {
-    std::unordered_map<int, STATIC_CARDINFO> cards;
+// What the frames read from the game database, kept for as long as that database is open: the
+// same few configuration values, table cells and icon names over and over.
+struct Readings {
+    unsigned long generation = 0;
     std::map<std::string, std::string> config;
     std::map<std::tuple<int, int, std::string>, std::string> cells;
     std::unordered_map<int, std::string> elementIcons;
+};
+
+// Entries kept at most per kind of reading; indexes come from data.
+constexpr size_t kMaxReadings = 1024;
+
+Readings& readings() {
+    static Readings r;
+    const unsigned long generation = kvSqlite3Mgr::sharedInstance()->generation();
+    if (r.generation != generation) {
+        r = Readings();
+        r.generation = generation;
+    }
+    return r;
+}
+
+template <typename Map, typename Key, typename Read>
+const typename Map::mapped_type& kept(Map& map, const Key& key, Read read) {
+    auto it = map.find(key);
+    if (it == map.end()) {
+        if (map.size() >= kMaxReadings)
+            map.clear();
+        it = map.emplace(key, read()).first;
+    }
+    return it->second;
+}
+
+// The lookups of the innermost open LookupScope; null when none is open.
+struct Lookups {
     // Image files by name, missing ones as null: the frames of one rebuild show a handful of
     // images many times over.
     std::unordered_map<std::string, eng::Texture2D*> textures;
@@ -36,44 +64,17 @@ struct Lookups {
 };
 Lookups* g_lookups = nullptr;
 
-STATIC_CARDINFO cardInfo(int dataIndex) {
-    if (!g_lookups)
-        return GetCardInfoByIndex(dataIndex);
-    auto it = g_lookups->cards.find(dataIndex);
-    if (it == g_lookups->cards.end())
-        it = g_lookups->cards.emplace(dataIndex, GetCardInfoByIndex(dataIndex)).first;
-    return it->second;
+const std::string& configValue(const std::string& key) {
+    return kept(readings().config, key, [&] { return kvSqlite3Mgr::sharedInstance()->getConfigTable(key); });
 }
 
-std::string configValue(const std::string& key) {
-    if (!g_lookups)
-        return kvSqlite3Mgr::sharedInstance()->getConfigTable(key);
-    auto it = g_lookups->config.find(key);
-    if (it == g_lookups->config.end())
-        it = g_lookups->config.emplace(key, kvSqlite3Mgr::sharedInstance()->getConfigTable(key)).first;
-    return it->second;
+const std::string& tableCell(int table, int index, const std::string& column) {
+    return kept(readings().cells, std::make_tuple(table, index, column),
+                [&] { return kvSqlite3Mgr::sharedInstance()->getTableDataByIndex(table, index, column); });
 }
 
-std::string tableCell(int table, int index, const std::string& column) {
-    if (!g_lookups)
-        return kvSqlite3Mgr::sharedInstance()->getTableDataByIndex(table, index, column);
-    auto key = std::make_tuple(table, index, column);
-    auto it = g_lookups->cells.find(key);
-    if (it == g_lookups->cells.end())
-        it = g_lookups->cells
-                 .emplace(std::move(key),
-                          kvSqlite3Mgr::sharedInstance()->getTableDataByIndex(table, index, column))
-                 .first;
-    return it->second;
-}
-
-std::string elementIcon(int attribute) {
-    if (!g_lookups)
-        return GetElementLargeIconName(attribute);
-    auto it = g_lookups->elementIcons.find(attribute);
-    if (it == g_lookups->elementIcons.end())
-        it = g_lookups->elementIcons.emplace(attribute, GetElementLargeIconName(attribute)).first;
-    return it->second;
+const std::string& elementIcon(int attribute) {
+    return kept(readings().elementIcons, attribute, [&] { return GetElementLargeIconName(attribute); });
 }
 
 void loadMarkAtlas() {
@@ -249,7 +250,8 @@ void kvSmallCardFrame::setDataIndex(int dataIndex) {
             name_->setString("");
         return;
     }
-    const STATIC_CARDINFO info = cardInfo(dataIndex);
+    // Good while no other kind is looked up; the frame reads only this one.
+    const STATIC_CARDINFO& info = kvStaticCardDB::Instance()->cardInfo(dataIndex);
 
     eng::Sprite* picture = spriteFromFile(info.smallImage);
     if (eng::Sprite* placed = replace(cardImage_, picture, -1))

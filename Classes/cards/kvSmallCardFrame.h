@@ -46,8 +46,9 @@ public:
     // when the layout is missing or its root is not a small card frame.
     static kvSmallCardFrame* getCardFrame();
 
-    // While one is alive, the card rows, configuration values, table cells and the mark atlas the
-    // frames read are looked up once each: a carousel rebuild binds many frames of few card kinds.
+    // While one is alive, the image files and the mark atlas the frames show are looked up once
+    // each: a carousel rebuild binds many frames of few card kinds. (What the frames read from the
+    // database is kept for as long as the database is open.)
     class LookupScope {
     public:
         LookupScope();

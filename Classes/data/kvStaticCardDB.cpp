@@ -30,20 +30,27 @@ kvStaticCardDB* kvStaticCardDB::Instance() {
     return &instance;
 }
 
-bool kvStaticCardDB::getCardInfo(int dataIndex, STATIC_CARDINFO& info) {
+kvStaticCardDB::Kept& kvStaticCardDB::find(int dataIndex) {
     const unsigned long generation = kvSqlite3Mgr::sharedInstance()->generation();
     if (generation != m_generation || m_kept.size() >= kMaxKept) {
         m_kept.clear();
         m_generation = generation;
     }
-    if (const auto it = m_kept.find(dataIndex); it != m_kept.end()) {
-        info = it->second.info;
-        return it->second.found;
-    }
+    if (const auto it = m_kept.find(dataIndex); it != m_kept.end())
+        return it->second;
     Kept& kept = m_kept[dataIndex];
     kept.found = readCardInfo(dataIndex, kept.info);
+    return kept;
+}
+
+bool kvStaticCardDB::getCardInfo(int dataIndex, STATIC_CARDINFO& info) {
+    const Kept& kept = find(dataIndex);
     info = kept.info;
     return kept.found;
+}
+
+const STATIC_CARDINFO& kvStaticCardDB::cardInfo(int dataIndex) {
+    return find(dataIndex).info;
 }
 
 bool kvStaticCardDB::readCardInfo(int dataIndex, STATIC_CARDINFO& info) {

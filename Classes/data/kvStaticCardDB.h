@@ -12,6 +12,8 @@ public:
     static kvStaticCardDB* Instance();
     // True when the card's rows and every skill row it names were found.
     bool getCardInfo(int dataIndex, STATIC_CARDINFO& info);
+    // The same record without a copy; good until the next lookup, which may drop what is kept.
+    const STATIC_CARDINFO& cardInfo(int dataIndex);
 
 private:
     struct Kept {
@@ -23,6 +25,7 @@ private:
 
     kvStaticCardDB() = default;
     static bool readCardInfo(int dataIndex, STATIC_CARDINFO& info);
+    Kept& find(int dataIndex);
 
     std::unordered_map<int, Kept> m_kept;
     unsigned long m_generation = 0;

@@ -99,9 +99,23 @@ void kvUserCardMgr::readCardList(const Json::Value& data) {
                                              kvJsonText::toShort(*v[8]), kvJsonText::toShort(*v[9]),
                                              kvJsonText::toShort(*v[10]), -1, -1, -1, -1, -1, -1, -1));
     }
-    m_byHandle.reserve(m_cards.size());
-    for (const auto& [handle, record] : m_cards)
-        m_byHandle.emplace(handle, record.get());
+    m_handles.reserve(m_cards.size());
+    for (const auto& entry : m_cards)
+        m_handles.push_back(entry.first);
+    if (!m_cards.empty()) {
+        const long long low = m_cards.begin()->first, high = m_cards.rbegin()->first;
+        // A table at most a few times the card count; sparse handles use the map.
+        if (high - low < 4 * static_cast<long long>(m_cards.size()) + 1024) {
+            m_denseBase = static_cast<int>(low);
+            m_dense.assign(static_cast<size_t>(high - low + 1), nullptr);
+            for (const auto& [handle, record] : m_cards)
+                m_dense[static_cast<size_t>(static_cast<long long>(handle) - low)] = record.get();
+        } else {
+            m_byHandle.reserve(m_cards.size());
+            for (const auto& [handle, record] : m_cards)
+                m_byHandle.emplace(handle, record.get());
+        }
+    }
     m_cardCount = static_cast<int>(m_cards.size());
 }
 
@@ -138,11 +152,19 @@ void kvUserCardMgr::clearCardData() {
         for (int position = 0; position < kvCharStatus::kDeckSize; ++position)
             hero->SetDeckCard(position, 0, deck);
     m_cards.clear();
+    m_dense.clear();
+    m_denseBase = 0;
     m_byHandle.clear();
+    m_handles.clear();
     m_cardCount = 0;
 }
 
 kvUserCardData* kvUserCardMgr::getCard(int handle) const {
+    if (!m_dense.empty()) {
+        const long long at = static_cast<long long>(handle) - m_denseBase;
+        return at >= 0 && at < static_cast<long long>(m_dense.size()) ? m_dense[static_cast<size_t>(at)]
+                                                                      : nullptr;
+    }
     const auto it = m_byHandle.find(handle);
     return it == m_byHandle.end() ? nullptr : it->second;
 }
@@ -154,16 +176,12 @@ int kvUserCardMgr::getCardHandle(const kvUserCardData* card) const {
     return 0;
 }
 
-std::vector<int> kvUserCardMgr::getCardHandles() const {
-    std::vector<int> handles;
-    handles.reserve(m_cards.size());
-    for (const auto& entry : m_cards)
-        handles.push_back(entry.first);
-    return handles;
-}
-
 void kvUserCardMgr::removeCard(int handle) {
+    if (m_cards.erase(handle) == 0)
+        return;
+    --m_cardCount;
     m_byHandle.erase(handle);
-    if (m_cards.erase(handle) != 0)
-        --m_cardCount;
+    if (!m_dense.empty())
+        m_dense[static_cast<size_t>(static_cast<long long>(handle) - m_denseBase)] = nullptr;
+    m_handles.erase(std::lower_bound(m_handles.begin(), m_handles.end(), handle));
 }

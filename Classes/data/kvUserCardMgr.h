@@ -35,7 +35,7 @@ public:
     kvUserCardData* getCard(int handle) const;
     // 0 when the record is not held here.
     int getCardHandle(const kvUserCardData* card) const;
-    std::vector<int> getCardHandles() const;
+    std::vector<int> getCardHandles() const { return m_handles; }
     void removeCard(int handle);
     bool slotCheck() const { return true; }
     int getCardCount() const { return m_cardCount; }
@@ -47,8 +47,13 @@ private:
     void readDecks(const Json::Value& data);
 
     std::map<int, std::unique_ptr<kvUserCardData>> m_cards;
-    // The same records by handle for the lookups of every sort and list.
+    // The same records by handle for the lookups of every sort and list: a table from the lowest
+    // handle when the handles lie close together (as the server numbers them), else a hash map.
+    std::vector<kvUserCardData*> m_dense;
+    int m_denseBase = 0;
     std::unordered_map<int, kvUserCardData*> m_byHandle;
+    // The handles in ascending order.
+    std::vector<int> m_handles;
     bool m_loaded = false;
     int m_cardCount = 0;
 };

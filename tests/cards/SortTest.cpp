@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -161,6 +163,64 @@ TEST_F(CardSort, AHandleNotOwnedGoesLastInItsPlace) {
         ASSERT_EQ(handles.size(), 4u);
         EXPECT_EQ(handles[2], 99999) << order;
         EXPECT_EQ(handles[3], 88888) << order;
+    }
+}
+
+// Keys spread over the whole range (the static ones come from the database as any int) do not fit
+// together in one word: the order must still be the chain's, ties in their previous order.
+TEST(CardSortWide, ExtremeKeysKeepEveryChain) {
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const std::vector<Spec> kinds = {{lo, hi, lo, hi}, {hi, lo, hi, lo}, {0, 0, 0, 0},    {lo, lo, hi, hi},
+                                     {hi, hi, lo, lo}, {-1, 1, -1, 1},   {hi, lo, hi, lo}};
+    std::string sql;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const Spec& s = kinds[k];
+        sql += "INSERT INTO UserCardData (idx, Attr1, Rank, CardCost, CardType1, MaxCardLevel) VALUES (" +
+               std::to_string(2000 + k) + "," + std::to_string(s.attr) + "," + std::to_string(s.rank) + "," +
+               std::to_string(s.cost) + "," + std::to_string(s.type) + ",99);";
+    }
+    CardsFixture fixture(sql);
+    // The owned values travel as 16-bit numbers.
+    const int owned[][4] = {{-32768, 32767, -32768, 32767}, {32767, -32768, 32767, -32768}, {0, 0, 0, 0}};
+    std::vector<OwnedCard> cards;
+    std::map<int, Spec> specs;
+    std::map<int, int> indexOf;
+    int handle = 50;
+    for (int round = 0; round < 3; ++round)
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const int* o = owned[(k + static_cast<size_t>(round)) % 3];
+            Spec s = kinds[k];
+            s.level = o[0], s.attack = o[1], s.hp = o[2], s.heal = o[3];
+            cards.push_back({++handle, static_cast<int>(2000 + k), s.level, s.hp, s.attack, s.heal});
+            specs[handle] = s;
+            indexOf[handle] = static_cast<int>(2000 + k);
+        }
+    CardsFixture::own(cards);
+
+    std::vector<int> shuffled;
+    for (const OwnedCard& c : cards)
+        shuffled.push_back(c.handle);
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
+    for (const auto& [order, chain] : kChains) {
+        std::vector<int> expected = shuffled;
+        std::stable_sort(expected.begin(), expected.end(), [&, &chain = chain](int a, int b) {
+            for (const Key& key : chain) {
+                long long x = 0, y = 0;
+                if (key.field == HANDLE)
+                    x = a, y = b;
+                else if (key.field == INDEX)
+                    x = indexOf[a], y = indexOf[b];
+                else
+                    x = fieldOf(specs[a], key.field), y = fieldOf(specs[b], key.field);
+                if (x != y)
+                    return key.descending ? x > y : x < y;
+            }
+            return false;
+        });
+        std::vector<int> handles = shuffled;
+        GetSortedCardHandle(handles, order);
+        EXPECT_EQ(handles, expected) << "order " << order;
     }
 }
 
