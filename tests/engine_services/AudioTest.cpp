@@ -14,6 +14,9 @@ struct AudioFixture : ::testing::Test {
     Sandbox box;
     void SetUp() override {
         Clock::useVirtual(0);
+        // Earlier tests of the process leave their events in the shared recorder.
+        AudioEngine::destroyInstance();
+        AudioEngine::recorder().clear();
         FileUtils::getInstance()->setPackageRoot(box.root());
         Sandbox::writeFile(box.root() + "sounds/SE_OK.wav", "RIFF");
         Sandbox::writeFile(box.root() + "sounds/BGM.mp3", "ID3");
