@@ -13,6 +13,7 @@
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Log.h"
+#include "eng/base/Reset.h"
 #include "eng/director/Director.h"
 #include "eng/director/View.h"
 #include "eng/input/TouchDispatcher.h"
@@ -36,8 +37,17 @@ void trace(const char* text) {
 } // namespace
 
 eng::View* kvAppDelegate::sharedView() {
-    static eng::View view;
-    return &view;
+    static eng::View* view = nullptr;
+    if (!view) {
+        view = new eng::View();
+        // An engine reset (a fresh process, as the tests make one) brings a fresh surface view too:
+        // the design box is fitted to the frame of a view without a design size.
+        eng::addResetHook([] {
+            delete view;
+            view = nullptr;
+        });
+    }
+    return view;
 }
 
 kvAppDelegate::kvAppDelegate() {

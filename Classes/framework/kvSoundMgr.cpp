@@ -3,6 +3,7 @@
 #include "framework/TextUtil.h"
 
 #include "eng/audio/AudioEngine.h"
+#include "eng/base/Reset.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
 
@@ -74,6 +75,8 @@ const char* const kEffectFiles[SE_COUNT] = {
 const char* const kMusicKey = "BgSound";
 const char* const kEffectsKey = "EfSound";
 
+kvSoundMgr* g_instance = nullptr;
+
 double now() {
     return static_cast<double>(eng::Clock::elapsedNanos()) / 1e9;
 }
@@ -81,12 +84,17 @@ double now() {
 } // namespace
 
 kvSoundMgr* kvSoundMgr::instance() {
-    static kvSoundMgr* s = [] {
-        auto* m = new kvSoundMgr();
-        m->initSoundMgr();
-        return m;
-    }();
-    return s;
+    if (!g_instance) {
+        g_instance = new kvSoundMgr();
+        // An engine reset (a fresh process, as the tests make one) drops the players and rereads
+        // the switches on next use.
+        eng::addResetHook([] {
+            delete g_instance;
+            g_instance = nullptr;
+        });
+        g_instance->initSoundMgr();
+    }
+    return g_instance;
 }
 
 const char* kvSoundMgr::fileNameOf(int id) {

@@ -220,6 +220,7 @@ public:
 
 TEST(Director, PurgeHooksNotificationsGraphicsResetsAndApplicationLaunch) {
     AppHarness h;
+    g_purges = 0;
     director()->addPurgeHook(&countPurge);
     director()->addPurgeHook(&countPurge);
     director()->purgeCachedData();
@@ -251,6 +252,7 @@ TEST(Director, ResetAllReleasesScenesAndClearsTheEngine) {
     {
         AppHarness h;
         live = Ref::liveCount();
+        g_resets = 0;
         addResetHook(&countReset);
         director()->runWithScene(FadeTransition::create(0.5f, makeScene("B")));
         h.step(3);

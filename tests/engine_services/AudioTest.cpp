@@ -4,8 +4,10 @@
 #include "eng/time/Clock.h"
 #include "support/Sandbox.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 using namespace eng;
 
@@ -14,6 +16,9 @@ struct AudioFixture : ::testing::Test {
     Sandbox box;
     void SetUp() override {
         Clock::useVirtual(0);
+        // Earlier tests of the process leave their events in the shared recorder.
+        AudioEngine::destroyInstance();
+        AudioEngine::recorder().clear();
         FileUtils::getInstance()->setPackageRoot(box.root());
         Sandbox::writeFile(box.root() + "sounds/SE_OK.wav", "RIFF");
         Sandbox::writeFile(box.root() + "sounds/BGM.mp3", "ID3");
@@ -23,12 +28,16 @@ struct AudioFixture : ::testing::Test {
 } // namespace
 
 TEST_F(AudioFixture, IdsStartAtTwoAndMissingFilesStillPlay) {
+    // The sequence is process-wide: its first id is checked in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(AudioEngine().playEffect("sounds/SE_OK.wav") == 2u ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
     AudioEngine* a = AudioEngine::getInstance();
     const unsigned int first = a->playEffect("sounds/SE_OK.wav");
     Clock::advance(16666667);
     const unsigned int second = a->playEffect("sounds/none.wav", true);
-    EXPECT_EQ(first, 2u);
-    EXPECT_EQ(second, 3u);
+    EXPECT_GE(first, 2u);
+    EXPECT_EQ(second, first + 1);
     a->preloadEffect("sounds/none.wav");
     const auto& ev = log().events();
     ASSERT_EQ(ev.size(), 3u);
@@ -38,10 +47,11 @@ TEST_F(AudioFixture, IdsStartAtTwoAndMissingFilesStillPlay) {
     EXPECT_TRUE(ev[1].missing);
     EXPECT_TRUE(ev[1].loop);
     EXPECT_EQ(ev[1].timeNanos, 16666667);
-    EXPECT_EQ(ev[1].id, 3u);
+    EXPECT_EQ(ev[1].id, second);
     EXPECT_TRUE(ev[2].missing);
     EXPECT_EQ(RecordingAudioBackend::describe(ev[1]),
-              "0.017 p1 playEffect sounds/none.wav loop id=3 missing");
+              "0.017 p" + std::to_string(a->playerNumber()) +
+                  " playEffect sounds/none.wav loop id=" + std::to_string(second) + " missing");
     EXPECT_EQ(log().countPlayed("sounds/SE_OK.wav"), 1);
 }
 

@@ -70,6 +70,7 @@ struct FakeFixture : ::testing::Test {
     FakeHttpTransport* fake = nullptr;
     void SetUp() override {
         Clock::useVirtual(0);
+        g_frame = 0;
         auto t = std::make_unique<FakeHttpTransport>();
         fake = t.get();
         HttpClient::getInstance()->setTransport(std::move(t));
@@ -176,6 +177,7 @@ struct TlsFixture : ::testing::Test {
         ::setenv("NO_PROXY", "localhost,127.0.0.1", 1);
         ::setenv("no_proxy", "localhost,127.0.0.1", 1);
         Clock::useVirtual(0);
+        g_frame = 0;
         ca = createTestCa(box.root());
     }
     void TearDown() override { HttpClient::destroyInstance(); }

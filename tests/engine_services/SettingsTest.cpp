@@ -113,11 +113,17 @@ TEST(SettingsStore, FailedFileFlushKeepsTheOldFile) {
     s->setBackend(std::make_unique<eng::FileSettingsBackend>(path));
     s->setStringForKey("version", "2");
     s->setStringForKey("padding", std::string(100, 'p'));
-    // A full disk: writes past 16 bytes fail (this test runs in its own process).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{16, 16};
+    // A full disk: writes past 16 bytes fail. Only the soft limit is lowered, so that it can be
+    // raised again for the tests that follow in the same process.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{16, before.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    EXPECT_FALSE(s->flush());
+    const bool flushed = s->flush();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(flushed);
     EXPECT_EQ(s->getStringForKey("version"), "2");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.writable()), {}), 1); // no temp left
     EXPECT_EQ(Sandbox::readFile(path), "{\"version\": \"1\"}");

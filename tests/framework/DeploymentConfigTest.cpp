@@ -25,8 +25,15 @@ int isLowerHex(int c) {
     return std::isdigit(c) || (c >= 'a' && c <= 'f');
 }
 
+// The file's location is process-wide: each test starts from the default and leaves it there.
+class DeploymentConfig : public ::testing::Test {
+protected:
+    void SetUp() override { kvDeploymentConfig::setFilePath(""); }
+    void TearDown() override { kvDeploymentConfig::setFilePath(""); }
+};
+
 // The shipped file holds dummy values of the deployment's forms.
-TEST(DeploymentConfig, ShippedFileHasTheStatedForms) {
+TEST_F(DeploymentConfig, ShippedFileHasTheStatedForms) {
     kvDeploymentConfig::setFilePath(std::string(ORV_SOURCE_DIR) + "/Resources/deployment.json");
     kvDeploymentConfig* config = kvDeploymentConfig::instance();
     ASSERT_TRUE(config->load());
@@ -57,7 +64,7 @@ TEST(DeploymentConfig, ShippedFileHasTheStatedForms) {
     EXPECT_FALSE(eng::Settings::getInstance()->hasKey("serverBase"));
 }
 
-TEST(DeploymentConfig, BadFilesLeaveNothingLoaded) {
+TEST_F(DeploymentConfig, BadFilesLeaveNothingLoaded) {
     Sandbox sandbox;
     const std::string good = std::string(ORV_SOURCE_DIR) + "/Resources/deployment.json";
     std::string text = Sandbox::readFile(good);
@@ -92,7 +99,7 @@ TEST(DeploymentConfig, BadFilesLeaveNothingLoaded) {
     }
 }
 
-TEST(DeploymentConfig, DefaultLocationIsThePackageRoot) {
+TEST_F(DeploymentConfig, DefaultLocationIsThePackageRoot) {
     eng::FileUtils::getInstance()->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
     EXPECT_EQ(kvDeploymentConfig::getFilePath(), std::string(ORV_SOURCE_DIR) + "/Resources/deployment.json");
 }

@@ -3,6 +3,7 @@
 #include "data/kvSqlite3Mgr.h"
 
 #include "eng/storage/FileUtils.h"
+#include "eng/storage/Settings.h"
 
 #include "support/AppHarness.h"
 #include "support/Sandbox.h"
@@ -23,7 +24,11 @@ struct FrameworkFixture {
         std::filesystem::copy_file(std::string(ORV_BINARY_DIR) + "/Resources/gamedata.sqlite",
                                    sandbox.writable() + "gamedata.sqlite");
     }
-    ~FrameworkFixture() { kvSqlite3Mgr::DeleteInstance(); }
+    // The switches and keys a test wrote (sound off, say) are not the next test's.
+    ~FrameworkFixture() {
+        kvSqlite3Mgr::DeleteInstance();
+        eng::Settings::resetInstance();
+    }
 
     AppHarness harness;
     Sandbox sandbox;

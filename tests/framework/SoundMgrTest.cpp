@@ -2,6 +2,7 @@
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/RecordingAudioBackend.h"
+#include "eng/base/Reset.h"
 #include "eng/storage/MemorySettingsBackend.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
@@ -17,8 +18,19 @@ using eng::AudioOp;
 
 class SoundMgr : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Clock::useVirtual(eng::Clock::parseLocal("2014-03-01 09:00:00")); }
-    void TearDown() override { eng::Clock::useSystem(); }
+    void SetUp() override {
+        // Each test meets the manager as a fresh process does: not made yet, switches unread.
+        eng::resetAll();
+        eng::Settings::resetInstance();
+        eng::AudioEngine::recorder().clear();
+        eng::Clock::useVirtual(eng::Clock::parseLocal("2014-03-01 09:00:00"));
+    }
+    // The switches written here are not the next test's.
+    void TearDown() override {
+        eng::Settings::resetInstance();
+        eng::resetAll();
+        eng::Clock::useSystem();
+    }
 
     // The switches as stored before the manager first reads them.
     kvSoundMgr* start(const char* music = nullptr, const char* effects = nullptr) {

@@ -10,10 +10,13 @@
 #include "eng/time/Clock.h"
 #include "platform/kvJavaBridge.h"
 #include "platform/kvPlatformRoutes.h"
+#include "platform/tessel/Payment.h"
 #include "platform/tessel/TSJniHelper.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,9 @@ protected:
     std::vector<std::string> routed;
 
     void SetUp() override {
+        // The fixture times are Tokyo times, whatever zone the test program was started in.
+        ::setenv("TZ", "Asia/Tokyo", 1);
+        ::tzset();
         eng::Clock::useVirtual(1420417800); // 2015-01-05 09:30:00 in Tokyo
         kvPlatformRoutes::reset();
         resetJavaBridge();
@@ -50,7 +56,12 @@ protected:
         kvPlatformRoutes::resumeBGM = record("resumeBGM");
     }
 
-    void TearDown() override { kvPlatformRoutes::reset(); }
+    void TearDown() override {
+        kvPlatformRoutes::reset();
+        // Answers still pending would reach the payment instance dropped below.
+        tessel::TSJniHelper::resetPending();
+        tessel::Payment::destroyInstance();
+    }
 
     std::function<void()> record(const char* name) {
         return [this, name] { routed.push_back(name); };

@@ -1,5 +1,7 @@
 #include "support/AppHarness.h"
 
+#include "eng/audio/AudioEngine.h"
+#include "eng/audio/RecordingAudioBackend.h"
 #include "eng/base/Reset.h"
 #include "eng/base/TypeName.h"
 #include "eng/director/Device.h"
@@ -38,6 +40,8 @@ AppHarness::AppHarness(HarnessConfig config) : config_(std::move(config)) {
         tzset();
     }
     resetAll();
+    // What earlier tests of the process played is not this test's.
+    AudioEngine::recorder().clear();
     Clock::useVirtual(Clock::parseLocal(config_.startLocalTime));
     Device::setDPI(config_.dpi);
     view_.setFrameSize(static_cast<float>(config_.frameWidth), static_cast<float>(config_.frameHeight));

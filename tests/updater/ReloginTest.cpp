@@ -58,6 +58,8 @@ protected:
         eng::Settings::getInstance()->setBackend(std::make_unique<eng::MemorySettingsBackend>());
         eng::Settings::getInstance()->setStringForKey("LAST_LOGIN_TIME", "2014-03-01 03:30:00");
         kvPlayerStateLink::reset();
+        // The player of an earlier test (a relogin's title signs in again) is not this one.
+        kvUserStatus::DeleteInstance();
         kvPlayerStateLink::isTutorial = [] { return false; };
         fixture.harness.fitDesignBox();
         kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);

@@ -23,6 +23,12 @@ Payment* Payment::getInstance() {
     return g_instance;
 }
 
+void Payment::destroyInstance() {
+    if (g_instance)
+        g_instance->release();
+    g_instance = nullptr;
+}
+
 void Payment::queryOrder(const std::string& productIdentifier, ResultCallback<Order> success,
                          ResultCallback<Order> successNeedsCaution, FailureCallback failure) {
     auto it = productCache_.find(productIdentifier);

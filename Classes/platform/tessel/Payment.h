@@ -27,6 +27,8 @@ std::string version();
 class Payment : public eng::Ref {
 public:
     static Payment* getInstance();
+    // Drops the instance and its product cache; the next getInstance makes a new one (tests).
+    static void destroyInstance();
 
     virtual std::string appId() = 0;
     virtual void authorize(const std::string& text, SuccessCallback success, FailureCallback failure) = 0;

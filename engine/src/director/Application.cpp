@@ -1,5 +1,7 @@
 #include "eng/director/Application.h"
 
+#include "eng/base/Reset.h"
+
 namespace eng {
 
 namespace {
@@ -8,11 +10,17 @@ Application* g_application = nullptr;
 
 Application::Application() {
     g_application = this;
+    addResetHook(&Application::forgetLaunch);
 }
 
 Application::~Application() {
     if (g_application == this)
         g_application = nullptr;
+}
+
+void Application::forgetLaunch() {
+    if (g_application)
+        g_application->launched_ = false;
 }
 
 Application* Application::instance() {

@@ -18,11 +18,14 @@ public:
 
     // The one application object, or null.
     static Application* instance();
-    // Runs the launch hook the first time only; returns 0, or 1 when the hook reports failure.
+    // Runs the launch hook the first time only (again after an engine reset, as in a fresh process);
+    // returns 0, or 1 when the hook reports failure.
     int run();
     bool hasLaunched() const { return launched_; }
 
 private:
+    static void forgetLaunch();
+
     bool launched_ = false;
     bool launchResult_ = false;
 };
