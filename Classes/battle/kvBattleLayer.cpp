@@ -301,6 +301,7 @@ float kvBattleLayer::CalcuModifiedPuzzleTimeWithBuff() {
 }
 
 kvBattleLayer::~kvBattleLayer() {
+    kvPuzzleGame::forgetLayer(this);
     // A newer battle layer keeps its own.
     if (questSourceOwner() == this) {
         questSourceOwner() = nullptr;

@@ -27,6 +27,7 @@ kvBoardLayer::kvBoardLayer() {
 }
 
 kvBoardLayer::~kvBoardLayer() {
+    kvPuzzleGame::forgetLayer(this);
     kvBlockEffectSprite::releaseEffectTexture();
 }
 

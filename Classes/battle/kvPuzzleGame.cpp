@@ -48,6 +48,15 @@ void kvPuzzleGame::DeleteInstance() {
     g_game = nullptr;
 }
 
+void kvPuzzleGame::forgetLayer(const eng::Node* layer) {
+    if (!g_game || !layer)
+        return;
+    if (g_game->boardLayer_ == layer)
+        g_game->boardLayer_ = nullptr;
+    if (g_game->battleLayer_ == layer)
+        g_game->battleLayer_ = nullptr;
+}
+
 kvPuzzleGame::kvPuzzleGame() {
     turnStartMatch_ = ConfigNumber::readInt("TURNSTART_BLOCKMATCH_ON") == 1;
 }

@@ -25,6 +25,9 @@ public:
     static kvPuzzleGame* sharedInstance();
     static void EnableCreateInstance();
     static void DeleteInstance();
+    // A board or battle layer going away is no longer the game's to animate (the game can outlive
+    // its scene when the scene is torn down without leaving it).
+    static void forgetLayer(const eng::Node* layer);
 
     void setBoardLayer(kvBoardLayer* layer) { boardLayer_ = layer; }
     void setBlockImageNode(eng::Node* node) { blockImageNode_ = node; }

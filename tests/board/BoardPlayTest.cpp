@@ -234,3 +234,12 @@ TEST_F(BoardFixture, NoPuzzleTimeEndsTheTurnAtOnce) {
 }
 
 } // namespace
+
+// A scene torn down without leaving the battle frees the battle and board layers before the game:
+// the game must not reach them afterwards (the sanitizer build sees the use after free).
+TEST_F(BoardFixture, TheGameOutlivingItsLayersLeavesThemAlone) {
+    eng::Director::instance()->replaceScene(eng::Scene::create());
+    h.step();
+    h.advance(0.1);
+    kvPuzzleGame::DeleteInstance();
+}
