@@ -468,6 +468,18 @@ void kvHomeLayer::showWebviewPopup() {
         CheckPopup();
 }
 
+bool kvHomeLayer::openChainPopup(int type, eng::SEL_CallFunc confirm) {
+    // Another popup open (a relogin, an error) keeps its own buttons and texts.
+    kvPopUpMgr* popups = kvPopUpMgr::instance();
+    if (popups->getCurrentPopup())
+        return false;
+    popups->showPopUp(type);
+    if (!popups->getCurrentPopup())
+        return false;
+    popups->setPopupDelegate(type, POPUP_BTN_CONFIRM, this, confirm);
+    return true;
+}
+
 void kvHomeLayer::CheckNewNotice(float) {
     if (!onScreen())
         return;
@@ -475,10 +487,7 @@ void kvHomeLayer::CheckNewNotice(float) {
     if (user->CheckNoticeView()) {
         user->SaveNoticeViewTime();
         if (kvNoticeMgr::Instance()->getNotice(kvNoticeMgr::todayKey())) {
-            kvPopUpMgr* popups = kvPopUpMgr::instance();
-            popups->showPopUp(POPUP_NOTICE_OK);
-            popups->setPopupDelegate(POPUP_NOTICE_OK, POPUP_BTN_CONFIRM, this,
-                                     eng_callfunc_selector(kvHomeLayer::CheckPopup));
+            openChainPopup(POPUP_NOTICE_OK, eng_callfunc_selector(kvHomeLayer::CheckPopup));
             return;
         }
     }
@@ -491,10 +500,7 @@ void kvHomeLayer::CheckGetFriendPoint(float) {
     USER_INFO info;
     kvUserStatus::Instance()->getUserInfo(info);
     if (info.collectedFriendPoint > 0) {
-        kvPopUpMgr* popups = kvPopUpMgr::instance();
-        popups->showPopUp(POPUP_FPOINT_INFO);
-        popups->setPopupDelegate(POPUP_FPOINT_INFO, POPUP_BTN_CONFIRM, this,
-                                 eng_callfunc_selector(kvHomeLayer::CheckPopup));
+        openChainPopup(POPUP_FPOINT_INFO, eng_callfunc_selector(kvHomeLayer::CheckPopup));
         return;
     }
     CheckPopup();
@@ -507,10 +513,7 @@ void kvHomeLayer::CheckAttendReward(float) {
     if (user->CheckAttendRewardView()) {
         user->SaveAttendRewardViewTime();
         if (user->getAttendDay() <= 28) {
-            kvPopUpMgr* popups = kvPopUpMgr::instance();
-            popups->showPopUp(POPUP_ATTEND_REWARD);
-            popups->setPopupDelegate(POPUP_ATTEND_REWARD, POPUP_BTN_CONFIRM, this,
-                                     eng_callfunc_selector(kvHomeLayer::CheckPopup));
+            openChainPopup(POPUP_ATTEND_REWARD, eng_callfunc_selector(kvHomeLayer::CheckPopup));
             return;
         }
     }
@@ -526,11 +529,9 @@ void kvHomeLayer::CheckNewMail(float) {
     }
     if (mailNew_)
         mailNew_->setVisible(true);
-    kvPopUpMgr* popups = kvPopUpMgr::instance();
-    popups->showPopUp(POPUP_CONTENTS_OK2);
-    popups->setPopupDelegate(POPUP_CONTENTS_OK2, POPUP_BTN_CONFIRM, this,
-                             eng_callfunc_selector(kvHomeLayer::pressedMailListBtn));
-    if (kvCommonPopupLayer* popup = popups->getCurrentPopup()) {
+    if (!openChainPopup(POPUP_CONTENTS_OK2, eng_callfunc_selector(kvHomeLayer::pressedMailListBtn)))
+        return;
+    if (kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup()) {
         popup->setText(POPUP_LABEL_TITLE, label("LAB_LOGIN_NEWMAIL_TITLE"));
         popup->setText(POPUP_LABEL_CONTENTS, label("LAB_LOGIN_NEWMAIL_DESC"));
         popup->setText(POPUP_LABEL_YES, label("LAB_OK_BTN"));

@@ -85,6 +85,8 @@ public:
     float getNoticePeriod() const { return noticePeriod_; }
 
 private:
+    // One popup of the chain with its OK going on; false, with nothing bound, while another is open.
+    bool openChainPopup(int type, eng::SEL_CallFunc confirm);
     bool onScreen() const;
     void checkPopupLater(float dt);
     void clearSavedBattle();

@@ -313,3 +313,31 @@ TEST(HomeChain, ConfirmedResumeRestoresTheStageAndGoesToTheStoryUpdate) {
 }
 
 } // namespace
+
+namespace {
+struct Question : eng::Ref {
+    int yes = 0;
+    void confirm() { ++yes; }
+};
+} // namespace
+
+// A step that finds another popup open (a relogin question, an error) leaves its texts and its OK
+// alone, so that OK still does what that popup asks.
+TEST(HomeChain, AStepLeavesAnOpenPopupAlone) {
+    HomeEnv h;
+    h.login();
+    h.enterHome();
+    ASSERT_TRUE(h.waitForPopup());
+    eng::RefPtr<Question> question(new Question());
+    question->release();
+    s_ShowPopup("Please sign in again.", "Signed out", question.get(),
+                eng_callfunc_selector(Question::confirm), nullptr);
+    h.home()->CheckGetFriendPoint(0);
+    h.home()->CheckNewMail(0);
+    EXPECT_EQ(h.popupTitle(), "Signed out");
+    EXPECT_EQ(h.popupText(), "Please sign in again.");
+    h.tapYes();
+    EXPECT_EQ(question->yes, 1);
+    h.harness.advance(0.3);
+    EXPECT_NE(h.scene(), SCENE_FRIEND_LIST);
+}
