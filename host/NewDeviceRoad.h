@@ -6,12 +6,12 @@ namespace eng {
 class Ref;
 }
 
-// A new device from the first story through its first battle, against the start-up's stand-in
+// A new device from the first story to the end of the tutorial, against the start-up's stand-in
 // servers: story 1 stepped by taps and one held touch, the title with the terms, the sign-in and
 // the registration (a nickname the keyword filter refuses, then a typed one), the first login,
 // story 2 skipped, the starter choice with its reloads, the battle introduction's pages and the
-// battle start, then the tutorial that follows it. What the player sees and hears is printed on
-// the virtual clock; the service user's ids never are.
+// battle start, then the tutorial's stages up to the summon that completes it. What the player
+// sees and hears is printed on the virtual clock; the service user's ids never are.
 class NewDeviceRoad {
 public:
     explicit NewDeviceRoad(HostInput& input) : input_(input) {}
