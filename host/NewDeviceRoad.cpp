@@ -1,12 +1,17 @@
 #include "NewDeviceRoad.h"
 
 #include "BattlePlayer.h"
+#include "HostActivity.h"
 #include "HostInput.h"
 
 #include "battle/kvFirstClearLayer.h"
 #include "battle/kvLevelUpLayer.h"
 #include "battle/kvResultLayer.h"
 #include "battle/kvResultScene.h"
+#include "cards/kvCardScreenView.h"
+#include "cards/kvPremiumSummonLayer.h"
+#include "cards/kvSummonMainLayer.h"
+#include "cards/kvSummonResultBase.h"
 #include "cards/kvTeamMenuLayer.h"
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
@@ -21,12 +26,23 @@
 #include "front/kvTutorialBattleLayer.h"
 #include "front/kvTutorialCardView.h"
 #include "front/kvTutorialSceneLayer.h"
+#include "social/kvFriendSelectBtn.h"
+#include "social/kvFriendSelectLayer.h"
+#include "social/kvUserHelperMgr.h"
+#include "world/kvLargeAreaBtnLayer.h"
+#include "world/kvLargeAreaLayer.h"
+#include "world/kvMoveAreaLayer.h"
+#include "world/kvSmallAreaBtn.h"
+#include "world/kvSmallAreaLayer.h"
 
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
 #include "eng/input/Keyboard.h"
 #include "eng/layout/AnimationManager.h"
+#include "eng/layout/LayoutNames.h"
+#include "eng/node/BitmapLabel.h"
 #include "eng/node/MenuItem.h"
+#include "eng/node/MenuItemSprite.h"
 #include "eng/node/Scene.h"
 #include "eng/node/TextLabel.h"
 #include "eng/sched/Scheduler.h"
@@ -56,6 +72,19 @@ template <class T> T* find(eng::Node* node) {
         return found;
     for (eng::Node* child : node->getChildren())
         if (T* found = find<T>(child))
+            return found;
+    return nullptr;
+}
+
+// The menu item a layout names, under node.
+eng::MenuItem* named(eng::Node* node, const std::string& member) {
+    if (!node)
+        return nullptr;
+    const std::string* name = eng::LayoutNames::get(node);
+    if (name && *name == member)
+        return dynamic_cast<eng::MenuItem*>(node);
+    for (eng::Node* child : node->getChildren())
+        if (eng::MenuItem* found = named(child, member))
             return found;
     return nullptr;
 }
@@ -163,11 +192,18 @@ std::string progress() {
 } // namespace
 
 bool NewDeviceRoad::play() {
-    const bool ok = story1() && title() && story2() && starter() && battleIntroduction() && firstBattle() &&
-                    result() && guidance() && organisation();
+    // Each later stage: its battle from the quest map, then the card screen its guidance opens.
+    const bool ok =
+        story1() && title() && story2() && starter() && battleIntroduction() && firstBattle() && result() &&
+        guidance() && organisation() && questStage(2) && guidance() &&
+        cardPages(&kvTeamMenuLayer::goToCardReinforce, SCENE_TUTORIAL_CONS, SCENE_CONS) && questStage(3) &&
+        guidance() &&
+        cardPages(&kvTeamMenuLayer::goToCardEvolution, SCENE_TUTORIAL_EVOLUTION, SCENE_EVOLUTION) &&
+        questStage(4) && summon();
     // The demos that follow start from the shipped fixture account with no battle to resume.
     clearSAreaInfoFromFile();
     clearHelpInfoFromFile();
+    kvUserHelperMgr::Instance()->reset(); // the new account's helpers are not the fixture account's
     eng::Settings::getInstance()->setIntegerForKey("SaveBattleStage", 0);
     eng::Settings::getInstance()->flush();
     return ok;
@@ -377,9 +413,13 @@ bool NewDeviceRoad::battleIntroduction() {
 }
 
 bool NewDeviceRoad::firstBattle() {
+    return battle(1101, "first");
+}
+
+bool NewDeviceRoad::battle(long seed, const char* which) {
     if (scene() != SCENE_BATTLE)
         return false;
-    BattlePlayer::seedBoard(1101, 11, 2);
+    BattlePlayer::seedBoard(seed, 11, 2);
     BattlePlayer::Hands hands{[] { HostInput::frame(); },
                               [this](const eng::Point& from, const eng::Point& to) {
                                   const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
@@ -389,7 +429,7 @@ bool NewDeviceRoad::firstBattle() {
     BattlePlayer player(hands, [](const std::string& line) { tell("battle: " + line); });
     const BattlePlayer::Summary s = player.play(600);
     char line[160];
-    std::snprintf(line, sizeof line, "the first battle: %s, waves %d, turns %d, virtual seconds %.3f",
+    std::snprintf(line, sizeof line, "the %s battle: %s, waves %d, turns %d, virtual seconds %.3f", which,
                   BattlePlayer::outcomeName(s.outcome), s.waves, s.turns, s.seconds);
     tell(line);
     return s.outcome == BattlePlayer::Outcome::Cleared && s.sceneAfter == SCENE_RESULT;
@@ -436,6 +476,18 @@ bool NewDeviceRoad::result() {
     tell("gold " + text(member("TXT_GETGOLD_SBR")) + ", experience " + text(member("TXT_GETEXP_SBR")) +
          ", OK shown by " + running(layer) + "; tap OK");
     input_.tap(centre(ok));
+    // A stage played with a helper shows its panel next; a stranger's offers a friend request,
+    // which the tutorial player declines.
+    eng::Node* panel = member("GROUP_HELPER");
+    if (until([panel] { return scene() != SCENE_RESULT || shown(panel); }, 2) && scene() == SCENE_RESULT) {
+        HostInput::frames(0.4); // the panel's timeline
+        eng::Node* no = member("BTN_ADDFRIEND_NO_SBR");
+        const bool offered = shown(member("BTN_ADDFRIEND_YES_SBR"));
+        tell("helper panel: " + text(member("TXT_HELPER_NICKNAME")) + ", friend points +" +
+             text(member("TXT_GET_FPOINT_SBR")) +
+             (offered ? ", friend request offered; tap no" : "; tap OK"));
+        input_.tap(centre(offered ? no : member("BTN_FPOINT_OK_SBR")));
+    }
     if (!until([] { return scene() != SCENE_RESULT; }, 5)) {
         tell("the result screen stayed");
         return false;
@@ -482,30 +534,212 @@ bool NewDeviceRoad::guidance() {
 }
 
 bool NewDeviceRoad::organisation() {
+    return cardPages(&kvTeamMenuLayer::goToOrganizing, SCENE_TUTORIAL_ORGANIZE, SCENE_ORGANIZE);
+}
+
+bool NewDeviceRoad::cardPages(void (kvTeamMenuLayer::*open)(eng::Ref*), int pagesScene, int realScene) {
     auto* menu = onScreen<kvTeamMenuLayer>();
-    tell("tap organise");
-    menu->goToOrganizing(nullptr);
-    if (!until([] { return scene() == SCENE_TUTORIAL_ORGANIZE; }, 2)) {
-        tell("the organisation pages did not open: scene " + std::to_string(scene()));
+    if (!menu)
+        return false;
+    const char* what = pagesScene == SCENE_TUTORIAL_ORGANIZE ? "organise"
+                       : pagesScene == SCENE_TUTORIAL_CONS   ? "consolidate"
+                                                             : "evolve";
+    tell(std::string("tap ") + what);
+    (menu->*open)(nullptr);
+    if (!until([pagesScene] { return scene() == pagesScene; }, 2)) {
+        tell(std::string("the ") + what + " pages did not open: scene " + std::to_string(scene()));
         return false;
     }
     HostInput::frames(0.3);
     auto* pages = onScreen<kvTutorialCardView>();
     if (!pages || !pages->getNextButton())
         return false;
-    tell("deck organisation pages shown");
-    while (scene() == SCENE_TUTORIAL_ORGANIZE) {
-        if (!until([&] { return pages->getNextButton()->isEnabled() || scene() != SCENE_TUTORIAL_ORGANIZE; },
-                   5))
+    tell(std::string(what) + " pages shown");
+    while (scene() == pagesScene) {
+        if (!until([&] { return pages->getNextButton()->isEnabled() || scene() != pagesScene; }, 5))
             return false;
-        if (scene() != SCENE_TUTORIAL_ORGANIZE)
+        if (scene() != pagesScene)
             break;
         tell("page " + std::to_string(pages->getCurrentPage()) + " shown; tap NEXT");
         input_.tap(centre(pages->getNextButton()));
-        if (!until([] { return scene() != SCENE_TUTORIAL_ORGANIZE; }, 0.1))
+        if (!until([pagesScene] { return scene() != pagesScene; }, 0.1))
             continue;
     }
     HostInput::frames(0.5);
     tell("scene " + std::to_string(scene()) + " shown, " + progress());
-    return scene() == SCENE_ORGANIZE;
+    return scene() == realScene;
+}
+
+bool NewDeviceRoad::questStage(long seed) {
+    // Back from the real card screen to the card menu, whose tutorial bar points at the quest.
+    auto* screen = onScreen<kvCardScreenView>();
+    if (!screen)
+        return false;
+    tell("tap back");
+    screen->pressedCloseBtn(nullptr);
+    if (!until([] { return onScreen<kvTutoMenuBarLayer>() != nullptr && scene() == SCENE_TEAM_MENU; }, 3)) {
+        tell("the card menu did not come back: scene " + std::to_string(scene()));
+        return false;
+    }
+    auto* bar = onScreen<kvTutoMenuBarLayer>();
+    TimelineWatch barWatch{bar, "menu bar"};
+    tell("card menu shown, " + progress());
+    until([] { return false; }, 1.0, std::ref(barWatch));
+    eng::MenuItem* quest = bar->getButton("BTN_QUEST_GCB");
+    if (!enabled(quest)) {
+        tell("the quest button is not offered");
+        return false;
+    }
+    tell("tap the quest button");
+    input_.tap(centre(quest));
+    if (!until([] { return kvMoveAreaLayer::getLiveLayer() != nullptr && scene() == SCENE_MOVE_AREA; }, 3)) {
+        tell("the quest map did not open: scene " + std::to_string(scene()));
+        return false;
+    }
+    HostInput::frames(0.5);
+    tell("quest map shown, " + progress());
+    if (auto* questBar = onScreen<kvTutoMenuBarLayer>()) {
+        TimelineWatch questWatch{questBar, "menu bar"};
+        until([] { return false; }, 1.0, std::ref(questWatch));
+    }
+    kvMoveAreaLayer* layer = kvMoveAreaLayer::getLiveLayer();
+    kvLargeAreaLayer* map = kvLargeAreaLayer::getLargeAreaLayer();
+    if (!layer || !map || map->buttons().empty()) {
+        tell("the quest map offers no area");
+        return false;
+    }
+    for (kvLargeAreaBtnLayer* button : map->buttons())
+        tell("area " + std::to_string(button->getSelectButton() ? button->getSelectButton()->getTag() : 0) +
+             " offered");
+    tell("tap the area");
+    kvMoveAreaLayer::pressedLargeAreaBtn(map->buttons().front()->getSelectButton());
+    HostInput::frames(0.5);
+    kvSmallAreaBtn* row = nullptr;
+    if (layer->getStageList())
+        for (eng::Node* node : layer->getStageList()->getRows())
+            if (auto* stage = dynamic_cast<kvSmallAreaBtn*>(node); stage && !row)
+                row = stage;
+    if (!row) {
+        tell("the area lists no stage");
+        return false;
+    }
+    tell("stage " + std::to_string(row->getTag()) + " \"" + text(row->getNameLabel()) + "\", stamina " +
+         text(row->getStaminaLabel()) + "; tap it");
+    const int stage = row->getTag(); // the list goes with the quest map
+    row->pressedSmallAreaBtn(row->getMenuItem());
+    HostInput::frames(0.5);
+    kvFriendSelectBtn* helper = nullptr;
+    if (kvFriendSelectLayer* list = kvFriendSelectLayer::getFriendSelectLayer())
+        for (eng::Node* node : list->getRows())
+            if (auto* helperRow = dynamic_cast<kvFriendSelectBtn*>(node); helperRow && !helper)
+                helper = helperRow;
+    if (!helper) {
+        tell("no helper is offered: " + popupText());
+        return false;
+    }
+    tell("tap the first helper");
+    helper->pressedFriendBtn(helper->getMenuItem());
+    HostInput::frames(0.4);
+    tell("tap start");
+    layer->pressedStartBtn(layer->getStartButton());
+    if (!until([] { return scene() == SCENE_TUTORIAL_BATTLE; }, 3)) {
+        tell("no battle introduction: scene " + std::to_string(scene()) + ", " + popupText());
+        return false;
+    }
+    HostInput::frames(0.3);
+    auto* pages = onScreen<kvTutorialBattleLayer>();
+    if (!pages)
+        return false;
+    tell("battle introduction, page set " + std::to_string(pages->getStep()));
+    while (scene() == SCENE_TUTORIAL_BATTLE) {
+        if (!until([&] { return pages->getNextButton()->isEnabled() || scene() != SCENE_TUTORIAL_BATTLE; },
+                   5))
+            return false;
+        if (scene() != SCENE_TUTORIAL_BATTLE)
+            break;
+        tell("page " + std::to_string(pages->getCurrentPage()) + " shown; tap NEXT");
+        input_.tap(centre(pages->getNextButton()));
+        until([] { return scene() != SCENE_TUTORIAL_BATTLE; }, 0.1);
+    }
+    if (!until([] { return scene() == SCENE_BATTLE; }, 5)) {
+        tell("the battle did not start: " + popupText());
+        return false;
+    }
+    HostInput::frames(0.5);
+    tell("the battle of stage " + std::to_string(stage) + " started");
+    return battle(seed, "next") && result();
+}
+
+bool NewDeviceRoad::summon() {
+    auto* bar = onScreen<kvTutoMenuBarLayer>();
+    if (!bar) {
+        tell("no tutorial menu bar");
+        return false;
+    }
+    TimelineWatch barWatch{bar, "menu bar"};
+    barWatch.last = "";
+    barWatch();
+    until([] { return false; }, 1.0, std::ref(barWatch));
+    tell("tap the guidance NEXT");
+    bar->pressedTutoAniButton(nullptr);
+    barWatch();
+    tell(progress());
+    until([] { return false; }, 0.5, std::ref(barWatch));
+    eng::MenuItem* button = bar->getButton("BTN_SUMMON_GCB");
+    if (!enabled(button)) {
+        tell("the summon button is not offered");
+        return false;
+    }
+    tell("tap the summon button");
+    input_.tap(centre(button));
+    if (!until([] { return onScreen<kvSummonMainLayer>() != nullptr; }, 2)) {
+        tell("the summon menu did not open: scene " + std::to_string(scene()));
+        return false;
+    }
+    HostInput::frames(0.5);
+    tell("summon menu shown, " + progress());
+    tell("tap the premium summon");
+    onScreen<kvSummonMainLayer>()->pressedVozSummonBtn(nullptr);
+    if (!until([] { return onScreen<kvPremiumSummonLayer>() != nullptr; }, 2)) {
+        tell("the premium summon did not open: " + popupText());
+        return false;
+    }
+    HostInput::frames(0.5);
+    kvPremiumSummonLayer* premium = onScreen<kvPremiumSummonLayer>();
+    tell("premium summon: price " + premium->getPriceLabel()->getString() + ", held " +
+         premium->getVozLabel()->getString() + "; tap summon");
+    eng::MenuItem* summonButton = named(premium, "BTN_PSUMMON_SSP");
+    if (!enabled(summonButton)) {
+        tell("the summon button is not offered");
+        return false;
+    }
+    // The summon's video plays for a second of frames, as a phone's player would.
+    host::HostActivity& activity = host::HostActivity::instance();
+    const int videoFrames = activity.videoEndsAfterFrames;
+    activity.videoEndsAfterFrames = 60;
+    input_.tap(centre(summonButton));
+    if (!until([] { return onScreen<kvSummonResultBase>() != nullptr; }, 5)) {
+        tell("the summon result did not open: " + popupText());
+        return false;
+    }
+    eng::MenuItem* ok = named(onScreen<kvSummonResultBase>(), "BTN_OK_SSRE");
+    if (!until([ok] { return enabled(ok); }, 10)) {
+        tell("the summon result's OK did not come");
+        return false;
+    }
+    HostInput::frames(1.5);
+    activity.videoEndsAfterFrames = videoFrames;
+    tell(std::string("summon result shown, its video ") + (activity.videoPlaying ? "playing" : "ended") +
+         "; tap OK");
+    input_.tap(centre(ok));
+    if (!until([] { return scene() == SCENE_HOME; }, 3)) {
+        tell("the summon did not lead home: scene " + std::to_string(scene()) + ", " + popupText());
+        return false;
+    }
+    HostInput::frames(0.5);
+    const kvCharStatus* hero = kvCharStatus::Instance();
+    tell(std::string("home shown, the tutorial ") + (hero->isTutorial() ? "still runs" : "is over") + ", " +
+         progress() + ", achievement achievement_tutorial_complete " +
+         (activity.achievements.count("achievement_tutorial_complete") ? "unlocked" : "locked"));
+    return !hero->isTutorial();
 }

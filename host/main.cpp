@@ -182,7 +182,7 @@ const Road kRoads[] = {
      "the logo's start-up chain on a fresh settings store (every road starts with it)",
      [](Play&) { return true; }},
     {"newdevice", Where::Starting, false, {},
-     "a new device: story 1, registration, the starter choice, the first battle, the tutorial's cards",
+     "a new device: story 1, registration, the starter choice, the tutorial's battles, cards and summon",
      [](Play&) { HostInput hands; return NewDeviceRoad(hands).play(); }},
     {"widgets", Where::Offline, false, {},
      "a faded scene change, a yes/no popup and the shared widgets on a demo screen",

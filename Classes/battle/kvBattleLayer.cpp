@@ -34,6 +34,7 @@
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScenes.h"
 #include "framework/kvSoundMgr.h"
+#include "front/kvTutorialProgress.h"
 #include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
 #include "shop/kvBattleShopPopupLayer.h"
@@ -1401,6 +1402,9 @@ void kvBattleLayer::SendToGetNetworkResult() {
             if (!reportBattleEnd())
                 throw static_cast<kvException>(kvNetworkSender::Instance()->getLastResultCode());
             resultStep_ = 1;
+            // A won tutorial battle starts the guidance of the next stage from its first step.
+            if (kvTutorialProgress::isRunning())
+                kvTutorialProgress::setStep(0);
         }
         if (resultStep_ == 1 || resultStep_ == 2) {
             resultStep_ = 2;

@@ -117,6 +117,33 @@ TEST_F(BattleServer, AClearedStageIsReportedAndHandsOverToTheResultScene) {
     EXPECT_FALSE(std::filesystem::exists(sAreaInfoFilePath(1104)));
 }
 
+// The guidance of the next tutorial stage starts at its first step once a tutorial battle was
+// reported; after the tutorial the step counter is left alone.
+TEST_F(BattleServer, AReportedTutorialBattleResetsTheGuidanceStep) {
+    const struct {
+        const char* name;
+        int tutorialNum;
+        int stepAfter;
+    } cases[] = {{"deck organisation stage", -2, 0}, {"tutorial over", 2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(1104);
+        SCENARIO_AREA_INFO progress;
+        kvCharStatus::Instance()->getScenarioAreaInfo(progress);
+        progress.areaOrder = c.tutorialNum;
+        kvCharStatus::Instance()->setScenarioAreaInfo(progress);
+        eng::Settings::getInstance()->setIntegerForKey("TutorialStep", 4);
+        BattlePlayer p = player();
+        ASSERT_EQ(p.play(600).sceneAfter, SCENE_RESULT) << trace.str();
+        EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("TutorialStep", -1), c.stepAfter);
+        kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, false, 0.2f, false);
+        h.step(2);
+        env.server.reset();
+        trace.str("");
+    }
+    eng::Settings::getInstance()->setIntegerForKey("TutorialStep", 0);
+}
+
 // Wave records another stage left behind (its saved-stage mark gone) are not resumed with a stage
 // received afresh.
 TEST_F(BattleServer, AFreshStageStartsAtItsFirstWaveWhateverRecordsWereLeft) {

@@ -241,7 +241,10 @@ TEST_F(DatabaseTest, HeroAndCurveLookups) {
 }
 
 TEST_F(DatabaseTest, AreaLookups) {
-    EXPECT_EQ(db()->getBAreaIdx(1), (std::vector<int>{11, 12, 13}));
+    // Three chapters, then the tutorial's four stages for each of the five starter sets.
+    EXPECT_EQ(db()->getBAreaIdx(1),
+              (std::vector<int>{11,  12,  13,  910, 911, 912, 913, 920, 921, 922, 923, 930,
+                                931, 932, 933, 940, 941, 942, 943, 950, 951, 952, 953}));
     EXPECT_EQ(db()->getBAreaIdx(3), (std::vector<int>{30, 31}));
     EXPECT_TRUE(db()->getBAreaIdx(7).empty());
     EXPECT_EQ(db()->getBAreaIdxByOrder(1, 2), "12");

@@ -96,7 +96,10 @@ TEST_F(StaticRecordTest, IconNames) {
 
 TEST_F(StaticRecordTest, LargeAreas) {
     auto* areas = kvStaticBAreaDB::Instance();
-    EXPECT_EQ(areas->getAreaIdx(LARGE_AREA_SCENARIO), (std::vector<int>{11, 12, 13}));
+    // Three chapters, then the tutorial's four stages for each of the five starter sets.
+    EXPECT_EQ(areas->getAreaIdx(LARGE_AREA_SCENARIO),
+              (std::vector<int>{11,  12,  13,  910, 911, 912, 913, 920, 921, 922, 923, 930,
+                                931, 932, 933, 940, 941, 942, 943, 950, 951, 952, 953}));
     EXPECT_EQ(areas->getAreaIdx(LARGE_AREA_SPECIAL), (std::vector<int>{30, 31}));
     EXPECT_EQ(areas->getAreaIdx(LARGE_AREA_TECHNICAL), (std::vector<int>{51}));
     EXPECT_TRUE(areas->getAreaIdx(7).empty());

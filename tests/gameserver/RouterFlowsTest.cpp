@@ -67,6 +67,7 @@ TEST_F(RouterFixture, NewPlayerRegistersGetsStarterCardsAndLogsIn) {
         ASSERT_EQ(result(call("/battle/end.php", ac + "&SArea=1101" + battleLog())), "1");
         hero = call("/account/character.php", "AccountID=" + id + "&CharType=0")["ResponseData"];
         EXPECT_EQ(hero[13][0].asString(), stage);
+        EXPECT_EQ(hero[13][1].asString(), "1"); // the new stage's area lists its first stage
         EXPECT_EQ(hero[9].asString(), "0");
     }
 

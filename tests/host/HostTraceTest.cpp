@@ -150,9 +150,9 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: tap Next: list page 2: Previous, Row 10, Row 11,",
              "widgets: tap on the first row: pressed 0",
              "widgets: list on the new screen opens at offset -250",
-             "[  87.900] widgets: progress overlay shown, waiting for the choice",
-             "[  88.000] sound: 88.000 p71 playEffect sounds/SE_OK.wav", // after the new device's road
-             "[  88.000] widgets: sort callback: id 4, popup closed",
+             "[ 227.417] widgets: progress overlay shown, waiting for the choice",
+             "[ 227.517] sound: 227.517 p209 playEffect sounds/SE_OK.wav", // after the new device's road
+             "[ 227.517] widgets: sort callback: id 4, popup closed",
              "widgets: after the choice: popup closed, progress overlay hidden",
              "widgets: damage number shows 1234",
              "widgets: damage number aligned centre: left edge at x -78, last digit at x 13",

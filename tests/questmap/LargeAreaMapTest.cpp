@@ -25,7 +25,9 @@ namespace {
 // Scenario areas of order 4 to 12 (idx 14 to 22, arrows on) and three of order 0 or below
 // without arrows: two tutorial areas of goddesses 1 and 2 and one of order 0.
 std::string moreScenarioAreas() {
-    std::string sql = "INSERT INTO QuestData_AreaData VALUES "
+    // The cases' own tutorial areas stand in for the shipped ones.
+    std::string sql = "DELETE FROM QuestData_AreaData WHERE Attr1 = 1 AND AreaOrder <= 0;"
+                      "INSERT INTO QuestData_AreaData VALUES "
                       "(8, 1, 1, -3, 'Tutorial 1', 10, 10, 0, 0, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),"
                       "(9, 1, 2, -3, 'Tutorial 2', 20, 20, 0, 0, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),"
                       "(10, 1, 5, 0, 'Prologue', 30, 30, 0, 0, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short')";

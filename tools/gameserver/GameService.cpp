@@ -778,10 +778,13 @@ Answer GameService::battleEnd(const FormFields& f) {
     }
     a->stageStarted = -1;
     // Each tutorial stage up to the summon ends with a battle won: the hero moves on to the next
-    // stage (-3 to 0, then 1), which the next hero record tells the client.
+    // stage (-3 to 0, then 1), which the next hero record tells the client, with the first stage of
+    // that stage's area listed.
     Json::Value& scenario = a->character[kChScenario];
-    if (scenario.isArray() && !scenario.empty() && num(scenario[0]) >= -3 && num(scenario[0]) <= 0)
+    if (scenario.isArray() && scenario.size() >= 2 && num(scenario[0]) >= -3 && num(scenario[0]) <= 0) {
         scenario[0] = str(num(scenario[0]) + 1);
+        scenario[1] = "1";
+    }
     // The fixture's result: 0 gold, 3 experience gained, 7 rune count, 10 and 11 the runes' card
     // indexes and levels, 13 friend points; the account gains what it reports.
     const Json::Value& result = fixtures_.stages[str(sArea)]["EndResult"];

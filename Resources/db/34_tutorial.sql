@@ -1,0 +1,46 @@
+-- The tutorial's own scenario areas: one per tutorial stage (orders -3 to 0) for each of the five
+-- starter sets ("Attr2"), each with a single stage that costs no stamina and has no story before it.
+INSERT INTO QuestData_AreaData VALUES
+ (910, 1, 1, -3, 'Tutorial: Trial Path', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (911, 1, 1, -2, 'Tutorial: Path of Bonds', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (912, 1, 1, -1, 'Tutorial: Path of Strength', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (913, 1, 1, 0, 'Tutorial: Path of Change', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (920, 1, 2, -3, 'Tutorial: Trial Path', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (921, 1, 2, -2, 'Tutorial: Path of Bonds', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (922, 1, 2, -1, 'Tutorial: Path of Strength', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (923, 1, 2, 0, 'Tutorial: Path of Change', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (930, 1, 3, -3, 'Tutorial: Trial Path', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (931, 1, 3, -2, 'Tutorial: Path of Bonds', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (932, 1, 3, -1, 'Tutorial: Path of Strength', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (933, 1, 3, 0, 'Tutorial: Path of Change', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (940, 1, 4, -3, 'Tutorial: Trial Path', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (941, 1, 4, -2, 'Tutorial: Path of Bonds', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (942, 1, 4, -1, 'Tutorial: Path of Strength', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (943, 1, 4, 0, 'Tutorial: Path of Change', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (950, 1, 5, -3, 'Tutorial: Trial Path', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (951, 1, 5, -2, 'Tutorial: Path of Bonds', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (952, 1, 5, -1, 'Tutorial: Path of Strength', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short'),
+ (953, 1, 5, 0, 'Tutorial: Path of Change', 160, 400, 160, 440, 0, 0, 0, 0, 0, 'AreaButtonA.ccbi', 'short');
+INSERT INTO QuestData_SAreaData VALUES
+ (9101, 910, 1, 'First Steps', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9111, 911, 1, 'Gathering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9121, 912, 1, 'Tempering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9131, 913, 1, 'Awakening', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9201, 920, 1, 'First Steps', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9211, 921, 1, 'Gathering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9221, 922, 1, 'Tempering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9231, 923, 1, 'Awakening', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9301, 930, 1, 'First Steps', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9311, 931, 1, 'Gathering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9321, 932, 1, 'Tempering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9331, 933, 1, 'Awakening', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9401, 940, 1, 'First Steps', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9411, 941, 1, 'Gathering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9421, 942, 1, 'Tempering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9431, 943, 1, 'Awakening', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9501, 950, 1, 'First Steps', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9511, 951, 1, 'Gathering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9521, 952, 1, 'Tempering', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png'),
+ (9531, 953, 1, 'Awakening', 1, 0, 0, 0, 'MAP_BOSS_WOOD.png', 'bg_gate.png');
+-- Card 4's area link keeps pointing at an order no area has (0 is now a tutorial stage's).
+UPDATE UserCardData SET GetInfoLinkValue1 = 9 WHERE idx = 4;
