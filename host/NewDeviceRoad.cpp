@@ -497,7 +497,7 @@ bool NewDeviceRoad::result() {
     return true;
 }
 
-bool NewDeviceRoad::guidance() {
+bool NewDeviceRoad::guidedTap(const char* button, const std::string& what, bool announce) {
     auto* bar = onScreen<kvTutoMenuBarLayer>();
     if (!bar) {
         tell("no tutorial menu bar");
@@ -506,20 +506,27 @@ bool NewDeviceRoad::guidance() {
     TimelineWatch barWatch{bar, "menu bar"};
     barWatch.last = "";
     barWatch();
-    tell("tutorial menu bar shown, " + progress());
+    if (announce)
+        tell("tutorial menu bar shown, " + progress());
     until([] { return false; }, 1.0, std::ref(barWatch)); // "ANI_IN", then the current step's guidance
     tell("tap the guidance NEXT");
     bar->pressedTutoAniButton(nullptr);
     barWatch();
     tell(progress());
     until([] { return false; }, 0.5, std::ref(barWatch));
-    eng::MenuItem* card = bar->getButton("BTN_CARD_GCB");
-    if (!enabled(card)) {
-        tell("the card button is not offered");
+    eng::MenuItem* item = bar->getButton(button);
+    if (!enabled(item)) {
+        tell("the " + what + " button is not offered");
         return false;
     }
-    tell("tap the card button");
-    input_.tap(centre(card));
+    tell("tap the " + what + " button");
+    input_.tap(centre(item));
+    return true;
+}
+
+bool NewDeviceRoad::guidance() {
+    if (!guidedTap("BTN_CARD_GCB", "card", true))
+        return false;
     if (!until([] { return onScreen<kvTeamMenuLayer>() != nullptr; }, 2)) {
         tell("the card menu did not open");
         return false;
@@ -671,27 +678,8 @@ bool NewDeviceRoad::questStage(long seed) {
 }
 
 bool NewDeviceRoad::summon() {
-    auto* bar = onScreen<kvTutoMenuBarLayer>();
-    if (!bar) {
-        tell("no tutorial menu bar");
+    if (!guidedTap("BTN_SUMMON_GCB", "summon", false))
         return false;
-    }
-    TimelineWatch barWatch{bar, "menu bar"};
-    barWatch.last = "";
-    barWatch();
-    until([] { return false; }, 1.0, std::ref(barWatch));
-    tell("tap the guidance NEXT");
-    bar->pressedTutoAniButton(nullptr);
-    barWatch();
-    tell(progress());
-    until([] { return false; }, 0.5, std::ref(barWatch));
-    eng::MenuItem* button = bar->getButton("BTN_SUMMON_GCB");
-    if (!enabled(button)) {
-        tell("the summon button is not offered");
-        return false;
-    }
-    tell("tap the summon button");
-    input_.tap(centre(button));
     if (!until([] { return onScreen<kvSummonMainLayer>() != nullptr; }, 2)) {
         tell("the summon menu did not open: scene " + std::to_string(scene()));
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class HostInput;
 class kvTeamMenuLayer;
 namespace eng {
@@ -29,6 +31,8 @@ private:
     // menu, and the deck-organisation pages up to the real organisation screen.
     bool firstBattle();
     bool result();
+    // The tutorial bar's guidance stepped with NEXT, then the bar's button tapped.
+    bool guidedTap(const char* button, const std::string& what, bool announce);
     bool guidance();
     bool organisation();
     // The later stages: from a real card screen back to the card menu, the menu bar's quest button,
