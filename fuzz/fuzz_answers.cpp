@@ -1,6 +1,7 @@
 // Every answer reader of the request layer: the first byte picks an endpoint, the rest is the answer
 // body the transfer hands back. A reader must take the answer or refuse it (false, or kvException),
 // never crash or let another exception out.
+#include "AnswerFuzzing.h"
 #include "battle/kvBattleResult.h"
 #include "cards/SummonSteps.h"
 #include "cards/kvCardBookMgr.h"
@@ -120,35 +121,9 @@ const std::vector<std::function<void()>>& endpoints() {
     return all;
 }
 
-std::string g_answer;
-
-void setUp() {
-    static const bool done = [] {
-        char pattern[] = "/tmp/fuzz_answers_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        const std::string root = std::string(made ? made : "/tmp") + "/";
-        eng::FileUtils::getInstance()->setWritablePath(root);
-        eng::FileUtils::getInstance()->setCachePath(root);
-        kvNetworkMgr::setAnswerSource(
-            [](const std::string&, const std::string&) -> std::optional<std::string> { return g_answer; });
-        return true;
-    }();
-    (void)done;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0)
-        return 0;
-    setUp();
-    eng::PoolScope scope;
-    g_answer.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-    const auto& all = endpoints();
-    try {
-        all[data[0] % all.size()]();
-    } catch (kvException) {
-        // A refused answer: the callers show the server error.
-    }
-    return 0;
+    answer_fuzzing::setUp("/tmp/fuzz_answers_XXXXXX", nullptr);
+    return answer_fuzzing::run(data, size, endpoints());
 }

@@ -1,6 +1,7 @@
 // The answer readers of the screens: the first byte picks a screen, the rest is the answer body
 // the transfer hands back (or, for the content server's files, the file itself). Each reader runs
 // the way its screen runs it, headless: it must take the answer or refuse it, never crash.
+#include "AnswerFuzzing.h"
 #include "battle/kvBattleLayer.h"
 #include "battle/kvBattleResult.h"
 #include "battle/kvResultLayer.h"
@@ -39,7 +40,8 @@
 
 namespace {
 
-std::string g_answer;
+// The current input's answer body.
+std::string& g_answer = answer_fuzzing::answer();
 
 kvNetworkSender* net() {
     return kvNetworkSender::Instance();
@@ -163,36 +165,10 @@ const std::vector<std::function<void()>>& readers() {
     return all;
 }
 
-void setUp() {
-    static const bool done = [] {
-        char pattern[] = "/tmp/fuzz_screen_answers_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        const std::string root = std::string(made ? made : "/tmp") + "/";
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setWritablePath(root);
-        files->setCachePath(root);
-        // The fixture database, so that the card lookups find rows.
-        files->setPackageRoot(ORV_BINARY_DIR "/Resources/");
-        kvNetworkMgr::setAnswerSource(
-            [](const std::string&, const std::string&) -> std::optional<std::string> { return g_answer; });
-        return true;
-    }();
-    (void)done;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0)
-        return 0;
-    setUp();
-    eng::PoolScope scope;
-    g_answer.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-    const auto& all = readers();
-    try {
-        all[data[0] % all.size()]();
-    } catch (kvException) {
-        // A refused answer: the screens show the server error.
-    }
-    return 0;
+    // The fixture database, so that the card lookups find rows.
+    answer_fuzzing::setUp("/tmp/fuzz_screen_answers_XXXXXX", ORV_BINARY_DIR "/Resources/");
+    return answer_fuzzing::run(data, size, readers());
 }
