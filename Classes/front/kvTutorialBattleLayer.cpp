@@ -17,8 +17,6 @@
 
 #include "eng/node/MenuItem.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 
 namespace {
@@ -42,16 +40,7 @@ kvTutorialBattleLayer* kvTutorialBattleLayer::create() {
 kvTutorialBattleLayer::~kvTutorialBattleLayer() = default;
 
 bool kvTutorialBattleLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    if (!name)
-        return false;
-    if (strcasecmp(name, "BTN_NEXT_STB") == 0) {
-        auto* next = dynamic_cast<eng::MenuItem*>(node);
-        pages_.setNextButton(next);
-        return next != nullptr;
-    }
-    if (strcasecmp(name, "BTN_SKIP_STB") == 0)
-        return (skip_ = dynamic_cast<eng::MenuItem*>(node)) != nullptr;
-    return false;
+    return pages_.assignButton(name, node);
 }
 
 eng::SEL_MenuHandler kvTutorialBattleLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
@@ -81,8 +70,8 @@ void kvTutorialBattleLayer::pressNextBtn(eng::Ref*) {
 }
 
 void kvTutorialBattleLayer::gotoNext(float) {
-    if (skip_)
-        skip_->setEnabled(false);
+    if (eng::MenuItem* skip = pages_.getSkipButton())
+        skip->setEnabled(false);
     if (std::abs(step_) == 1)
         kvUserStatus::Instance()->selectSArea = ConfigNumber::readInt("TUTO_SAREA_INDEX_1");
     if (!kvTutorialProgress::isRunning()) {

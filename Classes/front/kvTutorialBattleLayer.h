@@ -38,7 +38,7 @@ public:
     int getCurrentPage() const { return pages_.getCurrentPage(); }
     int getBattleStep() const { return battleStep_; }
     eng::MenuItem* getNextButton() const { return pages_.getNextButton(); }
-    eng::MenuItem* getSkipButton() const { return skip_; }
+    eng::MenuItem* getSkipButton() const { return pages_.getSkipButton(); }
     kvTutorialSkip* getSkip() const { return skipFlow_.get(); }
 
     static constexpr float kStepDelay = 0.1f;
@@ -51,6 +51,5 @@ private:
     int battleStep_ = 0;
     int step_ = 0;
     kvTutorialPages pages_;
-    eng::MenuItem* skip_ = nullptr;
     eng::RefPtr<kvTutorialSkip> skipFlow_;
 };

@@ -6,8 +6,6 @@
 
 #include "eng/node/MenuItem.h"
 
-#include <strings.h>
-
 #include <string>
 
 kvTutorialCardView::kvTutorialCardView(int tutorialNumber, int cardScene)
@@ -16,16 +14,7 @@ kvTutorialCardView::kvTutorialCardView(int tutorialNumber, int cardScene)
 kvTutorialCardView::~kvTutorialCardView() = default;
 
 bool kvTutorialCardView::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    if (!name)
-        return false;
-    if (strcasecmp(name, "BTN_NEXT_STB") == 0) {
-        auto* next = dynamic_cast<eng::MenuItem*>(node);
-        pages_.setNextButton(next);
-        return next != nullptr;
-    }
-    if (strcasecmp(name, "BTN_SKIP_STB") == 0)
-        return (skip_ = dynamic_cast<eng::MenuItem*>(node)) != nullptr;
-    return false;
+    return pages_.assignButton(name, node);
 }
 
 eng::SEL_MenuHandler kvTutorialCardView::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
@@ -65,8 +54,8 @@ void kvTutorialCardView::pressedSkipBtn(eng::Ref*) {
 }
 
 void kvTutorialCardView::processSkip() {
-    if (skip_)
-        skip_->setEnabled(false);
+    if (eng::MenuItem* skip = pages_.getSkipButton())
+        skip->setEnabled(false);
     end();
 }
 

@@ -33,7 +33,7 @@ public:
     int getTutorialNumber() const { return tutorialNumber_; }
     int getCardScene() const { return cardScene_; }
     eng::MenuItem* getNextButton() const { return pages_.getNextButton(); }
-    eng::MenuItem* getSkipButton() const { return skip_; }
+    eng::MenuItem* getSkipButton() const { return pages_.getSkipButton(); }
     kvTutorialSkip* getSkip() const { return skipFlow_.get(); }
 
     static constexpr float kSceneFade = 0.2f;
@@ -52,6 +52,5 @@ private:
     const int cardScene_;
     kvTutorialPages pages_;
     bool ended_ = false;
-    eng::MenuItem* skip_ = nullptr;
     eng::RefPtr<kvTutorialSkip> skipFlow_;
 };

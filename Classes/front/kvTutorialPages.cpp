@@ -1,5 +1,6 @@
 #include "front/kvTutorialPages.h"
 
+#include "framework/LayoutBinding.h"
 #include "framework/kvCCBLayer.h"
 #include "framework/kvSoundMgr.h"
 
@@ -8,6 +9,16 @@
 
 #include <charconv>
 #include <string>
+
+bool kvTutorialPages::assignButton(const char* name, eng::Node* node) {
+    if (!name)
+        return false;
+    if (LayoutBinding::bind(name, "BTN_NEXT_STB", node, next_))
+        return next_ != nullptr;
+    if (LayoutBinding::bind(name, "BTN_SKIP_STB", node, skip_))
+        return skip_ != nullptr;
+    return false;
+}
 
 void kvTutorialPages::loaded() {
     if (next_)

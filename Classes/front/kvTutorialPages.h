@@ -4,15 +4,19 @@ class kvCCBLayer;
 
 namespace eng {
 class MenuItem;
-}
+class Node;
+} // namespace eng
 
 // The explanation pages of the tutorial screens: the layout's timelines "1", "2", ... played in
 // turn by NEXT. NEXT is enabled by the end of a page and disabled while the next one runs; each
 // page turned plays the page sound. The layer owning the pages decides what their end does.
 class kvTutorialPages {
 public:
-    void setNextButton(eng::MenuItem* next) { next_ = next; }
+    // The layout's NEXT ("BTN_NEXT_STB") and SKIP ("BTN_SKIP_STB") members, letter case aside; true
+    // when the member is one of them and a button.
+    bool assignButton(const char* name, eng::Node* node);
     eng::MenuItem* getNextButton() const { return next_; }
+    eng::MenuItem* getSkipButton() const { return skip_; }
     // The number of the last page shown (0 before the first has ended).
     int getCurrentPage() const { return currentPage_; }
 
@@ -29,4 +33,5 @@ public:
 private:
     int currentPage_ = 0;
     eng::MenuItem* next_ = nullptr;
+    eng::MenuItem* skip_ = nullptr;
 };
