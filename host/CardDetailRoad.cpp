@@ -1,4 +1,5 @@
 #include "CardDetailRoad.h"
+#include "NodeSearch.h"
 
 #include "HostInput.h"
 
@@ -31,17 +32,6 @@ void say(const std::string& text) {
     eng::Log::emit("cards", text);
 }
 
-template <class T> T* find(eng::Node* node) {
-    if (!node)
-        return nullptr;
-    if (auto* t = dynamic_cast<T*>(node))
-        return t;
-    for (eng::Node* child : node->getChildren())
-        if (T* t = find<T>(child))
-            return t;
-    return nullptr;
-}
-
 std::string sequence(kvCCBLayer* layer) {
     const char* name =
         layer->getAnimationManager() ? layer->getAnimationManager()->getRunningSequenceName() : nullptr;
@@ -65,7 +55,7 @@ constexpr float kRowY = 700;
 kvCardBookLayer* CardDetailRoad::enterBook() {
     kvSceneChangeMgr::instance()->changeScene(SCENE_CARD_BOOK, nullptr, true, 0.2f, false);
     HostInput::frames(0.5);
-    kvCardBookLayer* book = find<kvCardBookLayer>(eng::Director::instance()->getRunningScene());
+    kvCardBookLayer* book = findInTree<kvCardBookLayer>(eng::Director::instance()->getRunningScene());
     if (!book)
         say("the card book did not open");
     return book;
@@ -197,7 +187,7 @@ void CardDetailRoad::playCancelledDrag() {
     say("open deck organisation");
     kvSceneChangeMgr::instance()->changeScene(SCENE_ORGANIZE, nullptr, true, 0.2f, true);
     HostInput::frames(0.5);
-    kvCardController* controller = find<kvCardController>(eng::Director::instance()->getRunningScene());
+    kvCardController* controller = findInTree<kvCardController>(eng::Director::instance()->getRunningScene());
     if (!controller) {
         say("the card list did not open");
         return;

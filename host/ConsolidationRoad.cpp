@@ -1,4 +1,5 @@
 #include "ConsolidationRoad.h"
+#include "NodeSearch.h"
 
 #include "HostInput.h"
 
@@ -29,19 +30,8 @@ void say(const std::string& text) {
     eng::Log::emit("consolidation", text);
 }
 
-template <class T> T* find(eng::Node* node) {
-    if (!node)
-        return nullptr;
-    if (auto* t = dynamic_cast<T*>(node))
-        return t;
-    for (eng::Node* child : node->getChildren())
-        if (T* t = find<T>(child))
-            return t;
-    return nullptr;
-}
-
 template <class T> T* screen() {
-    return find<T>(eng::Director::instance()->getRunningScene());
+    return findInTree<T>(eng::Director::instance()->getRunningScene());
 }
 
 std::string name(int handle) {

@@ -1,4 +1,5 @@
 #include "NewDeviceRoad.h"
+#include "NodeSearch.h"
 
 #include "BattlePlayer.h"
 #include "HostActivity.h"
@@ -65,17 +66,6 @@ void tell(const std::string& text) {
     eng::Log::emit("tutorial", text);
 }
 
-template <class T> T* find(eng::Node* node) {
-    if (!node)
-        return nullptr;
-    if (auto* found = dynamic_cast<T*>(node))
-        return found;
-    for (eng::Node* child : node->getChildren())
-        if (T* found = find<T>(child))
-            return found;
-    return nullptr;
-}
-
 // The menu item a layout names, under node.
 eng::MenuItem* named(eng::Node* node, const std::string& member) {
     if (!node)
@@ -90,7 +80,7 @@ eng::MenuItem* named(eng::Node* node, const std::string& member) {
 }
 
 template <class T> T* onScreen() {
-    return find<T>(eng::Director::instance()->getRunningScene());
+    return findInTree<T>(eng::Director::instance()->getRunningScene());
 }
 
 int scene() {

@@ -1,4 +1,5 @@
 #include "SummonRoad.h"
+#include "NodeSearch.h"
 
 #include "HostActivity.h"
 #include "HostInput.h"
@@ -43,19 +44,8 @@ void say(const std::string& text) {
     eng::Log::emit("summon", text);
 }
 
-template <class T> T* find(eng::Node* node) {
-    if (!node)
-        return nullptr;
-    if (auto* t = dynamic_cast<T*>(node))
-        return t;
-    for (eng::Node* child : node->getChildren())
-        if (T* t = find<T>(child))
-            return t;
-    return nullptr;
-}
-
 template <class T> T* screen() {
-    return find<T>(eng::Director::instance()->getRunningScene());
+    return findInTree<T>(eng::Director::instance()->getRunningScene());
 }
 
 eng::Node* named(eng::Node* node, const std::string& member) {

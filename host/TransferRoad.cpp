@@ -1,4 +1,5 @@
 #include "TransferRoad.h"
+#include "NodeSearch.h"
 
 #include "HostActivity.h"
 #include "HostInput.h"
@@ -42,19 +43,8 @@ void say(const std::string& text) {
     eng::Log::emit("transfer", text);
 }
 
-template <class T> T* find(eng::Node* node) {
-    if (!node)
-        return nullptr;
-    if (auto* found = dynamic_cast<T*>(node))
-        return found;
-    for (eng::Node* child : node->getChildren())
-        if (T* found = find<T>(child))
-            return found;
-    return nullptr;
-}
-
 template <class T> T* onScreen() {
-    return find<T>(eng::Director::instance()->getRunningScene());
+    return findInTree<T>(eng::Director::instance()->getRunningScene());
 }
 
 template <class T> T* popup() {
