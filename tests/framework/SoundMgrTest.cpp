@@ -120,6 +120,10 @@ TEST_F(SoundMgr, RepeatsWithinTheWindowAreDroppedByPath) {
     EXPECT_GE(sound->playSE("sounds/SE_EXTRA_A.wav", false), 2u);
     EXPECT_GE(sound->playSE("sounds/SE_EXTRA_B.wav", false), 2u);
     EXPECT_EQ(audio().effectsPlayed(mark).size(), 5u);
+    // A new virtual clock starts again at 0: a player started before it is no repeat.
+    sound->playSE(SE_BACK, false);
+    eng::Clock::useVirtual(eng::Clock::parseLocal("2014-03-01 09:00:00"));
+    EXPECT_GE(sound->playSE(SE_BACK, false), 2u);
 }
 
 TEST_F(SoundMgr, AtMostFourteenPlayersOldestDestroyedFirst) {
