@@ -43,9 +43,12 @@ struct BenchSetup {
         auto* fu = eng::FileUtils::getInstance();
         fu->setWritablePath(root + "/");
         fu->setCachePath(root + "/");
-        fu->setPackageRoot(fixtureFolder());
-        // The layouts live in the source tree's resource folder.
-        fu->addSearchPath(std::string(ORV_SOURCE_DIR) + "/Resources/data/", false);
+        // The game's resource folder (layouts, image list, atlases) with the built fixture database
+        // in the writable folder, found first as the game finds it.
+        fu->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
+        fu->addPackageSubfolder("data/");
+        fu->addSearchPath(root + "/", true);
+        fs::copy_file(fixtureFolder() + "gamedata.sqlite", root + "/gamedata.sqlite");
         kvSqlite3Mgr::DeleteInstance();
         kvSqlite3Mgr::sharedInstance();
         kvLoaderRegistry::registerAll();

@@ -7,7 +7,9 @@
 #include "data/kvUserCardMgr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -115,6 +117,16 @@ bool inOrder(const OrderKey& a, const OrderKey& b) {
     return a.gain > b.gain;
 }
 
+// One word that orders as inOrder does, ties by place: the attribute bit, then the gain's bits
+// turned so that greater gains come first, then the place (below 2^31).
+std::uint64_t orderWord(const OrderKey& k, std::uint32_t place) {
+    const float gain = k.gain + 0.0f; // -0 and +0 are one gain
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(gain);
+    bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u; // ascending as the floats are
+    return (static_cast<std::uint64_t>(k.sharesAttribute ? 0 : 1) << 63) |
+           (static_cast<std::uint64_t>(~bits) << 31) | place;
+}
+
 } // namespace
 
 float calcConsMaterialExp(int targetHandle, int materialLevel, const int* materialAttr,
@@ -194,15 +206,28 @@ std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int 
         float enhanceBaseExp;
         int evolutionResult;
     };
+    // Small indexes (all of the shipped ones) through a table, any other through a map.
+    constexpr int kTable = 4096;
+    std::vector<int> slotOf(kTable, -1);
+    std::vector<Kind> table;
     std::unordered_map<int, Kind> kinds;
     kvStaticCardDB* records = kvStaticCardDB::Instance();
-    auto kind = [&](int dataIndex) -> const Kind& {
-        auto it = kinds.find(dataIndex);
-        if (it == kinds.end()) {
-            const STATIC_CARDINFO& info = records->cardInfo(dataIndex);
-            it = kinds.emplace(dataIndex, Kind{info.attribute, info.enhanceBaseExp, info.evolutionResult})
-                     .first;
+    auto read = [records](int dataIndex) {
+        const STATIC_CARDINFO& info = records->cardInfo(dataIndex);
+        return Kind{info.attribute, info.enhanceBaseExp, info.evolutionResult};
+    };
+    auto kind = [&](int dataIndex) -> Kind {
+        if (dataIndex >= 0 && dataIndex < kTable) {
+            int& slot = slotOf[static_cast<size_t>(dataIndex)];
+            if (slot < 0) {
+                slot = static_cast<int>(table.size());
+                table.push_back(read(dataIndex));
+            }
+            return table[static_cast<size_t>(slot)];
         }
+        auto it = kinds.find(dataIndex);
+        if (it == kinds.end())
+            it = kinds.emplace(dataIndex, read(dataIndex)).first;
         return it->second;
     };
     const TargetFacts target = targetFacts(targetHandle);
@@ -215,13 +240,21 @@ std::array<int, ConsMaterialRules::kMaterials> ConsMaterialRules::recommend(int 
     for (int handle : cards->getCardHandles()) {
         kvUserCardData* card = cards->getCard(handle);
         const int index = card->getDataIndex();
-        const Kind& k = kind(index);
+        const Kind k = kind(index);
         if (candidateRule(card->getCardType(), index, card->getRarity(), k.evolutionResult))
             candidates.push_back({handle, orderKey(target, k.attribute, k.enhanceBaseExp, card->getLevel())});
     }
     s_recommendTarget = targetHandle;
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return inOrder(a.key, b.key); });
+    // A stable sort by inOrder, as words: no two words tie, so a plain sort keeps ties in place.
+    std::vector<std::uint64_t> words(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i)
+        words[i] = orderWord(candidates[i].key, static_cast<std::uint32_t>(i));
+    std::sort(words.begin(), words.end());
+    std::vector<Candidate> sorted;
+    sorted.reserve(candidates.size());
+    for (const std::uint64_t w : words)
+        sorted.push_back(candidates[static_cast<size_t>(w & 0x7fffffffu)]);
+    candidates.swap(sorted);
     s_recommendTarget = 0;
 
     const float need = needToMaximum(targetHandle);

@@ -59,6 +59,33 @@ std::uint64_t pair(Key high, Key low) {
     return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
+// Sorts words by their bits from `from` upwards, least significant digit first. Each pass is
+// stable, so words equal in those bits keep their order, which the place in the low bits gives.
+void sortByHighBits(std::vector<std::uint64_t>& words, int from, int to) {
+    constexpr int kMaxDigit = 11;
+    const int span = to - from;
+    if (span <= 0)
+        return;
+    const int passes = (span + kMaxDigit - 1) / kMaxDigit;
+    const int digit = (span + passes - 1) / passes;
+    const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
+    std::vector<std::uint64_t> spare(words.size());
+    std::vector<std::uint32_t> count(static_cast<size_t>(mask) + 2);
+    for (int shift = from; shift < to; shift += digit) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const std::uint64_t w : words)
+            ++count[static_cast<size_t>((w >> shift) & mask) + 1];
+        // A digit all words share moves nothing.
+        if (std::find(count.begin(), count.end(), words.size()) != count.end())
+            continue;
+        for (size_t d = 1; d < count.size(); ++d)
+            count[d] += count[d - 1];
+        for (const std::uint64_t w : words)
+            spare[count[static_cast<size_t>((w >> shift) & mask)]++] = w;
+        words.swap(spare);
+    }
+}
+
 } // namespace
 
 void GetSortedCardHandle(std::vector<int>& handles, int method) {
@@ -106,7 +133,11 @@ void GetSortedCardHandle(std::vector<int>& handles, int method) {
                     w |= static_cast<std::uint64_t>(keys[i][j] - low[j]) << shift[j];
             words[i] = w;
         }
-        std::sort(words.begin(), words.end());
+        // Few cards sort faster by comparison; both give the one order the unique words have.
+        if (n < 64)
+            std::sort(words.begin(), words.end());
+        else
+            sortByHighBits(words, shift[4], bits);
         const std::uint64_t place = (std::uint64_t{1} << shift[4]) - 1;
         for (const std::uint64_t w : words)
             handles[out++] = owned[static_cast<size_t>(w & place)];

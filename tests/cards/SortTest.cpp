@@ -166,6 +166,26 @@ TEST_F(CardSort, AHandleNotOwnedGoesLastInItsPlace) {
     }
 }
 
+// The chain's order of the handles by a plain stable sort, the reference for the lists below.
+std::vector<int> referenceOrder(std::vector<int> handles, const std::vector<Key>& chain,
+                                std::map<int, Spec>& specs, std::map<int, int>& indexOf) {
+    std::stable_sort(handles.begin(), handles.end(), [&](int a, int b) {
+        for (const Key& key : chain) {
+            long long x = 0, y = 0;
+            if (key.field == HANDLE)
+                x = a, y = b;
+            else if (key.field == INDEX)
+                x = indexOf[a], y = indexOf[b];
+            else
+                x = fieldOf(specs[a], key.field), y = fieldOf(specs[b], key.field);
+            if (x != y)
+                return key.descending ? x > y : x < y;
+        }
+        return false;
+    });
+    return handles;
+}
+
 // Keys spread over the whole range (the static ones come from the database as any int) do not fit
 // together in one word: the order must still be the chain's, ties in their previous order.
 TEST(CardSortWide, ExtremeKeysKeepEveryChain) {
@@ -203,21 +223,50 @@ TEST(CardSortWide, ExtremeKeysKeepEveryChain) {
     std::reverse(shuffled.begin(), shuffled.end());
     std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
     for (const auto& [order, chain] : kChains) {
-        std::vector<int> expected = shuffled;
-        std::stable_sort(expected.begin(), expected.end(), [&, &chain = chain](int a, int b) {
-            for (const Key& key : chain) {
-                long long x = 0, y = 0;
-                if (key.field == HANDLE)
-                    x = a, y = b;
-                else if (key.field == INDEX)
-                    x = indexOf[a], y = indexOf[b];
-                else
-                    x = fieldOf(specs[a], key.field), y = fieldOf(specs[b], key.field);
-                if (x != y)
-                    return key.descending ? x > y : x < y;
-            }
-            return false;
-        });
+        const std::vector<int> expected = referenceOrder(shuffled, chain, specs, indexOf);
+        std::vector<int> handles = shuffled;
+        GetSortedCardHandle(handles, order);
+        EXPECT_EQ(handles, expected) << "order " << order;
+    }
+}
+
+// A long list (sorted otherwise than a short one) of few kinds and narrow values, so most cards
+// tie on several keys and many on all of them.
+TEST(CardSortLong, HundredsOfCardsFollowTheChainWithTiesInTheirOrder) {
+    std::string sql;
+    std::map<int, Spec> kindSpecs;
+    for (int k = 0; k < 6; ++k) {
+        const Spec s{1 + k % 3, 1 + k % 2, 3 + k % 4, 1 + k / 3};
+        kindSpecs[3000 + k] = s;
+        sql += "INSERT INTO UserCardData (idx, Attr1, Rank, CardCost, CardType1, MaxCardLevel) VALUES (" +
+               std::to_string(3000 + k) + "," + std::to_string(s.attr) + "," + std::to_string(s.rank) + "," +
+               std::to_string(s.cost) + "," + std::to_string(s.type) + ",99);";
+    }
+    CardsFixture fixture(sql);
+    std::vector<OwnedCard> cards;
+    std::map<int, Spec> specs;
+    std::map<int, int> indexOf;
+    unsigned seed = 11;
+    auto next = [&seed](int span) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(span));
+    };
+    std::vector<int> shuffled;
+    for (int i = 0; i < 700; ++i) {
+        const int kind = 3000 + next(6), handle = 5000 + next(100000);
+        if (specs.count(handle))
+            continue;
+        Spec s = kindSpecs[kind];
+        s.level = 1 + next(3), s.attack = 10 * next(4), s.hp = 100 + next(3), s.heal = next(2);
+        cards.push_back({handle, kind, s.level, s.hp, s.attack, s.heal});
+        specs[handle] = s;
+        indexOf[handle] = kind;
+        shuffled.push_back(handle);
+    }
+    CardsFixture::own(cards);
+    ASSERT_GT(shuffled.size(), 600u);
+    for (const auto& [order, chain] : kChains) {
+        const std::vector<int> expected = referenceOrder(shuffled, chain, specs, indexOf);
         std::vector<int> handles = shuffled;
         GetSortedCardHandle(handles, order);
         EXPECT_EQ(handles, expected) << "order " << order;
