@@ -3,6 +3,8 @@
 // read out beforehand (the floor) in the same run. The "ratio" counter is the median of ours over
 // the median of the floor; "limit" is what it may reach, and a ratio over it is named in the
 // benchmark's label and on standard error.
+#include "BenchRatio.h"
+#include "BenchSandbox.h"
 #include "cards/kvCardSelector.h"
 #include "cards/kvCardSort.h"
 #include "data/kvSqlite3Mgr.h"
@@ -12,44 +14,23 @@
 
 #include <benchmark/benchmark.h>
 #include <eng/base/AutoreleasePool.h>
-#include <eng/storage/FileUtils.h>
 #include <json/json.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kCards = 1000;
 constexpr double kLimit = 2.0;
 
-std::string fixtureFolder() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Resources").string() + "/";
-}
-
 struct BenchSetup {
     BenchSetup() {
-        char pattern[] = "/tmp/orv-bench-XXXXXX";
-        root = ::mkdtemp(pattern) ? pattern : "/tmp";
-        auto* fu = eng::FileUtils::getInstance();
-        fu->setWritablePath(root + "/");
-        fu->setCachePath(root + "/");
-        // The game's resource folder (layouts, image list, atlases) with the built fixture database
-        // in the writable folder, found first as the game finds it.
-        fu->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        fu->addPackageSubfolder("data/");
-        fu->addSearchPath(root + "/", true);
-        fs::copy_file(fixtureFolder() + "gamedata.sqlite", root + "/gamedata.sqlite");
-        kvSqlite3Mgr::DeleteInstance();
         kvSqlite3Mgr::sharedInstance();
         kvLoaderRegistry::registerAll();
         // 1,000 cards of the five fixture kinds, levels and values spread so every key matters.
@@ -67,24 +48,14 @@ struct BenchSetup {
         handles = kvUserCardMgr::Instance()->getCardHandles();
         std::shuffle(handles.begin(), handles.end(), random);
     }
-    ~BenchSetup() {
-        kvUserStatus::DeleteInstance();
-        kvSqlite3Mgr::DeleteInstance();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string root;
+    ~BenchSetup() { kvUserStatus::DeleteInstance(); }
+    BenchSandbox sandbox{BenchSandbox::Resources::Game};
     std::vector<int> handles;
 };
 
 BenchSetup& setup() {
     static BenchSetup s;
     return s;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 using Keys = std::array<long long, 5>;
@@ -131,20 +102,6 @@ std::vector<std::pair<Keys, int>> readKeys(const std::vector<int>& handles, int 
     return out;
 }
 
-void report(benchmark::State& state, const char* name, const std::vector<double>& ours,
-            const std::vector<double>& floor) {
-    const double o = median(ours), f = median(floor);
-    const double ratio = f > 0 ? o / f : 0;
-    state.counters["ours_ns"] = o;
-    state.counters["floor_ns"] = f;
-    state.counters["ratio"] = ratio;
-    state.counters["limit"] = kLimit;
-    if (ratio > kLimit) {
-        state.SetLabel("RATIO OVER THE LIMIT");
-        std::fprintf(stderr, "bench_cardlist: %s ratio %.2f is over the limit %.2f\n", name, ratio, kLimit);
-    }
-}
-
 void BM_SortOrder(benchmark::State& state) {
     const int order = static_cast<int>(state.range(0));
     const std::vector<int>& handles = setup().handles;
@@ -163,7 +120,7 @@ void BM_SortOrder(benchmark::State& state) {
         floor.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
         ours.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
     }
-    report(state, ("order " + std::to_string(order)).c_str(), ours, floor);
+    BenchRatio::report(state, "bench_cardlist", "order " + std::to_string(order), ours, floor, kLimit);
 }
 BENCHMARK(BM_SortOrder)->DenseRange(1, 9);
 
@@ -191,7 +148,7 @@ void BM_CarouselRebuild(benchmark::State& state) {
     }
     if (selector->getCardHandles().size() != passing.size())
         state.SkipWithError("the filter was not applied");
-    report(state, "carousel rebuild", ours, floor);
+    BenchRatio::report(state, "bench_cardlist", "carousel rebuild", ours, floor, kLimit);
 }
 BENCHMARK(BM_CarouselRebuild);
 

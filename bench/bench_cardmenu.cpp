@@ -2,13 +2,13 @@
 // 1,000 scores computed beforehand (the floor) in the same run. The "ratio" counter is the median of
 // ours over the median of the floor; "limit" is what it may reach, and a ratio over it is named in
 // the benchmark's label and on standard error.
+#include "BenchRatio.h"
 #include "cards/DeckRecommendation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
@@ -21,11 +21,6 @@ constexpr int kCards = 1000;
 constexpr int kMaxCost = 60;
 constexpr float kWeight = 1.5f;
 constexpr double kLimit = 2.0;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 std::vector<DeckRecommendation::Card> owned() {
     std::mt19937 random(11);
@@ -58,17 +53,7 @@ void BM_Recommendation(benchmark::State& state) {
         floor.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
         ours.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
     }
-    const double o = median(ours), f = median(floor);
-    const double ratio = f > 0 ? o / f : 0;
-    state.counters["ours_ns"] = o;
-    state.counters["floor_ns"] = f;
-    state.counters["ratio"] = ratio;
-    state.counters["limit"] = kLimit;
-    if (ratio > kLimit) {
-        state.SetLabel("RATIO OVER THE LIMIT");
-        std::fprintf(stderr, "bench_cardmenu: recommendation ratio %.2f is over the limit %.2f\n", ratio,
-                     kLimit);
-    }
+    BenchRatio::report(state, "bench_cardmenu", "recommendation", ours, floor, kLimit);
 }
 BENCHMARK(BM_Recommendation);
 

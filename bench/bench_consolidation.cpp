@@ -3,6 +3,8 @@
 // std::sort of the same keys read out beforehand (the floor) in the same run. The "ratio" counter is
 // the median of ours over the median of the floor; "limit" is what it may reach, and a ratio over it
 // is named in the benchmark's label and on standard error.
+#include "BenchRatio.h"
+#include "BenchSandbox.h"
 #include "cards/ConsMaterialRules.h"
 #include "cards/EvolutionRules.h"
 #include "cards/kvCardSelector.h"
@@ -15,45 +17,24 @@
 
 #include <benchmark/benchmark.h>
 #include <eng/base/AutoreleasePool.h>
-#include <eng/storage/FileUtils.h>
 #include <json/json.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kCards = 1000;
 constexpr int kTarget = 1000;
 constexpr double kLimit = 2.0;
 
-std::string fixtureFolder() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Resources").string() + "/";
-}
-
 struct BenchSetup {
     BenchSetup() {
-        char pattern[] = "/tmp/orv-bench-XXXXXX";
-        root = ::mkdtemp(pattern) ? pattern : "/tmp";
-        auto* fu = eng::FileUtils::getInstance();
-        fu->setWritablePath(root + "/");
-        fu->setCachePath(root + "/");
-        // The game's resource folder (layouts, image list, atlases) with the built fixture database
-        // in the writable folder, found first as the game finds it.
-        fu->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        fu->addPackageSubfolder("data/");
-        fu->addSearchPath(root + "/", true);
-        fs::copy_file(fixtureFolder() + "gamedata.sqlite", root + "/gamedata.sqlite");
-        kvSqlite3Mgr::DeleteInstance();
         kvSqlite3Mgr::sharedInstance();
         kvLoaderRegistry::registerAll();
         // A Forest Sage to power up (1000), then cards of kinds that feed it or evolve.
@@ -70,38 +51,13 @@ struct BenchSetup {
         kvUserCardMgr::Instance()->readCardList(list);
         kvUserStatus::Instance()->gold() = 100000;
     }
-    ~BenchSetup() {
-        kvUserStatus::DeleteInstance();
-        kvSqlite3Mgr::DeleteInstance();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string root;
+    ~BenchSetup() { kvUserStatus::DeleteInstance(); }
+    BenchSandbox sandbox{BenchSandbox::Resources::Game};
 };
 
 BenchSetup& setup() {
     static BenchSetup s;
     return s;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void report(benchmark::State& state, const char* name, const std::vector<double>& ours,
-            const std::vector<double>& floor) {
-    const double o = median(ours), f = median(floor);
-    const double ratio = f > 0 ? o / f : 0;
-    state.counters["ours_ns"] = o;
-    state.counters["floor_ns"] = f;
-    state.counters["ratio"] = ratio;
-    state.counters["limit"] = kLimit;
-    if (ratio > kLimit) {
-        state.SetLabel("RATIO OVER THE LIMIT");
-        std::fprintf(stderr, "bench_consolidation: %s ratio %.2f is over the limit %.2f\n", name, ratio,
-                     kLimit);
-    }
 }
 
 using Key = std::pair<std::pair<bool, float>, int>;
@@ -136,7 +92,7 @@ void BM_Recommendation(benchmark::State& state) {
     }
     if (ConsMaterialRules::recommend(kTarget)[4] == 0)
         state.SkipWithError("fewer than five materials picked");
-    report(state, "recommendation", ours, floor);
+    BenchRatio::report(state, "bench_consolidation", "recommendation", ours, floor, kLimit);
 }
 BENCHMARK(BM_Recommendation);
 
@@ -169,7 +125,7 @@ void BM_EvolutionCarouselFiltered(benchmark::State& state) {
     }
     if (selector->getCardHandles().size() != passing.size() || passing.empty())
         state.SkipWithError("the filter was not applied");
-    report(state, "evolution carousel rebuild", ours, floor);
+    BenchRatio::report(state, "bench_consolidation", "evolution carousel rebuild", ours, floor, kLimit);
 }
 BENCHMARK(BM_EvolutionCarouselFiltered);
 

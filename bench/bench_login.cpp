@@ -3,31 +3,24 @@
 // parse of the same two texts (the floor) in the same run. The "ratio" counter is the median of ours
 // over the median of the floor; "limit" is what it may reach, and a ratio over it is named in the
 // benchmark's label and on standard error.
+#include "BenchRatio.h"
+#include "BenchSandbox.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 
 #include <benchmark/benchmark.h>
-#include <eng/storage/FileUtils.h>
 #include <json/json.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string fixtureFolder() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Resources").string() + "/";
-}
 
 std::string text(const Json::Value& v) {
     Json::StreamWriterBuilder w;
@@ -106,32 +99,9 @@ std::string cardListText(int cards) {
     return text(answer);
 }
 
-struct BenchSetup {
-    BenchSetup() {
-        char pattern[] = "/tmp/orv-bench-XXXXXX";
-        root = ::mkdtemp(pattern) ? pattern : "/tmp";
-        auto* fu = eng::FileUtils::getInstance();
-        fu->setWritablePath(root + "/");
-        fu->setCachePath(root + "/");
-        fu->setPackageRoot(fixtureFolder());
-        kvSqlite3Mgr::DeleteInstance();
-        kvSqlite3Mgr::sharedInstance();
-    }
-    ~BenchSetup() {
-        kvSqlite3Mgr::DeleteInstance();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string root;
-};
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_FullLoginWith300Cards(benchmark::State& state) {
-    static BenchSetup setup;
+    static BenchSandbox sandbox(BenchSandbox::Resources::Built);
+    kvSqlite3Mgr::sharedInstance();
     const std::string login = fullLoginText();
     const std::string cards = cardListText(300);
     kvUserStatus* user = kvUserStatus::Instance();
@@ -163,18 +133,7 @@ void BM_FullLoginWith300Cards(benchmark::State& state) {
     }
     if (cardMgr->getCardCount() != 300)
         state.SkipWithError("the card list was not stored");
-    const double o = median(ours);
-    const double f = median(floor);
-    state.counters["ours_ns"] = o;
-    state.counters["floor_ns"] = f;
-    const double ratio = f > 0 ? o / f : 0;
-    constexpr double kLimit = 1.5;
-    state.counters["ratio"] = ratio;
-    state.counters["limit"] = kLimit;
-    if (ratio > kLimit) {
-        state.SetLabel("RATIO OVER THE LIMIT");
-        std::fprintf(stderr, "bench_login: ratio %.2f is over the limit %.2f\n", ratio, kLimit);
-    }
+    BenchRatio::report(state, "bench_login", "", ours, floor, 1.5);
 }
 BENCHMARK(BM_FullLoginWith300Cards);
 

@@ -1,6 +1,7 @@
 // One signed request to the stand-in game server through kvNetworkMgr, measured beside the same
 // request made with bare libcurl and the same options (the floor), both over loopback TLS with a
 // fresh connection each. The "ratio" counter is the median of ours over the median of the floor.
+#include "BenchRatio.h"
 #include "GameServerProcess.h"
 #include "HostPlatform.h"
 #include "HostTessel.h"
@@ -120,13 +121,6 @@ bool bareRequest(const std::string& url, const std::string& caFile) {
     return code == CURLE_OK && status == 200 && !answer.empty();
 }
 
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_SignedRequest(benchmark::State& state) {
     BenchSetup& s = setup();
     kvNetworkMgr* mgr = kvNetworkMgr::Instance();
@@ -150,8 +144,8 @@ void BM_SignedRequest(benchmark::State& state) {
     }
     if (failed)
         state.SkipWithError("a request failed");
-    const double o = median(ours);
-    const double f = median(floor);
+    const double o = BenchRatio::median(ours);
+    const double f = BenchRatio::median(floor);
     state.counters["ours_ns"] = o;
     state.counters["floor_ns"] = f;
     state.counters["ratio"] = f > 0 ? o / f : 0;

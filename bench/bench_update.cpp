@@ -2,6 +2,7 @@
 // files into a folder in the same run (the floor). The "ratio" counter is the median of ours over
 // the median of the floor; a ratio over "limit" is marked in the label and on its own line. The
 // update runs with its flushes to the disk and once without them, so the flushes' own cost shows.
+#include "BenchRatio.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUpdateLayer.h"
@@ -131,11 +132,6 @@ bool curlOnce(Content& content) {
     return std::system(command.c_str()) == 0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void runUpdates(benchmark::State& state, const char* name, bool flush) {
     AppHarness harness;
     Content content;
@@ -161,7 +157,7 @@ void runUpdates(benchmark::State& state, const char* name, bool flush) {
         floor.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         ours.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    const double o = median(ours), f = median(floor);
+    const double o = BenchRatio::median(ours), f = BenchRatio::median(floor);
     const double ratio = f > 0 ? o / f : 0;
     const double limit = 1.5;
     state.counters["ours_ms"] = o;
