@@ -92,6 +92,14 @@ void GetSortedCardHandle(std::vector<int>& handles, int method) {
     if (method < SORT_BY_ORDER || method > SORT_BY_CARD_TYPE || handles.size() < 2)
         return;
     kvUserCardMgr* mgr = kvUserCardMgr::Instance();
+    if (method == SORT_BY_ORDER) {
+        // The handle is the whole key; lists mostly come in that order already.
+        auto notOwnedFrom = std::stable_partition(handles.begin(), handles.end(),
+                                                  [mgr](int h) { return mgr->getCard(h) != nullptr; });
+        if (!std::is_sorted(handles.begin(), notOwnedFrom))
+            std::stable_sort(handles.begin(), notOwnedFrom);
+        return;
+    }
     std::vector<std::array<Key, 5>> keys;
     std::vector<int> owned;
     keys.reserve(handles.size());
