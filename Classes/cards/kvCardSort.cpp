@@ -20,9 +20,8 @@ Key desc(int v) {
     return ~asc(v);
 }
 
-std::array<Key, 5> keysOf(int method, int handle, kvUserCardData& c) {
-    if (method == SORT_BY_ORDER)
-        return {asc(handle), 0, 0, 0, 0};
+// The keys of every order but the handle order, which needs none.
+std::array<Key, 5> keysOf(int method, kvUserCardData& c) {
     const int element = c.getElement();
     const int rarity = c.getRarity();
     const int index = c.getDataIndex();
@@ -114,7 +113,7 @@ void GetSortedCardHandle(std::vector<int>& handles, int method) {
             notOwned.push_back(h);
             continue;
         }
-        const std::array<Key, 5> k = keysOf(method, h, *card);
+        const std::array<Key, 5> k = keysOf(method, *card);
         for (size_t j = 0; j < k.size(); ++j) {
             low[j] = std::min(low[j], k[j]);
             high[j] = std::max(high[j], k[j]);
