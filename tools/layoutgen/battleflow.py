@@ -5,13 +5,11 @@ their contracts into Resources/data/, and adds their images to Resources/images.
 repository root after editing the tables.
 
 Sequence lengths are part of the battle's timing (tests read them), so change them with care."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 SCREEN = [640, 1136]
 BLOCK = [90, 90]
 
@@ -284,20 +282,16 @@ def map_effect_layout():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for k in range(1, 6):
-        table["BT_BLOCK_%d.png" % k] = BLOCK
-    table["BT_BOARD_GRAY.png"] = [64, 64]
-    table["BT_BUFF_FRAME.png"] = BUFF_ICON
-    for k in range(1, BUFF_ICONS + 1):
-        table["BT_BUFF_ICON_%d.png" % k] = BUFF_ICON
-    table["ATLAS_PZ.png"] = [48, 48]
-    for k in MAPS:
-        table["BT_MAP_%02d.png" % k] = [640, 576]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for k in range(1, 6):
+            table["BT_BLOCK_%d.png" % k] = BLOCK
+        table["BT_BOARD_GRAY.png"] = [64, 64]
+        table["BT_BUFF_FRAME.png"] = BUFF_ICON
+        for k in range(1, BUFF_ICONS + 1):
+            table["BT_BUFF_ICON_%d.png" % k] = BUFF_ICON
+        table["ATLAS_PZ.png"] = [48, 48]
+        for k in MAPS:
+            table["BT_MAP_%02d.png" % k] = [640, 576]
 
 
 def main():

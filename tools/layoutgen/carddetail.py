@@ -2,13 +2,11 @@
 """Writes the card detail popup, the large card frame, the card book scene and its icon, with their
 contracts, into Resources/data/, the common atlas of attribute icons beside them, and their images
 into Resources/images.json. Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 ATLAS = "ATLAS_CM.plist"
 ATLAS_IMAGE = "ATLAS_CM.png"
 ATTRS = ("fire", "light", "wood", "dark", "water")
@@ -200,31 +198,27 @@ def atlas():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table[ATLAS_IMAGE] = [32 * len(ATTRS), 96]
-    table["CARD_DETAIL_BG.png"] = [600, 1080]
-    table["CARD_DETAIL_ROW.png"] = [300, 28]
-    table["CARD_DETAIL_TOOLTIP.png"] = [360, 60]
-    for img in ("CARD_DETAIL_CLOSE", "CARD_DETAIL_ZOOM", "CARD_DETAIL_LINK", "CARD_BOOK_LEFT", "CARD_BOOK_RIGHT",
-                "CARD_BOOK_SLOT"):
-        size = [96, 96] if img == "CARD_BOOK_SLOT" else [80, 64]
-        table[img + ".png"] = size
-        table[img + "_ON.png"] = size
-    table["CARD_BIG_NONE.png"] = BIG
-    for name in ("CARD_BIG_FRAME_N.png", "CARD_BIG_FRAME_R.png", "CARD_BIG_FRAME_SR.png"):
-        table[name] = BIG
-    table["CARD_BIG_MARK.png"] = [24, 24]
-    for n in (1, 2, 3, 5, 6, 7, 8, 9, 10, 11):
-        table["card_%04d_l.png" % n] = BIG
-        table["icon_%04d.png" % n] = [96, 96]
-    for attr in ATTRS:
-        table["attr_%s_s.png" % attr] = [24, 24]
-    table.setdefault("CM_BTN_BACK.png", [80, 64])
-    table.setdefault("CM_BTN_BACK_ON.png", [80, 64])
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table[ATLAS_IMAGE] = [32 * len(ATTRS), 96]
+        table["CARD_DETAIL_BG.png"] = [600, 1080]
+        table["CARD_DETAIL_ROW.png"] = [300, 28]
+        table["CARD_DETAIL_TOOLTIP.png"] = [360, 60]
+        for img in ("CARD_DETAIL_CLOSE", "CARD_DETAIL_ZOOM", "CARD_DETAIL_LINK", "CARD_BOOK_LEFT", "CARD_BOOK_RIGHT",
+                    "CARD_BOOK_SLOT"):
+            size = [96, 96] if img == "CARD_BOOK_SLOT" else [80, 64]
+            table[img + ".png"] = size
+            table[img + "_ON.png"] = size
+        table["CARD_BIG_NONE.png"] = BIG
+        for name in ("CARD_BIG_FRAME_N.png", "CARD_BIG_FRAME_R.png", "CARD_BIG_FRAME_SR.png"):
+            table[name] = BIG
+        table["CARD_BIG_MARK.png"] = [24, 24]
+        for n in (1, 2, 3, 5, 6, 7, 8, 9, 10, 11):
+            table["card_%04d_l.png" % n] = BIG
+            table["icon_%04d.png" % n] = [96, 96]
+        for attr in ATTRS:
+            table["attr_%s_s.png" % attr] = [24, 24]
+        table.setdefault("CM_BTN_BACK.png", [80, 64])
+        table.setdefault("CM_BTN_BACK_ON.png", [80, 64])
 
 
 def main():

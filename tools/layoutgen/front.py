@@ -2,13 +2,11 @@
 """Writes the start-up layouts (the logo scene, the company logo, the maintenance and client-update
 popups) and the three web-view popups with their contracts into Resources/data/, and adds their
 images to Resources/images.json. Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 OPEN_LENGTH = 0.2
 LOGO_LENGTH = 2.0
 
@@ -140,12 +138,8 @@ def write(name, pair):
 
 
 def add_images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table.update(NEW_IMAGES)
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table.update(NEW_IMAGES)
 
 
 def main():

@@ -2,7 +2,6 @@
 """Writes the home screen, the two menu bars, the notice screen and popup, and the attendance card
 with their contracts into Resources/data/, and their images into Resources/images.json. Run from the
 repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
@@ -10,7 +9,6 @@ import popups
 import widgets
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 START_LENGTH = 0.5
 IN_LENGTH = 0.5
 GUIDE_LENGTH = 0.3
@@ -224,17 +222,13 @@ def stamp():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for n in range(1, FIGURES + 1):
-        table["HOME_BG_%d.png" % n] = [640, 1136]
-        table["HOME_DAZO_%d.png" % n] = [400, 600]
-    table["MENU_BAR_BG.png"] = [640, 220]
-    table["ATTEND_CLEAR.png"] = [72, 72]
-    table["ATTEND_STAMP.png"] = [80, 80]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for n in range(1, FIGURES + 1):
+            table["HOME_BG_%d.png" % n] = [640, 1136]
+            table["HOME_DAZO_%d.png" % n] = [400, 600]
+        table["MENU_BAR_BG.png"] = [640, 220]
+        table["ATTEND_CLEAR.png"] = [72, 72]
+        table["ATTEND_STAMP.png"] = [80, 80]
 
 
 def main():

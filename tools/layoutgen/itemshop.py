@@ -2,14 +2,12 @@
 """Writes the item shop's layouts (the shop screen, the two Voz rows, the battle shop popup) and
 their contracts into Resources/data/, and their images into Resources/images.json.
 Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 import social
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 TAB_LENGTH = 1.0  # "ANI_VOZ", "ANI_STAMINA", "ANI_CARDSLOT"
 SCREEN = [640, 1136]
 SHOP_ROW = [630, 110]
@@ -104,21 +102,17 @@ def battle_shop_popup():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["SHOP_BG.png"] = SCREEN
-    table["POPUP_BATTLE_SHOP_BG.png"] = [600, 900]
-    for name in ["LIST_VOZ_BG.png", "LIST_VOZ_BG_ON.png"]:
-        table[name] = SHOP_ROW
-    for name in ["LIST_VOZ_BUY.png", "LIST_VOZ_BUY_ON.png", "LIST_VOZ_BUY_OFF.png"]:
-        table[name] = [140, 70]
-    for name in ["LIST_VOZ_MARK_ONCE.png", "LIST_VOZ_MARK_FIRST.png", "LIST_VOZ_MARK_VIP.png"]:
-        table[name] = [90, 36]
-    for name in ["CM_BTN_CLOSE.png", "CM_BTN_CLOSE_ON.png", "CM_BTN_CLOSE_OFF.png"]:
-        table.setdefault(name, [60, 60])
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["SHOP_BG.png"] = SCREEN
+        table["POPUP_BATTLE_SHOP_BG.png"] = [600, 900]
+        for name in ["LIST_VOZ_BG.png", "LIST_VOZ_BG_ON.png"]:
+            table[name] = SHOP_ROW
+        for name in ["LIST_VOZ_BUY.png", "LIST_VOZ_BUY_ON.png", "LIST_VOZ_BUY_OFF.png"]:
+            table[name] = [140, 70]
+        for name in ["LIST_VOZ_MARK_ONCE.png", "LIST_VOZ_MARK_FIRST.png", "LIST_VOZ_MARK_VIP.png"]:
+            table[name] = [90, 36]
+        for name in ["CM_BTN_CLOSE.png", "CM_BTN_CLOSE_ON.png", "CM_BTN_CLOSE_OFF.png"]:
+            table.setdefault(name, [60, 60])
 
 
 def main():

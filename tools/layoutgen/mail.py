@@ -2,7 +2,6 @@
 """Writes the mailbox's layouts (the mail row, the mail detail popup with its text view, the invite
 reward popup, the two postcard popups) and their contracts into
 Resources/data/, and their images into Resources/images.json. Run from the repository root."""
-import json
 import os
 
 import layoutfiles
@@ -11,7 +10,6 @@ import social
 import widgets
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 ROW = social.ROW
 ROW_LENGTH = 0.2     # "ANI_MESSAGE", "ANI_FRIENDADD"
 POSTCARD_STAGES = (0, 110, 120)  # the fixture stages 1101 to 1103 and 1201, and the first ten
@@ -179,21 +177,17 @@ def posting(root, picture):
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["SYSTEM_MAIL_ICON.png"] = [96, 96]
-    table["LIST_NEW_MARK.png"] = [40, 24]
-    table["LIST_MAIL_BTN.png"] = [90, 44]
-    table["COMMON_RUNE.png"] = [96, 96]
-    for t in range(1, 7):
-        table["REWARD_TYPE_%d.png" % t] = [48, 48]
-    for n in (1, 2, 3, 5):  # the fixture cards' icons
-        table["icon_%04d.png" % n] = [96, 96]
-    for n in POSTCARD_STAGES:
-        table["post%03d.png" % n] = [480, 320]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["SYSTEM_MAIL_ICON.png"] = [96, 96]
+        table["LIST_NEW_MARK.png"] = [40, 24]
+        table["LIST_MAIL_BTN.png"] = [90, 44]
+        table["COMMON_RUNE.png"] = [96, 96]
+        for t in range(1, 7):
+            table["REWARD_TYPE_%d.png" % t] = [48, 48]
+        for n in (1, 2, 3, 5):  # the fixture cards' icons
+            table["icon_%04d.png" % n] = [96, 96]
+        for n in POSTCARD_STAGES:
+            table["post%03d.png" % n] = [480, 320]
 
 
 def main():

@@ -3,13 +3,11 @@
 starter choice, the battle introduction pages and the nickname popup) with their contracts into
 Resources/data/, and their images to Resources/images.json. Run from the repository root after
 editing the tables."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 
 NEW_IMAGES = {
     "images/CD_COM_UI_2_0001.png": [64, 64],
@@ -181,12 +179,8 @@ def nickname_popup():
 
 
 def add_images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table.update(NEW_IMAGES)
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table.update(NEW_IMAGES)
 
 
 def main():

@@ -3,14 +3,12 @@
 map with its area buttons and event badges, the stage rows, the stage reward and stamina popups),
 their contracts and the arrow atlas into Resources/data/, and their images into Resources/images.json.
 Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 import popups
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 MAP_SIZE = [1800, 2074]
 MAP_SEQUENCES = ["ANI_SCENARIO", "ANI_SPECIAL", "ANI_TECH"]
 TAB_LENGTH = 0.2
@@ -257,37 +255,33 @@ def arrow_atlas():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["MAP_BG.png"] = MAP_SIZE
-    table["MAP_NAME_BG.png"] = [40, 32]
-    table[ARROW_IMAGE] = [240, 24]
-    for image in AREA_BUTTONS.values():
-        table[image + ".png"] = [110, 110]
-        table[image + "_ON.png"] = [110, 110]
-    for side in ("L", "R"):
-        table["MAP_EVENT_%s.png" % side] = [90, 60]
-    for boss in BOSSES + ["none"]:
-        table["MAP_BOSS_%s.png" % boss.upper()] = [80, 80]
-    table["LIST_SAREA_BG.png"] = ROW
-    table["LIST_SAREA_BG_ON.png"] = ROW
-    table["LIST_SAREA_INFO.png"] = [90, 90]
-    table["LIST_SAREA_INFO_ON.png"] = [90, 90]
-    table["LIST_SAREA_NEW.png"] = [60, 30]
-    table["LIST_SAREA_CLEAR.png"] = [60, 30]
-    table["REWARD_ARROW_L.png"] = [60, 80]
-    table["REWARD_ARROW_L_ON.png"] = [60, 80]
-    table["REWARD_ARROW_L_OFF.png"] = [60, 80]
-    table["REWARD_ARROW_R.png"] = [60, 80]
-    table["REWARD_ARROW_R_ON.png"] = [60, 80]
-    table["REWARD_ARROW_R_OFF.png"] = [60, 80]
-    table["CM_CARD_ICON_BTN.png"] = [96, 96]
-    table["CM_CARD_ICON_BTN_ON.png"] = [96, 96]
-    table["CM_CARD_ICON_BTN_OFF.png"] = [96, 96]
-    table["POPUP_STAMINA_ICON.png"] = [80, 80]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["MAP_BG.png"] = MAP_SIZE
+        table["MAP_NAME_BG.png"] = [40, 32]
+        table[ARROW_IMAGE] = [240, 24]
+        for image in AREA_BUTTONS.values():
+            table[image + ".png"] = [110, 110]
+            table[image + "_ON.png"] = [110, 110]
+        for side in ("L", "R"):
+            table["MAP_EVENT_%s.png" % side] = [90, 60]
+        for boss in BOSSES + ["none"]:
+            table["MAP_BOSS_%s.png" % boss.upper()] = [80, 80]
+        table["LIST_SAREA_BG.png"] = ROW
+        table["LIST_SAREA_BG_ON.png"] = ROW
+        table["LIST_SAREA_INFO.png"] = [90, 90]
+        table["LIST_SAREA_INFO_ON.png"] = [90, 90]
+        table["LIST_SAREA_NEW.png"] = [60, 30]
+        table["LIST_SAREA_CLEAR.png"] = [60, 30]
+        table["REWARD_ARROW_L.png"] = [60, 80]
+        table["REWARD_ARROW_L_ON.png"] = [60, 80]
+        table["REWARD_ARROW_L_OFF.png"] = [60, 80]
+        table["REWARD_ARROW_R.png"] = [60, 80]
+        table["REWARD_ARROW_R_ON.png"] = [60, 80]
+        table["REWARD_ARROW_R_OFF.png"] = [60, 80]
+        table["CM_CARD_ICON_BTN.png"] = [96, 96]
+        table["CM_CARD_ICON_BTN_ON.png"] = [96, 96]
+        table["CM_CARD_ICON_BTN_OFF.png"] = [96, 96]
+        table["POPUP_STAMINA_ICON.png"] = [80, 80]
 
 
 def main():

@@ -3,14 +3,12 @@
 list and its rows), the three tutorial card screens and the tutorial title with their contracts
 into Resources/data/, and their images into Resources/images.json. Run from the repository root
 after editing the tables."""
-import json
 import os
 
 import layoutfiles
 from newdevice import caption, contract, fade, image_button
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 SCREEN = [640, 1136]
 ROW = [567, 80]
 LIST_AT = [36, 200]
@@ -126,12 +124,8 @@ def tutorial_title():
 
 
 def add_images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table.update(NEW_IMAGES)
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table.update(NEW_IMAGES)
 
 
 def main():

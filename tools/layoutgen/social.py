@@ -2,14 +2,12 @@
 """Writes the friend screen's layouts (the screen, its rows and page rows, the friend request
 popup) and their contracts into Resources/data/, and their images into Resources/images.json.
 Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 import popups
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 TAB_LENGTH = 0.3   # "ANI_FLIST", "ANI_MLIST"
 ROW = [600, 120]
 SCREEN = [640, 1136]
@@ -173,20 +171,16 @@ def request_popup():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["LIST_FRIEND_BG.png"] = ROW
-    table["LIST_FRIEND_BG_ON.png"] = ROW
-    table["LIST_DELETE_BTN.png"] = [90, 60]
-    table["LIST_DELETE_BTN_ON.png"] = [90, 60]
-    table["LIST_DELETE_BTN_OFF.png"] = [90, 60]
-    table["CM_CARD_ICON.png"] = [96, 96]
-    table["CM_ATTR_ICON.png"] = [32, 32]
-    table["CM_BG_005_2.png"] = [40, 40]
-    table["CM_FPOINT_ICON.png"] = [32, 32]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["LIST_FRIEND_BG.png"] = ROW
+        table["LIST_FRIEND_BG_ON.png"] = ROW
+        table["LIST_DELETE_BTN.png"] = [90, 60]
+        table["LIST_DELETE_BTN_ON.png"] = [90, 60]
+        table["LIST_DELETE_BTN_OFF.png"] = [90, 60]
+        table["CM_CARD_ICON.png"] = [96, 96]
+        table["CM_ATTR_ICON.png"] = [32, 32]
+        table["CM_BG_005_2.png"] = [40, 40]
+        table["CM_FPOINT_ICON.png"] = [32, 32]
 
 
 def main():
