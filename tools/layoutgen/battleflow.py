@@ -165,13 +165,7 @@ def buff_icon_layout():
 
 def write_rune_atlas():
     """The puzzle atlas with the rune picture the top bar's fly-out uses."""
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
-             ' <dict>', '  <key>PZ_IC_RUNE_1.png</key>', '  <dict>', '   <key>frame</key>',
-             '   <string>{{0,0},{48,48}}</string>', '  </dict>', ' </dict>', ' <key>metadata</key>', ' <dict>',
-             '  <key>textureFileName</key>', '  <string>ATLAS_PZ.png</string>', ' </dict>', '</dict>',
-             '</plist>']
-    with open(os.path.join(OUT, "ATLAS_PZ.plist"), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, "ATLAS_PZ.plist", "ATLAS_PZ.png", [("PZ_IC_RUNE_1.png", 0, 0, 48, 48)])
 
 
 def stroke(member, text, position, size=24):

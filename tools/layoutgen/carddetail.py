@@ -186,15 +186,8 @@ def atlas_frames():
 
 
 def atlas():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
-             ' <dict>']
-    for name, x, y, size in atlas_frames():
-        lines += ['  <key>%s</key>' % name, '  <dict>', '   <key>frame</key>',
-                  '   <string>{{%d,%d},{%d,%d}}</string>' % (x, y, size, size), '  </dict>']
-    lines += [' </dict>', ' <key>metadata</key>', ' <dict>', '  <key>textureFileName</key>',
-              '  <string>%s</string>' % ATLAS_IMAGE, ' </dict>', '</dict>', '</plist>']
-    with open(os.path.join(OUT, ATLAS), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, ATLAS, ATLAS_IMAGE,
+                            [(name, x, y, size, size) for name, x, y, size in atlas_frames()])
 
 
 def images():

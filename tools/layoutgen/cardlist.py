@@ -116,17 +116,8 @@ def mark_frames():
 
 
 def mark_atlas():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<plist version="1.0">', '<dict>', ' <key>frames</key>', ' <dict>']
-    for name, x, y in mark_frames():
-        lines += ['  <key>%s</key>' % name, '  <dict>',
-                  '   <key>frame</key>', '   <string>{{%d,%d},{%d,%d}}</string>' % (x, y, MARK[0], MARK[1]),
-                  '  </dict>']
-    lines += [' </dict>', ' <key>metadata</key>', ' <dict>',
-              '  <key>textureFileName</key>', '  <string>%s</string>' % MARK_IMAGE,
-              ' </dict>', '</dict>', '</plist>']
-    with open(os.path.join(OUT, MARK_ATLAS), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, MARK_ATLAS, MARK_IMAGE,
+                            [(name, x, y, MARK[0], MARK[1]) for name, x, y in mark_frames()])
 
 
 def images():

@@ -19,6 +19,20 @@ def write(folder, name, layout, contract):
             f.write("\n")
 
 
+def write_atlas(folder, name, texture, frames):
+    """A sprite atlas over one texture; frames are (image name, x, y, width, height)."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
+             ' <dict>']
+    for image, x, y, width, height in frames:
+        lines += ['  <key>%s</key>' % image, '  <dict>', '   <key>frame</key>',
+                  '   <string>{{%d,%d},{%d,%d}}</string>' % (x, y, width, height), '  </dict>']
+    lines += [' </dict>', ' <key>metadata</key>', ' <dict>', '  <key>textureFileName</key>',
+              '  <string>%s</string>' % texture, ' </dict>', '</dict>', '</plist>']
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 @contextlib.contextmanager
 def image_table(path=IMAGES):
     """The image size table (name -> [width, height]) to add to; written back sorted by name when the

@@ -243,15 +243,7 @@ def stamina_popup():
 
 
 def arrow_atlas():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
-             ' <dict>']
-    for name, x, width in ARROWS:
-        lines += ['  <key>%s</key>' % name, '  <dict>', '   <key>frame</key>',
-                  '   <string>{{%d,0},{%d,24}}</string>' % (x, width), '  </dict>']
-    lines += [' </dict>', ' <key>metadata</key>', ' <dict>', '  <key>textureFileName</key>',
-              '  <string>%s</string>' % ARROW_IMAGE, ' </dict>', '</dict>', '</plist>']
-    with open(os.path.join(OUT, ARROW_ATLAS), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, ARROW_ATLAS, ARROW_IMAGE, [(name, x, 0, width, 24) for name, x, width in ARROWS])
 
 
 def images():
