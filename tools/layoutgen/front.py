@@ -137,11 +137,6 @@ def write(name, pair):
     layoutfiles.write(OUT, name, *pair)
 
 
-def add_images():
-    with layoutfiles.image_table() as table:
-        table.update(NEW_IMAGES)
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("SCENE_LOGO.ccbi", logo_scene())
@@ -150,7 +145,7 @@ def main():
     write("POPUP_CLIENT_UPDATE.ccbi", client_update())
     for name, (root, arrows, skip) in WEB_POPUPS.items():
         write(name, web_popup(root, arrows, skip))
-    add_images()
+    layoutfiles.add_images(NEW_IMAGES)
 
 
 if __name__ == "__main__":

@@ -43,3 +43,9 @@ def image_table(path=IMAGES):
     with open(path, "w") as f:
         json.dump(dict(sorted(table.items())), f, indent=2)
         f.write("\n")
+
+
+def add_images(entries):
+    """Adds (or resizes) the given images in the image size table."""
+    with image_table() as table:
+        table.update(entries)

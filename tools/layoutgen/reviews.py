@@ -6,14 +6,11 @@ after editing the tables."""
 import os
 
 import layoutfiles
-from newdevice import caption, contract, fade, image_button
+from storyparts import SCREEN, caption, contract, explanation_pages, fade, image_button
 
 OUT = os.path.join("Resources", "data")
-SCREEN = [640, 1136]
 ROW = [567, 80]
 LIST_AT = [36, 200]
-PAGE_LENGTH = 1.0
-PAGES = 3
 TOUCH_LENGTH = 1.0
 
 NEW_IMAGES = {
@@ -91,24 +88,6 @@ def tutorial_review():
                        "TUTORIAL_LAYER", "TABLIST_TUTORIAL_SSP", "BACK_STRE", "LAB_BACK_STRE")
 
 
-def card_pages(root):
-    """Explanation pages "1" to "3", each fading in; "1" plays when the screen opens."""
-    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]
-    for page in range(1, PAGES + 1):
-        children.append({"class": "Sprite", "image": "STORY_TEXT_BG.png", "position": [320, 600],
-                         "opacity": 0, "timelines": {str(page): fade(PAGE_LENGTH)}})
-    children.append({"class": "kvMenu", "children": [
-        image_button("BTN_NEXT_STB", "NEXT_STB", 500, 80),
-        image_button("BTN_SKIP_STB", "SKIP_STB", 560, 1080)]})
-    children.append(caption(None, "NEXT", 500, 80))
-    children.append(caption(None, "SKIP", 560, 1080))
-    names = [str(p) for p in range(1, PAGES + 1)]
-    layout = {"layout": 1, "root": {"class": root, "size": SCREEN, "children": children},
-              "sequences": [{"name": n, "length": PAGE_LENGTH} for n in names], "autoplay": "1"}
-    members = {"BTN_NEXT_STB": "MenuItemImage", "BTN_SKIP_STB": "MenuItemImage"}
-    return layout, contract(root, members, ["NEXT_STB", "SKIP_STB"], names, autoplay="1")
-
-
 def tutorial_title():
     root = "kvTutoTitleLayer"
     start = image_button(None, "TUTO_START", 320, 200)
@@ -123,11 +102,6 @@ def tutorial_title():
     return layout, contract(root, {}, ["TUTO_START"], ["TITLE_TOUCH"])
 
 
-def add_images():
-    with layoutfiles.image_table() as table:
-        table.update(NEW_IMAGES)
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     layoutfiles.write(OUT, "SCENE_SCENARIO_REVIEW.ccbi", *scenario_review())
@@ -139,9 +113,9 @@ def main():
                       *list_row("LIST_TUTORIAL_REVIEW_LAYER", "TXT_TUTO_NAME_LTR", "TXT_STEP_NUMBER_LTR",
                                 "GRA_TUTO_THUMBNAIL_LTR"))
     for name, root in CARD_SCREENS.items():
-        layoutfiles.write(OUT, name, *card_pages(root))
+        layoutfiles.write(OUT, name, *explanation_pages(root))
     layoutfiles.write(OUT, "TUTO_TITLE.ccbi", *tutorial_title())
-    add_images()
+    layoutfiles.add_images(NEW_IMAGES)
 
 
 if __name__ == "__main__":
