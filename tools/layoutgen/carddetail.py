@@ -18,6 +18,19 @@ def fade(name, start, end):
     return {name: {"opacity": [[0, start], [LENGTH, end]]}}
 
 
+def button_menu(buttons, members):
+    """A menu of two-state buttons (selector, member or None, image, position); the named ones are bound."""
+    items = []
+    for selector, member, image, position in buttons:
+        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
+                "selected": image + "_ON.png", "position": position}
+        if member:
+            item["member"] = member
+            members[member] = "MenuItemImage"
+        items.append(item)
+    return {"class": "kvMenu", "children": items}
+
+
 def detail():
     root = "POPUP_CARD_DETAIL_LAYER"
     members = {}
@@ -67,15 +80,7 @@ def detail():
     buttons = [("CLOSE_PCD", None, "CARD_DETAIL_CLOSE", [580, 1060]),
                ("ZOOM_PCD", None, "CARD_DETAIL_ZOOM", [540, 640]),
                ("CARD_LINK_PCD", "BTN_CARD_LINK_PCD", "CARD_DETAIL_LINK", [540, 90])]
-    items = []
-    for selector, member, image, position in buttons:
-        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
-                "selected": image + "_ON.png", "position": position}
-        if member:
-            item["member"] = member
-            members[member] = "MenuItemImage"
-        items.append(item)
-    children.append({"class": "kvMenu", "children": items})
+    children.append(button_menu(buttons, members))
     members["GROUP_TOOLTIP"] = "Node"
     members["LAB_TOOLTIP_PCD"] = "Label"
     children.append({"class": "Node", "member": "GROUP_TOOLTIP", "position": [400, 140], "visible": False,
@@ -138,15 +143,7 @@ def book():
     buttons = [("BACK_SCB", None, "CM_BTN_BACK", [60, 1080]),
                ("LEFTARROW_SCB", "BTN_LEFTARROW_SCB", "CARD_BOOK_LEFT", [120, 110]),
                ("RIGHTARROW_SCB", "BTN_RIGHTARROW_SCB", "CARD_BOOK_RIGHT", [520, 110])]
-    items = []
-    for selector, member, image, position in buttons:
-        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
-                "selected": image + "_ON.png", "position": position}
-        if member:
-            item["member"] = member
-            members[member] = "MenuItemImage"
-        items.append(item)
-    children.append({"class": "kvMenu", "children": items})
+    children.append(button_menu(buttons, members))
     layout = {"layout": 1, "root": {"class": root, "size": [640, 1136], "children": children},
               "sequences": [], "autoplay": None}
     contract = {"root": root, "members": members, "selectors": [b[0] for b in buttons], "sequences": [],
