@@ -80,16 +80,26 @@ ROW_BASE_MEMBERS = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSpr
                     "btnMenu": "kvListBtnMenu"}
 
 
+def card_icon(tag, suffix):
+    """A row's card icon: its picture, its attribute mark and an invisible button over it (tag "CICON" or
+    "HICON", suffix the row's)."""
+    names = {"image": "SPR_%s_IMAGE_%s" % (tag, suffix), "type": "SPR_%s_TYPE_%s" % (tag, suffix),
+             "menu": "MENU_%s_SELECT_%s" % (tag, suffix), "selector": "%s_SELECT_%s" % (tag, suffix)}
+    nodes = [
+        {"class": "Sprite", "member": names["image"], "image": "CM_CARD_ICON.png", "position": [60, 60]},
+        {"class": "Sprite", "member": names["type"], "image": "CM_ATTR_ICON.png", "position": [95, 95]},
+        {"class": "kvListBtnMenu", "member": names["menu"], "children": [
+            {"class": "MenuItemImage", "selector": names["selector"], "normal": "CM_CARD_ICON.png",
+             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+    ]
+    members = {names["image"]: "Sprite", names["type"]: "Sprite", names["menu"]: "kvListBtnMenu"}
+    return nodes, members
+
+
 def friend_row():
     root = "LIST_FRIEND_LAYER"
-    children = row_base() + [
-        {"class": "Sprite", "member": "SPR_CICON_IMAGE_LFL", "image": "CM_CARD_ICON.png",
-         "position": [60, 60]},
-        {"class": "Sprite", "member": "SPR_CICON_TYPE_LFL", "image": "CM_ATTR_ICON.png",
-         "position": [95, 95]},
-        {"class": "kvListBtnMenu", "member": "MENU_CICON_SELECT_LFL", "children": [
-            {"class": "MenuItemImage", "selector": "CICON_SELECT_LFL", "normal": "CM_CARD_ICON.png",
-             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+    icon, icon_members = card_icon("CICON", "LFL")
+    children = row_base() + icon + [
         {"class": "kvListBtnMenu", "member": "MENU_DELETE_LFL", "children": [
             {"class": "MenuItemImage", "member": "BTN_DELETE_LFL", "selector": "DELETE_LFL",
              "normal": "LIST_DELETE_BTN.png", "selected": "LIST_DELETE_BTN_ON.png",
@@ -102,11 +112,10 @@ def friend_row():
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
     members = dict(ROW_BASE_MEMBERS)
-    members.update({"SPR_CICON_IMAGE_LFL": "Sprite", "SPR_CICON_TYPE_LFL": "Sprite",
-               "MENU_CICON_SELECT_LFL": "kvListBtnMenu", "MENU_DELETE_LFL": "kvListBtnMenu",
-               "BTN_DELETE_LFL": "MenuItemImage", "TXT_FRIEND_NAME_LFL": "Label",
-               "TXT_FRIEND_RANK_LFL": "Label", "TXT_FRIEND_TIME_LFL": "Label",
-               "TXT_CICON_INFO_LFL": "Label"})
+    members.update(icon_members)
+    members.update({"MENU_DELETE_LFL": "kvListBtnMenu", "BTN_DELETE_LFL": "MenuItemImage",
+                    "TXT_FRIEND_NAME_LFL": "Label", "TXT_FRIEND_RANK_LFL": "Label",
+                    "TXT_FRIEND_TIME_LFL": "Label", "TXT_CICON_INFO_LFL": "Label"})
     contract = {"root": root, "members": members, "selectors": ["DELETE_LFL", "CICON_SELECT_LFL"],
                 "sequences": [], "sizes": {}}
     return layout, contract
@@ -131,14 +140,8 @@ def page_row():
 
 def helper_row():
     root = "friendSelectBtn"
-    children = row_base() + [
-        {"class": "Sprite", "member": "SPR_HICON_IMAGE_LHE", "image": "CM_CARD_ICON.png",
-         "position": [60, 60]},
-        {"class": "Sprite", "member": "SPR_HICON_TYPE_LHE", "image": "CM_ATTR_ICON.png",
-         "position": [95, 95]},
-        {"class": "kvListBtnMenu", "member": "MENU_HICON_SELECT_LHE", "children": [
-            {"class": "MenuItemImage", "selector": "HICON_SELECT_LHE", "normal": "CM_CARD_ICON.png",
-             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+    icon, icon_members = card_icon("HICON", "LHE")
+    children = row_base() + icon + [
         label("TXT_HELPER_NAME_LHE", 130, 90, 24, [0, 0.5]),
         label("TXT_HELPER_RANK_LHE", 130, 60, 20, [0, 0.5]),
         label("TXT_HELPER_TIME_LHE", 130, 30, 18, [0, 0.5]),
@@ -151,8 +154,8 @@ def helper_row():
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
     members = dict(ROW_BASE_MEMBERS)
-    members.update({"SPR_HICON_IMAGE_LHE": "Sprite", "SPR_HICON_TYPE_LHE": "Sprite",
-                    "MENU_HICON_SELECT_LHE": "kvListBtnMenu", "TXT_HELPER_NAME_LHE": "Label",
+    members.update(icon_members)
+    members.update({"TXT_HELPER_NAME_LHE": "Label",
                     "TXT_HELPER_RANK_LHE": "Label", "TXT_HELPER_TIME_LHE": "Label",
                     "TXT_HELPER_RSHIP_LHE": "Label", "TXT_HELPER_FPOINT_LHE": "Label",
                     "GROUP_HELPERPOINT": "Node", "TXT_HICON_INFO_LHE": "Label"})
