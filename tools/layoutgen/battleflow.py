@@ -8,6 +8,7 @@ Sequence lengths are part of the battle's timing (tests read them), so change th
 import os
 
 import layoutfiles
+from buttons import image_button
 
 OUT = os.path.join("Resources", "data")
 SCREEN = [640, 1136]
@@ -195,13 +196,8 @@ def gameover_popup_layout():
                 stroke("LAB_TITLE_POR", "", [320, 720], 28), stroke("LAB_USERRUA_POR", "", [320, 640]),
                 stroke("LAB_DESC1_POR", "", [320, 600]), stroke("LAB_DESC2_POR", "", [320, 570]),
                 stroke("LAB_RECENTRUA_POR", "", [240, 510]), stroke("TXT_RECENTRUA_POR", "", [400, 510]),
-                {"class": "kvMenu", "children": [
-                    {"class": "kvMenuButtonItem", "member": "BTN_CONTINUE_POR", "selector": "CONTINUE_POR",
-                     "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-                     "position": [200, 420]},
-                    {"class": "kvMenuButtonItem", "member": "BTN_STOP_POR", "selector": "STOP_POR",
-                     "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-                     "position": [440, 420]}]},
+                {"class": "kvMenu", "children": [image_button("BTN_CONTINUE_POR", "CONTINUE_POR", 200, 420),
+                                                 image_button("BTN_STOP_POR", "STOP_POR", 440, 420)]},
                 stroke("LAB_CONTINUE_POR", "", [200, 420]), stroke("LAB_STOP_POR", "", [440, 420])]
     members = {m: "StrokeLabel" for m in ("LAB_TITLE_POR", "LAB_USERRUA_POR", "LAB_DESC1_POR", "LAB_DESC2_POR",
                                           "LAB_RECENTRUA_POR", "TXT_RECENTRUA_POR", "LAB_CONTINUE_POR",
@@ -220,8 +216,7 @@ def gameover_popup_layout():
 def menu_popup_layout():
     """The battle menu: names, wave, the two sound switches (an on and an off button each), give up."""
     def item(member, selector, position):
-        return {"class": "kvMenuButtonItem", "member": member, "selector": selector, "normal": "CM_BTN_L.png",
-                "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "position": position}
+        return image_button(member, selector, *position)
     children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
                 stroke("TXT_AREANAME_PBM", "", [320, 740], 26), stroke("TXT_SAREANAME_PBM", "", [320, 700]),
                 stroke("TXT_RECENT_STAGE_PBM", "1", [290, 660]), stroke("TXT_MAX_STAGE_PBM", "1", [350, 660]),

@@ -5,6 +5,7 @@ images to Resources/images.json. Run from the repository root after editing the 
 import os
 
 import layoutfiles
+from buttons import menu_button
 
 OUT = os.path.join("Resources", "data")
 OPEN_LENGTH = 0.2
@@ -33,12 +34,7 @@ def label(member, y, size):
 
 
 def button(member, selector, x, y=180, image="CM_BTN_L"):
-    item = {"class": "kvMenuButtonItem", "selector": selector,
-            "normal": image + ".png", "selected": image + "_ON.png",
-            "disabled": image + "_OFF.png", "position": [x, y]}
-    if member:
-        item["member"] = member
-    return item
+    return menu_button(member, selector, x, y, image)
 
 
 def open_timeline():

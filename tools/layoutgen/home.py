@@ -5,6 +5,7 @@ repository root after editing the tables."""
 import os
 
 import layoutfiles
+from buttons import menu_button
 import popups
 import widgets
 
@@ -33,14 +34,6 @@ def label(member, x, y, size=22, cls="Label", text=""):
     return node
 
 
-def button(member, selector, x, y):
-    node = {"class": "kvMenuButtonItem", "selector": selector, "normal": "CM_BTN_L.png",
-            "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "position": [x, y]}
-    if member:
-        node["member"] = member
-    return node
-
-
 def home():
     root = "homeLayer"
     members = {}
@@ -63,7 +56,7 @@ def home():
     members["TEXT_NOTICE_SCROLL"] = "Node"
     selectors = ["FRIEND_SHM", "ETC_SHM", "TIP_SHM", "YOUTUBE_SHM"]
     children.append({"class": "kvMenu", "children": [
-        button(None, s, 110 + 140 * i, 240) for i, s in enumerate(selectors)]})
+        menu_button(None, s, 110 + 140 * i, 240) for i, s in enumerate(selectors)]})
     layout = {"layout": 1,
               "root": {"class": root, "size": [640, 1136], "timelines": {"ANI_START": fade(START_LENGTH)},
                        "children": children},
@@ -107,13 +100,13 @@ def bar(root, tutorial):
         children.append({"class": "kvGaugeSprite", "member": m, "image": "CM_GAUGE.png",
                          "anchor": [0, 0.5], "position": [300 if m.startswith("SLD_USER") else 80, y]})
         members[m] = "kvGaugeSprite"
-    items = [button(m, s, 64 + 128 * i, 40) for i, (m, s) in enumerate(BAR_BUTTONS)]
-    items.append(button(None, "VOZ_GCB", 600, 110))
+    items = [menu_button(m, s, 64 + 128 * i, 40) for i, (m, s) in enumerate(BAR_BUTTONS)]
+    items.append(menu_button(None, "VOZ_GCB", 600, 110))
     members.update({m: "MenuItemImage" for m, _ in BAR_BUTTONS})
     selectors = [s for _, s in BAR_BUTTONS] + ["VOZ_GCB"]
     timelines, sequences = {}, []
     if tutorial:
-        items.append(button(None, "NEXT_STB", 560, 260))
+        items.append(menu_button(None, "NEXT_STB", 560, 260))
         selectors.append("NEXT_STB")
         timelines["ANI_IN"] = fade(IN_LENGTH)
         sequences.append({"name": "ANI_IN", "length": IN_LENGTH})

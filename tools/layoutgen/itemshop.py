@@ -5,6 +5,7 @@ Run from the repository root after editing the tables."""
 import os
 
 import layoutfiles
+from buttons import menu_button
 import social
 
 OUT = os.path.join("Resources", "data")
@@ -16,12 +17,7 @@ TABS = ["ANI_VOZ", "ANI_STAMINA", "ANI_CARDSLOT"]
 
 
 def button(member, selector, x, y, normal="CM_BTN_L"):
-    item = {"class": "kvMenuButtonItem", "selector": selector, "normal": normal + ".png",
-            "selected": normal + "_ON.png", "disabled": normal + "_OFF.png", "scale": 0.6,
-            "position": [x, y]}
-    if member:
-        item["member"] = member
-    return item
+    return menu_button(member, selector, x, y, normal, scale=0.6)
 
 
 def shop_screen():

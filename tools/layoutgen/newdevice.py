@@ -6,7 +6,8 @@ editing the tables."""
 import os
 
 import layoutfiles
-from storyparts import caption, contract, explanation_pages, fade, image_button, story, story_screen
+from buttons import image_button
+from storyparts import caption, contract, explanation_pages, fade, story, story_screen
 
 OUT = os.path.join("Resources", "data")
 

@@ -5,6 +5,7 @@ import json
 import os
 
 import layoutfiles
+from buttons import image_button
 
 OUT = os.path.join("Resources", "data")
 
@@ -25,9 +26,7 @@ def label(member, y, size):
 
 
 def button(member, selector, x):
-    return {"class": "kvMenuButtonItem", "member": member, "selector": selector,
-            "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
-            "disabled": "CM_BTN_L_OFF.png", "position": [x, 420]}
+    return image_button(member, selector, x, 420)
 
 
 def caption(member, text, x):

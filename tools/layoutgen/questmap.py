@@ -6,6 +6,7 @@ Run from the repository root after editing the tables."""
 import os
 
 import layoutfiles
+from buttons import menu_button
 import popups
 
 OUT = os.path.join("Resources", "data")
@@ -41,12 +42,7 @@ def label(member, x, y, size=22):
 
 
 def button(selector, x, y, member=None, image="CM_BTN_L"):
-    item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
-            "selected": image + "_ON.png", "disabled": image + "_OFF.png", "scale": 0.5,
-            "position": [x, y]}
-    if member:
-        item["member"] = member
-    return item
+    return menu_button(member, selector, x, y, image, scale=0.5)
 
 
 def quest_screen():

@@ -6,7 +6,8 @@ after editing the tables."""
 import os
 
 import layoutfiles
-from storyparts import SCREEN, caption, contract, explanation_pages, fade, image_button
+from buttons import image_button
+from storyparts import SCREEN, caption, contract, explanation_pages, fade
 
 OUT = os.path.join("Resources", "data")
 ROW = [567, 80]

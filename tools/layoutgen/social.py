@@ -5,6 +5,7 @@ Run from the repository root after editing the tables."""
 import os
 
 import layoutfiles
+from buttons import menu_button
 import popups
 
 OUT = os.path.join("Resources", "data")
@@ -34,14 +35,7 @@ def friend_screen():
                (None, "SORT_RIGHT_SFR", 340, 890),
                (None, "SORT_DROP_SFR", 200, 890),
                (None, "FRIEND_REQUEST_SFR", 500, 885)]
-    items = []
-    for member, selector, x, y in buttons:
-        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": "CM_BTN_L.png",
-                "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "scale": 0.6,
-                "position": [x, y]}
-        if member:
-            item["member"] = member
-        items.append(item)
+    items = [menu_button(member, selector, x, y, scale=0.6) for member, selector, x, y in buttons]
     tables = [{"class": "FRIENDLIST_LAYER", "member": "TABLIST_FRIEND_LIST_SFR", "position": [10, 150]},
               {"class": "MAILLIST_LAYER", "member": "TABLIST_MAIL_LIST_SFR", "position": [10, 150],
                "visible": False}]

@@ -1,17 +1,12 @@
-"""Pieces the story and tutorial generators share (newdevice.py, story.py, reviews.py): their button,
+"""Pieces the story and tutorial generators share (newdevice.py, story.py, reviews.py): their
 caption and fade nodes, their contract form, the story player screen, the story files and the
 tutorial explanation pages."""
+from buttons import image_button
 
 SCREEN = [640, 1136]
 STEP_LENGTH = 1.0
 PAGE_LENGTH = 1.0
 PAGES = 3
-
-
-def image_button(member, selector, x, y):
-    return {"class": "kvMenuButtonItem", "member": member, "selector": selector,
-            "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-            "position": [x, y]}
 
 
 def caption(member, text, x, y):

@@ -5,6 +5,7 @@ repository root after editing the tables."""
 import json
 import os
 
+from buttons import image_button, menu_button
 from layoutfiles import write
 
 OUT = os.path.join("Resources", "data")
@@ -42,16 +43,12 @@ def sort_popup():
     for i, sel in enumerate(SORT_BUTTONS):
         x = 140 + 180 * (i % 3)
         y = 700 - 110 * (i // 3)
-        items.append({"class": "kvMenuButtonItem", "member": "BTN_" + sel, "selector": sel,
-                      "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
-                      "disabled": "CM_BTN_L_OFF.png", "scale": 0.8, "position": [x, y]})
+        items.append(image_button("BTN_" + sel, sel, x, y, scale=0.8))
         labels.append({"class": "Label", "member": "LAB_" + sel, "text": "", "font": "Bold",
                        "fontSize": 24, "position": [x, y]})
         members["BTN_" + sel] = "MenuItemImage"
         members["LAB_" + sel] = "Label"
-    items.append({"class": "kvMenuButtonItem", "selector": "CLOSE_PCDR",
-                  "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
-                  "disabled": "CM_BTN_L_OFF.png", "position": [320, 360]})
+    items.append(menu_button(None, "CLOSE_PCDR", 320, 360))
     children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
                 {"class": "Label", "member": "TXT_TITLE_PCDR", "text": "", "font": "Bold",
                  "fontSize": 28, "position": [320, 800]},
