@@ -5,6 +5,7 @@ images to Resources/images.json. Run from the repository root after editing the 
 import os
 
 import layoutfiles
+from labels import centred_label as label
 from buttons import menu_button
 
 OUT = os.path.join("Resources", "data")
@@ -26,11 +27,6 @@ NEW_IMAGES = {
 # The frame the web view covers: inside the design box, below the title and above the buttons.
 BANNER_POSITION = [40, 260]
 BANNER_SIZE = [560, 760]
-
-
-def label(member, y, size):
-    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "dimensions": [480, 0], "position": [320, y]}
 
 
 def button(member, selector, x, y=180, image="CM_BTN_L"):

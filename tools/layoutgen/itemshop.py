@@ -6,6 +6,7 @@ import os
 
 import layoutfiles
 from buttons import menu_button
+from labels import label
 import social
 
 OUT = os.path.join("Resources", "data")
@@ -34,7 +35,7 @@ def shop_screen():
     children = ([{"class": "Sprite", "image": "SHOP_BG.png", "position": [320, 568]},
                  {"class": "kvMenu", "children": [button(*b) for b in buttons]},
                  {"class": "VOZ_LAYER", "member": "TABLIST_VOZ_SSP", "position": [5, 300]}] +
-                [social.label(m, x, y) for m, x, y in labels])
+                [label(m, x, y) for m, x, y in labels])
     timelines = {name: {"opacity": [[0, 255], [TAB_LENGTH, 255]]} for name in TABS}
     layout = {"layout": 1,
               "root": {"class": root, "size": SCREEN, "timelines": timelines, "children": children},
@@ -57,9 +58,9 @@ def voz_row(root, size):
         sprite["image"] = sprite["image"].replace("LIST_FRIEND_BG", "LIST_VOZ_BG")
         sprite["position"] = [size[0] / 2, size[1] / 2]
     children = base + [
-        social.label("TXT_GOODS_NAME_LSR", 30, 75, 24, [0, 0.5]),
-        social.label("TXT_PRICE_VOZ_LSR", 30, 40, 22, [0, 0.5]),
-        social.label("TXT_NOTE_LSR", 30, 15, 16, [0, 0.5]),
+        label("TXT_GOODS_NAME_LSR", 30, 75, 24, [0, 0.5]),
+        label("TXT_PRICE_VOZ_LSR", 30, 40, 22, [0, 0.5]),
+        label("TXT_NOTE_LSR", 30, 15, 16, [0, 0.5]),
         {"class": "kvListBtnMenu", "member": "MENU_BUY_VOZ_LSR", "children": [
             {"class": "MenuItemImage", "selector": "BUY_VOZ_LSR", "normal": "LIST_VOZ_BUY.png",
              "selected": "LIST_VOZ_BUY_ON.png", "disabled": "LIST_VOZ_BUY_OFF.png",

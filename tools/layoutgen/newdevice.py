@@ -7,7 +7,8 @@ import os
 
 import layoutfiles
 from buttons import image_button
-from storyparts import caption, contract, explanation_pages, fade, story, story_screen
+from labels import caption
+from storyparts import contract, explanation_pages, fade, story, story_screen
 
 OUT = os.path.join("Resources", "data")
 

@@ -5,6 +5,7 @@ import json
 import os
 
 import layoutfiles
+from labels import centred_label as label
 from buttons import image_button
 
 OUT = os.path.join("Resources", "data")
@@ -18,11 +19,6 @@ POPUPS = {
 }
 
 OPEN_LENGTH = 0.2
-
-
-def label(member, y, size):
-    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "dimensions": [480, 0], "position": [320, y]}
 
 
 def button(member, selector, x):

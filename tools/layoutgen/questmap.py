@@ -5,6 +5,7 @@ their contracts and the arrow atlas into Resources/data/, and their images into 
 Run from the repository root after editing the tables."""
 import os
 
+import labels
 import layoutfiles
 from buttons import menu_button
 import popups
@@ -37,8 +38,7 @@ TEXTS = [("LAB_DECK_INFO_GDI", 320, 760), ("LAB_LEADERSKILL_GDI", 120, 420),
 
 
 def label(member, x, y, size=22):
-    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
+    return labels.label(member, x, y, size)
 
 
 def button(selector, x, y, member=None, image="CM_BTN_L"):

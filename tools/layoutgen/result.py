@@ -6,6 +6,7 @@ into Resources/data/, and their images into Resources/images.json. Run from the 
 Sequence lengths are part of the screen's timing (tests and the scripted play read them)."""
 import os
 
+import labels
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
@@ -22,11 +23,7 @@ RUNE_SLOTS = 10
 
 
 def label(member, x, y, size=22, anchor=None):
-    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
-    if anchor:
-        node["anchor"] = anchor
-    return node
+    return labels.label(member, x, y, size, anchor)
 
 
 def item(member, selector, x, y, image="CM_BTN_L"):

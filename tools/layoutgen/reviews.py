@@ -7,7 +7,8 @@ import os
 
 import layoutfiles
 from buttons import image_button
-from storyparts import SCREEN, caption, contract, explanation_pages, fade
+from labels import caption, label
+from storyparts import SCREEN, contract, explanation_pages, fade
 
 OUT = os.path.join("Resources", "data")
 ROW = [567, 80]
@@ -29,14 +30,6 @@ NEW_IMAGES = {
 CARD_SCREENS = {"SCENE_CARD_ORGA_TUTO.ccbi": "ORGA_TUTO_LAYER",
                 "SCENE_CARD_CONS_TUTO.ccbi": "TUTO_CARD_CONS_LAYER",
                 "SCENE_CARD_EVOL_TUTO.ccbi": "TUTO_CARD_EVOL_LAYER"}
-
-
-def label(member, x, y, size=24, anchor=None):
-    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
-    if anchor:
-        node["anchor"] = anchor
-    return node
 
 
 def list_screen(root, labels, table_class, table_member, back_selector, back_caption=None):

@@ -6,20 +6,13 @@ import os
 
 import layoutfiles
 from buttons import menu_button
+from labels import label
 import popups
 
 OUT = os.path.join("Resources", "data")
 TAB_LENGTH = 0.3   # "ANI_FLIST", "ANI_MLIST"
 ROW = [600, 120]
 SCREEN = [640, 1136]
-
-
-def label(member, x, y, size=24, anchor=None):
-    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
-    if anchor:
-        node["anchor"] = anchor
-    return node
 
 
 def friend_screen():

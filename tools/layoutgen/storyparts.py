@@ -1,20 +1,13 @@
-"""Pieces the story and tutorial generators share (newdevice.py, story.py, reviews.py): their
-caption and fade nodes, their contract form, the story player screen, the story files and the
-tutorial explanation pages."""
+"""Pieces the story and tutorial generators share (newdevice.py, story.py, reviews.py): their fade
+timeline, their contract form, the story player screen, the story files and the tutorial
+explanation pages."""
 from buttons import image_button
+from labels import caption
 
 SCREEN = [640, 1136]
 STEP_LENGTH = 1.0
 PAGE_LENGTH = 1.0
 PAGES = 3
-
-
-def caption(member, text, x, y):
-    node = {"class": "StrokeLabel", "text": text, "font": "Bold", "fontSize": 26,
-            "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [x, y]}
-    if member:
-        node["member"] = member
-    return node
 
 
 def fade(length):

@@ -6,18 +6,11 @@ import os
 
 import layoutfiles
 from buttons import menu_button
+from labels import caption
 
 OUT = os.path.join("Resources", "data")
 OPEN_LENGTH = 0.2
 HERO_LENGTH = 0.5
-
-
-def caption(text, x, y, member=None):
-    node = {"class": "StrokeLabel", "text": text, "font": "Bold", "fontSize": 26,
-            "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [x, y]}
-    if member:
-        node["member"] = member
-    return node
 
 
 def label(member, text, x, y, size=24, width=480):
@@ -39,7 +32,7 @@ def popup(root, buttons, extra_children, members, sizes=None):
     for i, (member, selector, text) in enumerate(buttons):
         x = 320 if len(buttons) == 1 else 200 + 240 * i
         items.append(menu_button(member, selector, x, 300))
-        captions.append(caption(text, x, 300))
+        captions.append(caption(None, text, x, 300))
     children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]}] + \
         extra_children + [{"class": "kvMenu", "children": items}] + captions
     layout = {"layout": 1,
@@ -148,7 +141,7 @@ def option_scene():
     members["BTN_COUPON_SEO"] = "MenuItemImage"
     selectors.append("COUPON_SEO")
     children.append({"class": "kvMenu", "children": items})
-    children.append(caption("", 480, 190, "LAB_COUPON_SEO"))
+    children.append(caption("LAB_COUPON_SEO", "", 480, 190))
     members["LAB_COUPON_SEO"] = "StrokeLabel"
     return screen("SCENE_ETC_OPTION_LAYER", children, members, selectors)
 
@@ -205,7 +198,7 @@ def char_select_scene(second_enabled=False):
              menu_button(None, "CHA_CANCEL_GC1S", 180, 300), menu_button(None, "CHA_CANCEL_GC2S", 460, 300),
              menu_button(None, "CHA_SELECT_GC1S", 180, 400),
              menu_button("BTN_CHA_SELECT_GC2S", "CHA_SELECT_GC2S", 460, 400)]
-    children = [{"class": "kvMenu", "children": items}, caption("Dazo", 180, 780), caption("Zivedu", 460, 780)]
+    children = [{"class": "kvMenu", "children": items}, caption(None, "Dazo", 180, 780), caption(None, "Zivedu", 460, 780)]
     sequences = [("CHA1_OPEN", HERO_LENGTH), ("CHA2_OPEN", HERO_LENGTH), ("CHA1_CLOSE", HERO_LENGTH),
                  ("CHA2_CLOSE", HERO_LENGTH)]
     return screen("kvCharSelectLayer", children, {"BTN_CHA_SELECT_GC2S": "MenuItemImage"},
