@@ -7,7 +7,7 @@ import os
 import layoutfiles
 from buttons import menu_button
 from labels import label
-import social
+from listcells import CELL_MEMBERS, cell_base
 
 OUT = os.path.join("Resources", "data")
 TAB_LENGTH = 1.0  # "ANI_VOZ", "ANI_STAMINA", "ANI_CARDSLOT"
@@ -52,12 +52,7 @@ def shop_screen():
 
 
 def voz_row(root, size):
-    base = social.row_base()
-    base[0]["size"] = size
-    for sprite in base[1:3]:
-        sprite["image"] = sprite["image"].replace("LIST_FRIEND_BG", "LIST_VOZ_BG")
-        sprite["position"] = [size[0] / 2, size[1] / 2]
-    children = base + [
+    children = cell_base(size, "LIST_VOZ_BG") + [
         label("TXT_GOODS_NAME_LSR", 30, 75, 24, [0, 0.5]),
         label("TXT_PRICE_VOZ_LSR", 30, 40, 22, [0, 0.5]),
         label("TXT_NOTE_LSR", 30, 15, 16, [0, 0.5]),
@@ -73,7 +68,7 @@ def voz_row(root, size):
                          "children": [{"class": "Sprite", "image": image, "position": [0, 0]}]})
     layout = {"layout": 1, "root": {"class": root, "size": size, "children": children},
               "sequences": [], "autoplay": None}
-    members = dict(social.ROW_BASE_MEMBERS)
+    members = dict(CELL_MEMBERS)
     members.update({"TXT_GOODS_NAME_LSR": "Label", "TXT_PRICE_VOZ_LSR": "Label", "TXT_NOTE_LSR": "Label",
                     "MENU_BUY_VOZ_LSR": "kvListBtnMenu", "GROUP_TYPE2": "Node", "GROUP_TYPE3": "Node",
                     "GROUP_TYPE4": "Node"})

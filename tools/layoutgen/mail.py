@@ -8,6 +8,7 @@ import layoutfiles
 import popups
 import social
 import widgets
+from listcells import CELL_MEMBERS
 
 OUT = os.path.join("Resources", "data")
 ROW = social.ROW
@@ -63,7 +64,7 @@ def mail_row():
               "sequences": [{"name": "ANI_MESSAGE", "length": ROW_LENGTH},
                             {"name": "ANI_FRIENDADD", "length": ROW_LENGTH}],
               "autoplay": None}
-    members = dict(social.ROW_BASE_MEMBERS)
+    members = dict(CELL_MEMBERS)
     members.update({"SPR_CICON_IMAGE_LML": "Sprite", "SPR_CICON_TYPE_LML": "Sprite",
                     "GRA_NEW_LML": "Sprite", "TXT_FRIEND_RANK_LML": "Label",
                     "TXT_FRIEND_NAME_LML": "Label", "TXT_FRIEND_TIME_LML": "Label",

@@ -8,6 +8,7 @@ import os
 import labels
 import layoutfiles
 from buttons import menu_button
+from listcells import CELL_MEMBERS, cell_base
 import popups
 
 OUT = os.path.join("Resources", "data")
@@ -158,13 +159,7 @@ def event_badge(side):
 
 def stage_row():
     root = "LIST_SAREA_LAYER"
-    children = [
-        {"class": "Node", "member": "btnTouchArea", "size": ROW},
-        {"class": "Sprite", "member": "normalSprite", "image": "LIST_SAREA_BG.png",
-         "position": [ROW[0] / 2, ROW[1] / 2]},
-        {"class": "Sprite", "member": "selectSprite", "image": "LIST_SAREA_BG_ON.png",
-         "position": [ROW[0] / 2, ROW[1] / 2]},
-        {"class": "kvListBtnMenu", "member": "btnMenu"},
+    children = cell_base(ROW, "LIST_SAREA_BG") + [
         {"class": "kvListBtnMenu", "member": "MENU_REWARDINFO_LSA", "children": [
             {"class": "MenuItemImage", "selector": "REWARDINFO_LSA", "normal": "LIST_SAREA_INFO.png",
              "selected": "LIST_SAREA_INFO_ON.png", "position": [540, 60]}]},
@@ -185,9 +180,8 @@ def stage_row():
             child["anchor"] = [0, 0.5] if child["position"][0] < 500 else [0.5, 0.5]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
-               "btnMenu": "kvListBtnMenu", "MENU_REWARDINFO_LSA": "kvListBtnMenu",
-               "GRA_SAREA_ATTRIBUTE_LSA": "Sprite", "GRA_SAREA_NEW_LSA": "Sprite", "GRA_SAREA_CLEAR_LSA": "Sprite"}
+    members = dict(CELL_MEMBERS, **{"MENU_REWARDINFO_LSA": "kvListBtnMenu", "GRA_SAREA_ATTRIBUTE_LSA": "Sprite",
+                                    "GRA_SAREA_NEW_LSA": "Sprite", "GRA_SAREA_CLEAR_LSA": "Sprite"})
     members.update({c["member"]: "Label" for c in children if c["class"] == "Label"})
     contract = {"root": root, "members": members, "selectors": ["REWARDINFO_LSA"], "sequences": [],
                 "sizes": {}}

@@ -8,6 +8,7 @@ import os
 import layoutfiles
 from buttons import image_button
 from labels import caption, label
+from listcells import CELL_MEMBERS, cell_base
 from storyparts import SCREEN, contract, explanation_pages, fade
 
 OUT = os.path.join("Resources", "data")
@@ -50,21 +51,14 @@ def list_screen(root, labels, table_class, table_member, back_selector, back_cap
 
 
 def list_row(root, name_member, number_member, thumbnail_member):
-    children = [{"class": "Node", "member": "btnTouchArea", "size": ROW},
-                {"class": "Sprite", "member": "normalSprite", "image": "LIST_REVIEW_BG.png",
-                 "position": [ROW[0] / 2, ROW[1] / 2]},
-                {"class": "Sprite", "member": "selectSprite", "image": "LIST_REVIEW_BG_ON.png",
-                 "position": [ROW[0] / 2, ROW[1] / 2]},
-                {"class": "kvListBtnMenu", "member": "btnMenu"},
-                {"class": "Sprite", "member": thumbnail_member, "image": "REVIEW_THUMB_NONE.png",
-                 "position": [50, 40]},
-                {"class": "BitmapLabel", "member": number_member, "text": "", "position": [130, 40]},
-                label(name_member, 180, 40, 24, [0, 0.5])]
+    children = cell_base(ROW, "LIST_REVIEW_BG") + [
+        {"class": "Sprite", "member": thumbnail_member, "image": "REVIEW_THUMB_NONE.png", "position": [50, 40]},
+        {"class": "BitmapLabel", "member": number_member, "text": "", "position": [130, 40]},
+        label(name_member, 180, 40, 24, [0, 0.5])]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
-               "btnMenu": "kvListBtnMenu", thumbnail_member: "Sprite", number_member: "BitmapLabel",
-               name_member: "Label"}
+    members = dict(CELL_MEMBERS)
+    members.update({thumbnail_member: "Sprite", number_member: "BitmapLabel", name_member: "Label"})
     return layout, contract(root, members, [], [])
 
 

@@ -7,6 +7,7 @@ import os
 import layoutfiles
 from buttons import menu_button
 from labels import label
+from listcells import CELL_MEMBERS, cell_base
 import popups
 
 OUT = os.path.join("Resources", "data")
@@ -55,16 +56,7 @@ def friend_screen():
 
 def row_base():
     """The list cell's own members: a touch area, the two pictures of the row button, its menu."""
-    return [{"class": "Node", "member": "btnTouchArea", "size": ROW},
-            {"class": "Sprite", "member": "normalSprite", "image": "LIST_FRIEND_BG.png",
-             "position": [ROW[0] / 2, ROW[1] / 2]},
-            {"class": "Sprite", "member": "selectSprite", "image": "LIST_FRIEND_BG_ON.png",
-             "position": [ROW[0] / 2, ROW[1] / 2]},
-            {"class": "kvListBtnMenu", "member": "btnMenu"}]
-
-
-ROW_BASE_MEMBERS = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
-                    "btnMenu": "kvListBtnMenu"}
+    return cell_base(ROW, "LIST_FRIEND_BG")
 
 
 def card_icon(tag, suffix):
@@ -98,7 +90,7 @@ def friend_row():
     ]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = dict(ROW_BASE_MEMBERS)
+    members = dict(CELL_MEMBERS)
     members.update(icon_members)
     members.update({"MENU_DELETE_LFL": "kvListBtnMenu", "BTN_DELETE_LFL": "MenuItemImage",
                     "TXT_FRIEND_NAME_LFL": "Label", "TXT_FRIEND_RANK_LFL": "Label",
@@ -140,7 +132,7 @@ def helper_row():
     ]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = dict(ROW_BASE_MEMBERS)
+    members = dict(CELL_MEMBERS)
     members.update(icon_members)
     members.update({"TXT_HELPER_NAME_LHE": "Label",
                     "TXT_HELPER_RANK_LHE": "Label", "TXT_HELPER_TIME_LHE": "Label",

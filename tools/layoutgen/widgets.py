@@ -7,6 +7,7 @@ import os
 
 from buttons import image_button, menu_button
 from layoutfiles import write
+from listcells import cell_base
 
 OUT = os.path.join("Resources", "data")
 DEMO_OUT = os.path.join("host", "layouts")
@@ -78,16 +79,10 @@ def text_view():
 
 def demo_row():
     """A list cell of the widget demo: the cell's button images and its caption."""
-    layout = {"layout": 1,
-              "root": {"class": "LIST_DEMO_ROW", "size": ROW, "children": [
-                  {"class": "Node", "member": "btnTouchArea", "size": ROW},
-                  {"class": "Sprite", "member": "normalSprite", "image": "LIST_MORE_BG.png",
-                   "position": [ROW[0] / 2, ROW[1] / 2]},
-                  {"class": "Sprite", "member": "selectSprite", "image": "LIST_MORE_BG_ON.png",
-                   "position": [ROW[0] / 2, ROW[1] / 2]},
-                  {"class": "kvListBtnMenu", "member": "btnMenu"},
-                  {"class": "Label", "member": "TXT_ROW", "text": "", "font": "Bold",
-                   "fontSize": 24, "position": [ROW[0] / 2, ROW[1] / 2]}]},
+    children = cell_base(ROW, "LIST_MORE_BG") + [
+        {"class": "Label", "member": "TXT_ROW", "text": "", "font": "Bold", "fontSize": 24,
+         "position": [ROW[0] / 2, ROW[1] / 2]}]
+    layout = {"layout": 1, "root": {"class": "LIST_DEMO_ROW", "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
     return layout, None
 
