@@ -5,8 +5,8 @@ images to Resources/images.json. Run from the repository root after editing the 
 import os
 
 import layoutfiles
-from labels import centred_label as label
 from buttons import menu_button
+from labels import centred_label as label
 
 OUT = os.path.join("Resources", "data")
 OPEN_LENGTH = 0.2

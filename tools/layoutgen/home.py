@@ -5,9 +5,9 @@ repository root after editing the tables."""
 import os
 
 import layoutfiles
-from buttons import menu_button
 import popups
 import widgets
+from buttons import menu_button
 
 OUT = os.path.join("Resources", "data")
 START_LENGTH = 0.5

@@ -5,8 +5,8 @@ import json
 import os
 
 import layoutfiles
-from labels import centred_label as label
 from buttons import image_button
+from labels import centred_label as label
 
 OUT = os.path.join("Resources", "data")
 

@@ -7,9 +7,9 @@ import os
 
 import labels
 import layoutfiles
+import popups
 from buttons import menu_button
 from listcells import CELL_MEMBERS, cell_base
-import popups
 
 OUT = os.path.join("Resources", "data")
 MAP_SIZE = [1800, 2074]

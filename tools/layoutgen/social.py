@@ -5,10 +5,10 @@ Run from the repository root after editing the tables."""
 import os
 
 import layoutfiles
+import popups
 from buttons import menu_button
 from labels import label
 from listcells import CELL_MEMBERS, cell_base
-import popups
 
 OUT = os.path.join("Resources", "data")
 TAB_LENGTH = 0.3   # "ANI_FLIST", "ANI_MLIST"
