@@ -4,13 +4,11 @@ chain counters), the party's (card icon, skill-idle look, aim marker, card hits)
 Resources/images.json. Run from the repository root after editing the tables.
 
 Sequence lengths are part of the board's timing (tests read them), so change them with care."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 KINDS = range(1, 6)
 BLOCK = [90, 90]
 
@@ -284,29 +282,25 @@ def skill_effect_layout(image, sequences):
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for style in (1, 2, 3):
-        for d in range(10):
-            table["NUM_COMBO%d_%d.png" % (style, d)] = DIGIT
-    for n in (1, 11, 12, 13, 14, 15, 21, 22, 23, 24, 25, 26):
-        table["images/CD_BT_EF_1_%04d.png" % n] = [120, 120]
-    for n in range(1, 6):
-        table["images/CD_BT_UI_3_%04d.png" % n] = [120, 120]
-    table["NUM_DAMAGE_SLASH.png"] = [14, 24]
-    table["NUM_HPUP_PLUS.png"] = [30, 35]
-    table["NUM_HPDOWN_MINUS.png"] = [30, 35]
-    table["BT_TIME_FRAME.png"] = [600, 40]
-    table["BT_TIME_GAUGE.png"] = [560, 20]
-    table["BT_TIME_ALERT.png"] = [560, 20]
-    table["BT_HP_GAUGE.png"] = [560, 20]
-    table["CD_Bt_Ui_6_6010.png"] = [280, 32]
-    table["BT_CARD_FRAME.png"] = CARD_ICON
-    for k in KINDS:
-        table["BT_TYPE_%d.png" % k] = [24, 24]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for style in (1, 2, 3):
+            for d in range(10):
+                table["NUM_COMBO%d_%d.png" % (style, d)] = DIGIT
+        for n in (1, 11, 12, 13, 14, 15, 21, 22, 23, 24, 25, 26):
+            table["images/CD_BT_EF_1_%04d.png" % n] = [120, 120]
+        for n in range(1, 6):
+            table["images/CD_BT_UI_3_%04d.png" % n] = [120, 120]
+        table["NUM_DAMAGE_SLASH.png"] = [14, 24]
+        table["NUM_HPUP_PLUS.png"] = [30, 35]
+        table["NUM_HPDOWN_MINUS.png"] = [30, 35]
+        table["BT_TIME_FRAME.png"] = [600, 40]
+        table["BT_TIME_GAUGE.png"] = [560, 20]
+        table["BT_TIME_ALERT.png"] = [560, 20]
+        table["BT_HP_GAUGE.png"] = [560, 20]
+        table["CD_Bt_Ui_6_6010.png"] = [280, 32]
+        table["BT_CARD_FRAME.png"] = CARD_ICON
+        for k in KINDS:
+            table["BT_TYPE_%d.png" % k] = [24, 24]
 
 
 def main():

@@ -5,13 +5,12 @@ their contracts into Resources/data/, and adds their images to Resources/images.
 repository root after editing the tables.
 
 Sequence lengths are part of the battle's timing (tests read them), so change them with care."""
-import json
 import os
 
 import layoutfiles
+from buttons import image_button
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 SCREEN = [640, 1136]
 BLOCK = [90, 90]
 
@@ -167,13 +166,7 @@ def buff_icon_layout():
 
 def write_rune_atlas():
     """The puzzle atlas with the rune picture the top bar's fly-out uses."""
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
-             ' <dict>', '  <key>PZ_IC_RUNE_1.png</key>', '  <dict>', '   <key>frame</key>',
-             '   <string>{{0,0},{48,48}}</string>', '  </dict>', ' </dict>', ' <key>metadata</key>', ' <dict>',
-             '  <key>textureFileName</key>', '  <string>ATLAS_PZ.png</string>', ' </dict>', '</dict>',
-             '</plist>']
-    with open(os.path.join(OUT, "ATLAS_PZ.plist"), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, "ATLAS_PZ.plist", "ATLAS_PZ.png", [("PZ_IC_RUNE_1.png", 0, 0, 48, 48)])
 
 
 def stroke(member, text, position, size=24):
@@ -203,13 +196,8 @@ def gameover_popup_layout():
                 stroke("LAB_TITLE_POR", "", [320, 720], 28), stroke("LAB_USERRUA_POR", "", [320, 640]),
                 stroke("LAB_DESC1_POR", "", [320, 600]), stroke("LAB_DESC2_POR", "", [320, 570]),
                 stroke("LAB_RECENTRUA_POR", "", [240, 510]), stroke("TXT_RECENTRUA_POR", "", [400, 510]),
-                {"class": "kvMenu", "children": [
-                    {"class": "kvMenuButtonItem", "member": "BTN_CONTINUE_POR", "selector": "CONTINUE_POR",
-                     "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-                     "position": [200, 420]},
-                    {"class": "kvMenuButtonItem", "member": "BTN_STOP_POR", "selector": "STOP_POR",
-                     "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-                     "position": [440, 420]}]},
+                {"class": "kvMenu", "children": [image_button("BTN_CONTINUE_POR", "CONTINUE_POR", 200, 420),
+                                                 image_button("BTN_STOP_POR", "STOP_POR", 440, 420)]},
                 stroke("LAB_CONTINUE_POR", "", [200, 420]), stroke("LAB_STOP_POR", "", [440, 420])]
     members = {m: "StrokeLabel" for m in ("LAB_TITLE_POR", "LAB_USERRUA_POR", "LAB_DESC1_POR", "LAB_DESC2_POR",
                                           "LAB_RECENTRUA_POR", "TXT_RECENTRUA_POR", "LAB_CONTINUE_POR",
@@ -228,8 +216,7 @@ def gameover_popup_layout():
 def menu_popup_layout():
     """The battle menu: names, wave, the two sound switches (an on and an off button each), give up."""
     def item(member, selector, position):
-        return {"class": "kvMenuButtonItem", "member": member, "selector": selector, "normal": "CM_BTN_L.png",
-                "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "position": position}
+        return image_button(member, selector, *position)
     children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
                 stroke("TXT_AREANAME_PBM", "", [320, 740], 26), stroke("TXT_SAREANAME_PBM", "", [320, 700]),
                 stroke("TXT_RECENT_STAGE_PBM", "1", [290, 660]), stroke("TXT_MAX_STAGE_PBM", "1", [350, 660]),
@@ -284,20 +271,16 @@ def map_effect_layout():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for k in range(1, 6):
-        table["BT_BLOCK_%d.png" % k] = BLOCK
-    table["BT_BOARD_GRAY.png"] = [64, 64]
-    table["BT_BUFF_FRAME.png"] = BUFF_ICON
-    for k in range(1, BUFF_ICONS + 1):
-        table["BT_BUFF_ICON_%d.png" % k] = BUFF_ICON
-    table["ATLAS_PZ.png"] = [48, 48]
-    for k in MAPS:
-        table["BT_MAP_%02d.png" % k] = [640, 576]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for k in range(1, 6):
+            table["BT_BLOCK_%d.png" % k] = BLOCK
+        table["BT_BOARD_GRAY.png"] = [64, 64]
+        table["BT_BUFF_FRAME.png"] = BUFF_ICON
+        for k in range(1, BUFF_ICONS + 1):
+            table["BT_BUFF_ICON_%d.png" % k] = BUFF_ICON
+        table["ATLAS_PZ.png"] = [48, 48]
+        for k in MAPS:
+            table["BT_MAP_%02d.png" % k] = [640, 576]
 
 
 def main():

@@ -2,13 +2,11 @@
 """Writes the card detail popup, the large card frame, the card book scene and its icon, with their
 contracts, into Resources/data/, the common atlas of attribute icons beside them, and their images
 into Resources/images.json. Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 ATLAS = "ATLAS_CM.plist"
 ATLAS_IMAGE = "ATLAS_CM.png"
 ATTRS = ("fire", "light", "wood", "dark", "water")
@@ -18,6 +16,19 @@ BIG = [360, 480]
 
 def fade(name, start, end):
     return {name: {"opacity": [[0, start], [LENGTH, end]]}}
+
+
+def button_menu(buttons, members):
+    """A menu of two-state buttons (selector, member or None, image, position); the named ones are bound."""
+    items = []
+    for selector, member, image, position in buttons:
+        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
+                "selected": image + "_ON.png", "position": position}
+        if member:
+            item["member"] = member
+            members[member] = "MenuItemImage"
+        items.append(item)
+    return {"class": "kvMenu", "children": items}
 
 
 def detail():
@@ -69,15 +80,7 @@ def detail():
     buttons = [("CLOSE_PCD", None, "CARD_DETAIL_CLOSE", [580, 1060]),
                ("ZOOM_PCD", None, "CARD_DETAIL_ZOOM", [540, 640]),
                ("CARD_LINK_PCD", "BTN_CARD_LINK_PCD", "CARD_DETAIL_LINK", [540, 90])]
-    items = []
-    for selector, member, image, position in buttons:
-        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
-                "selected": image + "_ON.png", "position": position}
-        if member:
-            item["member"] = member
-            members[member] = "MenuItemImage"
-        items.append(item)
-    children.append({"class": "kvMenu", "children": items})
+    children.append(button_menu(buttons, members))
     members["GROUP_TOOLTIP"] = "Node"
     members["LAB_TOOLTIP_PCD"] = "Label"
     children.append({"class": "Node", "member": "GROUP_TOOLTIP", "position": [400, 140], "visible": False,
@@ -140,15 +143,7 @@ def book():
     buttons = [("BACK_SCB", None, "CM_BTN_BACK", [60, 1080]),
                ("LEFTARROW_SCB", "BTN_LEFTARROW_SCB", "CARD_BOOK_LEFT", [120, 110]),
                ("RIGHTARROW_SCB", "BTN_RIGHTARROW_SCB", "CARD_BOOK_RIGHT", [520, 110])]
-    items = []
-    for selector, member, image, position in buttons:
-        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
-                "selected": image + "_ON.png", "position": position}
-        if member:
-            item["member"] = member
-            members[member] = "MenuItemImage"
-        items.append(item)
-    children.append({"class": "kvMenu", "children": items})
+    children.append(button_menu(buttons, members))
     layout = {"layout": 1, "root": {"class": root, "size": [640, 1136], "children": children},
               "sequences": [], "autoplay": None}
     contract = {"root": root, "members": members, "selectors": [b[0] for b in buttons], "sequences": [],
@@ -188,43 +183,32 @@ def atlas_frames():
 
 
 def atlas():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
-             ' <dict>']
-    for name, x, y, size in atlas_frames():
-        lines += ['  <key>%s</key>' % name, '  <dict>', '   <key>frame</key>',
-                  '   <string>{{%d,%d},{%d,%d}}</string>' % (x, y, size, size), '  </dict>']
-    lines += [' </dict>', ' <key>metadata</key>', ' <dict>', '  <key>textureFileName</key>',
-              '  <string>%s</string>' % ATLAS_IMAGE, ' </dict>', '</dict>', '</plist>']
-    with open(os.path.join(OUT, ATLAS), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, ATLAS, ATLAS_IMAGE,
+                            [(name, x, y, size, size) for name, x, y, size in atlas_frames()])
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table[ATLAS_IMAGE] = [32 * len(ATTRS), 96]
-    table["CARD_DETAIL_BG.png"] = [600, 1080]
-    table["CARD_DETAIL_ROW.png"] = [300, 28]
-    table["CARD_DETAIL_TOOLTIP.png"] = [360, 60]
-    for img in ("CARD_DETAIL_CLOSE", "CARD_DETAIL_ZOOM", "CARD_DETAIL_LINK", "CARD_BOOK_LEFT", "CARD_BOOK_RIGHT",
-                "CARD_BOOK_SLOT"):
-        size = [96, 96] if img == "CARD_BOOK_SLOT" else [80, 64]
-        table[img + ".png"] = size
-        table[img + "_ON.png"] = size
-    table["CARD_BIG_NONE.png"] = BIG
-    for name in ("CARD_BIG_FRAME_N.png", "CARD_BIG_FRAME_R.png", "CARD_BIG_FRAME_SR.png"):
-        table[name] = BIG
-    table["CARD_BIG_MARK.png"] = [24, 24]
-    for n in (1, 2, 3, 5, 6, 7, 8, 9, 10, 11):
-        table["card_%04d_l.png" % n] = BIG
-        table["icon_%04d.png" % n] = [96, 96]
-    for attr in ATTRS:
-        table["attr_%s_s.png" % attr] = [24, 24]
-    table.setdefault("CM_BTN_BACK.png", [80, 64])
-    table.setdefault("CM_BTN_BACK_ON.png", [80, 64])
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table[ATLAS_IMAGE] = [32 * len(ATTRS), 96]
+        table["CARD_DETAIL_BG.png"] = [600, 1080]
+        table["CARD_DETAIL_ROW.png"] = [300, 28]
+        table["CARD_DETAIL_TOOLTIP.png"] = [360, 60]
+        for img in ("CARD_DETAIL_CLOSE", "CARD_DETAIL_ZOOM", "CARD_DETAIL_LINK", "CARD_BOOK_LEFT", "CARD_BOOK_RIGHT",
+                    "CARD_BOOK_SLOT"):
+            size = [96, 96] if img == "CARD_BOOK_SLOT" else [80, 64]
+            table[img + ".png"] = size
+            table[img + "_ON.png"] = size
+        table["CARD_BIG_NONE.png"] = BIG
+        for name in ("CARD_BIG_FRAME_N.png", "CARD_BIG_FRAME_R.png", "CARD_BIG_FRAME_SR.png"):
+            table[name] = BIG
+        table["CARD_BIG_MARK.png"] = [24, 24]
+        for n in (1, 2, 3, 5, 6, 7, 8, 9, 10, 11):
+            table["card_%04d_l.png" % n] = BIG
+            table["icon_%04d.png" % n] = [96, 96]
+        for attr in ATTRS:
+            table["attr_%s_s.png" % attr] = [24, 24]
+        table.setdefault("CM_BTN_BACK.png", [80, 64])
+        table.setdefault("CM_BTN_BACK_ON.png", [80, 64])
 
 
 def main():

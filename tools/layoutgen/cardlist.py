@@ -2,13 +2,11 @@
 """Writes the card list frame's layouts (the header bar of the card-list screens and the small card
 picture) and their contracts into Resources/data/, the atlas of the rarity marks beside them, and
 their images into Resources/images.json. Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 CARD = [140, 180]
 MARK = [24, 24]
 MARK_ATLAS = "CARD_RARE_MARKS.plist"
@@ -118,45 +116,32 @@ def mark_frames():
 
 
 def mark_atlas():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<plist version="1.0">', '<dict>', ' <key>frames</key>', ' <dict>']
-    for name, x, y in mark_frames():
-        lines += ['  <key>%s</key>' % name, '  <dict>',
-                  '   <key>frame</key>', '   <string>{{%d,%d},{%d,%d}}</string>' % (x, y, MARK[0], MARK[1]),
-                  '  </dict>']
-    lines += [' </dict>', ' <key>metadata</key>', ' <dict>',
-              '  <key>textureFileName</key>', '  <string>%s</string>' % MARK_IMAGE,
-              ' </dict>', '</dict>', '</plist>']
-    with open(os.path.join(OUT, MARK_ATLAS), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, MARK_ATLAS, MARK_IMAGE,
+                            [(name, x, y, MARK[0], MARK[1]) for name, x, y in mark_frames()])
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table[MARK_IMAGE] = [MARK[0] * 5, MARK[1] * 2]
-    table["NO_SELECT_CARD.png"] = [120, 160]
-    for name in ("CARD_FRAME_N.png", "CARD_FRAME_R.png", "CARD_FRAME_SR.png"):
-        table[name] = CARD
-    for n in (1, 2, 3, 5):
-        table["card_%04d_s.png" % n] = [120, 160]
-        table["icon_%04d.png" % n] = [96, 96]
-    for attr in ("fire", "light", "wood", "dark", "water"):
-        table["attr_%s_l.png" % attr] = [32, 32]
-    table["CARD_LOCK.png"] = [28, 32]
-    table["CARD_LIST_HEADER.png"] = [640, 200]
-    table["CARD_SCROLL_TRACK.png"] = [520, 24]
-    table["CARD_SCROLL_PROGRESS.png"] = [520, 16]
-    table["CARD_SCROLL_THUMB.png"] = [48, 48]
-    table["CARD_SCROLL_THUMB_ON.png"] = [48, 48]
-    table["CARD_GEAR_1.png"] = [48, 48]
-    table["CARD_GEAR_2.png"] = [48, 48]
-    for img in ("CARD_SORT_L", "CARD_SORT_R", "CARD_SORT_DROP"):
-        table[img + ".png"] = [80, 64] if img != "CARD_SORT_DROP" else [240, 64]
-        table[img + "_ON.png"] = table[img + ".png"]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table[MARK_IMAGE] = [MARK[0] * 5, MARK[1] * 2]
+        table["NO_SELECT_CARD.png"] = [120, 160]
+        for name in ("CARD_FRAME_N.png", "CARD_FRAME_R.png", "CARD_FRAME_SR.png"):
+            table[name] = CARD
+        for n in (1, 2, 3, 5):
+            table["card_%04d_s.png" % n] = [120, 160]
+            table["icon_%04d.png" % n] = [96, 96]
+        for attr in ("fire", "light", "wood", "dark", "water"):
+            table["attr_%s_l.png" % attr] = [32, 32]
+        table["CARD_LOCK.png"] = [28, 32]
+        table["CARD_LIST_HEADER.png"] = [640, 200]
+        table["CARD_SCROLL_TRACK.png"] = [520, 24]
+        table["CARD_SCROLL_PROGRESS.png"] = [520, 16]
+        table["CARD_SCROLL_THUMB.png"] = [48, 48]
+        table["CARD_SCROLL_THUMB_ON.png"] = [48, 48]
+        table["CARD_GEAR_1.png"] = [48, 48]
+        table["CARD_GEAR_2.png"] = [48, 48]
+        for img in ("CARD_SORT_L", "CARD_SORT_R", "CARD_SORT_DROP"):
+            table[img + ".png"] = [80, 64] if img != "CARD_SORT_DROP" else [240, 64]
+            table[img + "_ON.png"] = table[img + ".png"]
 
 
 def main():

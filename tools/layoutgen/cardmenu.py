@@ -2,13 +2,11 @@
 """Writes the card menu's layouts (plain and tutorial) and the card box full popup, with their
 contracts, into Resources/data/, and their images into Resources/images.json. Run from the
 repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 LENGTH = 0.2
 # The tutorial animation numbers the hero's tutorial steps -3 to 1 give.
 TUTO_ANIMS = range(1, 6)
@@ -210,29 +208,25 @@ def organise():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["CARD_MENU_BTN.png"] = [520, 100]
-    table["CARD_MENU_BTN_ON.png"] = [520, 100]
-    table["CARD_FULL_TEXT.png"] = [480, 120]
-    for img, size in (("CARD_DETAIL_BTN", [100, 60]), ("CARD_OPTION_BTN", [140, 60]),
-                      ("CARD_SELL_BTN", [200, 70]), ("CARD_INFO_BTN", [36, 36])):
-        table[img + ".png"] = size
-        table[img + "_ON.png"] = size
-    table["CARD_SELL_BTN_OFF.png"] = [200, 70]
-    for img, size in (("CARD_AUTO_BTN", [200, 70]), ("CARD_DECK_BTN", [80, 60])):
-        for suffix in ("", "_ON", "_OFF"):
-            table[img + suffix + ".png"] = size
-    table["CM_BACK_OFF.png"] = [96, 72]
-    table["CARD_COST_OVER.png"] = [40, 40]
-    table["CM_BACK.png"] = [96, 72]
-    table["CM_BACK_ON.png"] = [96, 72]
-    for img in ("CARD_FULL_EXTEND", "CARD_FULL_CONS", "CARD_FULL_SELL", "CARD_FULL_END"):
-        table[img + ".png"] = [360, 90]
-        table[img + "_ON.png"] = [360, 90]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["CARD_MENU_BTN.png"] = [520, 100]
+        table["CARD_MENU_BTN_ON.png"] = [520, 100]
+        table["CARD_FULL_TEXT.png"] = [480, 120]
+        for img, size in (("CARD_DETAIL_BTN", [100, 60]), ("CARD_OPTION_BTN", [140, 60]),
+                          ("CARD_SELL_BTN", [200, 70]), ("CARD_INFO_BTN", [36, 36])):
+            table[img + ".png"] = size
+            table[img + "_ON.png"] = size
+        table["CARD_SELL_BTN_OFF.png"] = [200, 70]
+        for img, size in (("CARD_AUTO_BTN", [200, 70]), ("CARD_DECK_BTN", [80, 60])):
+            for suffix in ("", "_ON", "_OFF"):
+                table[img + suffix + ".png"] = size
+        table["CM_BACK_OFF.png"] = [96, 72]
+        table["CARD_COST_OVER.png"] = [40, 40]
+        table["CM_BACK.png"] = [96, 72]
+        table["CM_BACK_ON.png"] = [96, 72]
+        for img in ("CARD_FULL_EXTEND", "CARD_FULL_CONS", "CARD_FULL_SELL", "CARD_FULL_END"):
+            table[img + ".png"] = [360, 90]
+            table[img + "_ON.png"] = [360, 90]
 
 
 def main():

@@ -2,13 +2,11 @@
 """Writes the consolidation and evolution screens and their result screens, with their contracts,
 into Resources/data/, and their images into Resources/images.json. Run from the repository root
 after editing the tables."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 LENGTH = 0.2
 SIZE = [640, 1136]
 
@@ -200,21 +198,17 @@ def evolution_result():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for img, size in (("CARD_CONS_BTN", [200, 70]), ("CARD_EVOL_BTN", [200, 70])):
-        for suffix in ("", "_ON", "_OFF"):
-            table[img + suffix + ".png"] = size
-    table["CARD_RESULT_BTN.png"] = [220, 80]
-    table["CARD_RESULT_BTN_ON.png"] = [220, 80]
-    table["CARD_GOLD_SHORT.png"] = [40, 40]
-    table["CARD_LEVEL_SHORT.png"] = [40, 40]
-    table["CARD_MATERIAL_EFFECT.png"] = [120, 160]
-    for grade in ("GOOD", "GREAT", "PERFECT"):
-        table["CONS_GRADE_%s.png" % grade] = [360, 120]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for img, size in (("CARD_CONS_BTN", [200, 70]), ("CARD_EVOL_BTN", [200, 70])):
+            for suffix in ("", "_ON", "_OFF"):
+                table[img + suffix + ".png"] = size
+        table["CARD_RESULT_BTN.png"] = [220, 80]
+        table["CARD_RESULT_BTN_ON.png"] = [220, 80]
+        table["CARD_GOLD_SHORT.png"] = [40, 40]
+        table["CARD_LEVEL_SHORT.png"] = [40, 40]
+        table["CARD_MATERIAL_EFFECT.png"] = [120, 160]
+        for grade in ("GOOD", "GREAT", "PERFECT"):
+            table["CONS_GRADE_%s.png" % grade] = [360, 120]
 
 
 def main():

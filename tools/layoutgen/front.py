@@ -2,13 +2,13 @@
 """Writes the start-up layouts (the logo scene, the company logo, the maintenance and client-update
 popups) and the three web-view popups with their contracts into Resources/data/, and adds their
 images to Resources/images.json. Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
+from buttons import menu_button
+from labels import centred_label as label
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 OPEN_LENGTH = 0.2
 LOGO_LENGTH = 2.0
 
@@ -29,18 +29,8 @@ BANNER_POSITION = [40, 260]
 BANNER_SIZE = [560, 760]
 
 
-def label(member, y, size):
-    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "dimensions": [480, 0], "position": [320, y]}
-
-
 def button(member, selector, x, y=180, image="CM_BTN_L"):
-    item = {"class": "kvMenuButtonItem", "selector": selector,
-            "normal": image + ".png", "selected": image + "_ON.png",
-            "disabled": image + "_OFF.png", "position": [x, y]}
-    if member:
-        item["member"] = member
-    return item
+    return menu_button(member, selector, x, y, image)
 
 
 def open_timeline():
@@ -139,15 +129,6 @@ def write(name, pair):
     layoutfiles.write(OUT, name, *pair)
 
 
-def add_images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table.update(NEW_IMAGES)
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("SCENE_LOGO.ccbi", logo_scene())
@@ -156,7 +137,7 @@ def main():
     write("POPUP_CLIENT_UPDATE.ccbi", client_update())
     for name, (root, arrows, skip) in WEB_POPUPS.items():
         write(name, web_popup(root, arrows, skip))
-    add_images()
+    layoutfiles.add_images(NEW_IMAGES)
 
 
 if __name__ == "__main__":

@@ -2,15 +2,14 @@
 """Writes the home screen, the two menu bars, the notice screen and popup, and the attendance card
 with their contracts into Resources/data/, and their images into Resources/images.json. Run from the
 repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 import popups
 import widgets
+from buttons import menu_button
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 START_LENGTH = 0.5
 IN_LENGTH = 0.5
 GUIDE_LENGTH = 0.3
@@ -32,14 +31,6 @@ def label(member, x, y, size=22, cls="Label", text=""):
         node.update({"font": "Bold", "fontSize": size})
     if cls == "StrokeLabel":
         node.update({"strokeColor": [40, 20, 10], "strokeSize": 2})
-    return node
-
-
-def button(member, selector, x, y):
-    node = {"class": "kvMenuButtonItem", "selector": selector, "normal": "CM_BTN_L.png",
-            "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "position": [x, y]}
-    if member:
-        node["member"] = member
     return node
 
 
@@ -65,7 +56,7 @@ def home():
     members["TEXT_NOTICE_SCROLL"] = "Node"
     selectors = ["FRIEND_SHM", "ETC_SHM", "TIP_SHM", "YOUTUBE_SHM"]
     children.append({"class": "kvMenu", "children": [
-        button(None, s, 110 + 140 * i, 240) for i, s in enumerate(selectors)]})
+        menu_button(None, s, 110 + 140 * i, 240) for i, s in enumerate(selectors)]})
     layout = {"layout": 1,
               "root": {"class": root, "size": [640, 1136], "timelines": {"ANI_START": fade(START_LENGTH)},
                        "children": children},
@@ -109,13 +100,13 @@ def bar(root, tutorial):
         children.append({"class": "kvGaugeSprite", "member": m, "image": "CM_GAUGE.png",
                          "anchor": [0, 0.5], "position": [300 if m.startswith("SLD_USER") else 80, y]})
         members[m] = "kvGaugeSprite"
-    items = [button(m, s, 64 + 128 * i, 40) for i, (m, s) in enumerate(BAR_BUTTONS)]
-    items.append(button(None, "VOZ_GCB", 600, 110))
+    items = [menu_button(m, s, 64 + 128 * i, 40) for i, (m, s) in enumerate(BAR_BUTTONS)]
+    items.append(menu_button(None, "VOZ_GCB", 600, 110))
     members.update({m: "MenuItemImage" for m, _ in BAR_BUTTONS})
     selectors = [s for _, s in BAR_BUTTONS] + ["VOZ_GCB"]
     timelines, sequences = {}, []
     if tutorial:
-        items.append(button(None, "NEXT_STB", 560, 260))
+        items.append(menu_button(None, "NEXT_STB", 560, 260))
         selectors.append("NEXT_STB")
         timelines["ANI_IN"] = fade(IN_LENGTH)
         sequences.append({"name": "ANI_IN", "length": IN_LENGTH})
@@ -224,17 +215,13 @@ def stamp():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for n in range(1, FIGURES + 1):
-        table["HOME_BG_%d.png" % n] = [640, 1136]
-        table["HOME_DAZO_%d.png" % n] = [400, 600]
-    table["MENU_BAR_BG.png"] = [640, 220]
-    table["ATTEND_CLEAR.png"] = [72, 72]
-    table["ATTEND_STAMP.png"] = [80, 80]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for n in range(1, FIGURES + 1):
+            table["HOME_BG_%d.png" % n] = [640, 1136]
+            table["HOME_DAZO_%d.png" % n] = [400, 600]
+        table["MENU_BAR_BG.png"] = [640, 220]
+        table["ATTEND_CLEAR.png"] = [72, 72]
+        table["ATTEND_STAMP.png"] = [80, 80]
 
 
 def main():

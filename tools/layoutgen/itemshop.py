@@ -2,14 +2,14 @@
 """Writes the item shop's layouts (the shop screen, the two Voz rows, the battle shop popup) and
 their contracts into Resources/data/, and their images into Resources/images.json.
 Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
-import social
+from buttons import menu_button
+from labels import label
+from listcells import CELL_MEMBERS, cell_base
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 TAB_LENGTH = 1.0  # "ANI_VOZ", "ANI_STAMINA", "ANI_CARDSLOT"
 SCREEN = [640, 1136]
 SHOP_ROW = [630, 110]
@@ -18,12 +18,7 @@ TABS = ["ANI_VOZ", "ANI_STAMINA", "ANI_CARDSLOT"]
 
 
 def button(member, selector, x, y, normal="CM_BTN_L"):
-    item = {"class": "kvMenuButtonItem", "selector": selector, "normal": normal + ".png",
-            "selected": normal + "_ON.png", "disabled": normal + "_OFF.png", "scale": 0.6,
-            "position": [x, y]}
-    if member:
-        item["member"] = member
-    return item
+    return menu_button(member, selector, x, y, normal, scale=0.6)
 
 
 def shop_screen():
@@ -40,7 +35,7 @@ def shop_screen():
     children = ([{"class": "Sprite", "image": "SHOP_BG.png", "position": [320, 568]},
                  {"class": "kvMenu", "children": [button(*b) for b in buttons]},
                  {"class": "VOZ_LAYER", "member": "TABLIST_VOZ_SSP", "position": [5, 300]}] +
-                [social.label(m, x, y) for m, x, y in labels])
+                [label(m, x, y) for m, x, y in labels])
     timelines = {name: {"opacity": [[0, 255], [TAB_LENGTH, 255]]} for name in TABS}
     layout = {"layout": 1,
               "root": {"class": root, "size": SCREEN, "timelines": timelines, "children": children},
@@ -57,15 +52,10 @@ def shop_screen():
 
 
 def voz_row(root, size):
-    base = social.row_base()
-    base[0]["size"] = size
-    for sprite in base[1:3]:
-        sprite["image"] = sprite["image"].replace("LIST_FRIEND_BG", "LIST_VOZ_BG")
-        sprite["position"] = [size[0] / 2, size[1] / 2]
-    children = base + [
-        social.label("TXT_GOODS_NAME_LSR", 30, 75, 24, [0, 0.5]),
-        social.label("TXT_PRICE_VOZ_LSR", 30, 40, 22, [0, 0.5]),
-        social.label("TXT_NOTE_LSR", 30, 15, 16, [0, 0.5]),
+    children = cell_base(size, "LIST_VOZ_BG") + [
+        label("TXT_GOODS_NAME_LSR", 30, 75, 24, [0, 0.5]),
+        label("TXT_PRICE_VOZ_LSR", 30, 40, 22, [0, 0.5]),
+        label("TXT_NOTE_LSR", 30, 15, 16, [0, 0.5]),
         {"class": "kvListBtnMenu", "member": "MENU_BUY_VOZ_LSR", "children": [
             {"class": "MenuItemImage", "selector": "BUY_VOZ_LSR", "normal": "LIST_VOZ_BUY.png",
              "selected": "LIST_VOZ_BUY_ON.png", "disabled": "LIST_VOZ_BUY_OFF.png",
@@ -78,7 +68,7 @@ def voz_row(root, size):
                          "children": [{"class": "Sprite", "image": image, "position": [0, 0]}]})
     layout = {"layout": 1, "root": {"class": root, "size": size, "children": children},
               "sequences": [], "autoplay": None}
-    members = dict(social.ROW_BASE_MEMBERS)
+    members = dict(CELL_MEMBERS)
     members.update({"TXT_GOODS_NAME_LSR": "Label", "TXT_PRICE_VOZ_LSR": "Label", "TXT_NOTE_LSR": "Label",
                     "MENU_BUY_VOZ_LSR": "kvListBtnMenu", "GROUP_TYPE2": "Node", "GROUP_TYPE3": "Node",
                     "GROUP_TYPE4": "Node"})
@@ -104,21 +94,17 @@ def battle_shop_popup():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["SHOP_BG.png"] = SCREEN
-    table["POPUP_BATTLE_SHOP_BG.png"] = [600, 900]
-    for name in ["LIST_VOZ_BG.png", "LIST_VOZ_BG_ON.png"]:
-        table[name] = SHOP_ROW
-    for name in ["LIST_VOZ_BUY.png", "LIST_VOZ_BUY_ON.png", "LIST_VOZ_BUY_OFF.png"]:
-        table[name] = [140, 70]
-    for name in ["LIST_VOZ_MARK_ONCE.png", "LIST_VOZ_MARK_FIRST.png", "LIST_VOZ_MARK_VIP.png"]:
-        table[name] = [90, 36]
-    for name in ["CM_BTN_CLOSE.png", "CM_BTN_CLOSE_ON.png", "CM_BTN_CLOSE_OFF.png"]:
-        table.setdefault(name, [60, 60])
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["SHOP_BG.png"] = SCREEN
+        table["POPUP_BATTLE_SHOP_BG.png"] = [600, 900]
+        for name in ["LIST_VOZ_BG.png", "LIST_VOZ_BG_ON.png"]:
+            table[name] = SHOP_ROW
+        for name in ["LIST_VOZ_BUY.png", "LIST_VOZ_BUY_ON.png", "LIST_VOZ_BUY_OFF.png"]:
+            table[name] = [140, 70]
+        for name in ["LIST_VOZ_MARK_ONCE.png", "LIST_VOZ_MARK_FIRST.png", "LIST_VOZ_MARK_VIP.png"]:
+            table[name] = [90, 36]
+        for name in ["CM_BTN_CLOSE.png", "CM_BTN_CLOSE_ON.png", "CM_BTN_CLOSE_OFF.png"]:
+            table.setdefault(name, [60, 60])
 
 
 def main():

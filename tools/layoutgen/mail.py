@@ -2,16 +2,15 @@
 """Writes the mailbox's layouts (the mail row, the mail detail popup with its text view, the invite
 reward popup, the two postcard popups) and their contracts into
 Resources/data/, and their images into Resources/images.json. Run from the repository root."""
-import json
 import os
 
 import layoutfiles
 import popups
 import social
 import widgets
+from listcells import CELL_MEMBERS
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 ROW = social.ROW
 ROW_LENGTH = 0.2     # "ANI_MESSAGE", "ANI_FRIENDADD"
 POSTCARD_STAGES = (0, 110, 120)  # the fixture stages 1101 to 1103 and 1201, and the first ten
@@ -65,7 +64,7 @@ def mail_row():
               "sequences": [{"name": "ANI_MESSAGE", "length": ROW_LENGTH},
                             {"name": "ANI_FRIENDADD", "length": ROW_LENGTH}],
               "autoplay": None}
-    members = dict(social.ROW_BASE_MEMBERS)
+    members = dict(CELL_MEMBERS)
     members.update({"SPR_CICON_IMAGE_LML": "Sprite", "SPR_CICON_TYPE_LML": "Sprite",
                     "GRA_NEW_LML": "Sprite", "TXT_FRIEND_RANK_LML": "Label",
                     "TXT_FRIEND_NAME_LML": "Label", "TXT_FRIEND_TIME_LML": "Label",
@@ -179,21 +178,17 @@ def posting(root, picture):
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["SYSTEM_MAIL_ICON.png"] = [96, 96]
-    table["LIST_NEW_MARK.png"] = [40, 24]
-    table["LIST_MAIL_BTN.png"] = [90, 44]
-    table["COMMON_RUNE.png"] = [96, 96]
-    for t in range(1, 7):
-        table["REWARD_TYPE_%d.png" % t] = [48, 48]
-    for n in (1, 2, 3, 5):  # the fixture cards' icons
-        table["icon_%04d.png" % n] = [96, 96]
-    for n in POSTCARD_STAGES:
-        table["post%03d.png" % n] = [480, 320]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["SYSTEM_MAIL_ICON.png"] = [96, 96]
+        table["LIST_NEW_MARK.png"] = [40, 24]
+        table["LIST_MAIL_BTN.png"] = [90, 44]
+        table["COMMON_RUNE.png"] = [96, 96]
+        for t in range(1, 7):
+            table["REWARD_TYPE_%d.png" % t] = [48, 48]
+        for n in (1, 2, 3, 5):  # the fixture cards' icons
+            table["icon_%04d.png" % n] = [96, 96]
+        for n in POSTCARD_STAGES:
+            table["post%03d.png" % n] = [480, 320]
 
 
 def main():

@@ -6,13 +6,11 @@ repository root after editing the tables.
 
 Sequence lengths are part of the monster turn's timing (an attack's hit lands when its damage
 effect's "start" ends; tests read them), so change them with care."""
-import json
 import os
 
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 
 # name -> length in seconds
 APPEAR = 0.5
@@ -157,30 +155,26 @@ def icon_layout():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for _, body, size, _ in MONSTERS:
-        table[body] = size
-    table.update(EXTRA_BODIES)
-    table["images/MO_SHADOW.png"] = [120, 30]
-    for _, _, bar, bar_size in GAUGES:
-        table[bar] = bar_size
-    table["BT_MON_GAUGE_FRAME.png"] = [128, 18]
-    table["NUM_COMMON.png"] = [280, 32]
-    for d in range(10):
-        table["NUM_COMMON_%d.png" % d] = [28, 32]
-    for _, image in DAMAGE_EFFECTS:
-        table[image] = [640, 300]
-    table["BT_TARGET.png"] = [100, 100]
-    table["BT_SKILL_TARGET.png"] = [110, 110]
-    table["BT_GOLD_COIN.png"] = [40, 40]
-    table["BT_GOLD_BAG.png"] = [60, 60]
-    for r in RUNES:
-        table["BT_RUNE_%d.png" % r] = [48, 48]
-    table["BT_MBUFF_FRAME.png"] = ICON
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for _, body, size, _ in MONSTERS:
+            table[body] = size
+        table.update(EXTRA_BODIES)
+        table["images/MO_SHADOW.png"] = [120, 30]
+        for _, _, bar, bar_size in GAUGES:
+            table[bar] = bar_size
+        table["BT_MON_GAUGE_FRAME.png"] = [128, 18]
+        table["NUM_COMMON.png"] = [280, 32]
+        for d in range(10):
+            table["NUM_COMMON_%d.png" % d] = [28, 32]
+        for _, image in DAMAGE_EFFECTS:
+            table[image] = [640, 300]
+        table["BT_TARGET.png"] = [100, 100]
+        table["BT_SKILL_TARGET.png"] = [110, 110]
+        table["BT_GOLD_COIN.png"] = [40, 40]
+        table["BT_GOLD_BAG.png"] = [60, 60]
+        for r in RUNES:
+            table["BT_RUNE_%d.png" % r] = [48, 48]
+        table["BT_MBUFF_FRAME.png"] = ICON
 
 
 def main():

@@ -3,13 +3,14 @@
 starter choice, the battle introduction pages and the nickname popup) with their contracts into
 Resources/data/, and their images to Resources/images.json. Run from the repository root after
 editing the tables."""
-import json
 import os
 
 import layoutfiles
+from buttons import image_button
+from labels import caption
+from storyparts import contract, explanation_pages, fade, story, story_screen
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 
 NEW_IMAGES = {
     "images/CD_COM_UI_2_0001.png": [64, 64],
@@ -18,86 +19,14 @@ NEW_IMAGES = {
     "GODDESS_SET.png": [240, 360],
 }
 
-STEP_LENGTH = 1.0
 MOVE_LENGTH = 0.3
 SELECT_LENGTH = 0.5
 OK_LENGTH = 1.0
-PAGE_LENGTH = 1.0
 OPEN_LENGTH = 0.2
 
 # story layout -> number of steps
 STORIES = {"STORY_TUTO_01.ccbi": 4, "STORY_TUTO_02.ccbi": 3}
 PAGE_SETS = range(1, 7)
-PAGES = 3
-
-
-def image_button(member, selector, x, y):
-    return {"class": "kvMenuButtonItem", "member": member, "selector": selector,
-            "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-            "position": [x, y]}
-
-
-def caption(member, text, x, y):
-    node = {"class": "StrokeLabel", "text": text, "font": "Bold", "fontSize": 26,
-            "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [x, y]}
-    if member:
-        node["member"] = member
-    return node
-
-
-def fade(length):
-    return {"opacity": [[0, 0], [length, 255]]}
-
-
-def contract(root, members, selectors, sequences, sizes=None, autoplay=None):
-    out = {"root": root, "members": members, "selectors": selectors,
-           "sequences": [{"name": n, "flowCritical": True} for n in sequences], "sizes": sizes or {}}
-    if autoplay:
-        out["autoplay"] = autoplay
-    return out
-
-
-def story_screen():
-    root = "SCENE_TUTORIAL_LAYER"
-    children = [
-        {"class": "BitmapLabel", "member": "TXT_CHAPTER_SSN", "text": "", "position": [120, 1080]},
-        caption("TXT_CHAPTER_NAME_SSN", "", 380, 1080),
-        {"class": "kvMenu", "children": [
-            image_button("BTN_PREV_SSN", "PREV_SSN", 140, 80),
-            image_button("BTN_NEXT_SSN", "NEXT_SSN", 500, 80),
-            image_button("BTN_SKIP_SSN", "SKIP_SSN", 560, 1080),
-        ]},
-        caption("LAB_PREV_SSN", "", 140, 80),
-        caption("LAB_NEXT_SSN", "", 500, 80),
-        {"class": "Node", "member": "GROUP_NEXT_BTN", "position": [500, 140],
-         "children": [{"class": "Sprite", "image": "CM_ARROW_R.png", "position": [0, 0]}]},
-        {"class": "Node", "member": "GROUP_END_BTN", "position": [320, 160],
-         "children": [caption("LAB_OK_SSN", "OK", 0, 0)]},
-    ]
-    layout = {"layout": 1,
-              "root": {"class": root, "size": [640, 1136], "children": children},
-              "sequences": [], "autoplay": None}
-    members = {"TXT_CHAPTER_SSN": "BitmapLabel", "TXT_CHAPTER_NAME_SSN": "StrokeLabel",
-               "LAB_PREV_SSN": "StrokeLabel", "LAB_NEXT_SSN": "StrokeLabel", "LAB_OK_SSN": "StrokeLabel",
-               "BTN_PREV_SSN": "MenuItemImage", "BTN_NEXT_SSN": "MenuItemImage",
-               "BTN_SKIP_SSN": "MenuItemImage", "GROUP_NEXT_BTN": "Node", "GROUP_END_BTN": "Node"}
-    return layout, contract(root, members, ["PREV_SSN", "NEXT_SSN", "SKIP_SSN"], [])
-
-
-def story(steps):
-    """A story file: one text panel per step, each fading in over its step."""
-    timelines_of = {}
-    children = [{"class": "Sprite", "image": "STORY_FIGURE.png", "position": [320, 700]}]
-    for step in range(1, steps + 1):
-        children.append({"class": "Sprite", "image": "STORY_TEXT_BG.png", "position": [320, 300],
-                         "opacity": 0,
-                         "timelines": {str(step): fade(STEP_LENGTH)}})
-    layout = {"layout": 1,
-              "root": {"class": "kvCCBLayer", "size": [640, 1136], "children": children},
-              "sequences": [{"name": str(s), "length": STEP_LENGTH} for s in range(1, steps + 1)],
-              "autoplay": None}
-    del timelines_of
-    return layout, contract("kvCCBLayer", {}, [], [str(s) for s in range(1, steps + 1)])
 
 
 def goddess_scene():
@@ -139,25 +68,6 @@ def goddess_scene():
     return layout, contract(root, members, selectors, [s["name"] for s in sequences])
 
 
-def battle_pages():
-    root = "kvTutoBattleLayer"
-    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]
-    for page in range(1, PAGES + 1):
-        children.append({"class": "Sprite", "image": "STORY_TEXT_BG.png", "position": [320, 600],
-                         "opacity": 0, "timelines": {str(page): fade(PAGE_LENGTH)}})
-    children.append({"class": "kvMenu", "children": [
-        image_button("BTN_NEXT_STB", "NEXT_STB", 500, 80),
-        image_button("BTN_SKIP_STB", "SKIP_STB", 560, 1080)]})
-    children.append(caption(None, "NEXT", 500, 80))
-    children.append(caption(None, "SKIP", 560, 1080))
-    names = [str(p) for p in range(1, PAGES + 1)]
-    layout = {"layout": 1,
-              "root": {"class": root, "size": [640, 1136], "children": children},
-              "sequences": [{"name": n, "length": PAGE_LENGTH} for n in names], "autoplay": "1"}
-    members = {"BTN_NEXT_STB": "MenuItemImage", "BTN_SKIP_STB": "MenuItemImage"}
-    return layout, contract(root, members, ["NEXT_STB", "SKIP_STB"], names, autoplay="1")
-
-
 def nickname_popup():
     """Popup 2: the nickname box over its placeholder and OK only (the title has no cancel)."""
     root = "kvCommonPopupLayer"
@@ -180,25 +90,16 @@ def nickname_popup():
     return layout, contract(root, members, ["OK_POPUP"], ["OPEN"], {"TXT_INPUT_NICKNAME_SNIC": [400, 60]})
 
 
-def add_images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table.update(NEW_IMAGES)
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
-    layoutfiles.write(OUT, "SCENE_TUTORIAL.ccbi", *story_screen())
+    layoutfiles.write(OUT, "SCENE_TUTORIAL.ccbi", *story_screen("SCENE_TUTORIAL_LAYER"))
     for name, steps in STORIES.items():
         layoutfiles.write(OUT, name, *story(steps))
     layoutfiles.write(OUT, "SCENE_GODDESS.ccbi", *goddess_scene())
     for page_set in PAGE_SETS:
-        layoutfiles.write(OUT, "SCENE_TUTO_BATTLE_%d.ccbi" % page_set, *battle_pages())
+        layoutfiles.write(OUT, "SCENE_TUTO_BATTLE_%d.ccbi" % page_set, *explanation_pages("kvTutoBattleLayer"))
     layoutfiles.write(OUT, "POPUP_NICKNAME.ccbi", *nickname_popup())
-    add_images()
+    layoutfiles.add_images(NEW_IMAGES)
 
 
 if __name__ == "__main__":

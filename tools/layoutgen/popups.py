@@ -5,6 +5,8 @@ import json
 import os
 
 import layoutfiles
+from buttons import image_button
+from labels import centred_label as label
 
 OUT = os.path.join("Resources", "data")
 
@@ -19,15 +21,8 @@ POPUPS = {
 OPEN_LENGTH = 0.2
 
 
-def label(member, y, size):
-    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "dimensions": [480, 0], "position": [320, y]}
-
-
 def button(member, selector, x):
-    return {"class": "kvMenuButtonItem", "member": member, "selector": selector,
-            "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
-            "disabled": "CM_BTN_L_OFF.png", "position": [x, 420]}
+    return image_button(member, selector, x, 420)
 
 
 def caption(member, text, x):

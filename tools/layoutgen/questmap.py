@@ -3,14 +3,15 @@
 map with its area buttons and event badges, the stage rows, the stage reward and stamina popups),
 their contracts and the arrow atlas into Resources/data/, and their images into Resources/images.json.
 Run from the repository root after editing the tables."""
-import json
 import os
 
+import labels
 import layoutfiles
 import popups
+from buttons import menu_button
+from listcells import CELL_MEMBERS, cell_base
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 MAP_SIZE = [1800, 2074]
 MAP_SEQUENCES = ["ANI_SCENARIO", "ANI_SPECIAL", "ANI_TECH"]
 TAB_LENGTH = 0.2
@@ -38,17 +39,11 @@ TEXTS = [("LAB_DECK_INFO_GDI", 320, 760), ("LAB_LEADERSKILL_GDI", 120, 420),
 
 
 def label(member, x, y, size=22):
-    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
+    return labels.label(member, x, y, size)
 
 
 def button(selector, x, y, member=None, image="CM_BTN_L"):
-    item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
-            "selected": image + "_ON.png", "disabled": image + "_OFF.png", "scale": 0.5,
-            "position": [x, y]}
-    if member:
-        item["member"] = member
-    return item
+    return menu_button(member, selector, x, y, image, scale=0.5)
 
 
 def quest_screen():
@@ -164,13 +159,7 @@ def event_badge(side):
 
 def stage_row():
     root = "LIST_SAREA_LAYER"
-    children = [
-        {"class": "Node", "member": "btnTouchArea", "size": ROW},
-        {"class": "Sprite", "member": "normalSprite", "image": "LIST_SAREA_BG.png",
-         "position": [ROW[0] / 2, ROW[1] / 2]},
-        {"class": "Sprite", "member": "selectSprite", "image": "LIST_SAREA_BG_ON.png",
-         "position": [ROW[0] / 2, ROW[1] / 2]},
-        {"class": "kvListBtnMenu", "member": "btnMenu"},
+    children = cell_base(ROW, "LIST_SAREA_BG") + [
         {"class": "kvListBtnMenu", "member": "MENU_REWARDINFO_LSA", "children": [
             {"class": "MenuItemImage", "selector": "REWARDINFO_LSA", "normal": "LIST_SAREA_INFO.png",
              "selected": "LIST_SAREA_INFO_ON.png", "position": [540, 60]}]},
@@ -191,9 +180,8 @@ def stage_row():
             child["anchor"] = [0, 0.5] if child["position"][0] < 500 else [0.5, 0.5]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
-               "btnMenu": "kvListBtnMenu", "MENU_REWARDINFO_LSA": "kvListBtnMenu",
-               "GRA_SAREA_ATTRIBUTE_LSA": "Sprite", "GRA_SAREA_NEW_LSA": "Sprite", "GRA_SAREA_CLEAR_LSA": "Sprite"}
+    members = dict(CELL_MEMBERS, **{"MENU_REWARDINFO_LSA": "kvListBtnMenu", "GRA_SAREA_ATTRIBUTE_LSA": "Sprite",
+                                    "GRA_SAREA_NEW_LSA": "Sprite", "GRA_SAREA_CLEAR_LSA": "Sprite"})
     members.update({c["member"]: "Label" for c in children if c["class"] == "Label"})
     contract = {"root": root, "members": members, "selectors": ["REWARDINFO_LSA"], "sequences": [],
                 "sizes": {}}
@@ -245,49 +233,37 @@ def stamina_popup():
 
 
 def arrow_atlas():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>', ' <key>frames</key>',
-             ' <dict>']
-    for name, x, width in ARROWS:
-        lines += ['  <key>%s</key>' % name, '  <dict>', '   <key>frame</key>',
-                  '   <string>{{%d,0},{%d,24}}</string>' % (x, width), '  </dict>']
-    lines += [' </dict>', ' <key>metadata</key>', ' <dict>', '  <key>textureFileName</key>',
-              '  <string>%s</string>' % ARROW_IMAGE, ' </dict>', '</dict>', '</plist>']
-    with open(os.path.join(OUT, ARROW_ATLAS), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    layoutfiles.write_atlas(OUT, ARROW_ATLAS, ARROW_IMAGE, [(name, x, 0, width, 24) for name, x, width in ARROWS])
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["MAP_BG.png"] = MAP_SIZE
-    table["MAP_NAME_BG.png"] = [40, 32]
-    table[ARROW_IMAGE] = [240, 24]
-    for image in AREA_BUTTONS.values():
-        table[image + ".png"] = [110, 110]
-        table[image + "_ON.png"] = [110, 110]
-    for side in ("L", "R"):
-        table["MAP_EVENT_%s.png" % side] = [90, 60]
-    for boss in BOSSES + ["none"]:
-        table["MAP_BOSS_%s.png" % boss.upper()] = [80, 80]
-    table["LIST_SAREA_BG.png"] = ROW
-    table["LIST_SAREA_BG_ON.png"] = ROW
-    table["LIST_SAREA_INFO.png"] = [90, 90]
-    table["LIST_SAREA_INFO_ON.png"] = [90, 90]
-    table["LIST_SAREA_NEW.png"] = [60, 30]
-    table["LIST_SAREA_CLEAR.png"] = [60, 30]
-    table["REWARD_ARROW_L.png"] = [60, 80]
-    table["REWARD_ARROW_L_ON.png"] = [60, 80]
-    table["REWARD_ARROW_L_OFF.png"] = [60, 80]
-    table["REWARD_ARROW_R.png"] = [60, 80]
-    table["REWARD_ARROW_R_ON.png"] = [60, 80]
-    table["REWARD_ARROW_R_OFF.png"] = [60, 80]
-    table["CM_CARD_ICON_BTN.png"] = [96, 96]
-    table["CM_CARD_ICON_BTN_ON.png"] = [96, 96]
-    table["CM_CARD_ICON_BTN_OFF.png"] = [96, 96]
-    table["POPUP_STAMINA_ICON.png"] = [80, 80]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["MAP_BG.png"] = MAP_SIZE
+        table["MAP_NAME_BG.png"] = [40, 32]
+        table[ARROW_IMAGE] = [240, 24]
+        for image in AREA_BUTTONS.values():
+            table[image + ".png"] = [110, 110]
+            table[image + "_ON.png"] = [110, 110]
+        for side in ("L", "R"):
+            table["MAP_EVENT_%s.png" % side] = [90, 60]
+        for boss in BOSSES + ["none"]:
+            table["MAP_BOSS_%s.png" % boss.upper()] = [80, 80]
+        table["LIST_SAREA_BG.png"] = ROW
+        table["LIST_SAREA_BG_ON.png"] = ROW
+        table["LIST_SAREA_INFO.png"] = [90, 90]
+        table["LIST_SAREA_INFO_ON.png"] = [90, 90]
+        table["LIST_SAREA_NEW.png"] = [60, 30]
+        table["LIST_SAREA_CLEAR.png"] = [60, 30]
+        table["REWARD_ARROW_L.png"] = [60, 80]
+        table["REWARD_ARROW_L_ON.png"] = [60, 80]
+        table["REWARD_ARROW_L_OFF.png"] = [60, 80]
+        table["REWARD_ARROW_R.png"] = [60, 80]
+        table["REWARD_ARROW_R_ON.png"] = [60, 80]
+        table["REWARD_ARROW_R_OFF.png"] = [60, 80]
+        table["CM_CARD_ICON_BTN.png"] = [96, 96]
+        table["CM_CARD_ICON_BTN_ON.png"] = [96, 96]
+        table["CM_CARD_ICON_BTN_OFF.png"] = [96, 96]
+        table["POPUP_STAMINA_ICON.png"] = [80, 80]
 
 
 def main():

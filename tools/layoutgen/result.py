@@ -4,13 +4,12 @@ the first-clear and level-up popups with their tutorial looks, the rune icon) an
 into Resources/data/, and their images into Resources/images.json. Run from the repository root.
 
 Sequence lengths are part of the screen's timing (tests and the scripted play read them)."""
-import json
 import os
 
+import labels
 import layoutfiles
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 SCREEN = [640, 1136]
 
 STEP = 0.4          # "ANI_GOLDIN", "ANI_EXPIN", "ANI_RUNETXTIN", "ANI_HELPER_POINT", "ANI_HELPER_ADD"
@@ -24,11 +23,7 @@ RUNE_SLOTS = 10
 
 
 def label(member, x, y, size=22, anchor=None):
-    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
-    if anchor:
-        node["anchor"] = anchor
-    return node
+    return labels.label(member, x, y, size, anchor)
 
 
 def item(member, selector, x, y, image="CM_BTN_L"):
@@ -250,13 +245,9 @@ def rune():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["RANK_UP_TITLE.png"] = [400, 80]
-    table["TUTO_ARROW.png"] = [64, 64]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["RANK_UP_TITLE.png"] = [400, 80]
+        table["TUTO_ARROW.png"] = [64, 64]
 
 
 def main():

@@ -3,19 +3,17 @@
 list and its rows), the three tutorial card screens and the tutorial title with their contracts
 into Resources/data/, and their images into Resources/images.json. Run from the repository root
 after editing the tables."""
-import json
 import os
 
 import layoutfiles
-from newdevice import caption, contract, fade, image_button
+from buttons import image_button
+from labels import caption, label
+from listcells import CELL_MEMBERS, cell_base
+from storyparts import SCREEN, contract, explanation_pages, fade
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
-SCREEN = [640, 1136]
 ROW = [567, 80]
 LIST_AT = [36, 200]
-PAGE_LENGTH = 1.0
-PAGES = 3
 TOUCH_LENGTH = 1.0
 
 NEW_IMAGES = {
@@ -33,14 +31,6 @@ NEW_IMAGES = {
 CARD_SCREENS = {"SCENE_CARD_ORGA_TUTO.ccbi": "ORGA_TUTO_LAYER",
                 "SCENE_CARD_CONS_TUTO.ccbi": "TUTO_CARD_CONS_LAYER",
                 "SCENE_CARD_EVOL_TUTO.ccbi": "TUTO_CARD_EVOL_LAYER"}
-
-
-def label(member, x, y, size=24, anchor=None):
-    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
-    if anchor:
-        node["anchor"] = anchor
-    return node
 
 
 def list_screen(root, labels, table_class, table_member, back_selector, back_caption=None):
@@ -61,21 +51,14 @@ def list_screen(root, labels, table_class, table_member, back_selector, back_cap
 
 
 def list_row(root, name_member, number_member, thumbnail_member):
-    children = [{"class": "Node", "member": "btnTouchArea", "size": ROW},
-                {"class": "Sprite", "member": "normalSprite", "image": "LIST_REVIEW_BG.png",
-                 "position": [ROW[0] / 2, ROW[1] / 2]},
-                {"class": "Sprite", "member": "selectSprite", "image": "LIST_REVIEW_BG_ON.png",
-                 "position": [ROW[0] / 2, ROW[1] / 2]},
-                {"class": "kvListBtnMenu", "member": "btnMenu"},
-                {"class": "Sprite", "member": thumbnail_member, "image": "REVIEW_THUMB_NONE.png",
-                 "position": [50, 40]},
-                {"class": "BitmapLabel", "member": number_member, "text": "", "position": [130, 40]},
-                label(name_member, 180, 40, 24, [0, 0.5])]
+    children = cell_base(ROW, "LIST_REVIEW_BG") + [
+        {"class": "Sprite", "member": thumbnail_member, "image": "REVIEW_THUMB_NONE.png", "position": [50, 40]},
+        {"class": "BitmapLabel", "member": number_member, "text": "", "position": [130, 40]},
+        label(name_member, 180, 40, 24, [0, 0.5])]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
-               "btnMenu": "kvListBtnMenu", thumbnail_member: "Sprite", number_member: "BitmapLabel",
-               name_member: "Label"}
+    members = dict(CELL_MEMBERS)
+    members.update({thumbnail_member: "Sprite", number_member: "BitmapLabel", name_member: "Label"})
     return layout, contract(root, members, [], [])
 
 
@@ -93,24 +76,6 @@ def tutorial_review():
                        "TUTORIAL_LAYER", "TABLIST_TUTORIAL_SSP", "BACK_STRE", "LAB_BACK_STRE")
 
 
-def card_pages(root):
-    """Explanation pages "1" to "3", each fading in; "1" plays when the screen opens."""
-    children = [{"class": "Sprite", "image": "CM_BG.png", "position": [320, 568]}]
-    for page in range(1, PAGES + 1):
-        children.append({"class": "Sprite", "image": "STORY_TEXT_BG.png", "position": [320, 600],
-                         "opacity": 0, "timelines": {str(page): fade(PAGE_LENGTH)}})
-    children.append({"class": "kvMenu", "children": [
-        image_button("BTN_NEXT_STB", "NEXT_STB", 500, 80),
-        image_button("BTN_SKIP_STB", "SKIP_STB", 560, 1080)]})
-    children.append(caption(None, "NEXT", 500, 80))
-    children.append(caption(None, "SKIP", 560, 1080))
-    names = [str(p) for p in range(1, PAGES + 1)]
-    layout = {"layout": 1, "root": {"class": root, "size": SCREEN, "children": children},
-              "sequences": [{"name": n, "length": PAGE_LENGTH} for n in names], "autoplay": "1"}
-    members = {"BTN_NEXT_STB": "MenuItemImage", "BTN_SKIP_STB": "MenuItemImage"}
-    return layout, contract(root, members, ["NEXT_STB", "SKIP_STB"], names, autoplay="1")
-
-
 def tutorial_title():
     root = "kvTutoTitleLayer"
     start = image_button(None, "TUTO_START", 320, 200)
@@ -125,15 +90,6 @@ def tutorial_title():
     return layout, contract(root, {}, ["TUTO_START"], ["TITLE_TOUCH"])
 
 
-def add_images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table.update(NEW_IMAGES)
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     layoutfiles.write(OUT, "SCENE_SCENARIO_REVIEW.ccbi", *scenario_review())
@@ -145,9 +101,9 @@ def main():
                       *list_row("LIST_TUTORIAL_REVIEW_LAYER", "TXT_TUTO_NAME_LTR", "TXT_STEP_NUMBER_LTR",
                                 "GRA_TUTO_THUMBNAIL_LTR"))
     for name, root in CARD_SCREENS.items():
-        layoutfiles.write(OUT, name, *card_pages(root))
+        layoutfiles.write(OUT, name, *explanation_pages(root))
     layoutfiles.write(OUT, "TUTO_TITLE.ccbi", *tutorial_title())
-    add_images()
+    layoutfiles.add_images(NEW_IMAGES)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import json
 import os
 
 import layoutfiles
+from labels import centred_label
 
 OUT = os.path.join("Resources", "data")
 LENGTH = 0.2
@@ -27,11 +28,6 @@ def plain(root, timelines):
     return layout, contract
 
 
-def label(member, y):
-    return {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": 24,
-            "dimensions": [480, 0], "position": [320, y]}
-
-
 def update(root, story):
     children = [{"class": "Sprite", "member": "GRA_BG_SCHA",
                  "image": "STORY_R_TITLE_1.png" if story else "CM_BG.png", "position": [320, 568]}]
@@ -39,7 +35,7 @@ def update(root, story):
     texts = ["TXT_CHAPTER_NUM_SCHA", "TXT_CHAPTER_NAME_SCHA"] if story else ["LAB_UPDATE_SDU"]
     texts += ["TXT_RECENT_FILENUM_SDU", "TXT_MAX_FILENUM_SDU", "TXT_UPDATE_FILENAME_SDU"]
     for i, member in enumerate(texts):
-        children.append(label(member, 800 - 60 * i))
+        children.append(centred_label(member, 800 - 60 * i))
         members[member] = "Label"
     children.append({"class": "kvGaugeSprite", "member": "SLD_UPDATE_FILE_SDU", "image": "CM_GAUGE.png",
                      "position": [320, 400]})

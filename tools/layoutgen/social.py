@@ -2,25 +2,18 @@
 """Writes the friend screen's layouts (the screen, its rows and page rows, the friend request
 popup) and their contracts into Resources/data/, and their images into Resources/images.json.
 Run from the repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
 import popups
+from buttons import menu_button
+from labels import label
+from listcells import CELL_MEMBERS, cell_base
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 TAB_LENGTH = 0.3   # "ANI_FLIST", "ANI_MLIST"
 ROW = [600, 120]
 SCREEN = [640, 1136]
-
-
-def label(member, x, y, size=24, anchor=None):
-    node = {"class": "Label", "member": member, "text": "", "font": "Bold", "fontSize": size,
-            "position": [x, y]}
-    if anchor:
-        node["anchor"] = anchor
-    return node
 
 
 def friend_screen():
@@ -36,14 +29,7 @@ def friend_screen():
                (None, "SORT_RIGHT_SFR", 340, 890),
                (None, "SORT_DROP_SFR", 200, 890),
                (None, "FRIEND_REQUEST_SFR", 500, 885)]
-    items = []
-    for member, selector, x, y in buttons:
-        item = {"class": "kvMenuButtonItem", "selector": selector, "normal": "CM_BTN_L.png",
-                "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "scale": 0.6,
-                "position": [x, y]}
-        if member:
-            item["member"] = member
-        items.append(item)
+    items = [menu_button(member, selector, x, y, scale=0.6) for member, selector, x, y in buttons]
     tables = [{"class": "FRIENDLIST_LAYER", "member": "TABLIST_FRIEND_LIST_SFR", "position": [10, 150]},
               {"class": "MAILLIST_LAYER", "member": "TABLIST_MAIL_LIST_SFR", "position": [10, 150],
                "visible": False}]
@@ -70,28 +56,29 @@ def friend_screen():
 
 def row_base():
     """The list cell's own members: a touch area, the two pictures of the row button, its menu."""
-    return [{"class": "Node", "member": "btnTouchArea", "size": ROW},
-            {"class": "Sprite", "member": "normalSprite", "image": "LIST_FRIEND_BG.png",
-             "position": [ROW[0] / 2, ROW[1] / 2]},
-            {"class": "Sprite", "member": "selectSprite", "image": "LIST_FRIEND_BG_ON.png",
-             "position": [ROW[0] / 2, ROW[1] / 2]},
-            {"class": "kvListBtnMenu", "member": "btnMenu"}]
+    return cell_base(ROW, "LIST_FRIEND_BG")
 
 
-ROW_BASE_MEMBERS = {"btnTouchArea": "Node", "normalSprite": "Sprite", "selectSprite": "Sprite",
-                    "btnMenu": "kvListBtnMenu"}
+def card_icon(tag, suffix):
+    """A row's card icon: its picture, its attribute mark and an invisible button over it (tag "CICON" or
+    "HICON", suffix the row's)."""
+    names = {"image": "SPR_%s_IMAGE_%s" % (tag, suffix), "type": "SPR_%s_TYPE_%s" % (tag, suffix),
+             "menu": "MENU_%s_SELECT_%s" % (tag, suffix), "selector": "%s_SELECT_%s" % (tag, suffix)}
+    nodes = [
+        {"class": "Sprite", "member": names["image"], "image": "CM_CARD_ICON.png", "position": [60, 60]},
+        {"class": "Sprite", "member": names["type"], "image": "CM_ATTR_ICON.png", "position": [95, 95]},
+        {"class": "kvListBtnMenu", "member": names["menu"], "children": [
+            {"class": "MenuItemImage", "selector": names["selector"], "normal": "CM_CARD_ICON.png",
+             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+    ]
+    members = {names["image"]: "Sprite", names["type"]: "Sprite", names["menu"]: "kvListBtnMenu"}
+    return nodes, members
 
 
 def friend_row():
     root = "LIST_FRIEND_LAYER"
-    children = row_base() + [
-        {"class": "Sprite", "member": "SPR_CICON_IMAGE_LFL", "image": "CM_CARD_ICON.png",
-         "position": [60, 60]},
-        {"class": "Sprite", "member": "SPR_CICON_TYPE_LFL", "image": "CM_ATTR_ICON.png",
-         "position": [95, 95]},
-        {"class": "kvListBtnMenu", "member": "MENU_CICON_SELECT_LFL", "children": [
-            {"class": "MenuItemImage", "selector": "CICON_SELECT_LFL", "normal": "CM_CARD_ICON.png",
-             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+    icon, icon_members = card_icon("CICON", "LFL")
+    children = row_base() + icon + [
         {"class": "kvListBtnMenu", "member": "MENU_DELETE_LFL", "children": [
             {"class": "MenuItemImage", "member": "BTN_DELETE_LFL", "selector": "DELETE_LFL",
              "normal": "LIST_DELETE_BTN.png", "selected": "LIST_DELETE_BTN_ON.png",
@@ -103,12 +90,11 @@ def friend_row():
     ]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = dict(ROW_BASE_MEMBERS)
-    members.update({"SPR_CICON_IMAGE_LFL": "Sprite", "SPR_CICON_TYPE_LFL": "Sprite",
-               "MENU_CICON_SELECT_LFL": "kvListBtnMenu", "MENU_DELETE_LFL": "kvListBtnMenu",
-               "BTN_DELETE_LFL": "MenuItemImage", "TXT_FRIEND_NAME_LFL": "Label",
-               "TXT_FRIEND_RANK_LFL": "Label", "TXT_FRIEND_TIME_LFL": "Label",
-               "TXT_CICON_INFO_LFL": "Label"})
+    members = dict(CELL_MEMBERS)
+    members.update(icon_members)
+    members.update({"MENU_DELETE_LFL": "kvListBtnMenu", "BTN_DELETE_LFL": "MenuItemImage",
+                    "TXT_FRIEND_NAME_LFL": "Label", "TXT_FRIEND_RANK_LFL": "Label",
+                    "TXT_FRIEND_TIME_LFL": "Label", "TXT_CICON_INFO_LFL": "Label"})
     contract = {"root": root, "members": members, "selectors": ["DELETE_LFL", "CICON_SELECT_LFL"],
                 "sequences": [], "sizes": {}}
     return layout, contract
@@ -133,14 +119,8 @@ def page_row():
 
 def helper_row():
     root = "friendSelectBtn"
-    children = row_base() + [
-        {"class": "Sprite", "member": "SPR_HICON_IMAGE_LHE", "image": "CM_CARD_ICON.png",
-         "position": [60, 60]},
-        {"class": "Sprite", "member": "SPR_HICON_TYPE_LHE", "image": "CM_ATTR_ICON.png",
-         "position": [95, 95]},
-        {"class": "kvListBtnMenu", "member": "MENU_HICON_SELECT_LHE", "children": [
-            {"class": "MenuItemImage", "selector": "HICON_SELECT_LHE", "normal": "CM_CARD_ICON.png",
-             "selected": "CM_CARD_ICON.png", "opacity": 0, "position": [60, 60]}]},
+    icon, icon_members = card_icon("HICON", "LHE")
+    children = row_base() + icon + [
         label("TXT_HELPER_NAME_LHE", 130, 90, 24, [0, 0.5]),
         label("TXT_HELPER_RANK_LHE", 130, 60, 20, [0, 0.5]),
         label("TXT_HELPER_TIME_LHE", 130, 30, 18, [0, 0.5]),
@@ -152,9 +132,9 @@ def helper_row():
     ]
     layout = {"layout": 1, "root": {"class": root, "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
-    members = dict(ROW_BASE_MEMBERS)
-    members.update({"SPR_HICON_IMAGE_LHE": "Sprite", "SPR_HICON_TYPE_LHE": "Sprite",
-                    "MENU_HICON_SELECT_LHE": "kvListBtnMenu", "TXT_HELPER_NAME_LHE": "Label",
+    members = dict(CELL_MEMBERS)
+    members.update(icon_members)
+    members.update({"TXT_HELPER_NAME_LHE": "Label",
                     "TXT_HELPER_RANK_LHE": "Label", "TXT_HELPER_TIME_LHE": "Label",
                     "TXT_HELPER_RSHIP_LHE": "Label", "TXT_HELPER_FPOINT_LHE": "Label",
                     "GROUP_HELPERPOINT": "Node", "TXT_HICON_INFO_LHE": "Label"})
@@ -173,20 +153,16 @@ def request_popup():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    table["LIST_FRIEND_BG.png"] = ROW
-    table["LIST_FRIEND_BG_ON.png"] = ROW
-    table["LIST_DELETE_BTN.png"] = [90, 60]
-    table["LIST_DELETE_BTN_ON.png"] = [90, 60]
-    table["LIST_DELETE_BTN_OFF.png"] = [90, 60]
-    table["CM_CARD_ICON.png"] = [96, 96]
-    table["CM_ATTR_ICON.png"] = [32, 32]
-    table["CM_BG_005_2.png"] = [40, 40]
-    table["CM_FPOINT_ICON.png"] = [32, 32]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        table["LIST_FRIEND_BG.png"] = ROW
+        table["LIST_FRIEND_BG_ON.png"] = ROW
+        table["LIST_DELETE_BTN.png"] = [90, 60]
+        table["LIST_DELETE_BTN_ON.png"] = [90, 60]
+        table["LIST_DELETE_BTN_OFF.png"] = [90, 60]
+        table["CM_CARD_ICON.png"] = [96, 96]
+        table["CM_ATTR_ICON.png"] = [32, 32]
+        table["CM_BG_005_2.png"] = [40, 40]
+        table["CM_FPOINT_ICON.png"] = [32, 32]
 
 
 def main():

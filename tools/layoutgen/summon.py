@@ -3,7 +3,6 @@
 premium and friend-point summons, their result screens and the friend-point popup), with their
 contracts, into Resources/data/, and their images into Resources/images.json. Run from the
 repository root after editing the tables."""
-import json
 import os
 
 import layoutfiles
@@ -11,7 +10,6 @@ import popups
 import widgets
 
 OUT = os.path.join("Resources", "data")
-IMAGES = os.path.join("Resources", "images.json")
 LENGTH = 0.2
 # The summon animation before the result screen.
 SUMMON_LENGTH = 1.5
@@ -154,21 +152,17 @@ def point_info():
 
 
 def images():
-    with open(IMAGES) as f:
-        table = json.load(f)
-    for img, size in (("SUM_PREMIUM_BTN", [420, 110]), ("SUM_FPOINT_BTN", [420, 110]), ("SUM_BTN", [240, 90]),
-                      ("SUM_BUY_BTN", [240, 90]), ("SUM_OK_BTN", [200, 70]), ("SUM_CARD_AREA", [400, 560])):
-        for tail in ("", "_ON", "_OFF"):
-            table[img + tail + ".png"] = size
-    table["CM_BACK_OFF.png"] = [96, 72]
-    table["CARD_DETAIL_BTN_OFF.png"] = [100, 60]
-    table["SUM_BADGE.png"] = [64, 64]
-    table["SUM_EVENT_MARK.png"] = [80, 40]
-    table["SUM_WEB_FRAME.png"] = WEB
-    table["SUM_RUNE_NONE.png"] = [48, 48]
-    with open(IMAGES, "w") as f:
-        json.dump(dict(sorted(table.items())), f, indent=2)
-        f.write("\n")
+    with layoutfiles.image_table() as table:
+        for img, size in (("SUM_PREMIUM_BTN", [420, 110]), ("SUM_FPOINT_BTN", [420, 110]), ("SUM_BTN", [240, 90]),
+                          ("SUM_BUY_BTN", [240, 90]), ("SUM_OK_BTN", [200, 70]), ("SUM_CARD_AREA", [400, 560])):
+            for tail in ("", "_ON", "_OFF"):
+                table[img + tail + ".png"] = size
+        table["CM_BACK_OFF.png"] = [96, 72]
+        table["CARD_DETAIL_BTN_OFF.png"] = [100, 60]
+        table["SUM_BADGE.png"] = [64, 64]
+        table["SUM_EVENT_MARK.png"] = [80, 40]
+        table["SUM_WEB_FRAME.png"] = WEB
+        table["SUM_RUNE_NONE.png"] = [48, 48]
 
 
 def main():

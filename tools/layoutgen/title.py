@@ -4,16 +4,11 @@ root after editing the tables."""
 import os
 
 import layoutfiles
+from buttons import image_button, menu_button
 
 OUT = os.path.join("Resources", "data")
 START_LENGTH = 0.2
 TOUCH_LENGTH = 1.0
-
-
-def button(member, selector, x, y):
-    return {"class": "kvMenuButtonItem", "member": member, "selector": selector,
-            "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-            "position": [x, y]}
 
 
 def title_scene():
@@ -28,10 +23,9 @@ def title_scene():
         {"class": "BitmapLabel", "member": "TXT_GAMEID", "text": "", "position": [260, 60]},
         {"class": "BitmapLabel", "member": "TXT_GAMEVER", "text": "", "position": [560, 60]},
         {"class": "kvMenu", "children": [
-            button("BTN_GAME_START", "GAME_START", 320, 320),
-            button("BTN_TI_INQUIRY", "TI_INQUIRY", 160, 160),
-            {"class": "kvMenuButtonItem", "selector": "TI_AOS", "normal": "CM_BTN_L.png",
-             "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png", "position": [480, 160]},
+            image_button("BTN_GAME_START", "GAME_START", 320, 320),
+            image_button("BTN_TI_INQUIRY", "TI_INQUIRY", 160, 160),
+            menu_button(None, "TI_AOS", 480, 160),
         ]},
     ]
     timelines = {"TITLE_START": fade_in, "TITLE_START_FIRST": fade_in,
@@ -61,9 +55,7 @@ def choice_popup(root, buttons):
     items, captions = [], []
     for i, (selector, text) in enumerate(buttons):
         y = 640 - i * 130
-        items.append({"class": "kvMenuButtonItem", "selector": selector, "normal": "CM_BTN_L.png",
-                      "selected": "CM_BTN_L_ON.png", "disabled": "CM_BTN_L_OFF.png",
-                      "position": [320, y]})
+        items.append(menu_button(None, selector, 320, y))
         captions.append({"class": "StrokeLabel", "text": text, "font": "Bold", "fontSize": 26,
                          "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [320, y]})
     layout = {"layout": 1,

@@ -5,26 +5,12 @@ Run from the repository root after editing the tables."""
 import os
 
 import layoutfiles
+from buttons import menu_button
+from labels import caption
 
 OUT = os.path.join("Resources", "data")
 OPEN_LENGTH = 0.2
 HERO_LENGTH = 0.5
-
-
-def button(member, selector, x, y, image="CM_BTN_L"):
-    item = {"class": "kvMenuButtonItem", "selector": selector, "normal": image + ".png",
-            "selected": image + "_ON.png", "disabled": image + "_OFF.png", "position": [x, y]}
-    if member:
-        item["member"] = member
-    return item
-
-
-def caption(text, x, y, member=None):
-    node = {"class": "StrokeLabel", "text": text, "font": "Bold", "fontSize": 26,
-            "strokeColor": [60, 30, 10], "strokeSize": 2, "position": [x, y]}
-    if member:
-        node["member"] = member
-    return node
 
 
 def label(member, text, x, y, size=24, width=480):
@@ -45,8 +31,8 @@ def popup(root, buttons, extra_children, members, sizes=None):
     captions = []
     for i, (member, selector, text) in enumerate(buttons):
         x = 320 if len(buttons) == 1 else 200 + 240 * i
-        items.append(button(member, selector, x, 300))
-        captions.append(caption(text, x, 300))
+        items.append(menu_button(member, selector, x, 300))
+        captions.append(caption(None, text, x, 300))
     children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]}] + \
         extra_children + [{"class": "kvMenu", "children": items}] + captions
     layout = {"layout": 1,
@@ -139,23 +125,23 @@ def option_scene():
         members[name] = "Label"
     children += [label("TXT_APPID_SEO", "", 460, 1040, 22, 260), label("TXT_PRESENT_SEO", "", 460, 1000, 22, 260)]
     members.update({"TXT_APPID_SEO": "Label", "TXT_PRESENT_SEO": "Label"})
-    items = [button(None, "OPTION_BACK_SEO", 80, 1090)]
+    items = [menu_button(None, "OPTION_BACK_SEO", 80, 1090)]
     selectors = ["OPTION_BACK_SEO"]
     for i, name in enumerate(SWITCHES):
         y = 600 - i * 70
         for j, state in enumerate(["ON", "OFF"]):
             member = "BTN_%s_%s_SEO" % (name, state)
-            items.append(button(member, "%s_%s_SEO" % (name, state), 380 + j * 160, y))
+            items.append(menu_button(member, "%s_%s_SEO" % (name, state), 380 + j * 160, y))
             members[member] = "MenuItemImage"
             selectors.append("%s_%s_SEO" % (name, state))
     for i, selector in enumerate(OPTION_BUTTONS):
-        items.append(button(None, selector, 160 + (i % 3) * 160, 280 - (i // 3) * 90))
+        items.append(menu_button(None, selector, 160 + (i % 3) * 160, 280 - (i // 3) * 90))
         selectors.append(selector)
-    items.append(button("BTN_COUPON_SEO", "COUPON_SEO", 480, 190))
+    items.append(menu_button("BTN_COUPON_SEO", "COUPON_SEO", 480, 190))
     members["BTN_COUPON_SEO"] = "MenuItemImage"
     selectors.append("COUPON_SEO")
     children.append({"class": "kvMenu", "children": items})
-    children.append(caption("", 480, 190, "LAB_COUPON_SEO"))
+    children.append(caption("LAB_COUPON_SEO", "", 480, 190))
     members["LAB_COUPON_SEO"] = "StrokeLabel"
     return screen("SCENE_ETC_OPTION_LAYER", children, members, selectors)
 
@@ -165,9 +151,9 @@ ETC_BUTTONS = ["NOTICE_GEM", "FRIEND_GEM", "OPTION_GEM", "SCENARIO_GEM", "TUTORI
 
 
 def etc_scene():
-    items = [button(None, "BACK_GEM", 80, 1090)]
+    items = [menu_button(None, "BACK_GEM", 80, 1090)]
     for i, selector in enumerate(ETC_BUTTONS):
-        items.append(button(None, selector, 180 + (i % 2) * 280, 900 - (i // 2) * 130))
+        items.append(menu_button(None, selector, 180 + (i % 2) * 280, 900 - (i // 2) * 130))
     children = [label("LAB_TITLE_SE", "", 320, 1090, 28, 300), {"class": "kvMenu", "children": items}]
     return screen("SCENE_ETC_BGLAYER", children, {"LAB_TITLE_SE": "Label"}, ["BACK_GEM"] + ETC_BUTTONS)
 
@@ -176,7 +162,7 @@ def credit_scene():
     children = [label("LAB_TITLE_SECR", "Credits", 320, 1090, 28, 300),
                 {"class": "ScrollView", "member": "SCV_CREDIT_SECR", "viewSize": [560, 800],
                  "direction": "vertical", "position": [40, 200]},
-                {"class": "kvMenu", "children": [button(None, "CREDIT_BACK_SECR", 320, 110)]},
+                {"class": "kvMenu", "children": [menu_button(None, "CREDIT_BACK_SECR", 320, 110)]},
                 {"class": "BitmapLabel", "member": "LAB_CREDIT_BACK_SECR", "text": "", "position": [320, 110]}]
     return screen("SCENE_ETC_CREDIT_LAYER", children,
                   {"LAB_TITLE_SECR": "Label", "SCV_CREDIT_SECR": "ScrollView",
@@ -208,11 +194,11 @@ def char_select_scene(second_enabled=False):
     for hero, x in (("CHA1", 180), ("CHA2", 460)):
         timelines[hero + "_OPEN"] = {"opacity": [[0, 128], [HERO_LENGTH, 255]]}
         timelines[hero + "_CLOSE"] = {"opacity": [[0, 255], [HERO_LENGTH, 128]]}
-    items = [button(None, "CHA1_SELECT_GCM", 180, 700), button(None, "CHA2_SELECT_GCM", 460, 700),
-             button(None, "CHA_CANCEL_GC1S", 180, 300), button(None, "CHA_CANCEL_GC2S", 460, 300),
-             button(None, "CHA_SELECT_GC1S", 180, 400),
-             button("BTN_CHA_SELECT_GC2S", "CHA_SELECT_GC2S", 460, 400)]
-    children = [{"class": "kvMenu", "children": items}, caption("Dazo", 180, 780), caption("Zivedu", 460, 780)]
+    items = [menu_button(None, "CHA1_SELECT_GCM", 180, 700), menu_button(None, "CHA2_SELECT_GCM", 460, 700),
+             menu_button(None, "CHA_CANCEL_GC1S", 180, 300), menu_button(None, "CHA_CANCEL_GC2S", 460, 300),
+             menu_button(None, "CHA_SELECT_GC1S", 180, 400),
+             menu_button("BTN_CHA_SELECT_GC2S", "CHA_SELECT_GC2S", 460, 400)]
+    children = [{"class": "kvMenu", "children": items}, caption(None, "Dazo", 180, 780), caption(None, "Zivedu", 460, 780)]
     sequences = [("CHA1_OPEN", HERO_LENGTH), ("CHA2_OPEN", HERO_LENGTH), ("CHA1_CLOSE", HERO_LENGTH),
                  ("CHA2_CLOSE", HERO_LENGTH)]
     return screen("kvCharSelectLayer", children, {"BTN_CHA_SELECT_GC2S": "MenuItemImage"},

@@ -5,7 +5,9 @@ repository root after editing the tables."""
 import json
 import os
 
+from buttons import image_button, menu_button
 from layoutfiles import write
+from listcells import cell_base
 
 OUT = os.path.join("Resources", "data")
 DEMO_OUT = os.path.join("host", "layouts")
@@ -42,16 +44,12 @@ def sort_popup():
     for i, sel in enumerate(SORT_BUTTONS):
         x = 140 + 180 * (i % 3)
         y = 700 - 110 * (i // 3)
-        items.append({"class": "kvMenuButtonItem", "member": "BTN_" + sel, "selector": sel,
-                      "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
-                      "disabled": "CM_BTN_L_OFF.png", "scale": 0.8, "position": [x, y]})
+        items.append(image_button("BTN_" + sel, sel, x, y, scale=0.8))
         labels.append({"class": "Label", "member": "LAB_" + sel, "text": "", "font": "Bold",
                        "fontSize": 24, "position": [x, y]})
         members["BTN_" + sel] = "MenuItemImage"
         members["LAB_" + sel] = "Label"
-    items.append({"class": "kvMenuButtonItem", "selector": "CLOSE_PCDR",
-                  "normal": "CM_BTN_L.png", "selected": "CM_BTN_L_ON.png",
-                  "disabled": "CM_BTN_L_OFF.png", "position": [320, 360]})
+    items.append(menu_button(None, "CLOSE_PCDR", 320, 360))
     children = [{"class": "Sprite", "image": "CM_POPUP_BG.png", "position": [320, 568]},
                 {"class": "Label", "member": "TXT_TITLE_PCDR", "text": "", "font": "Bold",
                  "fontSize": 28, "position": [320, 800]},
@@ -81,16 +79,10 @@ def text_view():
 
 def demo_row():
     """A list cell of the widget demo: the cell's button images and its caption."""
-    layout = {"layout": 1,
-              "root": {"class": "LIST_DEMO_ROW", "size": ROW, "children": [
-                  {"class": "Node", "member": "btnTouchArea", "size": ROW},
-                  {"class": "Sprite", "member": "normalSprite", "image": "LIST_MORE_BG.png",
-                   "position": [ROW[0] / 2, ROW[1] / 2]},
-                  {"class": "Sprite", "member": "selectSprite", "image": "LIST_MORE_BG_ON.png",
-                   "position": [ROW[0] / 2, ROW[1] / 2]},
-                  {"class": "kvListBtnMenu", "member": "btnMenu"},
-                  {"class": "Label", "member": "TXT_ROW", "text": "", "font": "Bold",
-                   "fontSize": 24, "position": [ROW[0] / 2, ROW[1] / 2]}]},
+    children = cell_base(ROW, "LIST_MORE_BG") + [
+        {"class": "Label", "member": "TXT_ROW", "text": "", "font": "Bold", "fontSize": 24,
+         "position": [ROW[0] / 2, ROW[1] / 2]}]
+    layout = {"layout": 1, "root": {"class": "LIST_DEMO_ROW", "size": ROW, "children": children},
               "sequences": [], "autoplay": None}
     return layout, None
 
