@@ -85,14 +85,7 @@ protected:
     // Runs SQL on this test's copy of the database; the game reads it again on its next use.
     void sql(const std::string& text) {
         kvSqlite3Mgr::DeleteInstance();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err);
-        const std::string message = err ? err : "";
-        sqlite3_free(err);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
+        GameDataSandbox::runSql(database(), text);
     }
 
     // The debuff columns of the active-skill table, when the fixture does not carry them yet.
