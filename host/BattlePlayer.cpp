@@ -39,6 +39,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace {
 constexpr float kDragPoints = 70.0f; // beyond the board's 60-point drag threshold
@@ -565,4 +567,21 @@ void BattlePlayer::reportSkillEffect() {
     }
     if (!any)
         trace_(t + "no change");
+}
+
+bool BattlePlayer::readDrags(const std::string& path, std::vector<Drag>& out) {
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        Drag d;
+        if (!(fields >> d.at >> d.column >> d.row >> d.toColumn >> d.toRow))
+            return false;
+        out.push_back(d);
+    }
+    return true;
 }

@@ -64,6 +64,10 @@ public:
     static std::string stateLine(const kvBattleLayer* battle);
     // Fixed seeds of the board's generators, so that a battle replays.
     static void seedBoard(long dealSeed, unsigned puzzleSeed, unsigned blockSeed);
+    // A script of drags from a file, one a line: virtual seconds, then the cell and its neighbour
+    // (column row toColumn toRow); '#' starts a comment line. False when the file is missing or a
+    // line is not a drag.
+    static bool readDrags(const std::string& path, std::vector<Drag>& out);
 
 private:
     void frame();

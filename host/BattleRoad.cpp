@@ -22,30 +22,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 void say(const std::string& text) {
     eng::Log::emit("battle", text);
-}
-
-// One drag a line: virtual seconds, then the cell and its neighbour; '#' starts a comment.
-bool readDrags(const std::string& path, std::vector<BattlePlayer::Drag>& out) {
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        BattlePlayer::Drag d;
-        if (!(fields >> d.at >> d.column >> d.row >> d.toColumn >> d.toRow))
-            return false;
-        out.push_back(d);
-    }
-    return true;
 }
 
 // The skill turn with the board open for a swap.
@@ -105,7 +85,7 @@ bool BattleRoad::play() {
                               },
                               [this](const eng::Point& p) { input_.tap(p); }};
     std::vector<BattlePlayer::Drag> drags;
-    if (options_.policy != "first-run" && !readDrags(options_.policy, drags)) {
+    if (options_.policy != "first-run" && !BattlePlayer::readDrags(options_.policy, drags)) {
         say("the drag file could not be read: " + options_.policy);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "ReviewRoad.h"
 
 #include "HostInput.h"
+#include "LoopbackServers.h"
 #include "NginxServer.h"
 #include "StoryFiles.h"
 #include "TestCa.h"
@@ -76,7 +77,7 @@ public:
     explicit StoryContent(const std::string& folder) : folder_(folder) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
-        const TestCaFiles ca = createTestCa(folder_ + "ca");
+        const TestCaFiles ca = createPrivateTestCa(folder_ + "ca");
         NginxServer::Options options;
         options.certFile = ca.serverCert;
         options.keyFile = ca.serverKey;

@@ -1,6 +1,7 @@
 #include "ServerRoad.h"
 
 #include "GameServerProcess.h"
+#include "LoopbackServers.h"
 #include "NginxServer.h"
 #include "TestCa.h"
 
@@ -27,10 +28,8 @@
 #include <json/json.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
@@ -38,24 +37,6 @@ namespace {
 
 void say(const std::string& text) {
     eng::Log::emit("server", text);
-}
-
-bool readJson(const std::string& path, Json::Value& out) {
-    std::ifstream in(path, std::ios::binary);
-    std::string errors;
-    return in && Json::parseFromStream(Json::CharReaderBuilder(), in, &out, &errors);
-}
-
-// Secrets only: created for the owner alone before anything is written.
-bool writePrivate(const std::string& path, const std::string& text) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    const mode_t old = ::umask(077);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    ::umask(old);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
 }
 
 std::string cardLine(int handle) {
@@ -121,7 +102,7 @@ bool ServerRoad::play() {
         kvDeploymentConfig::instance()->isLoaded()
             ? kvDeploymentConfig::instance()->getCredentialSet("ORIGIN")
             : nullptr;
-    if (!readJson(deployment_, deployment) || !origin) {
+    if (!readJsonFile(deployment_, deployment) || !origin) {
         say("no deployment configuration: the game server is not started");
         return false;
     }
@@ -133,22 +114,9 @@ bool ServerRoad::play() {
         std::unique_ptr<NginxServer> content;
         std::unique_ptr<GameServerProcess> server;
         try {
-            // The server's private key is for the owner alone.
-            const mode_t old = ::umask(077);
-            TestCaFiles ca;
-            try {
-                ca = createTestCa(folder + "ca");
-            } catch (...) {
-                ::umask(old);
-                throw;
-            }
-            ::umask(old);
-            GameServerConfig config;
-            config.certFile = ca.serverCert;
-            config.keyFile = ca.serverKey;
-            config.signingKey = origin->values[1];
-            config.fixturesDir = fixtures_;
-            config.logFile = folder + "requests.log";
+            const TestCaFiles ca = createPrivateTestCa(folder + "ca");
+            GameServerConfig config =
+                loopbackServerConfig(ca, origin->values[1], fixtures_, folder + "requests.log");
             if (content_) {
                 const std::string root = folder + "www/";
                 std::error_code ignored;
@@ -162,20 +130,11 @@ bool ServerRoad::play() {
                 config.cdnAddress = content->base();
                 eng::HttpClient::getInstance()->setCaFile(ca.caCert);
             }
-            config.lifetimeSeconds = 60;
-            // The phone runs on the virtual clock while the server keeps its own: no skew check.
-            config.maxClockSkewSeconds = 1L << 40;
             server = std::make_unique<GameServerProcess>(config);
 
             // The client's deployment names this server; the CA file is the one the server's
             // certificate is signed by.
-            deployment["serverBase"] = server->gameBase();
-            const std::string pointed = folder + "deployment.json";
-            if (!writePrivate(pointed, Json::writeString(Json::StreamWriterBuilder(), deployment)))
-                throw std::runtime_error("cannot write the deployment file");
-            kvDeploymentConfig::setFilePath(pointed);
-            if (!kvDeploymentConfig::instance()->load())
-                throw std::runtime_error("the deployment file does not load");
+            pointDeploymentAt(deployment, server->gameBase(), folder + "deployment.json");
             eng::Settings* settings = eng::Settings::getInstance();
             settings->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
             settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
@@ -210,7 +169,7 @@ bool ServerRoad::play() {
 
 bool ServerRoad::session() {
     Json::Value accounts;
-    if (!readJson(fixtures_ + "/accounts.json", accounts) || !accounts.isArray() || accounts.empty()) {
+    if (!readJsonFile(fixtures_ + "/accounts.json", accounts) || !accounts.isArray() || accounts.empty()) {
         say("no fixture account");
         return false;
     }

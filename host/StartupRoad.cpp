@@ -2,6 +2,7 @@
 
 #include "GameServerProcess.h"
 #include "HostInput.h"
+#include "LoopbackServers.h"
 #include "NginxServer.h"
 #include "TestCa.h"
 
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
@@ -27,24 +27,6 @@ namespace {
 
 void say(const std::string& text) {
     eng::Log::emit("startup", text);
-}
-
-bool readJson(const std::string& path, Json::Value& out) {
-    std::ifstream in(path, std::ios::binary);
-    std::string errors;
-    return in && Json::parseFromStream(Json::CharReaderBuilder(), in, &out, &errors);
-}
-
-// For the owner alone, created so before anything is written.
-bool writePrivate(const std::string& path, const std::string& text) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    const mode_t old = ::umask(077);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    ::umask(old);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
 }
 
 } // namespace
@@ -70,45 +52,24 @@ bool StartupRoad::prepare() {
     const kvDeploymentConfig::CredentialSet* origin =
         kvDeploymentConfig::instance()->load() ? kvDeploymentConfig::instance()->getCredentialSet("ORIGIN")
                                                : nullptr;
-    if (!readJson(deployment_, deployment) || !origin) {
+    if (!readJsonFile(deployment_, deployment) || !origin) {
         say("no deployment configuration: the servers are not started");
         return false;
     }
     try {
-        const mode_t old = ::umask(077);
-        TestCaFiles ca;
-        try {
-            ca = createTestCa(folder_ + "ca");
-        } catch (...) {
-            ::umask(old);
-            throw;
-        }
-        ::umask(old);
+        const TestCaFiles ca = createPrivateTestCa(folder_ + "ca");
         { std::ofstream(folder_ + "www/version.json") << R"({"aos_version": "2.6.0"})" << '\n'; }
         NginxServer::Options options;
         options.certFile = ca.serverCert;
         options.keyFile = ca.serverKey;
         content_ = std::make_unique<NginxServer>(folder_ + "www", options);
 
-        GameServerConfig config;
-        config.certFile = ca.serverCert;
-        config.keyFile = ca.serverKey;
-        config.signingKey = origin->values[1];
-        config.fixturesDir = fixtures_;
+        GameServerConfig config =
+            loopbackServerConfig(ca, origin->values[1], fixtures_, folder_ + "requests.log");
         config.cdnAddress = content_->base();
-        config.logFile = folder_ + "requests.log";
-        config.lifetimeSeconds = 60;
-        // The phone runs on the virtual clock while the server keeps its own: no skew check.
-        config.maxClockSkewSeconds = 1L << 40;
         server_ = std::make_unique<GameServerProcess>(config);
 
-        deployment["serverBase"] = server_->gameBase();
-        const std::string pointed = folder_ + "deployment.json";
-        if (!writePrivate(pointed, Json::writeString(Json::StreamWriterBuilder(), deployment)))
-            throw std::runtime_error("cannot write the deployment file");
-        kvDeploymentConfig::setFilePath(pointed);
-        if (!kvDeploymentConfig::instance()->load())
-            throw std::runtime_error("the deployment file does not load");
+        pointDeploymentAt(deployment, server_->gameBase(), folder_ + "deployment.json");
         eng::Settings::getInstance()->setStringForKey(kvNetworkMgr::kCaFileKey, ca.caCert);
         eng::HttpClient::getInstance()->setCaFile(ca.caCert);
     } catch (const std::exception& e) {

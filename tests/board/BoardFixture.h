@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardText.h"
+#include "FixtureBattle.h"
 #include "battle/BoardRandom.h"
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
@@ -60,17 +61,14 @@ struct FakeParty : kvPartySource {
     }
     bool isFriendUser(const std::string& id) const override { return friendly && id == helperCard.uniqueId; }
 
-    // The five cards the battle scene tests fight with: owned handles 1 to 5, in that deck order.
+    // The five cards the battle scene tests fight with, the host's fixture deck: owned handles 1 to
+    // 5, in that deck order.
     void useFixedFive() {
-        const OwnedCard cards[] = {
-            {1, 5, 1, 60, 320, 60, 1, 1, 1, 1}, {2, 3, 1, 50, 260, 70, 2, 0, 0, 1},
-            {4, 7, 1, 55, 300, 40, 4, 2, 2, 1}, {1, 5, 1, 45, 280, 50, 1, 1, 1, 1},
-            {5, 9, 1, 50, 240, 65, 1, 1, 1, 1},
-        };
-        for (int i = 0; i < 5; ++i) {
-            owned[i + 1] = cards[i];
-            deck[static_cast<std::size_t>(i)] = i + 1;
-        }
+        const FixtureBattle::Party fixture;
+        for (const auto& [handle, card] : fixture.owned)
+            owned[handle] = card;
+        for (int i = 0; i < 5; ++i)
+            deck[static_cast<std::size_t>(i)] = fixture.deckCard(i);
     }
 };
 

@@ -1,7 +1,5 @@
 #include "CardMenuEnv.h"
 
-#include "data/kvCharStatus.h"
-#include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +9,7 @@ CardMenuEnv::CardMenuEnv() {
 }
 
 void CardMenuEnv::login(const std::map<std::string, std::string>& answers, bool loadCards) {
-    env.startGameServer(
-        answers.empty() ? "" : GameServerProcess::fixturesWithAnswers(env.box.root() + "fixtures", answers));
-    ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
-    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
-    if (loadCards) {
-        ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
-    }
+    signIn(fixturesWith(answers), false, loadCards);
 }
 
 void CardMenuEnv::goTo(int scene) {

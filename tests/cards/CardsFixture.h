@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 #include <json/value.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -58,15 +57,7 @@ struct CardsFixture {
     }
 
     void alter(const std::string& sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open((base.sandbox.writable() + "gamedata.sqlite").c_str(), &db);
-        char* error = nullptr;
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-        if (error) {
-            ADD_FAILURE() << error;
-            sqlite3_free(error);
-        }
-        sqlite3_close(db);
+        GameDataSandbox::runSql(base.sandbox.writable() + "gamedata.sqlite", sql);
     }
 
     static void own(const std::vector<OwnedCard>& cards) {

@@ -17,20 +17,18 @@
 #include "eng/input/TouchDispatcher.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
-#include "eng/storage/FileUtils.h"
 #include "eng/storage/MemorySettingsBackend.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
 
 #include "support/AppHarness.h"
 #include "support/DeploymentFile.h"
-#include "support/Sandbox.h"
+#include "support/GameDataSandbox.h"
 
 #include <json/json.h>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -104,19 +102,11 @@ TEST(WebViewHeaders, OnlyTheGameServersHostAndPort) {
 class Front : public ::testing::Test {
 protected:
     AppHarness harness{HarnessConfig{1080, 2340}};
-    Sandbox sandbox;
+    GameDataSandbox sandbox;
     host::HostActivity& activity = host::HostActivity::instance();
 
     void SetUp() override {
-        kvSqlite3Mgr::DeleteInstance();
-        eng::FileUtils::resetInstance();
-        sandbox.installFileUtils();
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        files->addPackageSubfolder("data/");
-        files->addSearchPath(sandbox.writable(), true);
-        std::filesystem::copy_file(std::string(ORV_BINARY_DIR) + "/Resources/gamedata.sqlite",
-                                   sandbox.writable() + "gamedata.sqlite");
+        sandbox.useGameResources();
         eng::Settings::resetInstance();
         eng::Settings::getInstance()->setBackend(std::make_unique<eng::MemorySettingsBackend>());
         ASSERT_EQ(host::HostPlatform::boot(), JNI_VERSION_1_6);

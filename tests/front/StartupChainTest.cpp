@@ -26,19 +26,17 @@
 #include "eng/net/HttpClient.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
-#include "eng/storage/FileUtils.h"
 #include "eng/storage/MemorySettingsBackend.h"
 #include "eng/storage/Settings.h"
 
 #include "NginxServer.h"
 #include "support/AppHarness.h"
-#include "support/Sandbox.h"
+#include "support/GameDataSandbox.h"
 
 #include <json/json.h>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -86,22 +84,14 @@ const Row kRows[] = {
 class StartupChain : public ::testing::TestWithParam<Row> {
 protected:
     AppHarness harness;
-    Sandbox sandbox;
+    GameDataSandbox sandbox;
     host::HostActivity& activity = host::HostActivity::instance();
     TestCaFiles ca;
     std::unique_ptr<NginxServer> content;
     std::unique_ptr<GameServerProcess> server;
 
     void SetUp() override {
-        kvSqlite3Mgr::DeleteInstance();
-        eng::FileUtils::resetInstance();
-        sandbox.installFileUtils();
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        files->addPackageSubfolder("data/");
-        files->addSearchPath(sandbox.writable(), true);
-        std::filesystem::copy_file(std::string(ORV_BINARY_DIR) + "/Resources/gamedata.sqlite",
-                                   sandbox.writable() + "gamedata.sqlite");
+        sandbox.useGameResources();
         eng::Settings::resetInstance();
         eng::Settings::getInstance()->setBackend(std::make_unique<eng::MemorySettingsBackend>());
         ASSERT_EQ(host::HostPlatform::boot(), JNI_VERSION_1_6);

@@ -78,7 +78,7 @@ TEST(HomeChain, RunsEachStepOnceAndEndsInTheMailTab) {
     // New mail: popup 8 with its three texts; OK opens the mail tab.
     ASSERT_TRUE(h.waitForPopup());
     EXPECT_EQ(h.popupTitle(), "New mail");
-    EXPECT_EQ(h.popupText(), "You have new mail in your mailbox.");
+    EXPECT_EQ(h.popupContents(), "You have new mail in your mailbox.");
     EXPECT_EQ(h.popup()->getYesLabel()->getString(), "OK");
     EXPECT_TRUE(h.home()->getMailMark()->isVisible());
     EXPECT_EQ(flags(), kAllBits);
@@ -144,7 +144,7 @@ TEST(HomeChain, ResumeCheckRows) {
         if (*r.title) {
             ASSERT_TRUE(h.waitForPopup(0.5));
             EXPECT_EQ(h.popupTitle(), r.title);
-            EXPECT_EQ(h.popupText(), r.contents);
+            EXPECT_EQ(h.popupContents(), r.contents);
         } else {
             // No popup, no request: on to the banners.
             EXPECT_NE(kvNetworkSender::Instance()->getPath(), "/battle/continue_count.php");
@@ -268,7 +268,7 @@ TEST(HomeChain, FullCardBoxAndMailboxFailures) {
     h.enterHome();
     h.harness.advance(0.15);
     ASSERT_TRUE(s_IsPopup());
-    EXPECT_EQ(h.popupText(), "The request failed. Try again?");
+    EXPECT_EQ(h.popupContents(), "The request failed. Try again?");
     EXPECT_FALSE(isProgressShown());
     EXPECT_TRUE(h.home()->isTouchEnabled());
     h.tapYes();
@@ -335,7 +335,7 @@ TEST(HomeChain, AStepLeavesAnOpenPopupAlone) {
     h.home()->CheckGetFriendPoint(0);
     h.home()->CheckNewMail(0);
     EXPECT_EQ(h.popupTitle(), "Signed out");
-    EXPECT_EQ(h.popupText(), "Please sign in again.");
+    EXPECT_EQ(h.popupContents(), "Please sign in again.");
     h.tapYes();
     EXPECT_EQ(question->yes, 1);
     h.harness.advance(0.3);

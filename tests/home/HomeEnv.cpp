@@ -1,7 +1,5 @@
 #include "HomeEnv.h"
 
-#include "data/kvCharStatus.h"
-#include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -10,36 +8,17 @@
 #include "front/kvMenuBarLayer.h"
 
 #include "eng/node/MenuItem.h"
-#include "eng/node/TextLabel.h"
-#include "eng/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <utility>
 
-HomeEnv::HomeEnv(HarnessConfig config) : harness(config) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-    files->addPackageSubfolder("data/");
-    files->addSearchPath(env.box.writable(), true);
-    std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
-                               std::filesystem::copy_options::overwrite_existing);
-    harness.fitDesignBox();
-    kvSceneChangeMgr::instance()->startFirstScene();
-    harness.step();
-}
-
-HomeEnv::~HomeEnv() {
-    kvPopUpMgr::instance()->cleanupPopup();
+HomeEnv::HomeEnv(HarnessConfig config) : ScreenEnv(std::move(config)) {
+    startFirstScene();
 }
 
 void HomeEnv::login(const std::map<std::string, std::string>& answers) {
-    env.startGameServer(
-        answers.empty() ? "" : GameServerProcess::fixturesWithAnswers(env.box.root() + "fixtures", answers),
-        true);
-    ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
-    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
-    ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
+    signIn(fixturesWith(answers), true);
 }
 
 void HomeEnv::goTo(int scene) {
@@ -50,10 +29,6 @@ void HomeEnv::goTo(int scene) {
 void HomeEnv::enterHome() {
     goTo(SCENE_HOME);
     harness.advance(0.25); // the entry timeline is 0.5 s long
-}
-
-int HomeEnv::scene() const {
-    return kvSceneChangeMgr::instance()->getCurrentSceneType();
 }
 
 kvHomeLayer* HomeEnv::home() const {
@@ -67,16 +42,6 @@ kvMenuBarLayer* HomeEnv::bar() const {
 
 kvCommonPopupLayer* HomeEnv::popup() const {
     return kvPopUpMgr::instance()->getCurrentPopup();
-}
-
-std::string HomeEnv::popupTitle() const {
-    kvCommonPopupLayer* p = popup();
-    return p && p->getTitleLabel() ? p->getTitleLabel()->getString() : "";
-}
-
-std::string HomeEnv::popupText() const {
-    kvCommonPopupLayer* p = popup();
-    return p && p->getContentsLabel() ? p->getContentsLabel()->getString() : "";
 }
 
 void HomeEnv::tapYes() {
@@ -95,8 +60,4 @@ void HomeEnv::tapNo() {
 
 bool HomeEnv::waitForPopup(double seconds) {
     return harness.runUntil([] { return kvPopUpMgr::instance()->isPopup(); }, seconds);
-}
-
-std::string HomeEnv::serverLog() const {
-    return GameDataSandbox::readFile(env.box.root() + "server.log");
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "support/AppHarness.h"
-#include "support/PlayerEnv.h"
+#include "support/ScreenEnv.h"
 
 #include <map>
 #include <string>
@@ -13,29 +12,22 @@ class kvMenuBarLayer;
 // A player logged in to the stand-in server (with fixed answers by endpoint when given) on the
 // harness's virtual clock, 1 March 2014 09:00 in Tokyo, the day the fixture's notice, banner and
 // events are for.
-class HomeEnv {
+class HomeEnv : public ScreenEnv {
 public:
+    // On the given clock, the game's first scene started.
     explicit HomeEnv(HarnessConfig config = {});
-    ~HomeEnv();
 
     void login(const std::map<std::string, std::string>& answers = {});
     // Changes to the scene (forced) and lets its fade end.
     void goTo(int scene);
     // Into the home screen, up to the end of its entry timeline.
     void enterHome();
-    int scene() const;
     kvHomeLayer* home() const;
     kvMenuBarLayer* bar() const;
     kvCommonPopupLayer* popup() const;
-    std::string popupTitle() const;
-    std::string popupText() const;
     // Taps the open popup's yes/OK or no button and lets it close.
     void tapYes();
     void tapNo();
     // Steps until a popup is open (at most seconds); false when none opened.
     bool waitForPopup(double seconds = 2.0);
-    std::string serverLog() const;
-
-    PlayerEnv env;
-    AppHarness harness;
 };

@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The card menu lines with their virtual times.
-std::vector<std::string> cardMenuLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("] cardmenu: ") != std::string::npos)
-            lines.push_back(line);
-    return lines;
-}
-
-} // namespace
-
 // The card menu against the stand-in server: organisation with its save, the sale, the card book.
 TEST(CardMenuTrace, WalksTheCardMenuTheSameOnEveryRun) {
     int status = 0;
     const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
-    const std::vector<std::string> lines = cardMenuLines(out);
+    const std::vector<std::string> lines = channelLines(out, "cardmenu", LinePart::Whole);
     const char* expected[] = {
         "cardmenu: shown: card menu",
         "cardmenu: shown: deck organisation",
@@ -68,5 +54,5 @@ TEST(CardMenuTrace, WalksTheCardMenuTheSameOnEveryRun) {
         EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
     const std::string again = hostPlay(2, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(cardMenuLines(again), lines);
+    EXPECT_EQ(channelLines(again, "cardmenu", LinePart::Whole), lines);
 }

@@ -6,20 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The consolidation road's lines without their virtual times.
-std::vector<std::string> consolidationLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (const size_t at = line.find("] consolidation: "); at != std::string::npos)
-            lines.push_back(line.substr(at + 2));
-    return lines;
-}
-
-} // namespace
-
 // Consolidation with the forecast, the recommendation, materials dragged out, the rare-card
 // question, the request and its result; then the evolution of a card at its maximum level.
 TEST(ConsolidationTrace, ConsolidatesAndEvolvesTheSameOnEveryRun) {
@@ -60,8 +46,9 @@ TEST(ConsolidationTrace, ConsolidatesAndEvolvesTheSameOnEveryRun) {
         "consolidation: scene 20, target empty",
         "consolidation: shown: home",
     };
-    EXPECT_EQ(consolidationLines(out), expected) << out;
+    EXPECT_EQ(channelLines(out, "consolidation", LinePart::FromChannel), expected) << out;
     const std::string again = hostPlay(2, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(consolidationLines(again), consolidationLines(out));
+    EXPECT_EQ(channelLines(again, "consolidation", LinePart::FromChannel),
+              channelLines(out, "consolidation", LinePart::FromChannel));
 }

@@ -1,4 +1,5 @@
 #include "HostRun.h"
+#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,6 @@ std::string firstDifference(const std::string& expected, const std::string& actu
     return out.str();
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 TEST(GoldenTrace, FirstDifferencePointsAtTheLine) {
@@ -86,12 +80,12 @@ TEST(GoldenTrace, WholePlayMatchesTheApprovedTrace) {
     const char* update = std::getenv("ORV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::ofstream(kGolden, std::ios::binary | std::ios::trunc) << first;
-        ASSERT_EQ(fileText(kGolden), first) << "could not write " << kGolden;
+        ASSERT_EQ(Sandbox::readFile(kGolden), first) << "could not write " << kGolden;
         std::cout << "ORV_UPDATE_GOLDEN=1: rewrote " << kGolden << " (" << linesOf(first).size()
                   << " lines)\n";
         return;
     }
-    const std::string golden = firstDifference(fileText(kGolden), first);
+    const std::string golden = firstDifference(Sandbox::readFile(kGolden), first);
     EXPECT_TRUE(golden.empty()) << "the play differs from " << kGolden
                                 << " (approve a wanted change with ORV_UPDATE_GOLDEN=1): " << golden;
 }

@@ -1,4 +1,5 @@
 #include "HostRun.h"
+#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,6 @@ std::string inputsStamp() {
     return stamp.str();
 }
 
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Holds an exclusive lock on a file while it lives.
 class FileLock {
 public:
@@ -104,9 +98,9 @@ std::string hostPlay(int run, int& status) {
     fs::create_directories(folder, ec);
     const FileLock lock((folder / "lock").string());
     const std::string stamp = inputsStamp();
-    if (readAll(folder / "stamp") == stamp && fs::exists(folder / "status")) {
-        status = std::atoi(readAll(folder / "status").c_str());
-        return readAll(folder / "out");
+    if (Sandbox::readFile((folder / "stamp").string()) == stamp && fs::exists(folder / "status")) {
+        status = std::atoi(Sandbox::readFile((folder / "status").string()).c_str());
+        return Sandbox::readFile((folder / "out").string());
     }
     fs::remove(folder / "stamp", ec);
     fs::remove_all(folder / "device", ec);
@@ -135,6 +129,21 @@ std::vector<TimedLine> timedLines(const std::string& out) {
         int used = 0;
         if (std::sscanf(line.c_str(), "[%lf] %n", &at, &used) == 1 && used > 0)
             lines.push_back({at, line.substr(static_cast<std::size_t>(used))});
+    }
+    return lines;
+}
+
+std::vector<std::string> channelLines(const std::string& out, const std::string& channel, LinePart part) {
+    const std::string tag = "] " + channel + ": ";
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(tag);
+        if (at == std::string::npos)
+            continue;
+        lines.push_back(part == LinePart::Whole         ? line
+                        : part == LinePart::FromChannel ? line.substr(at + 2)
+                                                        : line.substr(at + tag.size()));
     }
     return lines;
 }

@@ -20,6 +20,12 @@ template <std::size_t N> void expectInOrder(const std::string& out, const char* 
     expectInOrderOf(out, lines, N);
 }
 
+// How much of a printed line "[t] channel: text" channelLines keeps.
+enum class LinePart { Text, FromChannel, Whole };
+// The lines one channel printed, in order, each cut to the part asked for.
+std::vector<std::string> channelLines(const std::string& out, const std::string& channel,
+                                      LinePart part = LinePart::Text);
+
 // A printed line with its virtual time.
 struct TimedLine {
     double at;

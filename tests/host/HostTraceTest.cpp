@@ -37,16 +37,9 @@ std::vector<std::string> credentialsOf(const std::string& file) {
     return out;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The parent process id of a process, -1 when it has gone.
 long parentOf(const std::string& pid) {
-    const std::string stat = fileText("/proc/" + pid + "/stat");
+    const std::string stat = Sandbox::readFile("/proc/" + pid + "/stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return -1;
@@ -92,7 +85,7 @@ TEST(HostTrace, ServerRoadLeavesNoSecretBehind) {
             const std::string pid = entry->d_name;
             if (pid.find_first_not_of("0123456789") != std::string::npos || parentOf(pid) != host)
                 continue;
-            std::string line = fileText("/proc/" + pid + "/cmdline");
+            std::string line = Sandbox::readFile("/proc/" + pid + "/cmdline");
             for (char& c : line)
                 c = c == '\0' ? ' ' : c;
             seen.insert(line);
@@ -102,7 +95,7 @@ TEST(HostTrace, ServerRoadLeavesNoSecretBehind) {
         }
         ::closedir(proc);
     }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileText(output);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Sandbox::readFile(output);
     bool sawServer = false;
     for (const std::string& line : seen)
         sawServer = sawServer || line.find("/gameserver ") != std::string::npos;
@@ -112,7 +105,7 @@ TEST(HostTrace, ServerRoadLeavesNoSecretBehind) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(device)) {
         if (!entry.is_regular_file())
             continue;
-        const std::string bytes = fileText(entry.path().string());
+        const std::string bytes = Sandbox::readFile(entry.path().string());
         for (const std::string& secret : secrets)
             EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path() << " holds a credential";
     }

@@ -9,24 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> purchaseLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("] purchase: ") != std::string::npos)
-            lines.push_back(line.substr(line.find("] purchase: ") + 12));
-    return lines;
-}
-
-} // namespace
-
 TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSameEveryRun) {
     int status = 0;
     const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
-    const std::vector<std::string> lines = purchaseLines(first);
+    const std::vector<std::string> lines = channelLines(first, "purchase");
     const std::vector<std::string> expected = {
         "buy \"55 Voz\" (Price JPY 600), Voz 110",
         "receipt reported by the Java side; purchase server answered 1; Voz 165",
@@ -57,5 +44,5 @@ TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSame
 
     const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(purchaseLines(second), lines);
+    EXPECT_EQ(channelLines(second, "purchase"), lines);
 }

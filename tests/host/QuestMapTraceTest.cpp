@@ -13,18 +13,8 @@ namespace {
 
 // The quest lines of the map's own road, from its opening on.
 std::vector<std::string> questLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    bool open = false;
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find("] quest: ");
-        if (at == std::string::npos)
-            continue;
-        const std::string text = line.substr(at + 9);
-        open = open || text == "quest map open";
-        if (open)
-            lines.push_back(text);
-    }
+    std::vector<std::string> lines = channelLines(out, "quest");
+    lines.erase(lines.begin(), std::find(lines.begin(), lines.end(), "quest map open"));
     return lines;
 }
 

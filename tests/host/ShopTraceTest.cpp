@@ -9,24 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> shopLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("] shop: ") != std::string::npos)
-            lines.push_back(line.substr(line.find("] shop: ") + 8));
-    return lines;
-}
-
-} // namespace
-
 TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
     int status = 0;
     const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
-    const std::vector<std::string> lines = shopLines(first);
+    const std::vector<std::string> lines = channelLines(first, "shop");
     const std::vector<std::string> expected = {
         "shop open on tab 0; Voz 165, stamina 20/25, card slots 50",
         "  row \"Voz 60 Voz (first purchase)\", Price JPY 120, mark GROUP_TYPE3, note \"Only for your "
@@ -58,5 +45,5 @@ TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
 
     const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(shopLines(second), lines);
+    EXPECT_EQ(channelLines(second, "shop"), lines);
 }

@@ -6,21 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> storyLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find("] story: ");
-        if (at != std::string::npos)
-            lines.push_back(line.substr(at + 9));
-    }
-    return lines;
-}
-
-} // namespace
-
 TEST(StoryTrace, TheStoryBeforeAStageIsFetchedSteppedAndLeadsToTheBattle) {
     int status = 0;
     const std::string first = hostPlay(1, status);
@@ -44,5 +29,5 @@ TEST(StoryTrace, TheStoryBeforeAStageIsFetchedSteppedAndLeadsToTheBattle) {
     EXPECT_NE(first.find("playBackgroundMusic sounds/BGM_STORY_GATE.mp3"), std::string::npos);
     const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(storyLines(second), storyLines(first));
+    EXPECT_EQ(channelLines(second, "story"), channelLines(first, "story"));
 }

@@ -6,26 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The summon lines with their virtual times.
-std::vector<std::string> summonLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("] summon: ") != std::string::npos)
-            lines.push_back(line);
-    return lines;
-}
-
-} // namespace
-
 // The summon menu, both summons with their result screens, and the friend-point popup.
 TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
     int status = 0;
     const std::string out = hostPlay(1, status);
     ASSERT_EQ(status, 0) << out;
-    const std::vector<std::string> lines = summonLines(out);
+    const std::vector<std::string> lines = channelLines(out, "summon", LinePart::Whole);
     const char* expected[] = {
         "summon: summon menu: premium badge 53, friend-point badge 1, event \"Spring summon week: rare cards "
         "come more often\" with its mark shown",
@@ -61,5 +47,5 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
         EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
     const std::string again = hostPlay(2, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(summonLines(again), lines);
+    EXPECT_EQ(channelLines(again, "summon", LinePart::Whole), lines);
 }

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(TransferTrace, TheAccountIsExportedAndImportedWithoutASecretShown) {
     Sandbox box;
     int status = 0;
@@ -61,7 +54,7 @@ TEST(TransferTrace, TheAccountIsExportedAndImportedWithoutASecretShown) {
     };
     expectInOrder(out, lines);
     // The stand-in service's values of the transfer, the password typed and the birth date.
-    const std::string uuid = fileText(box.writable() + "service_uuid");
+    const std::string uuid = Sandbox::readFile(box.writable() + "service_uuid");
     for (const std::string secret : {"orv-pass-77", "MIGR0001", "token-0001", "source-uuid", "source-xuid",
                                      "2000-02-28", "fixture-device-0001"})
         EXPECT_EQ(out.find(secret), std::string::npos) << secret;
@@ -72,7 +65,7 @@ TEST(TransferTrace, TheAccountIsExportedAndImportedWithoutASecretShown) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(box.root())) {
         if (!entry.is_regular_file())
             continue;
-        const std::string bytes = fileText(entry.path().string());
+        const std::string bytes = Sandbox::readFile(entry.path().string());
         for (const char* secret : {"orv-pass-77", "MIGR0001", "token-0001", "2000-02-28"})
             EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path() << " holds " << secret;
     }

@@ -18,15 +18,13 @@
 #include "shop/kvVozBtn.h"
 #include "shop/kvVozSellLayer.h"
 #include "shop/kvVozSellPopupLayer.h"
-#include "support/AppHarness.h"
-#include "support/PlayerEnv.h"
+#include "support/ScreenEnv.h"
 
 #include "eng/base/Bool.h"
 #include "eng/director/Director.h"
 #include "eng/layout/AnimationManager.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
-#include "eng/storage/FileUtils.h"
 #include "eng/time/Clock.h"
 
 #include <json/json.h>
@@ -34,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -66,26 +63,12 @@ std::string decode64(std::string text) {
     return out;
 }
 
-class ItemShop : public ::testing::Test {
+// A player on the real local time (the stand-in server checks the clock), signed in.
+class ItemShop : public ::testing::Test, public ScreenEnv {
 protected:
-    ItemShop() : harness(HarnessConfig::atRealTime()) {}
-
     void SetUp() override {
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-        files->addPackageSubfolder("data/");
-        files->addSearchPath(env.box.writable(), true);
-        std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
-                                   std::filesystem::copy_options::overwrite_existing);
-        harness.fitDesignBox();
-        kvSceneChangeMgr::instance()->startFirstScene();
-        harness.step();
-        const std::map<std::string, std::string> fixed = answers();
-        env.startGameServer(
-            fixed.empty() ? "" : GameServerProcess::fixturesWithAnswers(env.box.root() + "fixtures", fixed));
-        ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
-        ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
-        ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
+        startFirstScene();
+        signIn(fixturesWith(answers()));
     }
     void TearDown() override { kvPopUpMgr::instance()->cleanupPopup(); }
     virtual std::map<std::string, std::string> answers() const { return {}; }
@@ -114,20 +97,8 @@ protected:
         return out;
     }
     kvCommonPopupLayer* popup() { return kvPopUpMgr::instance()->getCurrentPopup(); }
-    std::string title() { return popup() ? popup()->getTitleLabel()->getString() : "(none)"; }
-    std::string contents() { return popup() ? popup()->getContentsLabel()->getString() : "(none)"; }
-    void tapYes() {
-        harness.advance(0.3);
-        ASSERT_NE(popup(), nullptr);
-        harness.tapNode(popup()->getYesButton());
-        harness.step();
-    }
-    void tapNo() {
-        harness.advance(0.3);
-        ASSERT_NE(popup(), nullptr);
-        harness.tapNode(popup()->getNoButton());
-        harness.step();
-    }
+    static std::string title() { return popupTitle("(none)"); }
+    static std::string contents() { return popupContents("(none)"); }
     USER_INFO user() {
         USER_INFO info;
         kvUserStatus::Instance()->getUserInfo(info);
@@ -138,8 +109,6 @@ protected:
         return name ? name : "";
     }
 
-    PlayerEnv env;
-    AppHarness harness;
     host::HostTessel& tessel = host::HostTessel::instance();
 };
 
@@ -312,7 +281,7 @@ TEST_F(ItemShop, BuyRowResultPopups) {
     first->onBuyResult(0);
     EXPECT_EQ(title(), "Voz bought");
     EXPECT_EQ(shop()->getVozList()->getRows().size(), before); // not before OK
-    tapYes();
+    answerPopup(true);
     for (kvVozBtn* r : rowsOf<kvVozBtn>(shop()->getVozList()))
         EXPECT_NE(iap->getItem(r->getItemIndex())->product_type, kvIapMgr::PRODUCT_FIRST_PURCHASE);
     EXPECT_LT(shop()->getVozList()->getRows().size(), before);
@@ -352,7 +321,7 @@ TEST_F(ItemShop, StaminaRefillRoads) {
     shop()->pressedChargeStaminaBtn(button);
     EXPECT_EQ(title(), "Not enough Voz");
     EXPECT_TRUE(button->isEnabled());
-    tapYes();
+    answerPopup(true);
     EXPECT_EQ(kvItemShopLayer::getTabType(), ITEM_TAB_VOZ);
 
     // A refill.
@@ -382,10 +351,10 @@ TEST_F(ItemShop, PaidRequestsOnAStoppedServer) {
         (shop()->*road.press)(road.button);
         harness.advance(0.2);
         EXPECT_EQ(contents(), "The request failed. Try again?");
-        tapYes();
+        answerPopup(true);
         harness.advance(0.2);
         EXPECT_EQ(contents(), "The request failed. Try again?");
-        tapNo();
+        answerPopup(false);
         EXPECT_TRUE(road.button->isEnabled());
         EXPECT_EQ(user().voz, before.voz);
         EXPECT_EQ(user().stamina, 3);
@@ -410,11 +379,11 @@ TEST_F(ItemShopAnswers, RefusedPaidRequests) {
     shop()->pressedChargeStaminaBtn(shop()->getStaminaBuyButton());
     harness.advance(0.2);
     EXPECT_EQ(contents(), "The request failed. Try again?");
-    tapYes();
+    answerPopup(true);
     harness.advance(0.2);
     EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/restore_stamina.php");
     EXPECT_EQ(contents(), "The request failed. Try again?");
-    tapNo();
+    answerPopup(false);
 
     shop()->pressedExtendSlotBtn(shop()->getSlotBuyButton());
     harness.advance(0.2);
@@ -423,7 +392,7 @@ TEST_F(ItemShopAnswers, RefusedPaidRequests) {
     EXPECT_EQ(user().voz, before.voz);
     EXPECT_EQ(user().stamina, 3);
     EXPECT_EQ(user().cardSlot, before.cardSlot);
-    tapYes();
+    answerPopup(true);
     harness.advance(0.6);
     EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_TITLE);
 }
@@ -442,7 +411,7 @@ TEST_F(ItemShop, CardSlotExtension) {
     EXPECT_EQ(user().voz, voz - 5);
     EXPECT_EQ(user().cardSlot, 55);
     EXPECT_EQ(shop()->getSlotCountLabel()->getString(), "Card slots 19/55");
-    tapYes();
+    answerPopup(true);
     EXPECT_TRUE(button->isEnabled());
 
     // At the limit: the OK of the slot-added popup turns the button off.
@@ -451,7 +420,7 @@ TEST_F(ItemShop, CardSlotExtension) {
     harness.advance(0.2);
     EXPECT_EQ(title(), "Slots added");
     EXPECT_EQ(user().cardSlot, 200);
-    tapYes();
+    answerPopup(true);
     EXPECT_FALSE(button->isEnabled());
     shop()->pressedExtendSlotBtn(button);
     EXPECT_EQ(title(), "No more slots");
@@ -565,7 +534,7 @@ TEST_F(ItemShop, BattleShopPopupDelegate) {
     const std::vector<eng::Node*> before = list->getRows();
     kvIapMgr::Instance()->setPurchaseResult(kvIapMgr::RESULT_SUCCESS);
     rowsOf<kvVozBtn>(list).back()->onBuyResult(0);
-    tapYes();
+    answerPopup(true);
     EXPECT_NE(list->getRows(), before);
     EXPECT_EQ(battle->calls, 1);
     harness.advance(0.11);
@@ -600,12 +569,12 @@ TEST_F(ItemShop, FailedHistoryCallsAreRepeated) {
     EXPECT_EQ(requests("depositbook.queryHistory"), 0);
     tessel.script("depositbook.queryHistory", host::HostTessel::Outcome::success());
     tessel.script("depositbook.queryHistory", host::HostTessel::Outcome::failure(4002, "no page"));
-    tapYes(); // the balance again, then page 0, then page 1 fails
+    answerPopup(true); // the balance again, then page 0, then page 1 fails
     harness.advance(1.0);
     EXPECT_EQ(requests("depositbook.queryBalance"), 2);
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(kvUserStatus::Instance()->webPages.size(), 1u);
-    tapYes(); // page 1 again
+    answerPopup(true); // page 1 again
     harness.advance(1.0);
     EXPECT_EQ(
         std::count(tessel.requests().begin(), tessel.requests().end(), "depositbook.queryHistory(20,20)"), 2);

@@ -1,7 +1,5 @@
 #include "QuestEnv.h"
 
-#include "data/kvCharStatus.h"
-#include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "social/kvUserHelperMgr.h"
 #include "world/kvEventMgr.h"
@@ -22,10 +20,7 @@ QuestEnv::~QuestEnv() {
 }
 
 void QuestEnv::enterMap(const std::string& fixturesDir) {
-    env.startGameServer(fixturesDir);
-    ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
-    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
-    ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
+    ASSERT_NO_FATAL_FAILURE(signIn(fixturesDir));
     kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, true);
     harness.advance(0.5);
     ASSERT_NE(layer(), nullptr);

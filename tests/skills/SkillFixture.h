@@ -5,8 +5,6 @@
 #include "data/kvSqlite3Mgr.h"
 #include "eng/base/Array.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <string>
 
@@ -20,14 +18,7 @@ protected:
         for (const std::string& path : {sandbox.writable() + "gamedata.sqlite", sandbox.cachedDatabase()}) {
             if (!std::filesystem::exists(path))
                 continue;
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-            char* err = nullptr;
-            const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err);
-            const std::string message = err ? err : "";
-            sqlite3_free(err);
-            sqlite3_close(db);
-            ASSERT_EQ(rc, SQLITE_OK) << message;
+            ASSERT_NO_FATAL_FAILURE(GameDataSandbox::runSql(path, text));
         }
     }
 

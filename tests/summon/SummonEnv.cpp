@@ -2,7 +2,6 @@
 
 #include "cards/kvCardFullPopupLayer.h"
 #include "data/USER_INFO.h"
-#include "data/kvCharStatus.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
@@ -22,11 +21,7 @@ SummonEnv::SummonEnv() {
 }
 
 void SummonEnv::login(const std::map<std::string, std::string>& answers) {
-    env.startGameServer(
-        answers.empty() ? "" : GameServerProcess::fixturesWithAnswers(env.box.root() + "fixtures", answers));
-    ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
-    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
-    ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
+    signIn(fixturesWith(answers));
 }
 
 void SummonEnv::restartServer(const std::map<std::string, std::string>& answers) {

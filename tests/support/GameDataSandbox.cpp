@@ -36,10 +36,17 @@ void GameDataSandbox::useGameResources() {
 void GameDataSandbox::alterDatabase(const std::string& sql) {
     kvSqlite3Mgr::DeleteInstance();
     writeFile(cachedDatabase(), readFile(fixtureDatabase()));
-    sqlite3* file = nullptr;
-    ASSERT_EQ(sqlite3_open(cachedDatabase().c_str(), &file), SQLITE_OK);
+    runSql(cachedDatabase(), sql);
+}
+
+void GameDataSandbox::runSql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open(file.c_str(), &db);
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    const int rc = opened == SQLITE_OK ? sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) : opened;
+    const std::string message = error ? error : sqlite3_errmsg(db);
     sqlite3_free(error);
-    sqlite3_close(file);
+    sqlite3_close(db);
+    ASSERT_EQ(opened, SQLITE_OK) << file << ": " << message;
+    ASSERT_EQ(rc, SQLITE_OK) << message;
 }

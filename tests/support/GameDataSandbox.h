@@ -20,4 +20,6 @@ public:
     void useGameResources();
     // Runs SQL on a fresh cached copy of the fixture, before the game database is next used.
     void alterDatabase(const std::string& sql);
+    // Runs SQL on a database file; a file that does not open or SQL that fails fails the test.
+    static void runSql(const std::string& file, const std::string& sql);
 };

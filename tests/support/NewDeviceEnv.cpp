@@ -18,8 +18,6 @@
 #include "eng/sched/Scheduler.h"
 #include "eng/storage/Settings.h"
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,13 +27,7 @@ NewDeviceEnv::NewDeviceEnv() {
 }
 
 void NewDeviceEnv::editDatabase(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((env.box.writable() + "gamedata.sqlite").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
+    GameDataSandbox::runSql(env.box.writable() + "gamedata.sqlite", sql);
 }
 
 void NewDeviceEnv::writeStory(const std::string& file, int steps, float stepLength) {

@@ -1,5 +1,7 @@
 #include "support/ScreenEnv.h"
 
+#include "data/kvCharStatus.h"
+#include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -8,6 +10,8 @@
 #include "eng/node/TextLabel.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -25,7 +29,9 @@ std::string textOf(eng::TextLabel* label, const char* none) {
 
 } // namespace
 
-ScreenEnv::ScreenEnv(const char* localNow) : harness(configAt(localNow)) {
+ScreenEnv::ScreenEnv(const char* localNow) : ScreenEnv(configAt(localNow)) {}
+
+ScreenEnv::ScreenEnv(HarnessConfig config) : harness(std::move(config)) {
     env.box.useGameResources();
     harness.fitDesignBox();
 }
@@ -69,4 +75,18 @@ void ScreenEnv::closePopup() {
 
 std::string ScreenEnv::serverLog() const {
     return GameDataSandbox::readFile(env.box.root() + "server.log");
+}
+
+std::string ScreenEnv::fixturesWith(const std::map<std::string, std::string>& answers) const {
+    return answers.empty() ? ""
+                           : GameServerProcess::fixturesWithAnswers(env.box.root() + "fixtures", answers);
+}
+
+void ScreenEnv::signIn(const std::string& fixturesDir, bool anyClock, bool loadCards) {
+    env.startGameServer(fixturesDir, anyClock);
+    ASSERT_TRUE(kvUserStatus::Instance()->fulllogin());
+    ASSERT_TRUE(kvCharStatus::Instance()->getCharInfoFromNetwork());
+    if (loadCards) {
+        ASSERT_TRUE(kvUserStatus::Instance()->initCardFromNetwork());
+    }
 }

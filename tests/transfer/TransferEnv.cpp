@@ -10,24 +10,12 @@
 #include "eng/input/Keyboard.h"
 #include "eng/input/TouchDispatcher.h"
 #include "eng/node/MenuItem.h"
-#include "eng/node/TextLabel.h"
-#include "eng/storage/FileUtils.h"
 #include "eng/storage/Settings.h"
 #include "eng/ui/EditBox.h"
 
-#include "support/GameDataSandbox.h"
-
 #include <algorithm>
-#include <filesystem>
 
 void TransferEnv::SetUp() {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setPackageRoot(std::string(ORV_SOURCE_DIR) + "/Resources/");
-    files->addPackageSubfolder("data/");
-    files->addSearchPath(env.box.writable(), true);
-    std::filesystem::copy_file(GameDataSandbox::fixtureDatabase(), env.box.writable() + "gamedata.sqlite",
-                               std::filesystem::copy_options::overwrite_existing);
-    harness.fitDesignBox();
     settings = eng::Settings::getInstance();
     settings->setBoolForKey("AGREE_NOTICE_1", true);
     // The sound manager outlives a test: its switches and recent plays start afresh.
@@ -53,16 +41,6 @@ kvCommonPopupLayer* TransferEnv::currentPopup() {
 
 std::string TransferEnv::label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-std::string TransferEnv::contents() {
-    kvCommonPopupLayer* p = currentPopup();
-    return p && p->getContentsLabel() ? p->getContentsLabel()->getString() : "<none>";
-}
-
-std::string TransferEnv::title() {
-    kvCommonPopupLayer* p = currentPopup();
-    return p && p->getTitleLabel() ? p->getTitleLabel()->getString() : "<none>";
 }
 
 int TransferEnv::count(const std::string& request) const {

@@ -3,8 +3,7 @@
 #include "HostActivity.h"
 #include "HostTessel.h"
 
-#include "support/AppHarness.h"
-#include "support/PlayerEnv.h"
+#include "support/ScreenEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,10 @@ class Settings;
 
 // A player with the shipped layouts and fixture database on the virtual clock, the service library
 // and the Java side scripted.
-class TransferEnv : public ::testing::Test {
+class TransferEnv : public ::testing::Test, public ScreenEnv {
 protected:
-    PlayerEnv env;
-    AppHarness harness;
+    TransferEnv() : ScreenEnv(HarnessConfig{}) {}
+
     host::HostTessel& tessel = host::HostTessel::instance();
     host::HostActivity& activity = host::HostActivity::instance();
     eng::Settings* settings = nullptr;
@@ -38,8 +37,8 @@ protected:
     static kvCommonPopupLayer* currentPopup();
     static int popupType(); // -1 when none; else the layout's file name is compared
     static std::string label(const char* key);
-    static std::string contents();
-    static std::string title();
+    static std::string contents() { return popupContents("<none>"); }
+    static std::string title() { return popupTitle("<none>"); }
     int count(const std::string& request) const;
     // Types into the open box, then returns (which ends its editing).
     void type(const std::string& text, bool pressReturn = false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FixtureBattle.h"
+
 #include "battle/BoardRandom.h"
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
@@ -21,15 +23,12 @@
 #include "eng/storage/FileUtils.h"
 #include "eng/storage/Settings.h"
 
-#include <json/reader.h>
-#include <json/value.h>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,14 +85,7 @@ protected:
     // Runs SQL on this test's copy of the database; the game reads it again on its next use.
     void sql(const std::string& text) {
         kvSqlite3Mgr::DeleteInstance();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err);
-        const std::string message = err ? err : "";
-        sqlite3_free(err);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
+        GameDataSandbox::runSql(database(), text);
     }
 
     // The debuff columns of the active-skill table, when the fixture does not carry them yet.
@@ -163,44 +155,10 @@ protected:
 
     // A stage of the stand-in game server's fixtures, as its answer fills the record.
     static SAreaInfo fixtureStage(const std::string& id) {
-        std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/stages.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        Json::Value root;
-        Json::Reader().parse(text.str(), root);
-        const Json::Value& stage = root[id];
-        auto num = [](const Json::Value& v) { return std::stoi(v.asString()); };
         SAreaInfo info;
         info.clear();
-        info.SAreaIndex = static_cast<std::int16_t>(num(stage["SAreaIndex"]));
-        const Json::Value& waves = stage["Waves"];
-        info.waveCount = static_cast<std::int16_t>(waves.size());
-        for (Json::ArrayIndex wi = 0; wi < waves.size(); ++wi) {
-            const Json::Value& wv = waves[wi];
-            SAreaInfo::Wave& w = info.waves[wi];
-            w.MapCCBIIndex = static_cast<std::int16_t>(num(wv["MapCCBIIndex"]));
-            w.IdxPosIdx = static_cast<std::int16_t>(num(wv["IdxPosIdx"]));
-            info.dropRank[wi] = static_cast<std::int16_t>(num(wv["DropRank"]));
-            w.DropInfo_Monster_idx = static_cast<std::int16_t>(num(wv["Drop"][0]));
-            w.DropInfo_drop_type = static_cast<std::int16_t>(num(wv["Drop"][1]));
-            w.DropInfo_drop_value = static_cast<std::int16_t>(num(wv["Drop"][2]));
-            const Json::Value& mobs = wv["Monsters"];
-            info.monsterCount[wi] = static_cast<std::int16_t>(mobs.size());
-            for (Json::ArrayIndex mi = 0; mi < mobs.size(); ++mi) {
-                const Json::Value& e = mobs[mi];
-                SAreaInfo::Monster& m = w.monsters[mi];
-                m.Index = static_cast<std::int16_t>(num(e[0]));
-                m.mobIdx = static_cast<std::int16_t>(num(e[1]));
-                m.MonAttr = static_cast<std::int16_t>(num(e[2]));
-                m.AttackTurn = static_cast<std::int16_t>(num(e[3]));
-                m.WaitTurn = static_cast<std::int16_t>(num(e[4]));
-                m.HP = static_cast<std::uint32_t>(num(e[5]));
-                m.Attack = static_cast<std::uint32_t>(num(e[6]));
-                m.Defense = static_cast<std::uint32_t>(num(e[7]));
-                m.RewardGold = static_cast<std::uint32_t>(num(e[8]));
-                m.RewardExp = static_cast<std::uint32_t>(num(e[9]));
-            }
-        }
+        EXPECT_TRUE(FixtureBattle::stage(ORV_SOURCE_DIR "/tools/gameserver/fixtures/stages.json", id, info))
+            << "no fixture stage " << id;
         return info;
     }
 

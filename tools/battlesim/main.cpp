@@ -70,23 +70,6 @@ std::string option(int argc, char** argv, const std::string& name, const std::st
     return fallback;
 }
 
-bool readDrags(const std::string& path, std::vector<BattlePlayer::Drag>& out) {
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        BattlePlayer::Drag d;
-        if (!(fields >> d.at >> d.column >> d.row >> d.toColumn >> d.toRow))
-            return false;
-        out.push_back(d);
-    }
-    return true;
-}
-
 // The wave, the board's kinds, the monsters' HP and counters and the party HP, one line.
 void printSaved(kvBattleLayer* b) {
     std::printf("battle state: %s\n", BattlePlayer::stateLine(b).c_str());
@@ -182,7 +165,7 @@ BattleRun playBattle(const BattleSetup& setup, const std::function<void(const st
         });
     if (setup.policy != "first-run") {
         std::vector<BattlePlayer::Drag> drags;
-        if (!readDrags(setup.policy, drags)) {
+        if (!BattlePlayer::readDrags(setup.policy, drags)) {
             std::fprintf(stderr, "battlesim: the drag file %s could not be read\n", setup.policy.c_str());
             kvPuzzleFieldLayer::setDefaultPartySource(nullptr);
             run.status = 2;
