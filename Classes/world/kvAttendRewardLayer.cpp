@@ -30,10 +30,6 @@ void show(eng::Node* node, bool shown) {
         node->setVisible(shown);
 }
 
-bool usableFileName(const std::string& name) {
-    return isPlainImageName(name) && name.find('\0') == std::string::npos;
-}
-
 } // namespace
 
 kvAttendRewardLayer::~kvAttendRewardLayer() {
@@ -160,7 +156,7 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
     const int level = dot == std::string::npos ? 1 : std::atoi(value.c_str() + dot + 1);
     kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
     const std::string icon = db->getTableDataByTableNameAndIndex("Resource_card", card, "icon");
-    if (d->cardIcon && usableFileName(icon))
+    if (d->cardIcon && isPlainImageName(icon))
         _ExchangeSprite(d->cardIcon, icon, false);
     const std::string levelText = label("LAB_LEVEL_E") + std::to_string(level);
     if (auto* t = dynamic_cast<eng::TextLabel*>(d->cardLevel))
@@ -171,7 +167,7 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
         ConfigNumber::toInt(db->getTableDataByTableNameAndIndex("UserCardData", card, "Attr1"));
     const std::string frame =
         db->getTableDataByTableNameAndIndex("Resource_card_type", attribute, "small_image");
-    if (d->cardType && usableFileName(frame))
+    if (d->cardType && isPlainImageName(frame))
         _ExchangeSprite(d->cardType, frame, true);
 }
 

@@ -36,11 +36,6 @@ template <class T> bool bindNode(const char* name, const char* member, eng::Node
     return true;
 }
 
-// Names read from the area rows: only plain relative names are opened.
-bool usableName(const std::string& name) {
-    return name.find('\0') == std::string::npos && isPlainImageName(name);
-}
-
 template <class T> void removeAll(std::vector<T*>& nodes) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         (*it)->removeFromParentAndCleanup(true);
@@ -100,7 +95,7 @@ eng::Point kvLargeAreaLayer::mapPoint(int x, int y) const {
 
 kvLargeAreaBtnLayer* kvLargeAreaLayer::addButton(const BAREA_INFO& area, const std::string& file, int z) {
     // An area whose button cannot be read is left off the map.
-    if (!areaLayer_ || !usableName(file))
+    if (!areaLayer_ || !isPlainImageName(file))
         return nullptr;
     auto* button = addLayerFromCCBIReader<kvLargeAreaBtnLayer>(file, areaLayer_, "BAREA_BTN");
     if (!button)
@@ -118,7 +113,7 @@ void kvLargeAreaLayer::addBadge(const BAREA_INFO& area) {
 }
 
 void kvLargeAreaLayer::addArrow(const BAREA_INFO& area) {
-    if (!lineLayer_ || !usableName(area.arrowLengthType))
+    if (!lineLayer_ || !isPlainImageName(area.arrowLengthType))
         return;
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kArrowAtlas);
     eng::Sprite* arrow = eng::Sprite::createWithSpriteFrameName(area.arrowLengthType);

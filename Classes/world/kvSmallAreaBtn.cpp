@@ -128,7 +128,7 @@ void kvSmallAreaBtn::setAreaData(const char* name, int battles, int stamina, con
     setLabel(stamina_, std::to_string(stamina));
     // Names from the stage rows: only plain relative names are opened.
     const std::string file = image ? image : "";
-    if (boss_ && file.find('\0') == std::string::npos && isPlainImageName(file))
+    if (boss_ && isPlainImageName(file))
         _ExchangeSprite(boss_, file, false);
 }
 
