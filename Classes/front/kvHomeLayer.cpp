@@ -11,6 +11,7 @@
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
@@ -51,10 +52,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
+using OptionalNode::setLabel;
 
 std::string countText(int n) {
     return n < 1 ? "0" : std::to_string(n);

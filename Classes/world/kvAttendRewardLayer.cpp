@@ -5,6 +5,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserStatus.h"
+#include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvScreenHelpers.h"
 #include "world/kvAttendRewardMgr.h"
@@ -25,10 +26,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-void show(eng::Node* node, bool shown) {
-    if (node)
-        node->setVisible(shown);
-}
+using OptionalNode::setShown;
 
 } // namespace
 
@@ -135,7 +133,7 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
     DayNodes* d = dayNodes(day);
     if (!d)
         return;
-    show(d->group, true);
+    setShown(d->group, true);
     if (today && d->group && !stamp_) {
         stamp_ = addLayerFromCCBIReader<kvCCBLayer>("COMMON_ATTEND_STAMP.ccbi", d->group, "", false, this,
                                                     true, nullptr);
@@ -146,9 +144,9 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
     }
     if (d->value)
         d->value->setString(valueText(type, value));
-    show(d->cleared, cleared);
+    setShown(d->cleared, cleared);
     for (int k = 1; k <= kKinds; ++k)
-        show(d->kinds[static_cast<std::size_t>(k - 1)], k == type);
+        setShown(d->kinds[static_cast<std::size_t>(k - 1)], k == type);
     if (type != 5)
         return;
     const std::size_t dot = value.rfind('.');
