@@ -10,6 +10,7 @@
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/Base64.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
 #include "framework/kvPopUpMgr.h"
@@ -26,8 +27,6 @@
 
 #include <json/json.h>
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <algorithm>
 
 namespace {
@@ -36,12 +35,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 void setEnabled(eng::MenuItem* item, bool on) {
     if (item)
@@ -76,7 +70,7 @@ kvItemShopLayer::~kvItemShopLayer() {
 bool kvItemShopLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "LAB_TITLE_SSP")) {
+    if (LayoutBinding::sameName(name, "LAB_TITLE_SSP")) {
         if (auto* title = dynamic_cast<eng::TextLabel*>(node))
             title->setString(label("LAB_SHOP_BTN"));
         return true;

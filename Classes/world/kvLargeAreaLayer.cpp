@@ -4,6 +4,7 @@
 #include "data/ConfigNumber.h"
 #include "data/kvCharStatus.h"
 #include "data/kvStaticBAreaDB.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvScreenHelpers.h"
 #include "world/kvEventMgr.h"
@@ -16,8 +17,6 @@
 #include "eng/storage/Settings.h"
 #include "eng/texture/SpriteFrameCache.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <algorithm>
 #include <string>
 
@@ -29,12 +28,7 @@ constexpr int kButtonZ = 1;
 constexpr int kCurrentButtonZ = 2;
 constexpr int kBadgeZ = 3;
 
-template <class T> bool bindNode(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 template <class T> void removeAll(std::vector<T*>& nodes) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
@@ -52,8 +46,7 @@ kvLargeAreaLayer::~kvLargeAreaLayer() {
 }
 
 bool kvLargeAreaLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name &&
-        (bindNode(name, "LINE_LAYER", node, lineLayer_) || bindNode(name, "AREA_LAYER", node, areaLayer_)))
+    if (name && (bind(name, "LINE_LAYER", node, lineLayer_) || bind(name, "AREA_LAYER", node, areaLayer_)))
         return true;
     return kvCCBLayer::onAssignMember(target, name, node);
 }

@@ -11,6 +11,8 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvListBtnMenu.h"
 #include "framework/kvPopUpMgr.h"
@@ -28,8 +30,6 @@
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <string>
 
 namespace {
@@ -43,31 +43,19 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bindNode(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 bool bindLabel(const char* name, const char* member, eng::Node* node, const char* key) {
     eng::TextLabel* fixed = nullptr;
-    if (!bindNode(name, member, node, fixed))
+    if (!bind(name, member, node, fixed))
         return false;
     if (fixed)
         fixed->setString(label(key));
     return true;
 }
 
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
-
-void setShown(eng::Node* node, bool shown) {
-    if (node)
-        node->setVisible(shown);
-}
+using OptionalNode::setLabel;
+using OptionalNode::setShown;
 
 USER_INFO userInfo() {
     USER_INFO info;
@@ -87,18 +75,18 @@ void kvSmallAreaBtn::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
 }
 
 bool kvSmallAreaBtn::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && (bindNode(name, "TXT_AREA_NAME_LS", node, name_) ||
-                 bindNode(name, "TXT_BATTLENUM_GBI", node, battles_) ||
-                 bindNode(name, "TXT_STAMINANUM_GBI", node, stamina_) ||
-                 bindNode(name, "GRA_SAREA_NEW_LSA", node, newMark_) ||
-                 bindNode(name, "GRA_SAREA_CLEAR_LSA", node, clearMark_) ||
-                 bindNode(name, "GRA_SAREA_ATTRIBUTE_LSA", node, boss_) ||
-                 bindNode(name, "MENU_REWARDINFO_LSA", node, rewardMenu_) ||
-                 bindLabel(name, "LAB_BATTLE_GBI", node, "LAB_STAGENUM_PSR") ||
-                 bindLabel(name, "LAB_STAMINA_GBI", node, "LAB_STAMINA_PSR") ||
-                 bindLabel(name, "LAB_MONSTER_ATTR_LSA", node, "LAB_MONSTER_ATTR") ||
-                 bindLabel(name, "LAB_REWARDINFO1", node, "LAB_REWARDINFO1") ||
-                 bindLabel(name, "LAB_REWARDINFO2", node, "LAB_REWARDINFO2")))
+    if (name &&
+        (bind(name, "TXT_AREA_NAME_LS", node, name_) || bind(name, "TXT_BATTLENUM_GBI", node, battles_) ||
+         bind(name, "TXT_STAMINANUM_GBI", node, stamina_) ||
+         bind(name, "GRA_SAREA_NEW_LSA", node, newMark_) ||
+         bind(name, "GRA_SAREA_CLEAR_LSA", node, clearMark_) ||
+         bind(name, "GRA_SAREA_ATTRIBUTE_LSA", node, boss_) ||
+         bind(name, "MENU_REWARDINFO_LSA", node, rewardMenu_) ||
+         bindLabel(name, "LAB_BATTLE_GBI", node, "LAB_STAGENUM_PSR") ||
+         bindLabel(name, "LAB_STAMINA_GBI", node, "LAB_STAMINA_PSR") ||
+         bindLabel(name, "LAB_MONSTER_ATTR_LSA", node, "LAB_MONSTER_ATTR") ||
+         bindLabel(name, "LAB_REWARDINFO1", node, "LAB_REWARDINFO1") ||
+         bindLabel(name, "LAB_REWARDINFO2", node, "LAB_REWARDINFO2")))
         return true;
     return kvListButtonLayer::onAssignMember(target, name, node);
 }
