@@ -1,9 +1,7 @@
 #include "shop/kvItemShopLayer.h"
 
-#include "data/CHAR_INFO.h"
 #include "data/ConfigNumber.h"
 #include "data/USER_INFO.h"
-#include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
@@ -19,6 +17,7 @@
 #include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
 #include "platform/tessel/Payment.h"
+#include "shop/StaminaRefill.h"
 #include "shop/kvVozSellLayer.h"
 
 #include "eng/node/MenuItem.h"
@@ -291,32 +290,20 @@ void kvItemShopLayer::TryToChargeStamina() {
 
 void kvItemShopLayer::ChargeStamina(float) {
     const USER_INFO info = userInfo();
-    CHAR_INFO hero;
-    if (kvCharStatus* current = kvUserStatus::Instance()->GetCurrentChar())
-        current->getCharInfo(hero);
-    bool ok = false;
-    int exception = 0;
-    try {
-        ok = kvNetworkSender::Instance()->SendRestoreStaminaUseVoz(info.accountId, hero.charId);
-    } catch (kvException e) {
-        exception = e;
-    }
+    const StaminaRefill::Answer answer = StaminaRefill::send(info);
     hideProgress();
-    if (!ok) {
-        if (exception != 0 && exception != kvException_NETWORK_FAIL) {
+    if (!answer.accepted) {
+        if (answer.exception != 0 && answer.exception != kvException_NETWORK_FAIL) {
             s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(),
                         this, eng_callfunc_selector(kvItemShopLayer::restartApp), nullptr);
             return;
         }
-        requestFailed(exception == kvException_NETWORK_FAIL,
+        requestFailed(answer.exception == kvException_NETWORK_FAIL,
                       eng_callfunc_selector(kvItemShopLayer::TryToChargeStamina));
         return;
     }
-    kvUserStatus* user = kvUserStatus::Instance();
     const int price = ConfigNumber::readInt("STAMINA_FULL_VOZ");
-    if (info.voz - price >= 0)
-        user->voz() = info.voz - price;
-    user->SetStamina(info.maxStamina);
+    StaminaRefill::apply(info, price);
     showPopupChargeStaminaSuccess();
     const USER_INFO after = userInfo();
     if (after.stamina >= after.maxStamina)

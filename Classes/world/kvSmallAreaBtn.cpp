@@ -1,11 +1,9 @@
 #include "world/kvSmallAreaBtn.h"
 
 #include "cards/kvCardDetailLayer.h"
-#include "data/CHAR_INFO.h"
 #include "data/ConfigNumber.h"
 #include "data/SAREA_INFO.h"
 #include "data/USER_INFO.h"
-#include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
@@ -20,6 +18,7 @@
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
+#include "shop/StaminaRefill.h"
 #include "social/kvFriendSelectLayer.h"
 #include "social/kvUserHelperMgr.h"
 #include "world/kvEventMgr.h"
@@ -287,31 +286,21 @@ void kvSmallAreaBtn::cbGotoVozShop() {
 
 void kvSmallAreaBtn::chargeStamina(float) {
     const USER_INFO info = userInfo();
-    CHAR_INFO hero;
-    kvCharStatus::Instance()->getCharInfo(hero);
     const int price = ConfigNumber::readInt("STAMINA_FULL_VOZ");
-    bool ok = false;
-    int exception = 0;
-    try {
-        ok = kvNetworkSender::Instance()->SendRestoreStaminaUseVoz(info.accountId, hero.charId);
-    } catch (kvException e) {
-        exception = e;
-    }
+    const StaminaRefill::Answer answer = StaminaRefill::send(info);
     hideProgress();
     setRowTouches(true);
-    if (ok) {
+    if (answer.accepted) {
+        StaminaRefill::apply(info, price);
         kvUserStatus* user = kvUserStatus::Instance();
-        if (info.voz - price >= 0)
-            user->voz() = info.voz - price;
-        user->SetStamina(info.maxStamina);
         eng::Log::emit("quest", "stamina refilled: Voz " + std::to_string(info.voz) + " -> " +
                                     std::to_string(static_cast<int>(user->voz())) + ", stamina " +
                                     std::to_string(user->getStamina()));
         showPopupChargeStaminaSuccess();
         return;
     }
-    if (exception != 0)
-        failurePopup(exception == kvException_NETWORK_FAIL);
+    if (answer.exception != 0)
+        failurePopup(answer.exception == kvException_NETWORK_FAIL);
     else
         failurePopup(kvNetworkSender::Instance()->getLastResultCode() == 0);
 }
