@@ -255,9 +255,12 @@ void kvItemShopLayer::setSlotBuyByLimit() {
     setEnabled(slotBuy_, userInfo().cardSlot < ConfigNumber::readInt("MAXIMUM_ACCOUNT_CARD_SLOT"));
 }
 
-void kvItemShopLayer::requestFailed(bool transport, eng::SEL_CallFunc retry) {
-    const bool answered = !transport && kvNetworkSender::Instance()->getLastResultCode() != 0;
-    if (answered)
+void kvItemShopLayer::requestFailed(int exception, eng::SEL_CallFunc retry) {
+    // A transport failure asks again; any other exception, or a refusal the server gave a
+    // result for, restarts.
+    const bool restart = exception != 0 ? exception != kvException_NETWORK_FAIL
+                                        : kvNetworkSender::Instance()->getLastResultCode() != 0;
+    if (restart)
         s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
                     eng_callfunc_selector(kvItemShopLayer::restartApp), nullptr);
     else
@@ -293,13 +296,7 @@ void kvItemShopLayer::ChargeStamina(float) {
     const StaminaRefill::Answer answer = StaminaRefill::send(info);
     hideProgress();
     if (!answer.accepted) {
-        if (answer.exception != 0 && answer.exception != kvException_NETWORK_FAIL) {
-            s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(),
-                        this, eng_callfunc_selector(kvItemShopLayer::restartApp), nullptr);
-            return;
-        }
-        requestFailed(answer.exception == kvException_NETWORK_FAIL,
-                      eng_callfunc_selector(kvItemShopLayer::TryToChargeStamina));
+        requestFailed(answer.exception, eng_callfunc_selector(kvItemShopLayer::TryToChargeStamina));
         return;
     }
     const int price = ConfigNumber::readInt("STAMINA_FULL_VOZ");
@@ -348,13 +345,7 @@ void kvItemShopLayer::ExtendSlot(float) {
     hideProgress();
     if (!ok) {
         setEnabled(slotBuy_, true);
-        if (exception != 0 && exception != kvException_NETWORK_FAIL) {
-            s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(),
-                        this, eng_callfunc_selector(kvItemShopLayer::restartApp), nullptr);
-            return;
-        }
-        requestFailed(exception == kvException_NETWORK_FAIL,
-                      eng_callfunc_selector(kvItemShopLayer::TryToExtendSlot));
+        requestFailed(exception, eng_callfunc_selector(kvItemShopLayer::TryToExtendSlot));
         return;
     }
     showPopupExtendSlotSuccess();
