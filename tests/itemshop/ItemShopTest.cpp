@@ -137,6 +137,15 @@ protected:
         const char* name = shop()->getAnimationManager()->getRunningSequenceName();
         return name ? name : "";
     }
+    // The two paid requests: the stamina refill and the card-slot extension, by their buttons.
+    struct PaidRoad {
+        eng::MenuItem* button;
+        void (kvItemShopLayer::*press)(eng::Ref*);
+    };
+    std::vector<PaidRoad> paidRoads() {
+        return {{shop()->getStaminaBuyButton(), &kvItemShopLayer::pressedChargeStaminaBtn},
+                {shop()->getSlotBuyButton(), &kvItemShopLayer::pressedExtendSlotBtn}};
+    }
 
     PlayerEnv env;
     AppHarness harness;
@@ -373,12 +382,7 @@ TEST_F(ItemShop, PaidRequestsOnAStoppedServer) {
     kvUserStatus::Instance()->SetStamina(3);
     const USER_INFO before = user();
     env.server.reset();
-    struct Road {
-        eng::MenuItem* button;
-        void (kvItemShopLayer::*press)(eng::Ref*);
-    };
-    for (const Road& road : {Road{shop()->getStaminaBuyButton(), &kvItemShopLayer::pressedChargeStaminaBtn},
-                             Road{shop()->getSlotBuyButton(), &kvItemShopLayer::pressedExtendSlotBtn}}) {
+    for (const PaidRoad& road : paidRoads()) {
         (shop()->*road.press)(road.button);
         harness.advance(0.2);
         EXPECT_EQ(contents(), "The request failed. Try again?");
@@ -441,12 +445,7 @@ TEST_F(ItemShopUnreadable, UnreadablePaidAnswersOfferNoRetry) {
     enterShop();
     kvUserStatus::Instance()->SetStamina(3);
     const USER_INFO before = user();
-    struct Road {
-        eng::MenuItem* button;
-        void (kvItemShopLayer::*press)(eng::Ref*);
-    };
-    for (const Road& road : {Road{shop()->getStaminaBuyButton(), &kvItemShopLayer::pressedChargeStaminaBtn},
-                             Road{shop()->getSlotBuyButton(), &kvItemShopLayer::pressedExtendSlotBtn}}) {
+    for (const PaidRoad& road : paidRoads()) {
         (shop()->*road.press)(road.button);
         harness.advance(0.2);
         EXPECT_EQ(contents(), "The connection was lost. Please start again.");
