@@ -1,4 +1,5 @@
 #include "data/kvUpdateLayer.h"
+#include "data/InstalledVersion.h"
 
 #include "data/GameFiles.h"
 #include "data/VersionCheck.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-const char* const kDefaultVersion = "2.6.0";
 const float kSceneFade = 0.2f;
 
 std::string label(const char* key) {
@@ -174,7 +174,7 @@ void kvUpdateLayer::checkVersion() {
             error_occured("ERROR", "version.json can not parse : " + errors, retry);
             return;
         }
-        const std::string local = eng::Settings::getInstance()->getStringForKey("version", kDefaultVersion);
+        const std::string local = InstalledVersion::read();
         if (VersionCheck(local, server)) {
             targetVersion_ = server;
             setText(UPDATE_TEXT_STATUS, "Try to get file list from version : " + server);
@@ -562,7 +562,7 @@ void kvUpdateLayer::updateComplete(float) {
     }
     closeStep_ = 7;
     eng::Settings* settings = eng::Settings::getInstance();
-    settings->setStringForKey("version", targetVersion_);
+    settings->setStringForKey(InstalledVersion::kSetting, targetVersion_);
     settings->flush();
     runAnimation("CLOSE");
 }

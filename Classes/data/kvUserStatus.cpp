@@ -1,4 +1,5 @@
 #include "data/kvUserStatus.h"
+#include "data/InstalledVersion.h"
 
 #include "battle/kvBattleRecoverMgr.h"
 
@@ -28,7 +29,6 @@
 #include "world/kvRewardMgr.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -478,9 +478,7 @@ bool kvUserStatus::isHttpsBase(const std::string& base) {
 
 bool kvUserStatus::processGameConfig() {
     m_clientOS = 2;
-    char fallback[32];
-    std::snprintf(fallback, sizeof fallback, "%d.%d.%d", 2, 6, 0);
-    const std::string version = eng::Settings::getInstance()->getStringForKey("version", fallback);
+    const std::string version = InstalledVersion::read();
     try {
         if (!kvNetworkSender::Instance()->SendVersionCheckNew(m_clientOS, version, "ORIGIN"))
             return false;

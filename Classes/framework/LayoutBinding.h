@@ -3,6 +3,7 @@
 #include "eng/base/Selectors.h"
 
 #include <span>
+#include <string>
 
 namespace eng {
 class Node;
@@ -23,6 +24,11 @@ template <class T> bool bind(const char* name, const char* member, eng::Node* no
         return false;
     out = dynamic_cast<T*>(node);
     return true;
+}
+
+// The same for a member name put together at run time (numbered slots).
+template <class T> bool bind(const char* name, const std::string& member, eng::Node* node, T*& out) {
+    return bind(name, member.c_str(), node, out);
 }
 
 struct Selector {

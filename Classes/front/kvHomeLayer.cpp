@@ -11,6 +11,7 @@
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
@@ -51,15 +52,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
-
-// A file name from a database row: relative, without "..", a leading separator or a NUL.
-bool usableFileName(const std::string& name) {
-    return isPlainImageName(name) && name.find('\0') == std::string::npos;
-}
+using OptionalNode::setLabel;
 
 std::string countText(int n) {
     return n < 1 ? "0" : std::to_string(n);
@@ -208,7 +201,7 @@ void kvHomeLayer::updateChracterUsingScenarioInfo() {
     const int areaOrder = progress.areaOrder;
     const std::string bg =
         db->getTableDataByTableNameAndIndex("Resource_Home_Person", mapArea > 0 ? mapArea : 1, "bg");
-    if (bgParent_ && usableFileName(bg)) {
+    if (bgParent_ && isPlainImageName(bg)) {
         if (eng::Sprite* sprite = eng::Sprite::create(bg)) {
             sprite->setAnchorPoint(eng::Point(0, 0));
             bgParent_->addChild(sprite);
@@ -216,7 +209,7 @@ void kvHomeLayer::updateChracterUsingScenarioInfo() {
     }
     const std::string figure =
         db->getTableDataByTableNameAndIndex("Resource_Home_Person", areaOrder > 0 ? areaOrder : 1, "dazo");
-    if (characterParent_ && usableFileName(figure)) {
+    if (characterParent_ && isPlainImageName(figure)) {
         eng::AnimationManager* manager = nullptr;
         if (eng::Node* root = kvLayoutLoading::readLayout(figure, "", nullptr, manager))
             kvLayoutLoading::attach(root, manager, characterParent_, true, this, true);

@@ -1,6 +1,7 @@
 #include "front/kvOptionLayer.h"
 
 #include "data/CONFIG_INFO.h"
+#include "data/InstalledVersion.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
@@ -27,8 +28,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
-
 namespace {
 
 std::string label(const char* key) {
@@ -37,12 +36,6 @@ std::string label(const char* key) {
 
 std::string gameId() {
     return eng::Settings::getInstance()->getStringForKey("UniqueID", "0");
-}
-
-std::string defaultVersion() {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d", 2, 6, 0);
-    return text;
 }
 
 // Member name -> label key of the captions the layout leaves empty.
@@ -114,7 +107,7 @@ bool kvOptionLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node)
     }
     if (strcasecmp(name, "TXT_PRESENT_SEO") == 0) {
         if ((version_ = dynamic_cast<eng::TextLabel*>(node)))
-            version_->setString(eng::Settings::getInstance()->getStringForKey("version", defaultVersion()));
+            version_->setString(InstalledVersion::read());
         return version_ != nullptr;
     }
     if (strcasecmp(name, "BTN_COUPON_SEO") == 0)

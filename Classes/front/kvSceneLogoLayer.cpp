@@ -1,5 +1,6 @@
 #include "front/kvSceneLogoLayer.h"
 
+#include "data/InstalledVersion.h"
 #include "data/VersionCheck.h"
 #include "data/kvException.h"
 #include "data/kvPlayerStateLink.h"
@@ -20,19 +21,12 @@
 #include "eng/base/Log.h"
 #include "eng/storage/Settings.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace {
 
 std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-std::string defaultVersion() {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d", 2, 6, 0);
-    return text;
 }
 
 void trace(const std::string& text) {
@@ -129,7 +123,7 @@ bool kvSceneLogoLayer::network_checkVersion() {
             return false;
         }
         eng::Settings* settings = eng::Settings::getInstance();
-        const std::string local = settings->getStringForKey("version", defaultVersion());
+        const std::string local = InstalledVersion::read();
         const bool due = VersionCheck(local, server);
         settings->setIntegerForKey("gotoUpdate", due ? 1 : 0);
         settings->flush();

@@ -5,6 +5,7 @@
 #include "front/kvTransferInputLayer.h"
 #include "front/kvTransferOutputLayer.h"
 
+#include "data/InstalledVersion.h"
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
@@ -37,18 +38,11 @@
 #include <strings.h>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
 std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-std::string defaultVersion() {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d", 2, 6, 0);
-    return text;
 }
 
 eng::Settings* settings() {
@@ -137,7 +131,7 @@ void kvTitleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
             gameIdCaption_->setVisible(false);
     }
     if (version_)
-        version_->setString(settings()->getStringForKey("version", defaultVersion()));
+        version_->setString(InstalledVersion::read());
 }
 
 void kvTitleLayer::completedAnimationSequenceNamed(const char* name) {

@@ -4,10 +4,10 @@
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "front/PopupEditBox.h"
+#include "front/PopupPress.h"
 #include "front/kvOptionLayer.h"
 
 #include "eng/base/Utf8.h"
-#include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
 
 #include <strings.h>
@@ -86,11 +86,8 @@ void kvTransferSetupLayer::pressedOkBtn(eng::Ref* sender) {
     updateNotice();
     if (eng::Utf8::length(password_) < kShortestPassword)
         return;
-    auto* item = dynamic_cast<eng::MenuItem*>(sender);
-    if (item && !item->isEnabled())
+    if (!PopupPress::take(sender))
         return;
-    if (item)
-        item->setEnabled(false);
     if (owner_)
         owner_->paymentRegisterMigrationPassword(password_);
 }

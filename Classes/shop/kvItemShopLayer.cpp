@@ -1,15 +1,14 @@
 #include "shop/kvItemShopLayer.h"
 
-#include "data/CHAR_INFO.h"
 #include "data/ConfigNumber.h"
 #include "data/USER_INFO.h"
-#include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/Base64.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvDeploymentConfig.h"
 #include "framework/kvPopUpMgr.h"
@@ -18,6 +17,7 @@
 #include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
 #include "platform/tessel/Payment.h"
+#include "shop/StaminaRefill.h"
 #include "shop/kvVozSellLayer.h"
 
 #include "eng/node/MenuItem.h"
@@ -25,8 +25,6 @@
 #include "eng/storage/Settings.h"
 
 #include <json/json.h>
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
 
@@ -36,12 +34,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 void setEnabled(eng::MenuItem* item, bool on) {
     if (item)
@@ -76,7 +69,7 @@ kvItemShopLayer::~kvItemShopLayer() {
 bool kvItemShopLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "LAB_TITLE_SSP")) {
+    if (LayoutBinding::sameName(name, "LAB_TITLE_SSP")) {
         if (auto* title = dynamic_cast<eng::TextLabel*>(node))
             title->setString(label("LAB_SHOP_BTN"));
         return true;
@@ -262,9 +255,12 @@ void kvItemShopLayer::setSlotBuyByLimit() {
     setEnabled(slotBuy_, userInfo().cardSlot < ConfigNumber::readInt("MAXIMUM_ACCOUNT_CARD_SLOT"));
 }
 
-void kvItemShopLayer::requestFailed(bool transport, eng::SEL_CallFunc retry) {
-    const bool answered = !transport && kvNetworkSender::Instance()->getLastResultCode() != 0;
-    if (answered)
+void kvItemShopLayer::requestFailed(int exception, eng::SEL_CallFunc retry) {
+    // A transport failure asks again; any other exception, or a refusal the server gave a
+    // result for, restarts.
+    const bool restart = exception != 0 ? exception != kvException_NETWORK_FAIL
+                                        : kvNetworkSender::Instance()->getLastResultCode() != 0;
+    if (restart)
         s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
                     eng_callfunc_selector(kvItemShopLayer::restartApp), nullptr);
     else
@@ -297,32 +293,14 @@ void kvItemShopLayer::TryToChargeStamina() {
 
 void kvItemShopLayer::ChargeStamina(float) {
     const USER_INFO info = userInfo();
-    CHAR_INFO hero;
-    if (kvCharStatus* current = kvUserStatus::Instance()->GetCurrentChar())
-        current->getCharInfo(hero);
-    bool ok = false;
-    int exception = 0;
-    try {
-        ok = kvNetworkSender::Instance()->SendRestoreStaminaUseVoz(info.accountId, hero.charId);
-    } catch (kvException e) {
-        exception = e;
-    }
+    const StaminaRefill::Answer answer = StaminaRefill::send(info);
     hideProgress();
-    if (!ok) {
-        if (exception != 0 && exception != kvException_NETWORK_FAIL) {
-            s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(),
-                        this, eng_callfunc_selector(kvItemShopLayer::restartApp), nullptr);
-            return;
-        }
-        requestFailed(exception == kvException_NETWORK_FAIL,
-                      eng_callfunc_selector(kvItemShopLayer::TryToChargeStamina));
+    if (!answer.accepted) {
+        requestFailed(answer.exception, eng_callfunc_selector(kvItemShopLayer::TryToChargeStamina));
         return;
     }
-    kvUserStatus* user = kvUserStatus::Instance();
     const int price = ConfigNumber::readInt("STAMINA_FULL_VOZ");
-    if (info.voz - price >= 0)
-        user->voz() = info.voz - price;
-    user->SetStamina(info.maxStamina);
+    StaminaRefill::apply(info, price);
     showPopupChargeStaminaSuccess();
     const USER_INFO after = userInfo();
     if (after.stamina >= after.maxStamina)
@@ -367,13 +345,7 @@ void kvItemShopLayer::ExtendSlot(float) {
     hideProgress();
     if (!ok) {
         setEnabled(slotBuy_, true);
-        if (exception != 0 && exception != kvException_NETWORK_FAIL) {
-            s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(),
-                        this, eng_callfunc_selector(kvItemShopLayer::restartApp), nullptr);
-            return;
-        }
-        requestFailed(exception == kvException_NETWORK_FAIL,
-                      eng_callfunc_selector(kvItemShopLayer::TryToExtendSlot));
+        requestFailed(exception, eng_callfunc_selector(kvItemShopLayer::TryToExtendSlot));
         return;
     }
     showPopupExtendSlotSuccess();

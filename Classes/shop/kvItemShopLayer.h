@@ -91,8 +91,9 @@ public:
 private:
     void chooseTab(int tab);
     void okPopup(const char* title, const char* contents, eng::SEL_CallFunc ok);
-    // The failure table of the two paid requests; retry is the road's Try step.
-    void requestFailed(bool transport, eng::SEL_CallFunc retry);
+    // The failure table of the two paid requests, from the kvException caught (0: none); retry is
+    // the road's Try step.
+    void requestFailed(int exception, eng::SEL_CallFunc retry);
     void historyStep(float);
     void setSlotBuyByLimit();
 

@@ -1,6 +1,7 @@
 #include "shop/kvVozBtn.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvCCBIScene.h"
 #include "framework/kvListBtnMenu.h"
 #include "framework/kvPopUpMgr.h"
@@ -11,20 +12,13 @@
 #include "eng/director/Director.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 namespace {
 
 std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 void popup(eng::Ref* target, const char* title, const char* contents, eng::SEL_CallFunc ok) {
     s_ShowPopup(label(contents).c_str(), label(title).c_str(), target, ok, nullptr);

@@ -5,6 +5,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserStatus.h"
+#include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvScreenHelpers.h"
 #include "world/kvAttendRewardMgr.h"
@@ -25,14 +26,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-void show(eng::Node* node, bool shown) {
-    if (node)
-        node->setVisible(shown);
-}
-
-bool usableFileName(const std::string& name) {
-    return isPlainImageName(name) && name.find('\0') == std::string::npos;
-}
+using OptionalNode::setShown;
 
 } // namespace
 
@@ -139,7 +133,7 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
     DayNodes* d = dayNodes(day);
     if (!d)
         return;
-    show(d->group, true);
+    setShown(d->group, true);
     if (today && d->group && !stamp_) {
         stamp_ = addLayerFromCCBIReader<kvCCBLayer>("COMMON_ATTEND_STAMP.ccbi", d->group, "", false, this,
                                                     true, nullptr);
@@ -150,9 +144,9 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
     }
     if (d->value)
         d->value->setString(valueText(type, value));
-    show(d->cleared, cleared);
+    setShown(d->cleared, cleared);
     for (int k = 1; k <= kKinds; ++k)
-        show(d->kinds[static_cast<std::size_t>(k - 1)], k == type);
+        setShown(d->kinds[static_cast<std::size_t>(k - 1)], k == type);
     if (type != 5)
         return;
     const std::size_t dot = value.rfind('.');
@@ -160,7 +154,7 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
     const int level = dot == std::string::npos ? 1 : std::atoi(value.c_str() + dot + 1);
     kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
     const std::string icon = db->getTableDataByTableNameAndIndex("Resource_card", card, "icon");
-    if (d->cardIcon && usableFileName(icon))
+    if (d->cardIcon && isPlainImageName(icon))
         _ExchangeSprite(d->cardIcon, icon, false);
     const std::string levelText = label("LAB_LEVEL_E") + std::to_string(level);
     if (auto* t = dynamic_cast<eng::TextLabel*>(d->cardLevel))
@@ -171,7 +165,7 @@ void kvAttendRewardLayer::SetDay(int day, const std::string& value, int type, bo
         ConfigNumber::toInt(db->getTableDataByTableNameAndIndex("UserCardData", card, "Attr1"));
     const std::string frame =
         db->getTableDataByTableNameAndIndex("Resource_card_type", attribute, "small_image");
-    if (d->cardType && usableFileName(frame))
+    if (d->cardType && isPlainImageName(frame))
         _ExchangeSprite(d->cardType, frame, true);
 }
 

@@ -6,8 +6,7 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/NineSliceSprite.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
+#include "framework/LayoutBinding.h"
 
 #include <algorithm>
 #include <string>
@@ -18,12 +17,7 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bindNode(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 } // namespace
 
@@ -39,10 +33,9 @@ std::string kvLargeAreaBtnLayer::remainTimeText(long seconds, bool atLeastOneMin
 }
 
 bool kvLargeAreaBtnLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name &&
-        (bindNode(name, "BTN_AREA_SELECT", node, select_) || bindNode(name, "BTN_AREA_MENU", node, menu_) ||
-         bindNode(name, "TXT_AREA_NUM_LA", node, number_) || bindNode(name, "TXT_AREANAME_LA", node, name_) ||
-         bindNode(name, "LAB_TIP_LA", node, tip_) || bindNode(name, "GRA_BG", node, background_)))
+    if (name && (bind(name, "BTN_AREA_SELECT", node, select_) || bind(name, "BTN_AREA_MENU", node, menu_) ||
+                 bind(name, "TXT_AREA_NUM_LA", node, number_) || bind(name, "TXT_AREANAME_LA", node, name_) ||
+                 bind(name, "LAB_TIP_LA", node, tip_) || bind(name, "GRA_BG", node, background_)))
         return true;
     return kvCCBLayer::onAssignMember(target, name, node);
 }

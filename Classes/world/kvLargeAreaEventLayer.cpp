@@ -1,6 +1,7 @@
 #include "world/kvLargeAreaEventLayer.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvScreenHelpers.h"
 #include "world/kvEventMgr.h"
 #include "world/kvLargeAreaBtnLayer.h"
@@ -9,24 +10,16 @@
 #include "eng/node/TextLabel.h"
 #include "eng/storage/FileUtils.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 namespace {
 
-template <class T> bool bindNode(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 } // namespace
 
 bool kvLargeAreaEventLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name &&
-        (bindNode(name, "TXT_TIME_LAE", node, time_) || bindNode(name, "GRA_EVENT_LAE", node, image_)))
+    if (name && (bind(name, "TXT_TIME_LAE", node, time_) || bind(name, "GRA_EVENT_LAE", node, image_)))
         return true;
-    if (name && bindNode(name, "LAB_TIME_LAE", node, caption_)) {
+    if (name && bind(name, "LAB_TIME_LAE", node, caption_)) {
         if (caption_)
             caption_->setString(kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_REMAIN_LABEL"));
         return true;

@@ -4,6 +4,7 @@
 #include "data/ConfigNumber.h"
 #include "data/kvCharStatus.h"
 #include "data/kvStaticBAreaDB.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvScreenHelpers.h"
 #include "world/kvEventMgr.h"
@@ -16,8 +17,6 @@
 #include "eng/storage/Settings.h"
 #include "eng/texture/SpriteFrameCache.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <algorithm>
 #include <string>
 
@@ -29,17 +28,7 @@ constexpr int kButtonZ = 1;
 constexpr int kCurrentButtonZ = 2;
 constexpr int kBadgeZ = 3;
 
-template <class T> bool bindNode(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
-
-// Names read from the area rows: only plain relative names are opened.
-bool usableName(const std::string& name) {
-    return name.find('\0') == std::string::npos && isPlainImageName(name);
-}
+using LayoutBinding::bind;
 
 template <class T> void removeAll(std::vector<T*>& nodes) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
@@ -57,8 +46,7 @@ kvLargeAreaLayer::~kvLargeAreaLayer() {
 }
 
 bool kvLargeAreaLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name &&
-        (bindNode(name, "LINE_LAYER", node, lineLayer_) || bindNode(name, "AREA_LAYER", node, areaLayer_)))
+    if (name && (bind(name, "LINE_LAYER", node, lineLayer_) || bind(name, "AREA_LAYER", node, areaLayer_)))
         return true;
     return kvCCBLayer::onAssignMember(target, name, node);
 }
@@ -100,7 +88,7 @@ eng::Point kvLargeAreaLayer::mapPoint(int x, int y) const {
 
 kvLargeAreaBtnLayer* kvLargeAreaLayer::addButton(const BAREA_INFO& area, const std::string& file, int z) {
     // An area whose button cannot be read is left off the map.
-    if (!areaLayer_ || !usableName(file))
+    if (!areaLayer_ || !isPlainImageName(file))
         return nullptr;
     auto* button = addLayerFromCCBIReader<kvLargeAreaBtnLayer>(file, areaLayer_, "BAREA_BTN");
     if (!button)
@@ -118,7 +106,7 @@ void kvLargeAreaLayer::addBadge(const BAREA_INFO& area) {
 }
 
 void kvLargeAreaLayer::addArrow(const BAREA_INFO& area) {
-    if (!lineLayer_ || !usableName(area.arrowLengthType))
+    if (!lineLayer_ || !isPlainImageName(area.arrowLengthType))
         return;
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kArrowAtlas);
     eng::Sprite* arrow = eng::Sprite::createWithSpriteFrameName(area.arrowLengthType);

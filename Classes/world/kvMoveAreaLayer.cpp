@@ -15,6 +15,8 @@
 #include "data/kvUserCardData.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -36,8 +38,6 @@
 #include "eng/storage/Settings.h"
 #include "eng/ui/ScrollView.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -55,22 +55,8 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bindMember(const char* name, const std::string& member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
-
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
-
-void setShown(eng::Node* node, bool shown) {
-    if (node)
-        node->setVisible(shown);
-}
+using OptionalNode::setLabel;
+using OptionalNode::setShown;
 
 // Slots 1 and 5 are named as images, the three between as sprites.
 std::string iconMember(int slot) {
@@ -137,51 +123,51 @@ bool kvMoveAreaLayer::onAssignMember(eng::Ref* target, const char* name, eng::No
     for (int i = 0; i < kDecks; ++i) {
         const std::string n = std::to_string(i + 1);
         const auto at = static_cast<std::size_t>(i);
-        if (bindMember(name, "BTN_DECK" + n + "_GDI", node, deckButtons_[at]) ||
-            bindMember(name, iconMember(i), node, icons_[at]) ||
-            bindMember(name, "SPR_CICON" + n + "_TYPE_GHI", node, marks_[at]) ||
-            bindMember(name, "TXT_CICON" + n + "_LEVEL_GHI", node, levels_[at]))
+        if (LayoutBinding::bind(name, "BTN_DECK" + n + "_GDI", node, deckButtons_[at]) ||
+            LayoutBinding::bind(name, iconMember(i), node, icons_[at]) ||
+            LayoutBinding::bind(name, "SPR_CICON" + n + "_TYPE_GHI", node, marks_[at]) ||
+            LayoutBinding::bind(name, "TXT_CICON" + n + "_LEVEL_GHI", node, levels_[at]))
             return true;
     }
     static const char* const kTabs[] = {"NORMAL", "SPECIAL", "TECH"};
     for (std::size_t t = 0; t < 3; ++t)
-        if (bindMember(name, std::string("BTN_") + kTabs[t] + "_CATE_GQM", node, tabButtons_[t]) ||
-            bindMember(name, std::string("MENU_") + kTabs[t] + "_CATE_GQM", node, tabMenus_[t]))
+        if (LayoutBinding::bind(name, std::string("BTN_") + kTabs[t] + "_CATE_GQM", node, tabButtons_[t]) ||
+            LayoutBinding::bind(name, std::string("MENU_") + kTabs[t] + "_CATE_GQM", node, tabMenus_[t]))
             return true;
     eng::TextLabel* fixed = nullptr;
-    if (bindMember(name, "LAB_HELPER_GHL", node, fixed)) {
+    if (LayoutBinding::bind(name, "LAB_HELPER_GHL", node, fixed)) {
         setLabel(fixed, label("LAB_HELPER_SELECT"));
         return true;
     }
-    if (bindMember(name, "LAB_DECK_INFO_GDI", node, fixed)) {
+    if (LayoutBinding::bind(name, "LAB_DECK_INFO_GDI", node, fixed)) {
         setLabel(fixed, label("LAB_FINAL_DECK"));
         return true;
     }
-    if (bindMember(name, "LAB_LEADERSKILL_GDI", node, fixed)) {
+    if (LayoutBinding::bind(name, "LAB_LEADERSKILL_GDI", node, fixed)) {
         setLabel(fixed, label("LAB_LEADERSKILL_GLS"));
         return true;
     }
-    if (bindMember(name, "LAB_HLEADERSKILL_GDI", node, fixed)) {
+    if (LayoutBinding::bind(name, "LAB_HLEADERSKILL_GDI", node, fixed)) {
         setLabel(fixed, label("LAB_HELPER_LEADERSKILL"));
         return true;
     }
     eng::MenuItem* arrow = nullptr;
-    return bindMember(name, "fogSprite", node, fog_) ||
-           bindMember(name, "GROUP_SPECIAL", node, specialLock_) ||
-           bindMember(name, "GROUP_TECH_BTN", node, techGroup_) ||
-           bindMember(name, "TXT_AREANAME_GSL", node, openAreaName_) ||
-           bindMember(name, "TABLIST_SAREA_GSL", node, stageList_) ||
-           bindMember(name, "BTN_LEFTARROW_GDI", node, arrow) ||
-           bindMember(name, "BTN_RIGHTARROW_GDI", node, arrow) ||
-           bindMember(name, "BTN_BATTLE_START_GHI", node, startButton_) ||
-           bindMember(name, "TXT_SAREANAME_GDI", node, stageName_) ||
-           bindMember(name, "TXT_AREANAME_GDI", node, areaName_) ||
-           bindMember(name, "TXT_LEADERSKILL_GDI", node, leaderSkill_) ||
-           bindMember(name, "TXT_LEADERSKILL_DESC_GDI", node, leaderSkillDesc_) ||
-           bindMember(name, "TXT_HLEADERSKILL_GDI", node, helperSkill_) ||
-           bindMember(name, "TXT_HLEADERSKILL_DESC_GDI", node, helperSkillDesc_) ||
-           bindMember(name, "TXT_HLEADERSKILL_NO_GDI", node, helperSkillNo_) ||
-           bindMember(name, "TXT_SORT_INFO_SQH", node, sortInfo_) ||
+    return LayoutBinding::bind(name, "fogSprite", node, fog_) ||
+           LayoutBinding::bind(name, "GROUP_SPECIAL", node, specialLock_) ||
+           LayoutBinding::bind(name, "GROUP_TECH_BTN", node, techGroup_) ||
+           LayoutBinding::bind(name, "TXT_AREANAME_GSL", node, openAreaName_) ||
+           LayoutBinding::bind(name, "TABLIST_SAREA_GSL", node, stageList_) ||
+           LayoutBinding::bind(name, "BTN_LEFTARROW_GDI", node, arrow) ||
+           LayoutBinding::bind(name, "BTN_RIGHTARROW_GDI", node, arrow) ||
+           LayoutBinding::bind(name, "BTN_BATTLE_START_GHI", node, startButton_) ||
+           LayoutBinding::bind(name, "TXT_SAREANAME_GDI", node, stageName_) ||
+           LayoutBinding::bind(name, "TXT_AREANAME_GDI", node, areaName_) ||
+           LayoutBinding::bind(name, "TXT_LEADERSKILL_GDI", node, leaderSkill_) ||
+           LayoutBinding::bind(name, "TXT_LEADERSKILL_DESC_GDI", node, leaderSkillDesc_) ||
+           LayoutBinding::bind(name, "TXT_HLEADERSKILL_GDI", node, helperSkill_) ||
+           LayoutBinding::bind(name, "TXT_HLEADERSKILL_DESC_GDI", node, helperSkillDesc_) ||
+           LayoutBinding::bind(name, "TXT_HLEADERSKILL_NO_GDI", node, helperSkillNo_) ||
+           LayoutBinding::bind(name, "TXT_SORT_INFO_SQH", node, sortInfo_) ||
            kvCCBLayer::onAssignMember(target, name, node);
 }
 

@@ -5,6 +5,8 @@
 #include "data/STATIC_CARDINFO.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
+#include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
@@ -17,8 +19,6 @@
 #include "eng/node/TextLabel.h"
 #include "eng/texture/SpriteFrameCache.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,22 +30,8 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bindNode(const char* name, const std::string& member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
-
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
-
-void setShown(eng::Node* node, bool shown) {
-    if (node)
-        node->setVisible(shown);
-}
+using OptionalNode::setLabel;
+using OptionalNode::setShown;
 
 // A count or card index kept as text: its leading decimal digits, 0 without any.
 int leadingDigits(const std::string& text) {
@@ -69,24 +55,26 @@ bool kvSareaRewardLayer::onAssignMember(eng::Ref* target, const char* name, eng:
         return false;
     for (int s = 0; s < kSlots; ++s) {
         Slot& slot = slots_[static_cast<std::size_t>(s)];
-        if (bindNode(name, slotName("SPR_CICON", s, "_IMAGE_PSR"), node, slot.icon) ||
-            bindNode(name, slotName("SPR_CICON", s, "_TYPE_PSR"), node, slot.attribute) ||
-            bindNode(name, slotName("BTN_CICON", s, "_SELECT_PSR"), node, slot.button) ||
-            bindNode(name, slotName("TXT_CICON", s, "_RATE"), node, slot.rate))
+        if (LayoutBinding::bind(name, slotName("SPR_CICON", s, "_IMAGE_PSR"), node, slot.icon) ||
+            LayoutBinding::bind(name, slotName("SPR_CICON", s, "_TYPE_PSR"), node, slot.attribute) ||
+            LayoutBinding::bind(name, slotName("BTN_CICON", s, "_SELECT_PSR"), node, slot.button) ||
+            LayoutBinding::bind(name, slotName("TXT_CICON", s, "_RATE"), node, slot.rate))
             return true;
     }
     eng::TextLabel* fixed = nullptr;
-    if (bindNode(name, "LAB_STAGENUM_PSR", node, fixed)) {
+    if (LayoutBinding::bind(name, "LAB_STAGENUM_PSR", node, fixed)) {
         setLabel(fixed, label("LAB_STAGENUM_PSR"));
         return true;
     }
-    return bindNode(name, "BTN_LEFTARROW_PSR", node, left_) ||
-           bindNode(name, "BTN_RIGHTARROW_PSR", node, right_) ||
-           bindNode(name, "TXT_SAREA_NAME_PSR", node, name_) ||
-           bindNode(name, "TXT_STAGENUM_PSR", node, stages_) ||
-           bindNode(name, "TXT_STAMINA_PSR", node, stamina_) || bindNode(name, "TXT_GOLD_PSR", node, gold_) ||
-           bindNode(name, "TXT_EXP_PSR", node, exp_) || bindNode(name, "TXT_RECENTNUM_PSR", node, pageNow_) ||
-           bindNode(name, "TXT_MAXNUM_PSR", node, pageCount_) ||
+    return LayoutBinding::bind(name, "BTN_LEFTARROW_PSR", node, left_) ||
+           LayoutBinding::bind(name, "BTN_RIGHTARROW_PSR", node, right_) ||
+           LayoutBinding::bind(name, "TXT_SAREA_NAME_PSR", node, name_) ||
+           LayoutBinding::bind(name, "TXT_STAGENUM_PSR", node, stages_) ||
+           LayoutBinding::bind(name, "TXT_STAMINA_PSR", node, stamina_) ||
+           LayoutBinding::bind(name, "TXT_GOLD_PSR", node, gold_) ||
+           LayoutBinding::bind(name, "TXT_EXP_PSR", node, exp_) ||
+           LayoutBinding::bind(name, "TXT_RECENTNUM_PSR", node, pageNow_) ||
+           LayoutBinding::bind(name, "TXT_MAXNUM_PSR", node, pageCount_) ||
            kvCommonPopupLayer::onAssignMember(target, name, node);
 }
 

@@ -1,25 +1,18 @@
 #pragma once
 
-#include "framework/kvListButtonLayer.h"
+#include "framework/kvReviewListBtn.h"
 #include "world/kvScenarioLayer.h"
 
 #include <string>
 
-namespace eng {
-class BitmapLabel;
-class Sprite;
-class TextLabel;
-} // namespace eng
-
 // A row of the story review list; pressed, it replays its story through the story update scene,
 // which fetches the story's files first.
-class kvScenarioBtn : public kvListButtonLayer {
+class kvScenarioBtn : public kvReviewListBtn {
 public:
     static kvScenarioBtn* create();
+    kvScenarioBtn();
 
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
-    bool onAssignMember(eng::Ref* target, const char* name, eng::Node* node) override;
-    void setTouchAccetableArea(const eng::Rect& rect) override;
 
     void setItemData(const kvScenarioLayer::SCENARIO_INFO& info);
     void pressedBtn(eng::Ref* sender = nullptr);
@@ -31,10 +24,7 @@ public:
     int getStage() const { return stage_; }
     int getStory() const { return story_; }
     int getTiming() const { return timing_; }
-    eng::TextLabel* getNameLabel() const { return name_; }
-    eng::BitmapLabel* getNumberLabel() const { return number_; }
 
-    static constexpr float kTouchDrop = 10.0f;
     static constexpr float kSceneFade = 0.2f;
 
 private:
@@ -42,7 +32,4 @@ private:
     int stage_ = 0;
     int story_ = 0;
     int timing_ = 1;
-    eng::TextLabel* name_ = nullptr;
-    eng::BitmapLabel* number_ = nullptr;
-    eng::Sprite* thumbnail_ = nullptr;
 };

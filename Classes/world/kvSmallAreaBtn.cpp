@@ -1,16 +1,16 @@
 #include "world/kvSmallAreaBtn.h"
 
 #include "cards/kvCardDetailLayer.h"
-#include "data/CHAR_INFO.h"
 #include "data/ConfigNumber.h"
 #include "data/SAREA_INFO.h"
 #include "data/USER_INFO.h"
-#include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvListBtnMenu.h"
 #include "framework/kvPopUpMgr.h"
@@ -18,6 +18,7 @@
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
+#include "shop/StaminaRefill.h"
 #include "social/kvFriendSelectLayer.h"
 #include "social/kvUserHelperMgr.h"
 #include "world/kvEventMgr.h"
@@ -27,8 +28,6 @@
 #include "eng/base/Log.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <string>
 
@@ -43,31 +42,19 @@ std::string label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-template <class T> bool bindNode(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
+using LayoutBinding::bind;
 
 bool bindLabel(const char* name, const char* member, eng::Node* node, const char* key) {
     eng::TextLabel* fixed = nullptr;
-    if (!bindNode(name, member, node, fixed))
+    if (!bind(name, member, node, fixed))
         return false;
     if (fixed)
         fixed->setString(label(key));
     return true;
 }
 
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
-
-void setShown(eng::Node* node, bool shown) {
-    if (node)
-        node->setVisible(shown);
-}
+using OptionalNode::setLabel;
+using OptionalNode::setShown;
 
 USER_INFO userInfo() {
     USER_INFO info;
@@ -87,18 +74,18 @@ void kvSmallAreaBtn::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
 }
 
 bool kvSmallAreaBtn::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && (bindNode(name, "TXT_AREA_NAME_LS", node, name_) ||
-                 bindNode(name, "TXT_BATTLENUM_GBI", node, battles_) ||
-                 bindNode(name, "TXT_STAMINANUM_GBI", node, stamina_) ||
-                 bindNode(name, "GRA_SAREA_NEW_LSA", node, newMark_) ||
-                 bindNode(name, "GRA_SAREA_CLEAR_LSA", node, clearMark_) ||
-                 bindNode(name, "GRA_SAREA_ATTRIBUTE_LSA", node, boss_) ||
-                 bindNode(name, "MENU_REWARDINFO_LSA", node, rewardMenu_) ||
-                 bindLabel(name, "LAB_BATTLE_GBI", node, "LAB_STAGENUM_PSR") ||
-                 bindLabel(name, "LAB_STAMINA_GBI", node, "LAB_STAMINA_PSR") ||
-                 bindLabel(name, "LAB_MONSTER_ATTR_LSA", node, "LAB_MONSTER_ATTR") ||
-                 bindLabel(name, "LAB_REWARDINFO1", node, "LAB_REWARDINFO1") ||
-                 bindLabel(name, "LAB_REWARDINFO2", node, "LAB_REWARDINFO2")))
+    if (name &&
+        (bind(name, "TXT_AREA_NAME_LS", node, name_) || bind(name, "TXT_BATTLENUM_GBI", node, battles_) ||
+         bind(name, "TXT_STAMINANUM_GBI", node, stamina_) ||
+         bind(name, "GRA_SAREA_NEW_LSA", node, newMark_) ||
+         bind(name, "GRA_SAREA_CLEAR_LSA", node, clearMark_) ||
+         bind(name, "GRA_SAREA_ATTRIBUTE_LSA", node, boss_) ||
+         bind(name, "MENU_REWARDINFO_LSA", node, rewardMenu_) ||
+         bindLabel(name, "LAB_BATTLE_GBI", node, "LAB_STAGENUM_PSR") ||
+         bindLabel(name, "LAB_STAMINA_GBI", node, "LAB_STAMINA_PSR") ||
+         bindLabel(name, "LAB_MONSTER_ATTR_LSA", node, "LAB_MONSTER_ATTR") ||
+         bindLabel(name, "LAB_REWARDINFO1", node, "LAB_REWARDINFO1") ||
+         bindLabel(name, "LAB_REWARDINFO2", node, "LAB_REWARDINFO2")))
         return true;
     return kvListButtonLayer::onAssignMember(target, name, node);
 }
@@ -128,7 +115,7 @@ void kvSmallAreaBtn::setAreaData(const char* name, int battles, int stamina, con
     setLabel(stamina_, std::to_string(stamina));
     // Names from the stage rows: only plain relative names are opened.
     const std::string file = image ? image : "";
-    if (boss_ && file.find('\0') == std::string::npos && isPlainImageName(file))
+    if (boss_ && isPlainImageName(file))
         _ExchangeSprite(boss_, file, false);
 }
 
@@ -299,31 +286,21 @@ void kvSmallAreaBtn::cbGotoVozShop() {
 
 void kvSmallAreaBtn::chargeStamina(float) {
     const USER_INFO info = userInfo();
-    CHAR_INFO hero;
-    kvCharStatus::Instance()->getCharInfo(hero);
     const int price = ConfigNumber::readInt("STAMINA_FULL_VOZ");
-    bool ok = false;
-    int exception = 0;
-    try {
-        ok = kvNetworkSender::Instance()->SendRestoreStaminaUseVoz(info.accountId, hero.charId);
-    } catch (kvException e) {
-        exception = e;
-    }
+    const StaminaRefill::Answer answer = StaminaRefill::send(info);
     hideProgress();
     setRowTouches(true);
-    if (ok) {
+    if (answer.accepted) {
+        StaminaRefill::apply(info, price);
         kvUserStatus* user = kvUserStatus::Instance();
-        if (info.voz - price >= 0)
-            user->voz() = info.voz - price;
-        user->SetStamina(info.maxStamina);
         eng::Log::emit("quest", "stamina refilled: Voz " + std::to_string(info.voz) + " -> " +
                                     std::to_string(static_cast<int>(user->voz())) + ", stamina " +
                                     std::to_string(user->getStamina()));
         showPopupChargeStaminaSuccess();
         return;
     }
-    if (exception != 0)
-        failurePopup(exception == kvException_NETWORK_FAIL);
+    if (answer.exception != 0)
+        failurePopup(answer.exception == kvException_NETWORK_FAIL);
     else
         failurePopup(kvNetworkSender::Instance()->getLastResultCode() == 0);
 }

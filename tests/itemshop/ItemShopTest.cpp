@@ -108,6 +108,15 @@ protected:
         const char* name = shop()->getAnimationManager()->getRunningSequenceName();
         return name ? name : "";
     }
+    // The two paid requests: the stamina refill and the card-slot extension, by their buttons.
+    struct PaidRoad {
+        eng::MenuItem* button;
+        void (kvItemShopLayer::*press)(eng::Ref*);
+    };
+    std::vector<PaidRoad> paidRoads() {
+        return {{shop()->getStaminaBuyButton(), &kvItemShopLayer::pressedChargeStaminaBtn},
+                {shop()->getSlotBuyButton(), &kvItemShopLayer::pressedExtendSlotBtn}};
+    }
 
     host::HostTessel& tessel = host::HostTessel::instance();
 };
@@ -342,12 +351,7 @@ TEST_F(ItemShop, PaidRequestsOnAStoppedServer) {
     kvUserStatus::Instance()->SetStamina(3);
     const USER_INFO before = user();
     env.server.reset();
-    struct Road {
-        eng::MenuItem* button;
-        void (kvItemShopLayer::*press)(eng::Ref*);
-    };
-    for (const Road& road : {Road{shop()->getStaminaBuyButton(), &kvItemShopLayer::pressedChargeStaminaBtn},
-                             Road{shop()->getSlotBuyButton(), &kvItemShopLayer::pressedExtendSlotBtn}}) {
+    for (const PaidRoad& road : paidRoads()) {
         (shop()->*road.press)(road.button);
         harness.advance(0.2);
         EXPECT_EQ(contents(), "The request failed. Try again?");
@@ -395,6 +399,30 @@ TEST_F(ItemShopAnswers, RefusedPaidRequests) {
     answerPopup(true);
     harness.advance(0.6);
     EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_TITLE);
+}
+
+class ItemShopUnreadable : public ItemShop {
+protected:
+    std::map<std::string, std::string> answers() const override {
+        return {{"/account/restore_stamina.php", R"({"ServerResult": 99999999999})"},
+                {"/money/increase_card_slot.php", R"({"ServerResult": 99999999999})"}};
+    }
+};
+
+// An unreadable answer is no transport failure: no retry is offered, the relogin popup opens.
+TEST_F(ItemShopUnreadable, UnreadablePaidAnswersOfferNoRetry) {
+    enterShop();
+    kvUserStatus::Instance()->SetStamina(3);
+    const USER_INFO before = user();
+    for (const PaidRoad& road : paidRoads()) {
+        (shop()->*road.press)(road.button);
+        harness.advance(0.2);
+        EXPECT_EQ(contents(), "The connection was lost. Please start again.");
+        EXPECT_EQ(user().voz, before.voz);
+        EXPECT_EQ(user().stamina, 3);
+        EXPECT_EQ(user().cardSlot, before.cardSlot);
+        kvPopUpMgr::instance()->cleanupPopup();
+    }
 }
 
 TEST_F(ItemShop, CardSlotExtension) {

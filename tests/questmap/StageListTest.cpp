@@ -194,6 +194,20 @@ TEST(StageList, AShortStaminaRefillsWithVozWhenThePriceIsThere) {
     // The refill does not start the stage.
     EXPECT_EQ(user->selectSArea, 0);
 
+    // Voz spent in the moment before the request goes out: the refill is taken, no debt is kept.
+    kvPopUpMgr::instance()->cleanupPopup();
+    user->voz() = 5;
+    user->SetStamina(0);
+    q.harness.tapNode(rowOf(q.layer(), 1102)->getMenuItem());
+    q.harness.step();
+    q.answerPopup(true);
+    user->voz() = 3;
+    q.harness.advance(0.5);
+    EXPECT_EQ(kvNetworkSender::Instance()->getPath(), "/account/restore_stamina.php");
+    EXPECT_EQ(voz(), 3);
+    EXPECT_EQ(stamina(), 25);
+    EXPECT_EQ(q.popupTitle(), "Stamina refilled");
+
     // One Voz short: the shop is offered instead.
     kvPopUpMgr::instance()->cleanupPopup();
     user->voz() = 4;
