@@ -4,6 +4,7 @@
 #include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
+#include "front/PopupPress.h"
 #include "world/kvMoveAreaLayer.h"
 
 #include "eng/node/MenuItem.h"
@@ -12,7 +13,6 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 namespace {
-constexpr int kEffectOk = 47;
 const char* const kCaptions[] = {"LAB_PSUMMON_BGO", "LAB_CONS_BGO", "LAB_ORGA_BGO", "LAB_BATTLE_BGO"};
 const char* const kButtons[] = {"BTN_PSUMMON_BGO", "BTN_CONS_BGO", "BTN_ORGA_BGO", "BTN_BATTLE_BGO"};
 } // namespace
@@ -61,12 +61,12 @@ eng::SEL_MenuHandler kvBattleGameOverLinkLayer::onResolveMenuItemSelector(eng::R
 
 // The button disables itself first, so a second press cannot start a second change.
 void kvBattleGameOverLinkLayer::go(eng::Ref* sender, int scene) {
-    auto* item = dynamic_cast<eng::MenuItem*>(sender);
-    if (item && !item->isEnabled())
-        return;
-    if (item)
-        item->setEnabled(false);
-    kvSoundMgr::instance()->playSE(kEffectOk, false);
+    if (PopupPress::take(sender))
+        leaveFor(scene);
+}
+
+void kvBattleGameOverLinkLayer::leaveFor(int scene) {
+    kvSoundMgr::instance()->playSE(SE_OK, false);
     kvSceneChangeMgr::instance()->changeScene(scene, nullptr, true, 0.2f, false);
 }
 
@@ -83,9 +83,9 @@ void kvBattleGameOverLinkLayer::pressedORGA_BGO(eng::Ref* sender) {
 }
 
 void kvBattleGameOverLinkLayer::pressedBATTLE_BGO(eng::Ref* sender) {
+    if (!PopupPress::take(sender))
+        return;
     // The quest map opens on the tab of the stage just lost.
-    auto* item = dynamic_cast<eng::MenuItem*>(sender);
-    if (!item || item->isEnabled())
-        kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(kvUserStatus::Instance()->currentSArea);
-    go(sender, SCENE_MOVE_AREA);
+    kvMoveAreaLayer::SetTabMoveAreaBySAreaIdx(kvUserStatus::Instance()->currentSArea);
+    leaveFor(SCENE_MOVE_AREA);
 }

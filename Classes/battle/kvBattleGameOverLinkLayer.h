@@ -22,5 +22,6 @@ public:
 
 private:
     void go(eng::Ref* sender, int scene);
+    void leaveFor(int scene);
     eng::MenuItem* buttons_[4] = {};
 };

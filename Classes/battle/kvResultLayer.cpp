@@ -25,10 +25,10 @@
 #include "framework/kvSoundMgr.h"
 #include "platform/kvFiveRocks.h"
 #include "platform/kvJavaBridge.h"
-#include "social/FRIEND_REQUEST_CARD.h"
 #include "social/GAME_USER_INFO.h"
 #include "social/kvUserFriendsMgr.h"
 #include "social/kvUserHelperMgr.h"
+#include "social/sendFriendRequest.h"
 #include "world/kvMoveAreaLayer.h"
 
 #include "eng/action/ActionEase.h"
@@ -617,21 +617,11 @@ void kvResultLayer::TryToAddFriend() {
 }
 
 void kvResultLayer::network_RequestAddFriend(float) {
-    kvUserStatus* user = kvUserStatus::Instance();
-    USER_INFO info;
-    user->getUserInfo(info);
-    kvCharStatus* hero = user->GetCurrentChar();
-    CHAR_INFO character;
-    if (hero)
-        hero->getCharInfo(character);
-    const FRIEND_REQUEST_CARD lead = FRIEND_REQUEST_CARD::ofLeader(hero);
     kvNetworkSender* sender = kvNetworkSender::Instance();
     bool sent = false;
     int thrown = 0;
     try {
-        sent = sender->SendRequestFriend(info.accountId, helper_ ? helper_->uniqueId : std::string(),
-                                         info.nickName, character.level, lead.dataIndex, lead.level,
-                                         lead.skillLevel, lead.hp, lead.attack, lead.heal);
+        sent = sendFriendRequest(helper_ ? helper_->uniqueId : std::string());
     } catch (kvException e) {
         thrown = e;
     }

@@ -2,6 +2,7 @@
 
 #include "cards/kvCardController.h"
 #include "cards/kvCardInfoView.h"
+#include "cards/kvCardScreenView.h"
 #include "cards/kvCardSelector.h"
 #include "cards/kvUserCardUI.h"
 #include "data/kvUserStatus.h"
@@ -48,6 +49,8 @@ kvCardScreenParts kvCardScreenBuilder::build(kvCCBIScene* scene, const char* roo
     kvUserCardUI* front = parts.selector->getCurrentSelectedItem();
     parts.controller->selectionDidChange(front ? front->getCardHandle() : 0, front ? front->getTag() : 0);
 
+    if (auto* view = dynamic_cast<kvCardScreenView*>(parts.screenView))
+        view->initMaterialVisibleState();
     if (options.restoreSliderValue && parts.header)
         parts.header->restorePrevSliderValue();
     return parts;

@@ -17,7 +17,8 @@ struct kvCardScreenParts {
     kvCardController* controller = nullptr;
 };
 
-// Builds the scenes of deck organisation, evolution, consolidation and sell in one order.
+// Builds the scenes of deck organisation, evolution, consolidation and sell in one order; the
+// screen view's material filter is switched as last stored before the header's slider comes back.
 class kvCardScreenBuilder {
 public:
     struct Options {

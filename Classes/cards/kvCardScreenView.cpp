@@ -93,6 +93,29 @@ bool kvCardScreenView::trackTouch(eng::TouchSet* touches, eng::Point& at) {
     return true;
 }
 
+int kvCardScreenView::touchedSlot(eng::TouchSet* touches) {
+    eng::Point at;
+    if (!trackTouch(touches, at))
+        return -1;
+    return hasTouchResponse(nullptr, at);
+}
+
+int kvCardScreenView::draggedSlot(eng::TouchSet* touches) {
+    eng::Point at;
+    if (!trackTouch(touches, at))
+        return -1;
+    if (!isScrolling() || m_touchSlot < 0 || hasTouchResponse(nullptr, at) != m_touchSlot)
+        return -1;
+    return m_touchSlot;
+}
+
+int kvCardScreenView::iconIndexAt(std::span<eng::Sprite* const> icons, const eng::Point& world) {
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        if (iconContains(icons[i], world))
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool kvCardScreenView::iconContains(const eng::Sprite* icon, const eng::Point& world) {
     if (!icon || !icon->getParent())
         return false;

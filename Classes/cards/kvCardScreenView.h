@@ -87,6 +87,13 @@ protected:
     virtual void applyFiltering(kvCardSelectorLayer* selector, bool on);
     // Feeds the touch to the TouchModifier; false without a touch.
     bool trackTouch(eng::TouchSet* touches, eng::Point& at);
+    // The slot (the screen's hasTouchResponse) under a touch that begins, -1 when none.
+    int touchedSlot(eng::TouchSet* touches);
+    // The slot the current touch began on, while the carousel scrolls and the touch still covers
+    // it; -1 otherwise.
+    int draggedSlot(eng::TouchSet* touches);
+    // The first of the slot icons whose hit area holds the point, -1 when none.
+    static int iconIndexAt(std::span<eng::Sprite* const> icons, const eng::Point& world);
     // The detail popup of an owned card; nothing for a card not owned.
     void showCardDetail(int handle);
     // The filter caption for the carousel's state; nothing without caption or carousel.

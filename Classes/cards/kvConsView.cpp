@@ -299,10 +299,7 @@ void kvConsView::didSelectionDecided(kvCardController*, int handle, int slot) {
 }
 
 int kvConsView::ctrlTouchBegan(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    const int slot = getDeckIconIndexThatContainsPoint(at);
+    const int slot = touchedSlot(touches);
     if (slot < kTargetSlot)
         return 0;
     m_touchSlot = slot;
@@ -310,10 +307,7 @@ int kvConsView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvConsView::ctrlTouchMoved(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    if (!isScrolling() || m_touchSlot < kTargetSlot || getDeckIconIndexThatContainsPoint(at) != m_touchSlot)
+    if (draggedSlot(touches) < kTargetSlot)
         return 0;
     int& held = m_touchSlot == kTargetSlot ? m_target : m_materials[m_touchSlot - 2];
     const int removed = held;

@@ -1,16 +1,8 @@
 #pragma once
 
-#include "cards/kvCardScreenBuilder.h"
-#include "framework/kvCCBIScene.h"
+#include "cards/kvCardScreenScene.h"
 
-// A card-list screen: its view with the header and the carousel, and the card controller.
-class kvEvolutionScene : public kvCCBIScene {
+class kvEvolutionScene : public kvCardScreenScene {
 public:
     void initScene(void* param) override;
-    void onExit() override;
-    kvCCBLayer* getScreenView() const { return parts_.screenView; }
-    const kvCardScreenParts& getParts() const { return parts_; }
-
-private:
-    kvCardScreenParts parts_;
 };

@@ -332,21 +332,14 @@ void kvEvolutionView::didSelectionDecided(kvCardController*, int handle, int) {
 }
 
 int kvEvolutionView::ctrlTouchBegan(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    if (getIndexThatContainsPoint(at) != kTargetSlot)
+    if (touchedSlot(touches) != kTargetSlot)
         return 0;
     m_touchSlot = kTargetSlot;
     return m_target;
 }
 
 int kvEvolutionView::ctrlTouchMoved(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    if (!isScrolling() || m_touchSlot != kTargetSlot || getIndexThatContainsPoint(at) != kTargetSlot ||
-        !m_target)
+    if (draggedSlot(touches) != kTargetSlot || !m_target)
         return 0;
     const int removed = m_target;
     m_target = 0;

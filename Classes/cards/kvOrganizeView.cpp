@@ -209,10 +209,7 @@ int kvOrganizeView::maxCost() const {
 }
 
 int kvOrganizeView::getDeckIconIndexThatContainsPoint(const eng::Point& world) const {
-    for (int i = 0; i < kDeckSize; ++i)
-        if (iconContains(m_icon[i], world))
-            return i;
-    return -1;
+    return iconIndexAt(m_icon, world);
 }
 
 // --- what the screen shows -----------------------------------------------------------------------
@@ -375,10 +372,7 @@ void kvOrganizeView::didSelectionDecided(kvCardController*, int handle, int posi
 }
 
 int kvOrganizeView::ctrlTouchBegan(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    const int hit = getDeckIconIndexThatContainsPoint(at);
+    const int hit = touchedSlot(touches);
     if (hit < 0)
         return 0;
     // The leader is never dragged out.
@@ -388,10 +382,7 @@ int kvOrganizeView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvOrganizeView::ctrlTouchMoved(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    if (!isScrolling() || m_touchSlot < 1 || getDeckIconIndexThatContainsPoint(at) != m_touchSlot)
+    if (draggedSlot(touches) < 1)
         return 0;
     const int removed = m_decks[m_currentDeck][m_touchSlot];
     if (!removed)

@@ -115,10 +115,7 @@ bool kvSellView::isTargetCard(int handle) const {
 }
 
 int kvSellView::getDeckIconIndexThatContainsPoint(const eng::Point& world) const {
-    for (int i = 0; i < kTargets; ++i)
-        if (iconContains(m_icon[i], world))
-            return i;
-    return -1;
+    return iconIndexAt(m_icon, world);
 }
 
 float kvSellView::priceOf(int handle) {
@@ -195,10 +192,7 @@ void kvSellView::didSelectionDecided(kvCardController*, int handle, int position
 }
 
 int kvSellView::ctrlTouchBegan(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    const int hit = getDeckIconIndexThatContainsPoint(at);
+    const int hit = touchedSlot(touches);
     if (hit < 0)
         return 0;
     m_touchSlot = hit;
@@ -206,10 +200,7 @@ int kvSellView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvSellView::ctrlTouchMoved(eng::TouchSet* touches) {
-    eng::Point at;
-    if (!trackTouch(touches, at))
-        return 0;
-    if (!isScrolling() || m_touchSlot < 0 || getDeckIconIndexThatContainsPoint(at) != m_touchSlot)
+    if (draggedSlot(touches) < 0)
         return 0;
     const int removed = m_targets[m_touchSlot];
     if (!removed)

@@ -1,24 +1,19 @@
 #include "social/kvFriendLayer.h"
 
 #include "framework/addLayerFromCCBIReader.h"
-#include "social/SortUser.h"
 #include "social/kvFriendBtn.h"
 #include "social/kvUserFriendsMgr.h"
 
 kvFriendLayer* kvFriendLayer::s_current = nullptr;
 
 kvFriendLayer::~kvFriendLayer() {
-    saveFriendSort(order_);
     if (s_current == this)
         s_current = nullptr;
 }
 
 void kvFriendLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     kvTableView::onNodeLoaded(node, loader);
-    setBtnCountPerPage(10);
-    order_ = loadFriendSort();
-    enablePageing(true);
-    setTopPointStarting(true);
+    startPaging();
     s_current = this;
 }
 
@@ -47,19 +42,5 @@ void kvFriendLayer::reloadData() {
     kvUserFriendsMgr* friends = kvUserFriendsMgr::Instance();
     for (int i = 0; i < friends->getFriendCount(); ++i)
         list_.push_back(friends->getFriendAt(i));
-    SortUser(list_, order_);
-    kvTableView::reloadData();
-}
-
-void kvFriendLayer::setPrevSortType() {
-    setSortType(previousUserSort(order_));
-}
-
-void kvFriendLayer::setNextSortType() {
-    setSortType(nextUserSort(order_));
-}
-
-void kvFriendLayer::setSortType(int order) {
-    order_ = order;
-    reloadData();
+    resort();
 }

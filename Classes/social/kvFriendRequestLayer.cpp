@@ -1,17 +1,13 @@
 #include "social/kvFriendRequestLayer.h"
 
-#include "data/CHAR_INFO.h"
-#include "data/USER_INFO.h"
-#include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
-#include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
-#include "social/FRIEND_REQUEST_CARD.h"
 #include "social/kvFriendListLayer.h"
+#include "social/sendFriendRequest.h"
 
 #include "eng/director/Director.h"
 #include "eng/input/Touch.h"
@@ -103,21 +99,11 @@ void kvFriendRequestLayer::ClosePopup() {
 
 void kvFriendRequestLayer::network_RequestAddFriend(float) {
     eng::RefPtr<kvFriendRequestLayer> keep(this);
-    kvUserStatus* user = kvUserStatus::Instance();
-    USER_INFO info;
-    user->getUserInfo(info);
-    kvCharStatus* hero = user->GetCurrentChar();
-    CHAR_INFO character;
-    if (hero)
-        hero->getCharInfo(character);
-    const FRIEND_REQUEST_CARD lead = FRIEND_REQUEST_CARD::ofLeader(hero);
     kvNetworkSender* sender = kvNetworkSender::Instance();
     bool sent = false;
     int thrown = 0;
     try {
-        sent =
-            sender->SendRequestFriend(info.accountId, typed_, info.nickName, character.level, lead.dataIndex,
-                                      lead.level, lead.skillLevel, lead.hp, lead.attack, lead.heal);
+        sent = sendFriendRequest(typed_);
     } catch (kvException e) {
         thrown = e;
     }

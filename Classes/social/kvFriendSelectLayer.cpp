@@ -1,14 +1,12 @@
 #include "social/kvFriendSelectLayer.h"
 
 #include "framework/addLayerFromCCBIReader.h"
-#include "social/SortUser.h"
 #include "social/kvFriendSelectBtn.h"
 #include "social/kvUserHelperMgr.h"
 
 kvFriendSelectLayer* kvFriendSelectLayer::s_current = nullptr;
 
 kvFriendSelectLayer::~kvFriendSelectLayer() {
-    saveFriendSort(order_);
     if (s_current == this)
         s_current = nullptr;
 }
@@ -20,11 +18,8 @@ void kvFriendSelectLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader)
         s_current = nullptr;
         previous->removeFromParentAndCleanup(true);
     }
-    setBtnCountPerPage(10);
+    startPaging();
     s_current = this;
-    order_ = loadFriendSort();
-    enablePageing(true);
-    setTopPointStarting(true);
 }
 
 eng::Node* kvFriendSelectLayer::tableCellAtIndex(unsigned int index) {
@@ -49,23 +44,5 @@ eng::Node* kvFriendSelectLayer::getNextPageBtn() {
 
 void kvFriendSelectLayer::reloadData() {
     list_ = kvUserHelperMgr::Instance()->getUsableHelperList();
-    resort();
-}
-
-void kvFriendSelectLayer::resort() {
-    SortUser(list_, order_);
-    kvTableView::reloadData();
-}
-
-void kvFriendSelectLayer::setPrevSortType() {
-    setSortType(previousUserSort(order_));
-}
-
-void kvFriendSelectLayer::setNextSortType() {
-    setSortType(nextUserSort(order_));
-}
-
-void kvFriendSelectLayer::setSortType(int order) {
-    order_ = order;
     resort();
 }

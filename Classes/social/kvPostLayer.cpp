@@ -17,7 +17,7 @@ void kvPostLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
 }
 
 bool kvPostLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "IMG_POSTING_CARD_PPG")) {
+    if (name && boost::algorithm::iequals(name, postcardMember_)) {
         postcard_ = dynamic_cast<eng::Sprite*>(node);
         return true;
     }
@@ -43,7 +43,7 @@ void kvPostLayer::pressedPostBtn(eng::Ref* sender) {
         item->setEnabled(false);
     kvSoundMgr::instance()->playSE(SE_OK, false);
     sharePostcard(number_);
-
+    afterShare();
     ClosePopup();
 }
 

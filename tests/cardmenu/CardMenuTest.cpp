@@ -2,6 +2,8 @@
 
 #include "cards/kvCardBookMgr.h"
 #include "cards/kvCardFullPopupLayer.h"
+#include "cards/kvCardInfoView.h"
+#include "cards/kvCardSelector.h"
 #include "cards/kvTeamMenuLayer.h"
 #include "data/kvCharStatus.h"
 #include "data/kvPlayerStateLink.h"
@@ -71,6 +73,33 @@ std::string tutorialCharacter(int step) {
                R"({"ServerResult": "1", "ResponseData": ["2001", "0", "5", "1500", "0", "0", "0", "Dazo", "",
         "0", "1", "0", "60", [")") +
            std::to_string(step) + R"(", "1", "1", "0"], ["1", "1", "1", "0"], [["30", "1"]]]})";
+}
+
+// Consolidation and evolution open with the carousel where the header's slider was kept; deck
+// organisation and sell open at the front card.
+TEST(CardMenu, OnlyConsolidationAndEvolutionComeBackToTheKeptSliderPlace) {
+    CardMenuEnv s;
+    s.login();
+    const struct {
+        int scene;
+        bool kept;
+    } rows[] = {{SCENE_CONS, true}, {SCENE_EVOLUTION, true}, {SCENE_ORGANIZE, false}, {SCENE_SELL, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.scene);
+        s.goTo(SCENE_CONS);
+        kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+        ASSERT_NE(selector, nullptr);
+        selector->rotateToIndex(5);
+        s.harness.advance(1.0);
+        kvCardInfoView::getCardInfoView()->savePrevSliderValue();
+        ASSERT_GT(kvCardInfoView::getPrevSliderValue(), 0.0f);
+        s.goTo(r.scene);
+        s.harness.advance(1.0);
+        selector = kvCardSelectorLayer::getCurrentSelector();
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(selector->getFrontIndex() != 0, r.kept);
+    }
+    kvCardInfoView::resetPrevSliderValue();
 }
 
 TEST(CardMenu, TutorialRouting) {

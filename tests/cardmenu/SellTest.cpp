@@ -212,29 +212,33 @@ TEST(Sell, MaterialFilterIsStoredUnderItsKey) {
     EXPECT_EQ(sell.view->getFilterCaption()->getString(), "Materials shown");
 }
 
-// A target pressed and dragged leaves the targets; a press without a drag keeps it.
+// A target pressed and dragged leaves the targets, the first slot as any; a press without a drag
+// keeps it.
 TEST(Sell, DragOutOfATarget) {
-    SellScreen sell;
-    sell.place(109, 6);
     auto touches = [](eng::Point p) {
         eng::TouchSet* set = eng::TouchSet::create();
         set->addObject(eng::Touch::create(0, p));
         return set;
     };
-    const eng::Point at = AppHarness::worldCenter(sell.view->getIcon(6));
-    const eng::Point p{at.x, at.y + 20};
-    EXPECT_EQ(sell.view->ctrlTouchBegan(touches(p)), 109);
-    EXPECT_EQ(sell.view->ctrlTouchMoved(touches(p)), 0) << "no drag yet";
-    EXPECT_EQ(sell.view->getTargets()[6], 109);
-    EXPECT_EQ(sell.view->ctrlTouchMoved(touches({p.x, p.y + 60})), 109);
-    sell.view->ctrlTouchEnded(touches({p.x, p.y + 60}));
-    EXPECT_EQ(sell.view->getTargets()[6], 0);
-    EXPECT_EQ(sell.money(6), "0");
-    EXPECT_FALSE(sell.view->getSellButton()->isEnabled());
-    // With no target the sell button sends nothing.
-    sell.view->pressedCardSellBtn(nullptr);
-    sell.s.harness.advance(0.3);
-    EXPECT_EQ(sell.serverLog().find("/card/sell.php"), std::string::npos);
+    for (int slot : {6, 0}) {
+        SCOPED_TRACE(slot);
+        SellScreen sell;
+        sell.place(109, slot);
+        const eng::Point at = AppHarness::worldCenter(sell.view->getIcon(slot));
+        const eng::Point p{at.x, at.y + 20};
+        EXPECT_EQ(sell.view->ctrlTouchBegan(touches(p)), 109);
+        EXPECT_EQ(sell.view->ctrlTouchMoved(touches(p)), 0) << "no drag yet";
+        EXPECT_EQ(sell.view->getTargets()[slot], 109);
+        EXPECT_EQ(sell.view->ctrlTouchMoved(touches({p.x, p.y + 60})), 109);
+        sell.view->ctrlTouchEnded(touches({p.x, p.y + 60}));
+        EXPECT_EQ(sell.view->getTargets()[slot], 0);
+        EXPECT_EQ(sell.money(slot), "0");
+        EXPECT_FALSE(sell.view->getSellButton()->isEnabled());
+        // With no target the sell button sends nothing.
+        sell.view->pressedCardSellBtn(nullptr);
+        sell.s.harness.advance(0.3);
+        EXPECT_EQ(sell.serverLog().find("/card/sell.php"), std::string::npos);
+    }
 }
 
 // A card dragged from the carousel onto a target through the card controller.

@@ -186,6 +186,32 @@ TEST(EvolScreen, Filter) {
     EXPECT_EQ(poor, (std::vector<int>{1, 2, 3, 12, 14})) << "short of gold: listed whatever the level";
 }
 
+// The target dragged off its slot leaves it and the preview; a drag over the carousel takes nothing.
+TEST(EvolScreen, DragOut) {
+    EvolScreen e;
+    e.drop(1);
+    AppHarness& h = e.s.harness;
+    h.drag(eng::Point(320, 1000), eng::Point(320, 1100), 2);
+    ASSERT_EQ(e.view->getTargetHandle(), 1);
+    const eng::Sprite* icon = e.view->members().sprite("IMG_TARGETCARD_SCE");
+    const eng::Point at = icon->getParent()->convertToWorldSpace(icon->getPosition()) + eng::Point(0, 60);
+    h.touchDown(7, at);
+    h.step();
+    h.touchMove(7, at + eng::Point(0, 2));
+    h.step();
+    EXPECT_EQ(e.view->getTargetHandle(), 1) << "no drag yet";
+    h.touchMove(7, at + eng::Point(0, 70));
+    h.step();
+    EXPECT_EQ(e.view->getTargetHandle(), 0) << "taken past the drag distance, inside the slot";
+    h.touchMove(7, eng::Point(320, 800));
+    h.step();
+    h.touchUp(7, eng::Point(320, 800));
+    h.step();
+    EXPECT_EQ(e.view->getTargetHandle(), 0) << "let go over the carousel";
+    EXPECT_EQ(e.text("TXT_RESULTLEVEL_SCE"), "");
+    EXPECT_FALSE(e.canEvolve());
+}
+
 TEST(EvolScreen, RequestAndFailureRoads) {
     const struct {
         const char* what;

@@ -1,0 +1,6 @@
+#include "cards/kvCardScreenScene.h"
+
+void kvCardScreenScene::onExit() {
+    purgeFull();
+    eng::Scene::onExit();
+}
