@@ -1,5 +1,7 @@
 #include "FixtureBattle.h"
 
+#include "LoopbackServers.h"
+
 #include "data/SAreaInfoFile.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "data/kvUserStatus.h"
@@ -7,7 +9,6 @@
 #include <json/json.h>
 
 #include <cstdlib>
-#include <fstream>
 
 FixtureBattle::Party::Party() {
     const OwnedCard cards[] = {
@@ -28,11 +29,8 @@ bool FixtureBattle::Party::ownedCard(int handle, OwnedCard& out) const {
 }
 
 bool FixtureBattle::stage(const std::string& stagesFile, const std::string& id, SAreaInfo& out) {
-    std::ifstream in(stagesFile);
     Json::Value root;
-    std::string errors;
-    if (!in || !Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors) || !root.isObject() ||
-        !root.isMember(id))
+    if (!readJsonFile(stagesFile, root) || !root.isObject() || !root.isMember(id))
         return false;
     const Json::Value& stage = root[id];
     auto num = [](const Json::Value& v) { return v.isString() ? std::atoi(v.asCString()) : 0; };

@@ -5,6 +5,7 @@
 #include "JValue.h"
 
 #include "eng/base/FrameHooks.h"
+#include "eng/base/JsonParse.h"
 
 #include <json/json.h>
 #include <openssl/evp.h>
@@ -97,10 +98,7 @@ std::string HostProduct::toJson() const {
 HostProduct HostProduct::fromJson(const std::string& text) {
     HostProduct p;
     Json::Value v;
-    Json::CharReaderBuilder b;
-    std::string errors;
-    std::istringstream in(text);
-    if (!Json::parseFromStream(b, in, &v, &errors) || !v.isObject())
+    if (!eng::parseJson(text, v) || !v.isObject())
         return p;
     p.id = v.get("id", "").asString();
     p.name = v.get("name", "").asString();

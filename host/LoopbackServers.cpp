@@ -1,19 +1,22 @@
 #include "LoopbackServers.h"
 
+#include "eng/base/JsonParse.h"
 #include "framework/kvDeploymentConfig.h"
 
 #include <json/json.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 
 bool readJsonFile(const std::string& path, Json::Value& out) {
     std::ifstream in(path, std::ios::binary);
-    std::string errors;
-    return in && Json::parseFromStream(Json::CharReaderBuilder(), in, &out, &errors);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in && eng::parseJson(text.str(), out);
 }
 
 bool writePrivateFile(const std::string& path, const std::string& text) {

@@ -1,6 +1,7 @@
 #include "data/kvNetworkMgr.h"
 
 #include "data/kvUserStatus.h"
+#include "eng/base/JsonParse.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
 #include "framework/JsonInteger.h"
@@ -165,13 +166,11 @@ bool kvNetworkMgr::ParseResponseString() {
 bool kvNetworkMgr::ParseResponse(const std::string& text, int& result, Json::Value& data) {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
+    if (!eng::parseJson(builder, text, root) || !root.isObject())
+        return false;
     try {
-        // The reader throws, rather than failing, on nesting beyond its depth limit.
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
-            return false;
+        // A result of a type that does not convert throws.
         const Json::Value& constRoot = root;
         const int parsedResult = root.isMember("ServerResult") ? JsonAsInt(constRoot["ServerResult"]) : 1;
         // The answer's data is moved out of the parsed tree, not copied: login answers are large.

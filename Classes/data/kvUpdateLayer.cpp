@@ -1,12 +1,13 @@
 #include "data/kvUpdateLayer.h"
-#include "data/InstalledVersion.h"
 
 #include "data/GameFiles.h"
+#include "data/InstalledVersion.h"
 #include "data/VersionCheck.h"
 #include "data/kvPakFile.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvVersionFile.h"
+#include "eng/base/JsonParse.h"
 #include "framework/MD5.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvGaugeSprite.h"
@@ -46,12 +47,6 @@ std::string label(const char* key) {
 std::string extensionOf(const std::string& name) {
     size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-bool parseJson(const std::string& text, Json::Value& out, std::string& errors) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
 }
 
 void changeTo(int scene, void* param = nullptr) {
@@ -199,7 +194,7 @@ bool kvUpdateLayer::readFileList(const std::string& text,
     entries.clear();
     Json::Value root;
     std::string errors;
-    if (!parseJson(text, root, errors)) {
+    if (!eng::parseJson(text, root, &errors)) {
         error = "file_list.json can not parse : " + errors;
         return false;
     }

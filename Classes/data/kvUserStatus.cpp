@@ -1,7 +1,7 @@
 #include "data/kvUserStatus.h"
-#include "data/InstalledVersion.h"
 
 #include "battle/kvBattleRecoverMgr.h"
+#include "data/InstalledVersion.h"
 
 #include "cards/kvCardBookMgr.h"
 #include "data/ConfigNumber.h"

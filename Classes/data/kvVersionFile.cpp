@@ -1,5 +1,6 @@
 #include "data/kvVersionFile.h"
 
+#include "eng/base/JsonParse.h"
 #include "eng/net/HttpClient.h"
 
 #include <curl/curl.h>
@@ -56,11 +57,9 @@ std::string kvVersionFile::fetch(const std::string& url) {
 }
 
 bool kvVersionFile::readServerVersion(const std::string& body, std::string& server, std::string& errors) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     errors.clear();
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors))
+    if (!eng::parseJson(body, root, &errors))
         return false;
     if (!root.isObject()) {
         errors = "not an object";

@@ -1,5 +1,6 @@
 #include "framework/kvDeploymentConfig.h"
 
+#include "eng/base/JsonParse.h"
 #include "eng/storage/FileUtils.h"
 
 #include <json/json.h>
@@ -64,11 +65,9 @@ bool kvDeploymentConfig::load() {
     std::vector<unsigned char> bytes;
     if (!eng::FileUtils::getInstance()->getFileData(getFilePath(), bytes))
         return false;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    const char* begin = reinterpret_cast<const char*>(bytes.data());
-    if (!reader->parse(begin, begin + bytes.size(), &root, nullptr) || !root.isObject())
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!eng::parseJson(text, root) || !root.isObject())
         return false;
     const Json::Value& base = root["serverBase"];
     const Json::Value& sets = root["credentialSets"];

@@ -133,7 +133,10 @@ TEST(SettingsStore, UnreadableFileStartsEmptyAndIsKeptAside) {
     Sandbox box;
     box.installFileUtils();
     const std::string path = box.writable() + "settings.json";
-    for (const char* bad : {"{\"version\": ", "[1,2]", "{\"a\": 1}", "\x01\x02", "{\"a\":\"1\"} x"}) {
+    // Nesting beyond the reader's depth limit, which the reader reports by throwing.
+    const std::string deep = "{\"a\":" + std::string(5000, '[');
+    for (const char* bad :
+         {"{\"version\": ", "[1,2]", "{\"a\": 1}", "\x01\x02", "{\"a\":\"1\"} x", deep.c_str()}) {
         Sandbox::writeFile(path, bad);
         Settings::resetInstance();
         Settings::getInstance()->setBackend(std::make_unique<eng::FileSettingsBackend>(path));

@@ -2,11 +2,32 @@
 #include "UpdaterFixture.h"
 
 #include "data/GameFiles.h"
+#include "data/kvNetworkMgr.h"
+#include "data/kvUpdateLayer.h"
 #include "data/kvVersionFile.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The content server's files and the game server's answers nested beyond the JSON reader's depth
+// limit (which it reports by throwing) are refused like any text that is not JSON.
+TEST(UpdaterNames, TextsNestedTooDeeplyAreRefused) {
+    for (const std::string& deep : {std::string(5000, '['), "{\"a\":" + std::string(5000, '{')}) {
+        std::string server, errors;
+        EXPECT_FALSE(kvVersionFile::readServerVersion(deep, server, errors));
+        EXPECT_FALSE(errors.empty());
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string error;
+        EXPECT_FALSE(kvUpdateLayer::readFileList(deep, entries, error));
+        EXPECT_TRUE(entries.empty());
+        int result = 7;
+        Json::Value data("kept");
+        EXPECT_FALSE(kvNetworkMgr::ParseResponse(deep, result, data));
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(data.asString(), "kept");
+    }
+}
 
 TEST(UpdaterNames, OnlyPlainNamesJoinBelowTheCache) {
     eng::FileUtils::getInstance()->setCachePath("/data/cache/");

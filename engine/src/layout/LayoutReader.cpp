@@ -1,6 +1,7 @@
 #include "eng/layout/LayoutReader.h"
 
 #include "eng/base/Array.h"
+#include "eng/base/JsonParse.h"
 #include "eng/base/Log.h"
 #include "eng/base/String.h"
 #include "eng/base/TypeName.h"
@@ -184,10 +185,9 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& text, Ref* owner,
     if (!cached.document) {
         Json::CharReaderBuilder builder;
         Json::CharReaderBuilder::strictMode(&builder.settings_);
-        std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
         auto document = std::make_shared<Json::Value>();
         std::string errors;
-        if (!parser->parse(text.data(), text.data() + text.size(), document.get(), &errors)) {
+        if (!parseJson(builder, text, *document, &errors)) {
             fail("not a layout file: " + errors);
             return nullptr;
         }

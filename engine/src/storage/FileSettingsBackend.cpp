@@ -1,5 +1,6 @@
 #include "eng/storage/FileSettingsBackend.h"
 
+#include "eng/base/JsonParse.h"
 #include "eng/storage/FileUtils.h"
 
 #include <cerrno>
@@ -32,11 +33,10 @@ bool FileSettingsBackend::load(Values& out) {
     builder["collectComments"] = false;
     builder["rejectDupKeys"] = true;
     builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     const std::string doc = text.str();
     Json::Value root;
     std::string errors;
-    bool ok = reader->parse(doc.data(), doc.data() + doc.size(), &root, &errors) && root.isObject();
+    bool ok = parseJson(builder, doc, root, &errors) && root.isObject();
     if (ok) {
         for (const auto& key : root.getMemberNames()) {
             const Json::Value& v = root[key];

@@ -1,5 +1,6 @@
 #include "eng/texture/ImageInfo.h"
 
+#include "eng/base/JsonParse.h"
 #include "eng/base/Reset.h"
 #include "eng/director/Director.h"
 #include "eng/storage/FileUtils.h"
@@ -71,12 +72,8 @@ const std::map<std::string, std::pair<int, int>>& ImageInfo::manifest() {
         return c.sizes;
     std::stringstream text;
     text << in.rdbuf();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string s = text.str();
     Json::Value value;
-    std::string errors;
-    if (!reader->parse(s.data(), s.data() + s.size(), &value, &errors) || !value.isObject())
+    if (!parseJson(text.str(), value) || !value.isObject())
         return c.sizes;
     for (const auto& name : value.getMemberNames()) {
         const Json::Value& entry = value[name];
