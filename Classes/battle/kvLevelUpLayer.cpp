@@ -1,5 +1,6 @@
 #include "battle/kvLevelUpLayer.h"
 
+#include "framework/OptionalNode.h"
 #include "framework/kvSoundMgr.h"
 
 #include "eng/action/ActionEase.h"
@@ -20,11 +21,6 @@ template <class T> bool bind(const char* name, const char* member, eng::Node* no
         return false;
     out = dynamic_cast<T*>(node);
     return true;
-}
-
-void setText(eng::TextLabel* label, const std::string& text) {
-    if (label)
-        label->setString(text);
 }
 
 } // namespace
@@ -66,15 +62,15 @@ void kvLevelUpLayer::setOpacity(std::uint8_t opacity) {
 }
 
 void kvLevelUpLayer::SetTextRewardUp(const std::string& text) {
-    setText(rewardUp_, text);
+    OptionalNode::setLabel(rewardUp_, text);
 }
 
 void kvLevelUpLayer::SetTextRewardRecent(const std::string& text) {
-    setText(rewardRecent_, text);
+    OptionalNode::setLabel(rewardRecent_, text);
 }
 
 void kvLevelUpLayer::SetTextStamina(const std::string& text) {
-    setText(stamina_, text);
+    OptionalNode::setLabel(stamina_, text);
 }
 
 void kvLevelUpLayer::setCompleteDelegate(eng::Ref* target, eng::SEL_SCHEDULE function) {

@@ -3,6 +3,7 @@
 #include "cards/SummonSteps.h"
 #include "data/USER_INFO.h"
 #include "data/kvUserStatus.h"
+#include "framework/OptionalNode.h"
 #include "framework/TextUtil.h"
 #include "framework/kvScreenHelpers.h"
 
@@ -24,11 +25,6 @@ template <class T> bool bind(const char* name, const char* member, eng::Node* no
 void stroke(eng::StrokeLabel*& label, const char* key) {
     if (label)
         setLabelWithStrokeText(label, SummonSteps::label(key));
-}
-
-void show(eng::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
 }
 
 } // namespace
@@ -76,8 +72,8 @@ void kvFPointInfoLayer::SetFPoint(int collected, int held) {
     const int price = SummonSteps::price("FSUMMON_NEEDPOINT");
     if (price == 0) {
         // Without a price neither line can be told.
-        show(summon1_, false);
-        show(summon2_, false);
+        OptionalNode::setShown(summon1_, false);
+        OptionalNode::setShown(summon2_, false);
         return;
     }
     const int n = SummonSteps::summonsFor(held, price);
@@ -86,13 +82,13 @@ void kvFPointInfoLayer::SetFPoint(int collected, int held) {
             return;
         summon1_->setString(formatNumberText(SummonSteps::label("LAB_FPOINT_STATE1"), n));
         summon1_->setVisible(n > 0);
-        show(summon2_, false);
+        OptionalNode::setShown(summon2_, false);
         return;
     }
     if (!summon2_)
         return;
     summon2_->setString(formatNumberText(SummonSteps::label("LAB_FPOINT_STATE2"), price - held));
-    show(summon1_, false);
+    OptionalNode::setShown(summon1_, false);
     summon2_->setVisible(true);
 }
 

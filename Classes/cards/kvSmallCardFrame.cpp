@@ -5,6 +5,7 @@
 #include "data/kvStaticCardDB.h"
 #include "eng/texture/SpriteFrameCache.h"
 #include "eng/texture/TextureCache.h"
+#include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 
 #include "eng/base/Log.h"
@@ -106,16 +107,6 @@ std::string label(const char* key) {
     return key ? kvSqlite3Mgr::sharedInstance()->getUILabelTable(key) : std::string();
 }
 
-void setText(eng::TextLabel* l, const std::string& text) {
-    if (l)
-        l->setString(text);
-}
-
-void show(eng::Node* n, bool visible) {
-    if (n)
-        n->setVisible(visible);
-}
-
 } // namespace
 
 kvSmallCardFrame* kvSmallCardFrame::create() {
@@ -190,7 +181,7 @@ bool kvSmallCardFrame::onAssignMember(eng::Ref*, const char* name, eng::Node* no
 
 void kvSmallCardFrame::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     // The picture is hidden until a card is shown.
-    show(cardImage_, false);
+    OptionalNode::setShown(cardImage_, false);
     for (int i = 0; i < 4; ++i)
         loadedState_[i] = state_[i] ? state_[i]->getString() : std::string();
     const eng::Node* kept[3] = {lock_, stateGroup_, lastStateGroup_};
@@ -201,10 +192,10 @@ void kvSmallCardFrame::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
 void kvSmallCardFrame::resetForReuse() {
     setDataIndex(0);
     for (int i = 0; i < 4; ++i)
-        setText(state_[i], loadedState_[i]);
+        OptionalNode::setLabel(state_[i], loadedState_[i]);
     eng::Node* kept[3] = {lock_, stateGroup_, lastStateGroup_};
     for (int i = 0; i < 3; ++i)
-        show(kept[i], loadedShown_[i]);
+        OptionalNode::setShown(kept[i], loadedShown_[i]);
     setVisible(true);
 }
 
@@ -240,12 +231,12 @@ void kvSmallCardFrame::showFrame(const std::string& configKey) {
 
 void kvSmallCardFrame::setDataIndex(int dataIndex) {
     if (dataIndex == 0) {
-        show(cardImage_, false);
+        OptionalNode::setShown(cardImage_, false);
         shownPicture_.clear();
         showFrame("NORMAL_CARD_FRAME");
-        show(attribute_, false);
-        show(rare_, false);
-        show(maxRare_, false);
+        OptionalNode::setShown(attribute_, false);
+        OptionalNode::setShown(rare_, false);
+        OptionalNode::setShown(maxRare_, false);
         if (name_)
             name_->setString("");
         return;
@@ -288,7 +279,7 @@ void kvSmallCardFrame::setDataIndex(int dataIndex) {
 }
 
 void kvSmallCardFrame::setCardState(bool showState, int state, bool noMaterial, int lowerText, bool lock) {
-    setText(state_[1], noMaterial ? label("LAB_NO_MATERIAL") : std::string());
+    OptionalNode::setLabel(state_[1], noMaterial ? label("LAB_NO_MATERIAL") : std::string());
 
     struct Lower {
         const char* third;
@@ -308,17 +299,17 @@ void kvSmallCardFrame::setCardState(bool showState, int state, bool noMaterial, 
     };
     if (lowerText >= 0 && lowerText <= LABEL_NO_SELL) {
         const Lower& row = lower[lowerText];
-        setText(state_[2], label(row.third));
-        setText(state_[3], label(row.fourth));
-        show(lastStateGroup_, row.shown);
+        OptionalNode::setLabel(state_[2], label(row.third));
+        OptionalNode::setLabel(state_[3], label(row.fourth));
+        OptionalNode::setShown(lastStateGroup_, row.shown);
     }
 
     static const char* const first[] = {nullptr,          "LAB_STATE_USE",      "LAB_STATE_EVOLB",
                                         "LAB_STATE_CONB", "LAB_STATE_MATERIAL", "LAB_STATE_SELL",
                                         "LAB_STATE_LIKE"};
     if (state >= 0 && state <= CARD_STATE_LIKE)
-        setText(state_[0], label(first[state]));
+        OptionalNode::setLabel(state_[0], label(first[state]));
 
-    show(lock_, lock);
-    show(stateGroup_, showState);
+    OptionalNode::setShown(lock_, lock);
+    OptionalNode::setShown(stateGroup_, showState);
 }

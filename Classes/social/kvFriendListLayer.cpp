@@ -2,6 +2,7 @@
 
 #include "data/kvSqlite3Mgr.h"
 #include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -34,11 +35,6 @@ using LayoutBinding::bind;
 std::string bracketed(int count, int of) {
     return label("LAB_LEFT_BRACKET") + std::to_string(count) + label("LAB_SLASH") + std::to_string(of) +
            label("LAB_RIGHT_BRACKET");
-}
-
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
 }
 
 } // namespace
@@ -89,11 +85,11 @@ eng::SEL_MenuHandler kvFriendListLayer::onResolveMenuItemSelector(eng::Ref* targ
 void kvFriendListLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     kvCCBLayer::onNodeLoaded(node, loader);
     s_current = this;
-    setLabel(title_, label("LAB_FRIEND_TITLE"));
-    setLabel(mailTabText_, label("LAB_MLIST_BTN"));
-    setLabel(friendTabText_, label("LAB_FLIST_BTN"));
-    setLabel(search1_, label("LAB_SEARCH_USER1_BTN"));
-    setLabel(search2_, label("LAB_SEARCH_USER2_BTN"));
+    OptionalNode::setLabel(title_, label("LAB_FRIEND_TITLE"));
+    OptionalNode::setLabel(mailTabText_, label("LAB_MLIST_BTN"));
+    OptionalNode::setLabel(friendTabText_, label("LAB_FLIST_BTN"));
+    OptionalNode::setLabel(search1_, label("LAB_SEARCH_USER1_BTN"));
+    OptionalNode::setLabel(search2_, label("LAB_SEARCH_USER2_BTN"));
     reloadData();
     updateVisibility();
 }
@@ -130,8 +126,8 @@ void kvFriendListLayer::reloadData() {
 }
 
 void kvFriendListLayer::updateVisibility() {
-    setLabel(friendCount_,
-             bracketed(kvUserFriendsMgr::Instance()->getFriendCount(), kvUserFriendsMgr::friendCapacity()));
+    OptionalNode::setLabel(friendCount_, bracketed(kvUserFriendsMgr::Instance()->getFriendCount(),
+                                                   kvUserFriendsMgr::friendCapacity()));
     UpdateMessageCount();
     const bool mail = s_tab == FRIEND_TAB_MAIL;
     if (friendTab_)
@@ -145,12 +141,12 @@ void kvFriendListLayer::updateVisibility() {
     if (kvTableView* shown = mail ? static_cast<kvTableView*>(mailTable_) : friendTable_)
         shown->refreshScrollBar();
     if (friendTable_)
-        setLabel(sortInfo_, userSortName(friendTable_->getSortMethod()));
+        OptionalNode::setLabel(sortInfo_, userSortName(friendTable_->getSortMethod()));
 }
 
 void kvFriendListLayer::UpdateMessageCount() {
     const kvUserMessagesMgr* mail = kvUserMessagesMgr::Instance();
-    setLabel(mailCount_, bracketed(mail->getUnreadMessageCount(), mail->getMessageCount()));
+    OptionalNode::setLabel(mailCount_, bracketed(mail->getUnreadMessageCount(), mail->getMessageCount()));
 }
 
 void kvFriendListLayer::updateVisibilityStep(float) {

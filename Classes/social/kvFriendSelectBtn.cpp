@@ -5,6 +5,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/TimeLabel.h"
 #include "framework/kvListBtnMenu.h"
 #include "framework/kvSoundMgr.h"
@@ -22,11 +23,6 @@ std::string label(const char* key) {
 }
 
 using LayoutBinding::bind;
-
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
 
 } // namespace
 
@@ -75,8 +71,8 @@ void kvFriendSelectBtn::setItemData(GAME_USER_INFO* record, int order) {
     record_ = record;
     if (!record)
         return;
-    setLabel(name_, record->nickName);
-    setLabel(rank_, label("LAB_RANK_E") + std::to_string(record->rank));
+    OptionalNode::setLabel(name_, record->nickName);
+    OptionalNode::setLabel(rank_, label("LAB_RANK_E") + std::to_string(record->rank));
     const STATIC_CARDINFO card = GetCardInfoByIndex(record->cardIndex != 0 ? record->cardIndex : 1);
     kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
     const std::string friendPoints = label("LAB_PLUS") + db->getConfigTable("FPOINT_FRINED");
@@ -84,23 +80,23 @@ void kvFriendSelectBtn::setItemData(GAME_USER_INFO* record, int order) {
     case 1:
     case 2:
     case 3:
-        setLabel(relation_, label("LAB_FRIEND"));
-        setLabel(points_, friendPoints);
+        OptionalNode::setLabel(relation_, label("LAB_FRIEND"));
+        OptionalNode::setLabel(points_, friendPoints);
         if (pointGroup_)
             pointGroup_->setVisible(record->helperState == 3);
         break;
     case 4:
-        setLabel(relation_, label("LAB_NOTFRIEND"));
-        setLabel(points_, label("LAB_PLUS") + db->getConfigTable("FPOINT_USER"));
+        OptionalNode::setLabel(relation_, label("LAB_NOTFRIEND"));
+        OptionalNode::setLabel(points_, label("LAB_PLUS") + db->getConfigTable("FPOINT_USER"));
         if (pointGroup_)
             pointGroup_->setVisible(true);
         break;
     default:
-        setLabel(relation_, "");
-        setLabel(points_, "");
+        OptionalNode::setLabel(relation_, "");
+        OptionalNode::setLabel(points_, "");
         break;
     }
-    setLabel(time_, getTimeLabelFromUserInfo(record));
+    OptionalNode::setLabel(time_, getTimeLabelFromUserInfo(record));
     UserCardIcons::show(icon_, attribute_, card);
     UserCardIcons::showSortInfo(info_, *record, order);
 }

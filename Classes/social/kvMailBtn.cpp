@@ -10,6 +10,7 @@
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserStatus.h"
 #include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/kvListBtnMenu.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvScreenHelpers.h"
@@ -36,11 +37,6 @@ std::string label(const char* key) {
 }
 
 using LayoutBinding::bind;
-
-void setLabel(eng::TextLabel* target, const std::string& text) {
-    if (target)
-        target->setString(text);
-}
 
 std::string accountId() {
     USER_INFO info;
@@ -139,9 +135,9 @@ void kvMailBtn::setItemData(MESSAGE_INFO* info) {
         return;
     if (isSystemMail(info->kind)) {
         runAnimation("ANI_MESSAGE");
-        setLabel(name_, info->senderName);
-        setLabel(time_, info->date);
-        setLabel(message_, info->message);
+        OptionalNode::setLabel(name_, info->senderName);
+        OptionalNode::setLabel(time_, info->date);
+        OptionalNode::setLabel(message_, info->message);
         if (info_label_)
             info_label_->setVisible(false);
         if (icon_)
@@ -150,9 +146,9 @@ void kvMailBtn::setItemData(MESSAGE_INFO* info) {
             attribute_->setVisible(false);
     } else if (info->kind == 1) {
         runAnimation("ANI_FRIENDADD");
-        setLabel(rank_, label("LAB_RANK_E") + std::to_string(info->senderLevel));
-        setLabel(name_, info->senderName);
-        setLabel(time_, label("LAB_ADDFRIEND_MAIL"));
+        OptionalNode::setLabel(rank_, label("LAB_RANK_E") + std::to_string(info->senderLevel));
+        OptionalNode::setLabel(name_, info->senderName);
+        OptionalNode::setLabel(time_, label("LAB_ADDFRIEND_MAIL"));
         const STATIC_CARDINFO card = GetCardInfoByIndex(info->leaderCardIndex);
         if (info->leaderCardIndex != 0) {
             UserCardIcons::show(icon_, attribute_, card);
@@ -168,7 +164,7 @@ void kvMailBtn::setItemData(MESSAGE_INFO* info) {
         }
     } else {
         runAnimation("ANI_MESSAGE");
-        setLabel(message_, info->message);
+        OptionalNode::setLabel(message_, info->message);
     }
     if (newMark_)
         newMark_->setVisible(info->readFlag == 0);

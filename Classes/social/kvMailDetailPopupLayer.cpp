@@ -9,6 +9,7 @@
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserStatus.h"
 #include "framework/LayoutBinding.h"
+#include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvPopUpMgr.h"
@@ -37,11 +38,6 @@ std::string label(const char* key) {
 }
 
 using LayoutBinding::bind;
-
-void show(eng::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
-}
 
 void enable(eng::MenuItem* item, bool on) {
     if (item)
@@ -170,18 +166,18 @@ void kvMailDetailPopupLayer::UpdateMessage() {
         }
         gift_->setString(text);
     }
-    show(voz_, kind == 1);
-    show(gold_, kind == 2);
-    show(fpoint_, kind == 3 || kind == 4);
-    show(card_, kind == 5);
+    OptionalNode::setShown(voz_, kind == 1);
+    OptionalNode::setShown(gold_, kind == 2);
+    OptionalNode::setShown(fpoint_, kind == 3 || kind == 4);
+    OptionalNode::setShown(card_, kind == 5);
     enable(cardSelect_, kind == 5);
-    show(summon_, kind == 6);
+    OptionalNode::setShown(summon_, kind == 6);
     enable(runeSelect_, kind == 6);
-    show(slot_, kind == 7);
-    show(stamina_, kind == 8);
-    show(btnReward_, kind != 6);
-    show(btnCard_, kind == 6);
-    show(btnReview_, m->kind == 4);
+    OptionalNode::setShown(slot_, kind == 7);
+    OptionalNode::setShown(stamina_, kind == 8);
+    OptionalNode::setShown(btnReward_, kind != 6);
+    OptionalNode::setShown(btnCard_, kind == 6);
+    OptionalNode::setShown(btnReview_, m->kind == 4);
     if ((kind == 5 || kind == 6) && card_)
         prepareCard();
     if (kind == 6 && summon_ && summon_->isVisible())
@@ -231,11 +227,11 @@ void kvMailDetailPopupLayer::completedAnimationSequenceNamed(const char* name) {
         return;
     }
     if (name && rune_ && LayoutBinding::sameName(name, "ANI_CHANGE_OFF")) {
-        show(summon_, false);
-        show(card_, true);
+        OptionalNode::setShown(summon_, false);
+        OptionalNode::setShown(card_, true);
         enable(cardSelect_, true);
-        show(btnCard_, false);
-        show(btnReward_, true);
+        OptionalNode::setShown(btnCard_, false);
+        OptionalNode::setShown(btnReward_, true);
         eng::Log::emit("mail", "event summon revealed");
         return;
     }
@@ -343,7 +339,7 @@ void kvMailDetailPopupLayer::ShowChangeCard() {
 void kvMailDetailPopupLayer::pressedOpenReview(eng::Ref*) {
     const MESSAGE_INFO* m = row_ ? row_->getMessageInfo() : nullptr;
     if (m && m->kind == 4)
-        show(btnReview_, false);
+        OptionalNode::setShown(btnReview_, false);
     kvSoundMgr::instance()->playSE(SE_OK, false);
 }
 
