@@ -1,5 +1,6 @@
 #include "battle/kvLevelUpLayer.h"
 
+#include "framework/LayoutBinding.h"
 #include "framework/OptionalNode.h"
 #include "framework/kvSoundMgr.h"
 
@@ -11,19 +12,6 @@
 #include "eng/node/RGBAProtocol.h"
 #include "eng/node/TextLabel.h"
 #include "eng/sched/Scheduler.h"
-
-#include <boost/algorithm/string/predicate.hpp>
-
-namespace {
-
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
-
-} // namespace
 
 kvLevelUpLayer* kvLevelUpLayer::create() {
     auto* layer = new kvLevelUpLayer();
@@ -48,10 +36,10 @@ eng::SEL_Control kvLevelUpLayer::onResolveControlSelector(eng::Ref*, const char*
 }
 
 bool kvLevelUpLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    return name && (bind(name, "TXT_REWARD_UP_SBR", node, rewardUp_) ||
-                    bind(name, "TXT_REWARD_RECENT_SBR", node, rewardRecent_) ||
-                    bind(name, "LAB_FULL_STAMINA_SBR", node, stamina_) ||
-                    bind(name, "BTN_LEVELUP_OK_SBR", node, ok_));
+    return name && (LayoutBinding::bind(name, "TXT_REWARD_UP_SBR", node, rewardUp_) ||
+                    LayoutBinding::bind(name, "TXT_REWARD_RECENT_SBR", node, rewardRecent_) ||
+                    LayoutBinding::bind(name, "LAB_FULL_STAMINA_SBR", node, stamina_) ||
+                    LayoutBinding::bind(name, "BTN_LEVELUP_OK_SBR", node, ok_));
 }
 
 void kvLevelUpLayer::setOpacity(std::uint8_t opacity) {

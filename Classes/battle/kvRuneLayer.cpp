@@ -2,6 +2,7 @@
 
 #include "cards/kvCardDetailLayer.h"
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
 
@@ -10,18 +11,9 @@
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 namespace {
 
 constexpr const char* kAtlas = "ATLAS_CM.plist";
-
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
 
 // The same sprite node shows the new picture, so the layout's timelines keep driving it.
 void reinit(eng::Sprite* sprite, const std::string& file) {
@@ -54,12 +46,12 @@ eng::SEL_Control kvRuneLayer::onResolveControlSelector(eng::Ref*, const char*) {
 }
 
 bool kvRuneLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    return name &&
-           (bind(name, "SPR_GETRUNE1_SBR", node, rune_) || bind(name, "SPR_GETRUNE1_SBR2", node, runeGlow_) ||
-            bind(name, "IMG_CICON_IMAGE_SBR", node, cardIcon_) ||
-            bind(name, "SPR_CICON_TYPE_SBR", node, typeIcon_) ||
-            bind(name, "TXT_CICON_LEVEL_SBR", node, levelLabel_) ||
-            bind(name, "BTN_CICON_SELECT_SBR", node, select_));
+    return name && (LayoutBinding::bind(name, "SPR_GETRUNE1_SBR", node, rune_) ||
+                    LayoutBinding::bind(name, "SPR_GETRUNE1_SBR2", node, runeGlow_) ||
+                    LayoutBinding::bind(name, "IMG_CICON_IMAGE_SBR", node, cardIcon_) ||
+                    LayoutBinding::bind(name, "SPR_CICON_TYPE_SBR", node, typeIcon_) ||
+                    LayoutBinding::bind(name, "TXT_CICON_LEVEL_SBR", node, levelLabel_) ||
+                    LayoutBinding::bind(name, "BTN_CICON_SELECT_SBR", node, select_));
 }
 
 void kvRuneLayer::SetRuneIcon(const std::string& runeFrame, const std::string& cardIcon,

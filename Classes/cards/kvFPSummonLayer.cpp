@@ -7,6 +7,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
@@ -26,13 +27,6 @@
 namespace {
 
 constexpr float kStepDelay = 0.1f;
-
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
 
 void stroke(eng::StrokeLabel*& label, const std::string& text) {
     if (label)
@@ -58,8 +52,9 @@ bool kvFPSummonLayer::onAssignMember(eng::Ref* target, const char* name, eng::No
                 text->setString(SummonSteps::label(t.key));
             return true;
         }
-    return bindShared(name, node, "_SSFP") || bind(name, "LAB_NEEDFP2_SSFP", node, price_) ||
-           bind(name, "TXT_HAVEFP_SSFP", node, points_) || kvCCBLayer::onAssignMember(target, name, node);
+    return bindShared(name, node, "_SSFP") || LayoutBinding::bind(name, "LAB_NEEDFP2_SSFP", node, price_) ||
+           LayoutBinding::bind(name, "TXT_HAVEFP_SSFP", node, points_) ||
+           kvCCBLayer::onAssignMember(target, name, node);
 }
 
 eng::SEL_MenuHandler kvFPSummonLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {

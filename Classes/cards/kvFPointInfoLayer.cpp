@@ -3,6 +3,7 @@
 #include "cards/SummonSteps.h"
 #include "data/USER_INFO.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/OptionalNode.h"
 #include "framework/TextUtil.h"
 #include "framework/kvScreenHelpers.h"
@@ -11,16 +12,7 @@
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 namespace {
-
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
 
 void stroke(eng::StrokeLabel*& label, const char* key) {
     if (label)
@@ -44,13 +36,13 @@ kvFPointInfoLayer::~kvFPointInfoLayer() = default;
 bool kvFPointInfoLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     kvCommonPopupLayer::onAssignMember(target, name, node);
     if (name)
-        bind(name, "TXT_TITLE_PFG", node, title_) ||
-            bind(name, "LAB_GETFPOINT_PFG", node, collectedCaption_) ||
-            bind(name, "LAB_HAVEFPOINT_PFG", node, heldCaption_) ||
-            bind(name, "TXT_FSUMMON1_PFG", node, summon1_) ||
-            bind(name, "TXT_FSUMMON2_PFG", node, summon2_) ||
-            bind(name, "TXT_GETFPOINT_PFG", node, collected_) ||
-            bind(name, "TXT_HAVEFPOINT_PFG", node, held_);
+        LayoutBinding::bind(name, "TXT_TITLE_PFG", node, title_) ||
+            LayoutBinding::bind(name, "LAB_GETFPOINT_PFG", node, collectedCaption_) ||
+            LayoutBinding::bind(name, "LAB_HAVEFPOINT_PFG", node, heldCaption_) ||
+            LayoutBinding::bind(name, "TXT_FSUMMON1_PFG", node, summon1_) ||
+            LayoutBinding::bind(name, "TXT_FSUMMON2_PFG", node, summon2_) ||
+            LayoutBinding::bind(name, "TXT_GETFPOINT_PFG", node, collected_) ||
+            LayoutBinding::bind(name, "TXT_HAVEFPOINT_PFG", node, held_);
     return true;
 }
 

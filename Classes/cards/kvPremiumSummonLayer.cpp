@@ -7,6 +7,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
@@ -32,13 +33,6 @@ namespace {
 
 constexpr float kStepDelay = 0.1f;
 constexpr float kFade = 0.2f;
-
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
 
 void setText(const char* name, const char* member, eng::Node* node, const char* key) {
     if (boost::algorithm::iequals(name, member))
@@ -71,9 +65,11 @@ bool kvPremiumSummonLayer::onAssignMember(eng::Ref* target, const char* name, en
         setText(name, "LAB_PSUMMON_DESC_SSP", node, "LAB_PSUMMON_DESC");
         return true;
     }
-    return bindShared(name, node, "_SSP") || bind(name, "LAB_NEEDRUA2_SSP", node, price_) ||
-           bind(name, "TXT_HAVERUA_SSP", node, voz_) || bind(name, "GROUP_WEB1", node, web1_) ||
-           bind(name, "GROUP_WEB2", node, web2_) || kvCCBLayer::onAssignMember(target, name, node);
+    return bindShared(name, node, "_SSP") || LayoutBinding::bind(name, "LAB_NEEDRUA2_SSP", node, price_) ||
+           LayoutBinding::bind(name, "TXT_HAVERUA_SSP", node, voz_) ||
+           LayoutBinding::bind(name, "GROUP_WEB1", node, web1_) ||
+           LayoutBinding::bind(name, "GROUP_WEB2", node, web2_) ||
+           kvCCBLayer::onAssignMember(target, name, node);
 }
 
 eng::SEL_MenuHandler kvPremiumSummonLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {

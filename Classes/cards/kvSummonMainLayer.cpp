@@ -4,6 +4,7 @@
 #include "data/USER_INFO.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr float kStepDelay = 0.1f;
 constexpr float kFade = 0.2f;
-
-template <class T> bool bind(const char* name, const char* member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
 
 // A badge of summons: hidden below one summon, else its number.
 void fillBadge(eng::Node* group, eng::BitmapLabel* count, int held, int price) {
@@ -51,10 +45,12 @@ bool kvSummonMainLayer::onAssignMember(eng::Ref* target, const char* name, eng::
             title->setString(SummonSteps::label("LAB_SUMMON"));
         return true;
     }
-    return bind(name, "SCV_NOTICE_SSMM", node, notice_) || bind(name, "GROUP_EVENT", node, eventGroup_) ||
-           bind(name, "GROUP_PSUMCOUNT", node, premiumGroup_) ||
-           bind(name, "TXT_PSUMCOUNT_GSM", node, premiumCount_) ||
-           bind(name, "GROUP_FSUMCOUNT", node, fpGroup_) || bind(name, "TXT_FSUMCOUNT_GSM", node, fpCount_) ||
+    return LayoutBinding::bind(name, "SCV_NOTICE_SSMM", node, notice_) ||
+           LayoutBinding::bind(name, "GROUP_EVENT", node, eventGroup_) ||
+           LayoutBinding::bind(name, "GROUP_PSUMCOUNT", node, premiumGroup_) ||
+           LayoutBinding::bind(name, "TXT_PSUMCOUNT_GSM", node, premiumCount_) ||
+           LayoutBinding::bind(name, "GROUP_FSUMCOUNT", node, fpGroup_) ||
+           LayoutBinding::bind(name, "TXT_FSUMCOUNT_GSM", node, fpCount_) ||
            kvCCBLayer::onAssignMember(target, name, node);
 }
 

@@ -5,6 +5,7 @@
 #include "data/kvException.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvFiveRocks.h"
@@ -15,20 +16,11 @@
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 namespace {
 
 constexpr float kStepDelay = 0.1f;
 constexpr float kFade = 0.2f;
 constexpr int kCardBoxFull = 15;
-
-template <class T> bool bindNamed(const char* name, const std::string& member, eng::Node* node, T*& out) {
-    if (!boost::algorithm::iequals(name, member))
-        return false;
-    out = dynamic_cast<T*>(node);
-    return true;
-}
 
 } // namespace
 
@@ -38,10 +30,10 @@ kvSummonScreenBase::kvSummonScreenBase(SCENE_TYPE resultScene)
 kvSummonScreenBase::~kvSummonScreenBase() = default;
 
 bool kvSummonScreenBase::bindShared(const char* name, eng::Node* node, const std::string& suffix) {
-    return bindNamed(name, "SPR_RESULT_RUNE_ICON", node, rune_) ||
-           bindNamed(name, "TXT_CARDCOUNT" + suffix, node, cardCount_) ||
-           bindNamed(name, "TXT_CARDCOUNT_MAX" + suffix, node, cardSlot_) ||
-           bindNamed(name, "TXT_SUMMON_STATE1" + suffix, node, state_);
+    return LayoutBinding::bind(name, "SPR_RESULT_RUNE_ICON", node, rune_) ||
+           LayoutBinding::bind(name, "TXT_CARDCOUNT" + suffix, node, cardCount_) ||
+           LayoutBinding::bind(name, "TXT_CARDCOUNT_MAX" + suffix, node, cardSlot_) ||
+           LayoutBinding::bind(name, "TXT_SUMMON_STATE1" + suffix, node, state_);
 }
 
 void kvSummonScreenBase::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
