@@ -5,6 +5,7 @@
 #include "battle/kvBattleMenuLayer.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
@@ -17,8 +18,6 @@
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/texture/SpriteFrameCache.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -50,7 +49,7 @@ bool kvBattleGUILayer::onAssignMember(eng::Ref*, const char* name, eng::Node* no
                    {"CONTINUE_GROUP", &continueGroup_},   {"TXT_CONTINUENUM_BTI", &continueCount_},
                    {"BTN_BATTLE_MENU_BTI", &menuButton_}, {"LAB_SUCCEED_BTI", &succeedLabel_}};
     for (const auto& m : members)
-        if (boost::algorithm::iequals(name, m.name)) {
+        if (LayoutBinding::sameName(name, m.name)) {
             *m.member = node;
             return true;
         }

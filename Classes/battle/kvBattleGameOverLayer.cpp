@@ -4,13 +4,12 @@
 #include "data/USER_INFO.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/TextUtil.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 constexpr int kEffectOk = 47;
@@ -52,7 +51,7 @@ bool kvBattleGameOverLayer::onAssignMember(eng::Ref*, const char* name, eng::Nod
                    {"BTN_CONTINUE_POR", &continueButton_},
                    {"BTN_STOP_POR", &stopButton_}};
     for (const auto& m : members)
-        if (boost::algorithm::iequals(name, m.name)) {
+        if (LayoutBinding::sameName(name, m.name)) {
             *m.member = node;
             return true;
         }
@@ -62,9 +61,9 @@ bool kvBattleGameOverLayer::onAssignMember(eng::Ref*, const char* name, eng::Nod
 eng::SEL_MenuHandler kvBattleGameOverLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
     if (!name)
         return nullptr;
-    if (boost::algorithm::iequals(name, "CONTINUE_POR"))
+    if (LayoutBinding::sameName(name, "CONTINUE_POR"))
         return eng_menu_selector(kvBattleGameOverLayer::pressedContinueYes);
-    if (boost::algorithm::iequals(name, "STOP_POR"))
+    if (LayoutBinding::sameName(name, "STOP_POR"))
         return eng_menu_selector(kvBattleGameOverLayer::pressedContinueNo);
     return nullptr;
 }

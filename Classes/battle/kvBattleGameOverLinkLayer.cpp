@@ -2,6 +2,7 @@
 
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "front/PopupPress.h"
@@ -9,8 +10,6 @@
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 const char* const kCaptions[] = {"LAB_PSUMMON_BGO", "LAB_CONS_BGO", "LAB_ORGA_BGO", "LAB_BATTLE_BGO"};
@@ -31,13 +30,13 @@ bool kvBattleGameOverLinkLayer::onAssignMember(eng::Ref*, const char* name, eng:
     if (!name)
         return false;
     for (const char* caption : kCaptions)
-        if (boost::algorithm::iequals(name, caption)) {
+        if (LayoutBinding::sameName(name, caption)) {
             if (auto* label = dynamic_cast<eng::TextLabel*>(node))
                 label->setString(kvSqlite3Mgr::sharedInstance()->getUILabelTable(caption));
             return true;
         }
     for (int i = 0; i < 4; ++i)
-        if (boost::algorithm::iequals(name, kButtons[i])) {
+        if (LayoutBinding::sameName(name, kButtons[i])) {
             buttons_[i] = dynamic_cast<eng::MenuItem*>(node);
             return true;
         }
@@ -47,14 +46,13 @@ bool kvBattleGameOverLinkLayer::onAssignMember(eng::Ref*, const char* name, eng:
 eng::SEL_MenuHandler kvBattleGameOverLinkLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
     if (!name)
         return nullptr;
-    using boost::algorithm::iequals;
-    if (iequals(name, "PSUMMON_BGO"))
+    if (LayoutBinding::sameName(name, "PSUMMON_BGO"))
         return eng_menu_selector(kvBattleGameOverLinkLayer::pressedPSUMMON_BGO);
-    if (iequals(name, "CONS_BGO"))
+    if (LayoutBinding::sameName(name, "CONS_BGO"))
         return eng_menu_selector(kvBattleGameOverLinkLayer::pressedCONS_BGO);
-    if (iequals(name, "ORGA_BGO"))
+    if (LayoutBinding::sameName(name, "ORGA_BGO"))
         return eng_menu_selector(kvBattleGameOverLinkLayer::pressedORGA_BGO);
-    if (iequals(name, "BATTLE_BGO"))
+    if (LayoutBinding::sameName(name, "BATTLE_BGO"))
         return eng_menu_selector(kvBattleGameOverLinkLayer::pressedBATTLE_BGO);
     return nullptr;
 }

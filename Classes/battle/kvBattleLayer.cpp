@@ -27,6 +27,7 @@
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserStatus.h"
 #include "eng/node/Sprite.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvGaugeSprite.h"
@@ -68,8 +69,6 @@
 #include "eng/node/NineSliceSprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/texture/TextureCache.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -389,31 +388,30 @@ void kvBattleLayer::ShowChainCount(int attribute, int chain, const eng::Point& p
 void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
     if (!name)
         return;
-    using boost::algorithm::iequals;
-    if (iequals(name, "fireblast")) {
+    if (LayoutBinding::sameName(name, "fireblast")) {
         attackOverlayBusy_ = false;
         if (puzzleField_)
             puzzleField_->unlockBoard();
         kvMonsterMgr::sharedInstance()->deadCheck();
         if (!kvMonsterMgr::sharedInstance()->checkAliveMonster())
             kvBattleFSM::sharedInstance()->changeState();
-    } else if (iequals(name, "clear")) {
+    } else if (LayoutBinding::sameName(name, "clear")) {
         after(1.0f, &kvBattleLayer::showResult);
-    } else if (iequals(name, "Attack_Fireblast")) {
+    } else if (LayoutBinding::sameName(name, "Attack_Fireblast")) {
         if (puzzleField_)
             puzzleField_->lockBoard();
-    } else if (iequals(name, "Appered_Puzzle")) {
+    } else if (LayoutBinding::sameName(name, "Appered_Puzzle")) {
         actionTurnLook_ = true;
-    } else if (iequals(name, "GAMEOVER")) {
+    } else if (LayoutBinding::sameName(name, "GAMEOVER")) {
         after(1.0f, &kvBattleLayer::showGameOver);
-    } else if (iequals(name, "ANI_STAGENUM_IN")) {
+    } else if (LayoutBinding::sameName(name, "ANI_STAGENUM_IN")) {
         bannerEnded();
-    } else if (iequals(name, "AttackTurn1_Attack")) {
+    } else if (LayoutBinding::sameName(name, "AttackTurn1_Attack")) {
         kvBattleFSM::sharedInstance()->changeTransition(2, 0.0f);
-    } else if (iequals(name, "AttackTurn2_Attack")) {
+    } else if (LayoutBinding::sameName(name, "AttackTurn2_Attack")) {
         if (attackOverlay_)
             attackOverlay_->setVisible(false);
-    } else if (iequals(name, "ANI_COMBO_IN")) {
+    } else if (LayoutBinding::sameName(name, "ANI_COMBO_IN")) {
         // A counter already taken off the screen leaves the list; the bonus display takes the number.
         for (auto it = comboCounters_.begin(); it != comboCounters_.end(); ++it) {
             kvComboLayer* counter = *it;
@@ -428,7 +426,7 @@ void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
             comboBonus_->SetNumber(static_cast<unsigned int>(std::max(comboBonusNumber_, 0)));
             comboBonus_->runAnimation("ANI_COMBONUS_IN");
         }
-    } else if (iequals(name, "ANI_COMBONUS_OUT")) {
+    } else if (LayoutBinding::sameName(name, "ANI_COMBONUS_OUT")) {
         comboBonusNumber_ = 0;
         if (comboBonus_)
             comboBonus_->ToNumber(0, 0.3f);
@@ -598,10 +596,6 @@ const NamedNode kBattlefieldNames[] = {
     {"STATE_LAYER", kvBattleLayer::kStateLayer},
 };
 
-bool same(const char* a, const char* b) {
-    return boost::algorithm::iequals(a, b);
-}
-
 kvStageInfoFromNetwork* stageRecord() {
     return kvStageInfoFromNetwork::Instance();
 }
@@ -633,7 +627,7 @@ bool kvBattleLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node)
     bool bound = false;
     // Every name is tested: the one "SKILL_ACTIVE_LAYER" fills two entries.
     for (const NamedNode& n : kBattlefieldNames) {
-        if (!same(name, n.name))
+        if (!LayoutBinding::sameName(name, n.name))
             continue;
         bound = true;
         if (n.index == 0)
@@ -643,21 +637,21 @@ bool kvBattleLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node)
         else
             childNodes_[static_cast<std::size_t>(n.index)] = node;
     }
-    if (same(name, "blockInfos"))
+    if (LayoutBinding::sameName(name, "blockInfos"))
         blockInfos_ = node, bound = true;
-    if (same(name, "CARD_LAYER"))
+    if (LayoutBinding::sameName(name, "CARD_LAYER"))
         cardLayer_ = node, bound = true;
-    if (same(name, "boardLayer"))
+    if (LayoutBinding::sameName(name, "boardLayer"))
         boardLayerNode_ = node, bound = true;
-    if (same(name, "GrayLayer"))
+    if (LayoutBinding::sameName(name, "GrayLayer"))
         grayNine_ = node, bound = true;
-    if (same(name, "TXT_RECENT_STAGE"))
+    if (LayoutBinding::sameName(name, "TXT_RECENT_STAGE"))
         txtRecentStage_ = node, bound = true;
-    if (same(name, "TXT_MAX_STAGE"))
+    if (LayoutBinding::sameName(name, "TXT_MAX_STAGE"))
         txtMaxStage_ = node, bound = true;
     for (int i = 0; i < 6; ++i) {
         const std::string buff = "USER_BUFF_LAYER" + std::to_string(i + 1);
-        if (same(name, buff.c_str()))
+        if (LayoutBinding::sameName(name, buff.c_str()))
             userBuffLayers_[static_cast<std::size_t>(i)] = node, bound = true;
     }
     return bound;

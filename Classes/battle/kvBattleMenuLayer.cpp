@@ -6,12 +6,11 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 constexpr int kEffectOk = 47;
@@ -54,7 +53,7 @@ bool kvBattleMenuLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* n
                    {"BTN_EFSOUND_ON", &efOn_},
                    {"BTN_EFSOUND_OFF", &efOff_}};
     for (const auto& m : members)
-        if (boost::algorithm::iequals(name, m.name)) {
+        if (LayoutBinding::sameName(name, m.name)) {
             *m.member = node;
             return true;
         }
@@ -64,18 +63,17 @@ bool kvBattleMenuLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* n
 eng::SEL_MenuHandler kvBattleMenuLayer::onResolveMenuItemSelector(eng::Ref*, const char* name) {
     if (!name)
         return nullptr;
-    using boost::algorithm::iequals;
-    if (iequals(name, "BGSOUND_ON"))
+    if (LayoutBinding::sameName(name, "BGSOUND_ON"))
         return eng_menu_selector(kvBattleMenuLayer::pressedBgSoundOn);
-    if (iequals(name, "BGSOUND_OFF"))
+    if (LayoutBinding::sameName(name, "BGSOUND_OFF"))
         return eng_menu_selector(kvBattleMenuLayer::pressedBgSoundOff);
-    if (iequals(name, "EFSOUND_ON"))
+    if (LayoutBinding::sameName(name, "EFSOUND_ON"))
         return eng_menu_selector(kvBattleMenuLayer::pressedEfSoundOn);
-    if (iequals(name, "EFSOUND_OFF"))
+    if (LayoutBinding::sameName(name, "EFSOUND_OFF"))
         return eng_menu_selector(kvBattleMenuLayer::pressedEfSoundOff);
-    if (iequals(name, "YES_POPUP"))
+    if (LayoutBinding::sameName(name, "YES_POPUP"))
         return eng_menu_selector(kvBattleMenuLayer::pressedConfirmBtn);
-    if (iequals(name, "NO_POPUP"))
+    if (LayoutBinding::sameName(name, "NO_POPUP"))
         return eng_menu_selector(kvCommonPopupLayer::pressedCancelBtn);
     return nullptr;
 }

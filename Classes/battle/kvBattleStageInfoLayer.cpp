@@ -1,8 +1,7 @@
 #include "battle/kvBattleStageInfoLayer.h"
 
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
+#include "framework/LayoutBinding.h"
 
 kvBattleStageInfoLayer* kvBattleStageInfoLayer::create() {
     auto* layer = new kvBattleStageInfoLayer();
@@ -17,11 +16,11 @@ kvBattleStageInfoLayer* kvBattleStageInfoLayer::create() {
 bool kvBattleStageInfoLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "TXT_STAGENUM_BST")) {
+    if (LayoutBinding::sameName(name, "TXT_STAGENUM_BST")) {
         waveText_ = node;
         return true;
     }
-    if (boost::algorithm::iequals(name, "TXT_STAGENUMTOTAL_BST")) {
+    if (LayoutBinding::sameName(name, "TXT_STAGENUMTOTAL_BST")) {
         countText_ = node;
         return true;
     }

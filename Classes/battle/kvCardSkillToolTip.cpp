@@ -1,12 +1,11 @@
 #include "battle/kvCardSkillToolTip.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
 #include "eng/texture/TextureCache.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 std::string label(const char* key) {
@@ -27,12 +26,11 @@ kvCardSkillToolTip* kvCardSkillToolTip::create() {
 bool kvCardSkillToolTip::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    using boost::algorithm::iequals;
     static const char* const values[CARD_TOOLTIP_COUNT] = {
         "TXT_CARD_NAME_PCDT", "TXT_CARD_CATE_PCDT", "TXT_CARD_SKILL_PCDT",  "TXT_CARD_SKILLDESC_PCDT",
         "TXT_CARD_TURN_PCDT", "TXT_CARD_HP_PCDT",   "TXT_CARD_ATTACK_PCDT", "TXT_CARD_HEAL_PCDT"};
     for (std::size_t i = 0; i < CARD_TOOLTIP_COUNT; ++i)
-        if (iequals(name, values[i])) {
+        if (LayoutBinding::sameName(name, values[i])) {
             texts_[i] = dynamic_cast<eng::TextLabel*>(node);
             return true;
         }
@@ -43,12 +41,12 @@ bool kvCardSkillToolTip::onAssignMember(eng::Ref*, const char* name, eng::Node* 
                     {"LAB_CARD_SKILL_PCDT", "LAB_SKILL"},    {"LAB_CARD_HP_PCDT", "LAB_HP"},
                     {"LAB_CARD_ATTACK_PCDT", "LAB_ATTACK"},  {"LAB_CARD_HEAL_PCDT", "LAB_HEAL"}};
     for (const auto& c : captions)
-        if (iequals(name, c.member)) {
+        if (LayoutBinding::sameName(name, c.member)) {
             if (auto* caption = dynamic_cast<eng::TextLabel*>(node))
                 caption->setString(label(c.key));
             return true;
         }
-    if (iequals(name, "SPR_CARD_TYPE_PCDT")) {
+    if (LayoutBinding::sameName(name, "SPR_CARD_TYPE_PCDT")) {
         type_ = dynamic_cast<eng::Sprite*>(node);
         return true;
     }

@@ -1,12 +1,11 @@
 #include "battle/kvFirstClearLayer.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvSoundMgr.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 
@@ -46,15 +45,15 @@ eng::SEL_Control kvFirstClearLayer::onResolveControlSelector(eng::Ref*, const ch
 bool kvFirstClearLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "LAB_CLEAR_REWARD_SBR")) {
+    if (LayoutBinding::sameName(name, "LAB_CLEAR_REWARD_SBR")) {
         setText(node, label("LAB_FIRSTCLEAR"));
-    } else if (boost::algorithm::iequals(name, "LAB_CLEAR_REWARD2_SBR")) {
+    } else if (LayoutBinding::sameName(name, "LAB_CLEAR_REWARD2_SBR")) {
         setText(node, label("LAB_BONUS_E"));
-    } else if (boost::algorithm::iequals(name, "LAB_CLEAR_OK_SBR")) {
+    } else if (LayoutBinding::sameName(name, "LAB_CLEAR_OK_SBR")) {
         setText(node, label("LAB_OK_BTN"));
-    } else if (boost::algorithm::iequals(name, "TXT_CLEAR_REWARD_SBR")) {
+    } else if (LayoutBinding::sameName(name, "TXT_CLEAR_REWARD_SBR")) {
         reward_ = dynamic_cast<eng::TextLabel*>(node);
-    } else if (boost::algorithm::iequals(name, "CLEAR_OK_SBR")) {
+    } else if (LayoutBinding::sameName(name, "CLEAR_OK_SBR")) {
         ok_ = dynamic_cast<eng::MenuItem*>(node);
     } else {
         return false;

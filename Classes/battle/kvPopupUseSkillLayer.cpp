@@ -1,6 +1,7 @@
 #include "battle/kvPopupUseSkillLayer.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/TextUtil.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
@@ -8,8 +9,6 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 constexpr int kEffectOk = 47;
@@ -35,7 +34,6 @@ bool kvPopupUseSkillLayer::onAssignMember(eng::Ref* target, const char* name, en
     const bool base = kvCommonPopupLayer::onAssignMember(target, name, node);
     if (!name)
         return base;
-    using boost::algorithm::iequals;
     const struct {
         const char* name;
         eng::TextLabel** member;
@@ -51,7 +49,7 @@ bool kvPopupUseSkillLayer::onAssignMember(eng::Ref* target, const char* name, en
                  {"TXT_CARD_ATTACK_PSTL", &attack_},
                  {"TXT_CARD_HEAL_PSTL", &heal_}};
     for (const auto& t : texts)
-        if (iequals(name, t.name)) {
+        if (LayoutBinding::sameName(name, t.name)) {
             *t.member = dynamic_cast<eng::TextLabel*>(node);
             if (*t.member == usable_ && usable_)
                 usable_->setString(label("LAB_SKILLSTATE_1"));
@@ -67,9 +65,9 @@ bool kvPopupUseSkillLayer::onAssignMember(eng::Ref* target, const char* name, en
                 skillCaption_->setString(label("LAB_SKILL"));
             return true;
         }
-    if (iequals(name, "LAB_YES_POPUP"))
+    if (LayoutBinding::sameName(name, "LAB_YES_POPUP"))
         yesCaption_ = dynamic_cast<eng::StrokeLabel*>(node);
-    else if (iequals(name, "LAB_NO_POPUP"))
+    else if (LayoutBinding::sameName(name, "LAB_NO_POPUP"))
         noCaption_ = dynamic_cast<eng::StrokeLabel*>(node);
     else
         return base;

@@ -4,13 +4,12 @@
 #include "cards/kvSmallCardFrame.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 
 #include "eng/base/Log.h"
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 constexpr const char* kRareTable = "Resource_card_rare";
@@ -41,7 +40,7 @@ kvBigCardFrame* kvBigCardFrame::getCardFrame() {
 bool kvBigCardFrame::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    auto is = [name](const char* member) { return boost::algorithm::iequals(name, member); };
+    auto is = [name](const char* member) { return LayoutBinding::sameName(name, member); };
     if (is("IMG_CARD_IMAGE_CCIB"))
         picture_ = dynamic_cast<eng::Sprite*>(node);
     else if (is("GRA_CARD_FRAME_CCIB"))

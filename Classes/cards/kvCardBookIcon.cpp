@@ -4,12 +4,11 @@
 #include "cards/kvCardImage.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvScreenHelpers.h"
 
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstring>
 
@@ -34,7 +33,7 @@ kvCardBookIcon* kvCardBookIcon::create() {
 bool kvCardBookIcon::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    auto is = [name](const char* member) { return boost::algorithm::iequals(name, member); };
+    auto is = [name](const char* member) { return LayoutBinding::sameName(name, member); };
     if (is("SPR_CICON_IMAGE"))
         icon_ = dynamic_cast<eng::Sprite*>(node);
     else if (is("SPR_CICON_TYPE"))

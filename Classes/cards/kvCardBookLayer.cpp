@@ -4,6 +4,7 @@
 #include "cards/kvCardBookMgr.h"
 #include "data/kvSqlite3Mgr.h"
 #include "framework/JsonInteger.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
@@ -12,9 +13,8 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <algorithm>
+#include <boost/algorithm/string/predicate.hpp>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -34,7 +34,7 @@ kvCardBookLayer::kvCardBookLayer() : kvReloginMgr(this, nullptr) {}
 bool kvCardBookLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    auto is = [name](const char* member) { return boost::algorithm::iequals(name, member); };
+    auto is = [name](const char* member) { return LayoutBinding::sameName(name, member); };
     if (boost::algorithm::istarts_with(name, "CARD")) {
         const std::string digits(name + 4);
         if (!digits.empty() && digits.size() <= 2 &&

@@ -7,6 +7,7 @@
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvSortDropMenuLayer.h"
 #include "platform/kvJavaBridge.h"
 
@@ -86,12 +87,12 @@ bool kvCardInfoView::onAssignMember(eng::Ref*, const char* name, eng::Node* node
     if (!name)
         return false;
     for (int i = 0; i < TEXT_COUNT; ++i) {
-        if (boost::algorithm::iequals(name, kTextMembers[i])) {
+        if (LayoutBinding::sameName(name, kTextMembers[i])) {
             texts_[i] = dynamic_cast<eng::TextLabel*>(node);
             return true;
         }
     }
-    auto is = [name](const char* member) { return boost::algorithm::iequals(name, member); };
+    auto is = [name](const char* member) { return LayoutBinding::sameName(name, member); };
     if (is("GRA_SCROLL_BG2"))
         track_ = dynamic_cast<eng::Sprite*>(node);
     else if (is("GRA_SCROLL_BG1"))

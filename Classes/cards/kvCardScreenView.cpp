@@ -14,6 +14,7 @@
 #include "data/kvUserCardData.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
@@ -154,7 +155,7 @@ void kvCardScreenView::pressedHideMaterialBtn(eng::Ref*) {
 bool kvCardScreenView::bindCaption(const char* name, eng::Node* node,
                                    std::initializer_list<const char*> keys) {
     for (const char* key : keys)
-        if (boost::algorithm::iequals(name, key)) {
+        if (LayoutBinding::sameName(name, key)) {
             if (auto* text = dynamic_cast<eng::TextLabel*>(node))
                 text->setString(label(key));
             return true;

@@ -3,10 +3,10 @@
 #include "cards/kvCardControllDelegate.h"
 #include "cards/kvLayoutMembers.h"
 #include "data/kvReloginMgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/TouchModifier.h"
 #include "framework/kvCCBLayer.h"
 
-#include <boost/algorithm/string/predicate.hpp>
 #include <json/value.h>
 
 #include <array>
@@ -132,7 +132,7 @@ protected:
     // Member binding by name in any case; the numbered form "<prefix><n><suffix>", n = 1..N.
     template <class T>
     static bool bindMember(const char* name, const char* member, eng::Node* node, T*& out) {
-        if (!boost::algorithm::iequals(name, member))
+        if (!LayoutBinding::sameName(name, member))
             return false;
         out = dynamic_cast<T*>(node);
         return true;
@@ -141,7 +141,7 @@ protected:
     static bool bindNumbered(const char* name, const char* prefix, const char* suffix, eng::Node* node,
                              std::array<T*, N>& out) {
         for (std::size_t i = 0; i < N; ++i)
-            if (boost::algorithm::iequals(name, prefix + std::to_string(i + 1) + suffix)) {
+            if (LayoutBinding::sameName(name, prefix + std::to_string(i + 1) + suffix)) {
                 out[i] = dynamic_cast<T*>(node);
                 return true;
             }

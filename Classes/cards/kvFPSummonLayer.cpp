@@ -20,8 +20,6 @@
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <algorithm>
 
 namespace {
@@ -47,7 +45,7 @@ bool kvFPSummonLayer::onAssignMember(eng::Ref* target, const char* name, eng::No
         const char* key;
     } texts[] = {{"LAB_TITLE_SSFP", "LAB_FPOINT_SUMMON"}, {"LAB_FSUMMON_DESC_SSFP", "LAB_FSUMMON_DESC"}};
     for (const auto& t : texts)
-        if (boost::algorithm::iequals(name, t.member)) {
+        if (LayoutBinding::sameName(name, t.member)) {
             if (auto* text = dynamic_cast<eng::TextLabel*>(node))
                 text->setString(SummonSteps::label(t.key));
             return true;

@@ -1,12 +1,11 @@
 #include "cards/kvFPSummonResultLayer.h"
 
 #include "cards/SummonSteps.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "platform/kvJavaBridge.h"
 
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 kvFPSummonResultLayer::~kvFPSummonResultLayer() = default;
 
@@ -19,7 +18,7 @@ bool kvFPSummonResultLayer::onAssignMember(eng::Ref* target, const char* name, e
                  {"LAB_OK_SSFE", "LAB_OK_BTN"}};
     if (name)
         for (const auto& t : texts)
-            if (boost::algorithm::iequals(name, t.member)) {
+            if (LayoutBinding::sameName(name, t.member)) {
                 if (auto* text = dynamic_cast<eng::TextLabel*>(node))
                     text->setString(SummonSteps::label(t.key));
                 return true;

@@ -25,8 +25,6 @@
 #include "eng/storage/FileUtils.h"
 #include "eng/texture/TextureCache.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <cstdio>
 
 namespace {
@@ -35,7 +33,7 @@ constexpr float kStepDelay = 0.1f;
 constexpr float kFade = 0.2f;
 
 void setText(const char* name, const char* member, eng::Node* node, const char* key) {
-    if (boost::algorithm::iequals(name, member))
+    if (LayoutBinding::sameName(name, member))
         if (auto* text = dynamic_cast<eng::TextLabel*>(node))
             text->setString(SummonSteps::label(key));
 }
@@ -59,8 +57,8 @@ kvPremiumSummonLayer::~kvPremiumSummonLayer() = default;
 bool kvPremiumSummonLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return kvCCBLayer::onAssignMember(target, name, node);
-    if (boost::algorithm::iequals(name, "LAB_TITLE_SSP") ||
-        boost::algorithm::iequals(name, "LAB_PSUMMON_DESC_SSP")) {
+    if (LayoutBinding::sameName(name, "LAB_TITLE_SSP") ||
+        LayoutBinding::sameName(name, "LAB_PSUMMON_DESC_SSP")) {
         setText(name, "LAB_TITLE_SSP", node, "LAB_TITLE_SSP");
         setText(name, "LAB_PSUMMON_DESC_SSP", node, "LAB_PSUMMON_DESC");
         return true;

@@ -5,6 +5,7 @@
 #include "data/kvStaticCardDB.h"
 #include "eng/texture/SpriteFrameCache.h"
 #include "eng/texture/TextureCache.h"
+#include "framework/LayoutBinding.h"
 #include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 
@@ -12,8 +13,6 @@
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <map>
 #include <tuple>
@@ -147,7 +146,7 @@ kvSmallCardFrame* kvSmallCardFrame::getCardFrame() {
 bool kvSmallCardFrame::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    auto is = [name](const char* member) { return boost::algorithm::iequals(name, member); };
+    auto is = [name](const char* member) { return LayoutBinding::sameName(name, member); };
     if (is("IMG_CARD_IMAGE_CCIS"))
         cardImage_ = dynamic_cast<eng::Sprite*>(node);
     else if (is("GRA_CARD_FRAME_CCIS"))

@@ -15,8 +15,6 @@
 #include "eng/node/TextLabel.h"
 #include "eng/ui/ScrollView.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 namespace {
 
 constexpr float kStepDelay = 0.1f;
@@ -40,7 +38,7 @@ kvSummonMainLayer::~kvSummonMainLayer() = default;
 bool kvSummonMainLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return kvCCBLayer::onAssignMember(target, name, node);
-    if (boost::algorithm::iequals(name, "LAB_TITLE_GSM")) {
+    if (LayoutBinding::sameName(name, "LAB_TITLE_GSM")) {
         if (auto* title = dynamic_cast<eng::TextLabel*>(node))
             title->setString(SummonSteps::label("LAB_SUMMON"));
         return true;

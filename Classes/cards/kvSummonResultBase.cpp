@@ -8,6 +8,7 @@
 #include "data/kvNetworkSender.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
@@ -16,8 +17,6 @@
 #include "eng/director/Director.h"
 #include "eng/input/TouchDispatcher.h"
 #include "eng/node/MenuItem.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <string>
 
@@ -31,7 +30,7 @@ constexpr float kFade = 0.2f;
 kvSummonResultBase::~kvSummonResultBase() = default;
 
 bool kvSummonResultBase::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "GROUP_SUMMON_CARD")) {
+    if (name && LayoutBinding::sameName(name, "GROUP_SUMMON_CARD")) {
         m_cardGroup = node;
         return true;
     }

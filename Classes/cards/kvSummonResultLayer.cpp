@@ -2,18 +2,17 @@
 
 #include "cards/SummonSteps.h"
 #include "data/kvPlayerStateLink.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
 
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 kvSummonResultLayer::~kvSummonResultLayer() = default;
 
 bool kvSummonResultLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "LAB_TITLE_SSRE")) {
+    if (name && LayoutBinding::sameName(name, "LAB_TITLE_SSRE")) {
         if (auto* title = dynamic_cast<eng::TextLabel*>(node))
             title->setString(SummonSteps::label("LAB_SUMMON_RESULT"));
         return true;

@@ -5,6 +5,7 @@
 #include "data/kvException.h"
 #include "data/kvPlayerStateLink.h"
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
@@ -12,8 +13,6 @@
 
 #include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstdio>
 #include <string>
@@ -45,7 +44,7 @@ bool kvTeamMenuLayer::onAssignMember(eng::Ref* target, const char* name, eng::No
     };
     if (name)
         for (const auto& l : labels)
-            if (boost::algorithm::iequals(name, l.member)) {
+            if (LayoutBinding::sameName(name, l.member)) {
                 if (auto* text = dynamic_cast<eng::TextLabel*>(node))
                     text->setString(label(l.text));
                 return true;
@@ -159,7 +158,7 @@ void kvTeamMenuLayer::cbGoBackScreen() {
 
 void kvTeamMenuLayer::completedAnimationSequenceNamed(const char* name) {
     kvCCBLayer::completedAnimationSequenceNamed(name);
-    if (!kvPlayerStateLink::isTutorial() || !name || !boost::algorithm::iequals(name, "OPEN"))
+    if (!kvPlayerStateLink::isTutorial() || !name || !LayoutBinding::sameName(name, "OPEN"))
         return;
     const bool first = eng::Settings::getInstance()->getIntegerForKey("TutorialStep", 0) == 2;
     char sequence[32];

@@ -16,6 +16,9 @@ namespace LayoutBinding {
 // True when a name given by a layout file (a member or a timeline) is the expected one, letter
 // case aside.
 bool sameName(const char* name, const char* member);
+inline bool sameName(const char* name, const std::string& member) {
+    return sameName(name, member.c_str());
+}
 
 // When name is member, out takes the node as a T (null when the node is of another kind) and the
 // binding is done.

@@ -1,6 +1,7 @@
 #include "framework/kvCommonPopupLayer.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
@@ -14,14 +15,9 @@
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
 #include <utf8.h>
 
 namespace {
-bool same(const char* a, const char* b) {
-    return a && boost::algorithm::iequals(a, b);
-}
-
 void enableItem(eng::MenuItem* item, bool enable) {
     if (item)
         item->setEnabled(enable);
@@ -199,30 +195,30 @@ eng::SEL_Control kvCommonPopupLayer::onResolveControlSelector(eng::Ref*, const c
 }
 
 bool kvCommonPopupLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    if (same(name, "BTN_YES_POPUP")) {
+    if (LayoutBinding::sameName(name, "BTN_YES_POPUP")) {
         yesButton_ = dynamic_cast<eng::MenuItem*>(node);
         enableItem(yesButton_, false);
         enableMap_[POPUP_BTN_CONFIRM] = true;
-    } else if (same(name, "BTN_NO_POPUP")) {
+    } else if (LayoutBinding::sameName(name, "BTN_NO_POPUP")) {
         noButton_ = dynamic_cast<eng::MenuItem*>(node);
         enableItem(noButton_, false);
         enableMap_[POPUP_BTN_CANCEL] = true;
-    } else if (same(name, "TXT_TITLE_POPUP")) {
+    } else if (LayoutBinding::sameName(name, "TXT_TITLE_POPUP")) {
         titleLabel_ = dynamic_cast<eng::TextLabel*>(node);
-    } else if (same(name, "TXT_CONTENTS_POPUP")) {
+    } else if (LayoutBinding::sameName(name, "TXT_CONTENTS_POPUP")) {
         contentsLabel_ = dynamic_cast<eng::TextLabel*>(node);
-    } else if (same(name, "LAB_YES_POPUP")) {
+    } else if (LayoutBinding::sameName(name, "LAB_YES_POPUP")) {
         yesLabel_ = dynamic_cast<eng::StrokeLabel*>(node);
-    } else if (same(name, "LAB_NO_POPUP")) {
+    } else if (LayoutBinding::sameName(name, "LAB_NO_POPUP")) {
         noLabel_ = dynamic_cast<eng::StrokeLabel*>(node);
-    } else if (same(name, "TXT_INPUT_NICKNAME_SNIC")) {
+    } else if (LayoutBinding::sameName(name, "TXT_INPUT_NICKNAME_SNIC")) {
         nicknameAnchor_ = node;
     }
     return true;
 }
 
 void kvCommonPopupLayer::completedAnimationSequenceNamed(const char* name) {
-    if (!same(name, "OPEN"))
+    if (!LayoutBinding::sameName(name, "OPEN"))
         return;
     eng::Log::emit("popup", "OPEN ended, buttons enabled as set");
     if (yesButton_)

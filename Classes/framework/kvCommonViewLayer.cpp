@@ -1,12 +1,11 @@
 #include "framework/kvCommonViewLayer.h"
 
+#include "framework/LayoutBinding.h"
 #include "framework/TextUtil.h"
 
 #include "eng/node/TextLabel.h"
 
 #include <algorithm>
-
-#include <boost/algorithm/string/predicate.hpp>
 
 kvCommonViewLayer* kvCommonViewLayer::create() {
     auto* layer = new kvCommonViewLayer();
@@ -19,7 +18,7 @@ kvCommonViewLayer* kvCommonViewLayer::create() {
 }
 
 bool kvCommonViewLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "TEXT_VIEW"))
+    if (name && LayoutBinding::sameName(name, "TEXT_VIEW"))
         label_ = dynamic_cast<eng::TextLabel*>(node);
     return true;
 }

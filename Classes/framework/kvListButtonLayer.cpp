@@ -1,19 +1,12 @@
 #include "framework/kvListButtonLayer.h"
 
+#include "framework/LayoutBinding.h"
 #include "framework/kvListBtnMenu.h"
 
 #include "eng/node/MenuItemSprite.h"
 #include "eng/node/Sprite.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
-namespace {
-
-bool same(const char* a, const char* b) {
-    return a && boost::algorithm::iequals(a, b);
-}
-
-} // namespace
+namespace {} // namespace
 
 kvListButtonLayer* kvListButtonLayer::create() {
     auto* layer = new kvListButtonLayer();
@@ -56,13 +49,13 @@ void kvListButtonLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
 }
 
 bool kvListButtonLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
-    if (same(name, "btnMenu"))
+    if (LayoutBinding::sameName(name, "btnMenu"))
         menu_ = dynamic_cast<kvListBtnMenu*>(node);
-    else if (same(name, "normalSprite"))
+    else if (LayoutBinding::sameName(name, "normalSprite"))
         normalSprite_ = dynamic_cast<eng::Sprite*>(node);
-    else if (same(name, "selectSprite"))
+    else if (LayoutBinding::sameName(name, "selectSprite"))
         selectSprite_ = dynamic_cast<eng::Sprite*>(node);
-    else if (same(name, "btnTouchArea"))
+    else if (LayoutBinding::sameName(name, "btnTouchArea"))
         touchArea_ = node;
     else
         return false;

@@ -1,6 +1,7 @@
 #include "framework/kvSortDropMenuLayer.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
@@ -9,8 +10,6 @@
 #include "eng/input/TouchDispatcher.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstring>
 
@@ -119,15 +118,15 @@ eng::SEL_MenuHandler kvSortDropMenuLayer::onResolveMenuItemSelector(eng::Ref* ta
 bool kvSortDropMenuLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return true;
-    if (boost::algorithm::iequals(name, "TXT_TITLE_PCDR")) {
+    if (LayoutBinding::sameName(name, "TXT_TITLE_PCDR")) {
         if (auto* title = dynamic_cast<eng::TextLabel*>(node))
             title->setString(kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_CARDDROP_TITLE"));
         return true;
     }
     for (int i = 0; i < kButtons; ++i) {
-        if (boost::algorithm::iequals(name, kNames[i].button))
+        if (LayoutBinding::sameName(name, kNames[i].button))
             buttons_[static_cast<size_t>(i)] = dynamic_cast<eng::MenuItem*>(node);
-        else if (boost::algorithm::iequals(name, kNames[i].label))
+        else if (LayoutBinding::sameName(name, kNames[i].label))
             labels_[static_cast<size_t>(i)] = dynamic_cast<eng::TextLabel*>(node);
     }
     return true;

@@ -1,8 +1,7 @@
 #include "framework/kvSoundNode.h"
 
+#include "framework/LayoutBinding.h"
 #include "framework/kvSoundMgr.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstring>
 
@@ -60,13 +59,13 @@ eng::Node* kvSoundNodeLoader::createNode(eng::Node*, eng::LayoutReader*) {
 
 void kvSoundNodeLoader::onHandlePropString(eng::Node* node, const char* name, const char* value) {
     auto* sound = dynamic_cast<kvSoundNode*>(node);
-    if (sound && boost::algorithm::iequals(name, "name"))
+    if (sound && LayoutBinding::sameName(name, "name"))
         sound->setSoundName(value);
 }
 
 void kvSoundNodeLoader::onHandlePropInteger(eng::Node* node, const char* name, int value) {
     auto* sound = dynamic_cast<kvSoundNode*>(node);
-    if (sound && boost::algorithm::iequals(name, "loop"))
+    if (sound && LayoutBinding::sameName(name, "loop"))
         sound->setLooping(value != 0);
 }
 

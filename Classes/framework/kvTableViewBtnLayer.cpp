@@ -1,10 +1,9 @@
 #include "framework/kvTableViewBtnLayer.h"
 
+#include "framework/LayoutBinding.h"
 #include "framework/kvListBtnMenu.h"
 
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstring>
 
@@ -44,9 +43,9 @@ void kvTableViewBtnLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
 bool kvTableViewBtnLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "TXT_MORE_LKM"))
+    if (LayoutBinding::sameName(name, "TXT_MORE_LKM"))
         label_ = dynamic_cast<eng::TextLabel*>(node);
-    else if (boost::algorithm::iequals(name, "MENU_MORE_LKM"))
+    else if (LayoutBinding::sameName(name, "MENU_MORE_LKM"))
         moreMenu_ = dynamic_cast<kvListBtnMenu*>(node);
     else
         return false;

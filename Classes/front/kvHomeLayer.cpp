@@ -11,6 +11,7 @@
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -35,8 +36,6 @@
 #include "eng/storage/FileUtils.h"
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstdlib>
 #include <ctime>
@@ -111,7 +110,7 @@ bool kvHomeLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
         {"TXT_MAILNUM_SHM", &kvHomeLayer::mailNum_},
     };
     for (const Bound& b : labels)
-        if (boost::algorithm::iequals(name, b.member)) {
+        if (LayoutBinding::sameName(name, b.member)) {
             this->*b.field = dynamic_cast<eng::TextLabel*>(node);
             return true;
         }
@@ -126,17 +125,17 @@ bool kvHomeLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
         {"LAB_FPOINT_SHM", "LAB_FPOINT"},
     };
     for (const Caption& c : captions)
-        if (boost::algorithm::iequals(name, c.member)) {
+        if (LayoutBinding::sameName(name, c.member)) {
             setLabel(dynamic_cast<eng::TextLabel*>(node), label(c.key));
             return true;
         }
-    if (boost::algorithm::iequals(name, "GRA_BG_SCHA"))
+    if (LayoutBinding::sameName(name, "GRA_BG_SCHA"))
         bgParent_ = node;
-    else if (boost::algorithm::iequals(name, "GROUP_CHARACTER"))
+    else if (LayoutBinding::sameName(name, "GROUP_CHARACTER"))
         characterParent_ = node;
-    else if (boost::algorithm::iequals(name, "GRA_MAIL_NEW_SHM"))
+    else if (LayoutBinding::sameName(name, "GRA_MAIL_NEW_SHM"))
         mailNew_ = dynamic_cast<eng::Sprite*>(node);
-    else if (boost::algorithm::iequals(name, "TEXT_NOTICE_SCROLL"))
+    else if (LayoutBinding::sameName(name, "TEXT_NOTICE_SCROLL"))
         noticeRow_ = node;
     return true;
 }
@@ -253,7 +252,7 @@ void kvHomeLayer::updateNoticeLabel(float) {
 
 void kvHomeLayer::completedAnimationSequenceNamed(const char* name) {
     kvCCBLayer::completedAnimationSequenceNamed(name);
-    if (name && boost::algorithm::iequals(name, "ANI_START"))
+    if (name && LayoutBinding::sameName(name, "ANI_START"))
         CheckPopup();
 }
 

@@ -18,8 +18,6 @@
 #include "eng/node/ProgressBar.h"
 #include "eng/node/TextLabel.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -111,22 +109,22 @@ bool kvMenuBarBase::onAssignMember(eng::Ref*, const char* name, eng::Node* node)
         {"TXT_HAVERUA_GCT", &kvMenuBarBase::vozText_},
     };
     for (const Bound& b : texts)
-        if (boost::algorithm::iequals(name, b.member)) {
+        if (LayoutBinding::sameName(name, b.member)) {
             this->*b.field = node;
             return true;
         }
-    if (boost::algorithm::iequals(name, "SLD_USER_STAMINA_GCT")) {
+    if (LayoutBinding::sameName(name, "SLD_USER_STAMINA_GCT")) {
         staminaGauge_ = dynamic_cast<kvGaugeSprite*>(node);
         return true;
     }
-    if (boost::algorithm::iequals(name, "SLD_CHA_EXP_GCT")) {
+    if (LayoutBinding::sameName(name, "SLD_CHA_EXP_GCT")) {
         expGauge_ = dynamic_cast<kvGaugeSprite*>(node);
         return true;
     }
     const int scene = kvSceneChangeMgr::instance()->getCurrentSceneType();
     for (std::size_t i = 0; i < std::size(kDisabledOn); ++i) {
         const Disabled& d = kDisabledOn[i];
-        if (boost::algorithm::iequals(name, d.member)) {
+        if (LayoutBinding::sameName(name, d.member)) {
             auto* item = dynamic_cast<eng::MenuItem*>(node);
             buttons_[i] = item;
             if (item && std::find(d.scenes.begin(), d.scenes.end(), scene) != d.scenes.end())

@@ -7,13 +7,12 @@
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "platform/kvJavaBridge.h"
 #include "world/kvEventMgr.h"
 
 #include "eng/storage/Settings.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 bool kvMenuBarLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
@@ -29,19 +28,19 @@ bool kvMenuBarLayer::onAssignMember(eng::Ref* target, const char* name, eng::Nod
         {"LAB_NAME_CARDIA", "LAB_NAME_CARDIA"},
     };
     for (const Caption& c : captions)
-        if (boost::algorithm::iequals(name, c.member)) {
+        if (LayoutBinding::sameName(name, c.member)) {
             setText(node, kvSqlite3Mgr::sharedInstance()->getUILabelTable(c.key));
             return true;
         }
-    if (boost::algorithm::iequals(name, "GROUP_SUMCOUNT")) {
+    if (LayoutBinding::sameName(name, "GROUP_SUMCOUNT")) {
         summonGroup_ = node;
         return true;
     }
-    if (boost::algorithm::iequals(name, "TXT_SUMCOUNT_GCT")) {
+    if (LayoutBinding::sameName(name, "TXT_SUMCOUNT_GCT")) {
         summonText_ = node;
         return true;
     }
-    if (boost::algorithm::iequals(name, "GROUP_EVENT")) {
+    if (LayoutBinding::sameName(name, "GROUP_EVENT")) {
         eventBadge_ = node;
         return true;
     }

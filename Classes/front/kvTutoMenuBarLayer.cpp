@@ -3,11 +3,10 @@
 #include "data/USER_INFO.h"
 #include "data/kvCharStatus.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvTutorialProgress.h"
 #include "platform/kvFiveRocks.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstdio>
 
@@ -77,7 +76,7 @@ void kvTutoMenuBarLayer::onSchedule(float) {
 
 void kvTutoMenuBarLayer::completedAnimationSequenceNamed(const char* name) {
     kvCCBLayer::completedAnimationSequenceNamed(name);
-    if (!name || !boost::algorithm::iequals(name, "ANI_IN"))
+    if (!name || !LayoutBinding::sameName(name, "ANI_IN"))
         return;
     const int tutorialNum = kvTutorialProgress::number();
     for (const TutorialRow& row : kRows) {

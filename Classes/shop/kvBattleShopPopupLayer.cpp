@@ -1,11 +1,10 @@
 #include "shop/kvBattleShopPopupLayer.h"
 
+#include "framework/LayoutBinding.h"
 #include "shop/kvIapMgr.h"
 #include "shop/kvVozSellPopupLayer.h"
 
 #include "eng/node/MenuItem.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 kvBattleShopPopupLayer* kvBattleShopPopupLayer::create() {
     auto* layer = new kvBattleShopPopupLayer();
@@ -18,11 +17,11 @@ kvBattleShopPopupLayer* kvBattleShopPopupLayer::create() {
 }
 
 bool kvBattleShopPopupLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "BTN_CLOSE_POPUP")) {
+    if (name && LayoutBinding::sameName(name, "BTN_CLOSE_POPUP")) {
         closeButton_ = dynamic_cast<eng::MenuItem*>(node);
         return true;
     }
-    if (name && boost::algorithm::iequals(name, "TABLIST_VOZ_PBSP")) {
+    if (name && LayoutBinding::sameName(name, "TABLIST_VOZ_PBSP")) {
         list_ = dynamic_cast<kvVozSellPopupLayer*>(node);
         return true;
     }

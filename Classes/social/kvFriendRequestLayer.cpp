@@ -3,6 +3,7 @@
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvJavaBridge.h"
@@ -13,8 +14,6 @@
 #include "eng/input/Touch.h"
 #include "eng/node/NineSliceSprite.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 namespace {
 
 std::string label(const char* key) {
@@ -24,7 +23,7 @@ std::string label(const char* key) {
 } // namespace
 
 bool kvFriendRequestLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "TXT_INPUT_NICKNAME_SNIC")) {
+    if (name && LayoutBinding::sameName(name, "TXT_INPUT_NICKNAME_SNIC")) {
         anchor_ = node;
         return true;
     }

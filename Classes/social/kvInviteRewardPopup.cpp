@@ -1,14 +1,13 @@
 #include "social/kvInviteRewardPopup.h"
 
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvScreenHelpers.h"
 #include "world/kvRewardMgr.h"
 
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <cstdio>
 
@@ -23,7 +22,7 @@ int familyIndex(const char* name, const char* prefix, const char* suffix) {
     for (int k = 1; k <= kvInviteRewardPopup::kRewards; ++k) {
         char member[64];
         std::snprintf(member, sizeof member, "%s%d%s", prefix, k, suffix);
-        if (boost::algorithm::iequals(name, member))
+        if (LayoutBinding::sameName(name, member))
             return k;
     }
     return 0;
@@ -50,11 +49,11 @@ bool kvInviteRewardPopup::onAssignMember(eng::Ref* target, const char* name, eng
         {"LAB_MESSAGE2_PKI", "LAB_SINVITE_REWARD_DESC"},
     };
     for (const Single& s : singles)
-        if (boost::algorithm::iequals(name, s.member)) {
+        if (LayoutBinding::sameName(name, s.member)) {
             putText(dynamic_cast<eng::TextLabel*>(node), label(s.key));
             return true;
         }
-    if (boost::algorithm::iequals(name, "LAB_CLOSE_BTN")) {
+    if (LayoutBinding::sameName(name, "LAB_CLOSE_BTN")) {
         putText(dynamic_cast<eng::BitmapLabel*>(node), label("LAB_CLOSE"));
         return true;
     }

@@ -1,14 +1,13 @@
 #include "social/kvPostLayer.h"
 
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSoundMgr.h"
 #include "social/PostcardImage.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 void kvPostLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     kvCommonPopupLayer::onNodeLoaded(node, loader);
@@ -17,7 +16,7 @@ void kvPostLayer::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
 }
 
 bool kvPostLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, postcardMember_)) {
+    if (name && LayoutBinding::sameName(name, postcardMember_)) {
         postcard_ = dynamic_cast<eng::Sprite*>(node);
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "battle/kvSkillDebuffIconLayer.h"
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/PopNumber.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvGaugeSprite.h"
@@ -9,8 +10,6 @@
 #include "eng/action/ActionInterval.h"
 #include "eng/action/ActionProgress.h"
 #include "eng/node/ProgressBar.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,27 +29,26 @@ kvMonsterGaugeLayer* kvMonsterGaugeLayer::create() {
 bool kvMonsterGaugeLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    using boost::algorithm::iequals;
-    if (iequals(name, "SPR_TURN1_BMO")) {
+    if (LayoutBinding::sameName(name, "SPR_TURN1_BMO")) {
         turn1_ = node;
         return true;
     }
-    if (iequals(name, "SPR_TURN2_BMO")) {
+    if (LayoutBinding::sameName(name, "SPR_TURN2_BMO")) {
         turn2_ = node;
         return true;
     }
-    if (iequals(name, "MONSTER_GUAGE")) {
+    if (LayoutBinding::sameName(name, "MONSTER_GUAGE")) {
         gauge_ = dynamic_cast<kvGaugeSprite*>(node);
         return true;
     }
-    if (iequals(name, "CHANGEHP_MONSTER")) {
+    if (LayoutBinding::sameName(name, "CHANGEHP_MONSTER")) {
         changeHp_ = node;
         return true;
     }
     for (int i = 0; i < kIconSlots; ++i) {
         char slot[32];
         std::snprintf(slot, sizeof slot, "GROUP_ICON%d_BMO", i + 1);
-        if (iequals(name, slot)) {
+        if (LayoutBinding::sameName(name, slot)) {
             slots_[static_cast<std::size_t>(i)] = node;
             return true;
         }

@@ -3,6 +3,7 @@
 #include "battle/kvBattleGUILayer.h"
 #include "battle/kvBattleLayer.h"
 #include "data/kvSqlite3Mgr.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "units/MonsterInfomation.h"
 #include "units/kvActiveSkillLayer.h"
@@ -11,8 +12,6 @@
 #include "eng/action/ActionInterval.h"
 #include "eng/layout/AnimationManager.h"
 #include "eng/node/Sprite.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 kvMonsterLayer* kvMonsterLayer::create() {
     auto* layer = new kvMonsterLayer();
@@ -37,14 +36,13 @@ void kvMonsterLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
 bool kvMonsterLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    using boost::algorithm::iequals;
-    if (iequals(name, "mFX_Bottom"))
+    if (LayoutBinding::sameName(name, "mFX_Bottom"))
         fxBottom_ = node;
-    else if (iequals(name, "mFX_Front"))
+    else if (LayoutBinding::sameName(name, "mFX_Front"))
         fxFront_ = node;
-    else if (iequals(name, "mShadow"))
+    else if (LayoutBinding::sameName(name, "mShadow"))
         shadow_ = node;
-    else if (iequals(name, "TARGET_AREA"))
+    else if (LayoutBinding::sameName(name, "TARGET_AREA"))
         targetArea_ = node;
     else
         return false;

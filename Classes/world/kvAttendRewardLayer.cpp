@@ -5,6 +5,7 @@
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/OptionalNode.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvScreenHelpers.h"
@@ -14,8 +15,6 @@
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/TextLabel.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,12 +56,10 @@ kvAttendRewardLayer::DayNodes* kvAttendRewardLayer::dayNodes(int day) {
 bool kvAttendRewardLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
     if (!name)
         return kvCommonPopupLayer::onAssignMember(target, name, node);
-    if (boost::algorithm::iequals(name, "LAB_TITLE_PAR") ||
-        boost::algorithm::iequals(name, "LAB_MESSAGE_PAR")) {
+    if (LayoutBinding::sameName(name, "LAB_TITLE_PAR") || LayoutBinding::sameName(name, "LAB_MESSAGE_PAR")) {
         if (auto* t = dynamic_cast<eng::TextLabel*>(node))
-            t->setString(label(boost::algorithm::iequals(name, "LAB_TITLE_PAR")
-                                   ? "LAB_ATTEND_REWARD_TITLE"
-                                   : "LAB_ATTEND_REWARD_COMMENT"));
+            t->setString(label(LayoutBinding::sameName(name, "LAB_TITLE_PAR") ? "LAB_ATTEND_REWARD_TITLE"
+                                                                              : "LAB_ATTEND_REWARD_COMMENT"));
         return true;
     }
     const std::string n = name;

@@ -1,15 +1,14 @@
 #include "world/kvNewNoticeLayer.h"
 
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonViewLayer.h"
 #include "world/kvNoticeMgr.h"
 
 #include "eng/ui/ScrollView.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 bool kvNewNoticeLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (name && boost::algorithm::iequals(name, "SCV_NOTICE_POPUP")) {
+    if (name && LayoutBinding::sameName(name, "SCV_NOTICE_POPUP")) {
         scroll_ = dynamic_cast<eng::ScrollView*>(node);
         return true;
     }

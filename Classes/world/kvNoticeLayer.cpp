@@ -3,6 +3,7 @@
 #include "data/USER_INFO.h"
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -12,8 +13,6 @@
 
 #include "eng/node/TextLabel.h"
 #include "eng/ui/ScrollView.h"
-
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace {
 
@@ -26,16 +25,16 @@ std::string label(const char* key) {
 bool kvNoticeLayer::onAssignMember(eng::Ref*, const char* name, eng::Node* node) {
     if (!name)
         return false;
-    if (boost::algorithm::iequals(name, "TXT_NOTICE_NAME_SNOT")) {
+    if (LayoutBinding::sameName(name, "TXT_NOTICE_NAME_SNOT")) {
         title_ = dynamic_cast<eng::TextLabel*>(node);
-    } else if (boost::algorithm::iequals(name, "SCV_NOTICE_SNOT")) {
+    } else if (LayoutBinding::sameName(name, "SCV_NOTICE_SNOT")) {
         scroll_ = dynamic_cast<eng::ScrollView*>(node);
-    } else if (boost::algorithm::iequals(name, "TXT_TEAM_INFO_SNOT")) {
+    } else if (LayoutBinding::sameName(name, "TXT_TEAM_INFO_SNOT")) {
         group_ = dynamic_cast<eng::TextLabel*>(node);
-    } else if (boost::algorithm::iequals(name, "LAB_TITLE_SE")) {
+    } else if (LayoutBinding::sameName(name, "LAB_TITLE_SE")) {
         if (auto* t = dynamic_cast<eng::TextLabel*>(node))
             t->setString(label("LAB_NOTICE_NAME"));
-    } else if (boost::algorithm::iequals(name, "LAB_INTITLE_SNOT")) {
+    } else if (LayoutBinding::sameName(name, "LAB_INTITLE_SNOT")) {
         if (auto* t = dynamic_cast<eng::TextLabel*>(node))
             t->setString(label("LAB_NOTICE_DESC"));
     } else {

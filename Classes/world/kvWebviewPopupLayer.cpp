@@ -2,6 +2,7 @@
 
 #include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/LayoutBinding.h"
 #include "framework/kvPopUpMgr.h"
 #include "platform/kvJavaBridge.h"
 #include "world/kvBannerMgr.h"
@@ -14,16 +15,11 @@
 #include "eng/storage/Settings.h"
 #include "eng/time/Clock.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <algorithm>
+#include <boost/algorithm/string/predicate.hpp>
 #include <cctype>
 
 namespace {
-
-bool same(const char* a, const char* b) {
-    return a && boost::algorithm::iequals(a, b);
-}
 
 void enable(eng::MenuItem* item, bool on) {
     if (item)
@@ -106,13 +102,13 @@ eng::SEL_MenuHandler kvWebviewPopupLayer::onResolveMenuItemSelector(eng::Ref* ta
 }
 
 bool kvWebviewPopupLayer::onAssignMember(eng::Ref* target, const char* name, eng::Node* node) {
-    if (same(name, "GROUP_BANNER"))
+    if (LayoutBinding::sameName(name, "GROUP_BANNER"))
         frame_ = node;
-    else if (same(name, "BTN_PREV_PEB"))
+    else if (LayoutBinding::sameName(name, "BTN_PREV_PEB"))
         prevBtn_ = dynamic_cast<eng::MenuItem*>(node);
-    else if (same(name, "BTN_NEXT_PEB"))
+    else if (LayoutBinding::sameName(name, "BTN_NEXT_PEB"))
         nextBtn_ = dynamic_cast<eng::MenuItem*>(node);
-    else if (same(name, "BTN_SKIP_PEB"))
+    else if (LayoutBinding::sameName(name, "BTN_SKIP_PEB"))
         skipBtn_ = dynamic_cast<eng::MenuItem*>(node);
     else
         return kvCommonPopupLayer::onAssignMember(target, name, node);
