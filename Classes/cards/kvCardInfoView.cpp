@@ -15,8 +15,6 @@
 #include "eng/node/TextLabel.h"
 #include "eng/time/Clock.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <cmath>
 #include <string>
 
@@ -77,7 +75,7 @@ kvCardInfoView* kvCardInfoView::getCardInfoView() {
 
 eng::TextLabel* kvCardInfoView::getLabel(const char* member) const {
     for (int i = 0; i < TEXT_COUNT; ++i) {
-        if (boost::algorithm::iequals(member, kTextMembers[i]))
+        if (LayoutBinding::sameName(member, kTextMembers[i]))
             return texts_[i];
     }
     return nullptr;
