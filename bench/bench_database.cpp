@@ -1,5 +1,6 @@
 // The label lookup, the configuration lookup and the whole-database load, each measured beside the
 // same work done with the sqlite3 library directly (the floor). The "ratio" counter is ours / floor.
+#include "BenchSandbox.h"
 #include "data/kvSqlite3Mgr.h"
 
 #include <benchmark/benchmark.h>
@@ -11,43 +12,24 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The fixture database next to the build's Resources folder (or $ORV_GAMEDATA).
+// The fixture database in the build's Resources folder (or $ORV_GAMEDATA).
 std::string fixturePath() {
-    if (const char* env = std::getenv("ORV_GAMEDATA")) {
+    if (const char* env = std::getenv("ORV_GAMEDATA"))
         return env;
-    }
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Resources" / "gamedata.sqlite")
-        .string();
+    return BenchSandbox::builtResources() + "gamedata.sqlite";
 }
 
 // A private cache folder so that the game keeps its copy away from the build tree.
-struct BenchSetup {
-    BenchSetup() {
-        char pattern[] = "/tmp/orv-bench-XXXXXX";
-        root = ::mkdtemp(pattern) ? pattern : "/tmp";
-        auto* fu = eng::FileUtils::getInstance();
-        fu->setWritablePath(root + "/");
-        fu->setCachePath(root + "/");
-        fu->setPackageRoot(fs::path(fixturePath()).parent_path().string() + "/");
-        kvSqlite3Mgr::DeleteInstance();
-    }
-    ~BenchSetup() {
-        kvSqlite3Mgr::DeleteInstance();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string root;
-};
-
-BenchSetup& setup() {
-    static BenchSetup s;
+BenchSandbox& setup() {
+    static BenchSandbox s(BenchSandbox::Resources::Built);
+    // $ORV_GAMEDATA may name a database elsewhere.
+    eng::FileUtils::getInstance()->setPackageRoot(fs::path(fixturePath()).parent_path().string() + "/");
     return s;
 }
 
