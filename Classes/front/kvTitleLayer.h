@@ -14,7 +14,10 @@ class TextLabel;
 
 // Scene 2: the start button signs the service user in and, by what the device knows, logs the
 // account in; the login road resumes at the step that failed, checks the account state and offers
-// to resume a battle interrupted during the tutorial.
+// to resume a battle interrupted during the tutorial. Defined by concern: kvTitleLayer.cpp (the
+// title and its start button), kvTitleLayerRegistration.cpp, kvTitleLayerLogin.cpp (the login road,
+// the account state and leaving the title) and kvTitleLayerTransfer.cpp (the import from another
+// device).
 class kvTitleLayer : public kvCCBLayer {
 public:
     static kvTitleLayer* create();
@@ -126,6 +129,8 @@ private:
     void showMigrationInputLater(float dt);
     void closeMigrationSuccess();
     void dropTransferCredentials();
+    // This device holds an account's id.
+    static bool hasAccount();
     // The battle-resume state and tutorial step of the account leaving this device.
     static void clearAccountResumeState();
 
