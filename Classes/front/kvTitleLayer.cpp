@@ -26,17 +26,13 @@
 
 #include <strings.h>
 
-namespace {
-
-std::string label(const char* key) {
+std::string kvTitleLayer::label(const char* key) {
     return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
 }
 
-eng::Settings* settings() {
+eng::Settings* kvTitleLayer::settings() {
     return eng::Settings::getInstance();
 }
-
-} // namespace
 
 bool kvTitleLayer::hasAccount() {
     return settings()->getStringForKey("UniqueID", "0") != "0";

@@ -9,6 +9,7 @@
 namespace eng {
 class BitmapLabel;
 class MenuItem;
+class Settings;
 class TextLabel;
 } // namespace eng
 
@@ -129,7 +130,10 @@ private:
     void showMigrationInputLater(float dt);
     void closeMigrationSuccess();
     void dropTransferCredentials();
-    // This device holds an account's id.
+    // What the files of this class share: the UI label of a key, the settings store, and whether
+    // this device holds an account's id.
+    static std::string label(const char* key);
+    static eng::Settings* settings();
     static bool hasAccount();
     // The battle-resume state and tutorial step of the account leaving this device.
     static void clearAccountResumeState();

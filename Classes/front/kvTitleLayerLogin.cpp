@@ -4,7 +4,6 @@
 #include "data/kvCharStatus.h"
 #include "data/kvException.h"
 #include "data/kvNetworkSender.h"
-#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
@@ -21,18 +20,6 @@
 #include "eng/storage/Settings.h"
 
 #include <cstdint>
-
-namespace {
-
-std::string label(const char* key) {
-    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-eng::Settings* settings() {
-    return eng::Settings::getInstance();
-}
-
-} // namespace
 
 // The login road: a failed step leaves titleState as it was, so a retry resumes after the last
 // finished step.

@@ -3,7 +3,6 @@
 #include "data/kvException.h"
 #include "data/kvNetworkMgr.h"
 #include "data/kvNetworkSender.h"
-#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/Base64.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -14,18 +13,6 @@
 
 #include "eng/base/Ref.h"
 #include "eng/storage/Settings.h"
-
-namespace {
-
-std::string label(const char* key) {
-    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-eng::Settings* settings() {
-    return eng::Settings::getInstance();
-}
-
-} // namespace
 
 // The registration road.
 

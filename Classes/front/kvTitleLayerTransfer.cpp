@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string label(const char* key) {
-    return kvSqlite3Mgr::sharedInstance()->getUILabelTable(key);
-}
-
-eng::Settings* settings() {
-    return eng::Settings::getInstance();
-}
-
 // The service's answer to a wrong transfer id or password.
 constexpr int kWrongTransferCredentials = 7004;
 
