@@ -30,8 +30,6 @@
 
 #include <json/value.h>
 
-#include <algorithm>
-
 namespace {
 
 constexpr float kStepDelay = 0.1f;
@@ -151,7 +149,7 @@ void kvEvolutionView::setMaterialHandle(int slot, int handle) {
 }
 
 bool kvEvolutionView::isEvolMaterialItem(int handle) const {
-    return handle != 0 && std::find(m_materials.begin(), m_materials.end(), handle) != m_materials.end();
+    return holdsCard(m_materials, handle);
 }
 
 bool kvEvolutionView::isMaximumEvol(int handle) {
@@ -339,13 +337,13 @@ int kvEvolutionView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvEvolutionView::ctrlTouchMoved(eng::TouchSet* touches) {
-    if (draggedSlot(touches) != kTargetSlot || !m_target)
-        return 0;
-    const int removed = m_target;
-    m_target = 0;
-    refreshInfo();
-    refreshCards(true);
-    return removed;
+    // The target is the only slot.
+    return dragOutSlotCard(
+        touches, kTargetSlot, [this](int) -> int& { return m_target; },
+        [this] {
+            refreshInfo();
+            refreshCards(true);
+        });
 }
 
 void kvEvolutionView::pressedTargetIconBtn(eng::Ref*) {

@@ -89,6 +89,11 @@ TEST(ConsScreen, Placing) {
         EXPECT_EQ(c.view->getTargetHandle(), step.target) << step.what;
         EXPECT_EQ(c.view->getMaterials(), step.materials) << step.what;
     }
+    // The carousel marks the materials: the placed ones, never an empty slot's 0 or the target.
+    EXPECT_TRUE(c.view->isConsMaterialItem(114));
+    EXPECT_TRUE(c.view->isConsMaterialItem(119));
+    EXPECT_FALSE(c.view->isConsMaterialItem(0));
+    EXPECT_FALSE(c.view->isConsMaterialItem(101));
     EXPECT_EQ(c.text("TXT_CICON4_LEVEL_SCC"), "Lv.1");
     EXPECT_TRUE(c.shown("TXT_CICON4_LEVEL_SCC"));
     EXPECT_FALSE(c.shown("TXT_CICON1_LEVEL_SCC"));
