@@ -343,6 +343,13 @@ void kvCardScreenView::showRequestFailure(int failure, eng::SEL_CallFunc retry, 
     }
 }
 
+void kvCardScreenView::scheduleRequest(eng::MenuItem* button, eng::SEL_SCHEDULE send) {
+    showProgress("");
+    if (button)
+        button->setEnabled(false);
+    scheduleOnce(send, kStepDelay);
+}
+
 void kvCardScreenView::requestForResult(const std::function<bool()>& send,
                                         bool (*answerReadable)(const Json::Value&), int resultScene,
                                         eng::MenuItem* button, eng::SEL_CallFunc retry) {

@@ -136,6 +136,8 @@ protected:
     void confirmUnlessRare(std::span<const int> handles, eng::SEL_CallFunc confirm);
     // 15 the box-full popup (where the screen has it), 33 a retry, any other the way to the title.
     void showRequestFailure(int failure, eng::SEL_CallFunc retry, bool boxFullPopup);
+    // The progress overlay and the request button off (when there is one), then send a step later.
+    void scheduleRequest(eng::MenuItem* button, eng::SEL_SCHEDULE send);
     // A request whose kept answer the result scene reads (answerReadable says whether it can).
     // Sent: the result scene; else the button on again and the failure's popups.
     void requestForResult(const std::function<bool()>& send, bool (*answerReadable)(const Json::Value&),

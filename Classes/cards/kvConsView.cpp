@@ -396,9 +396,8 @@ void kvConsView::pressedConsBtn(eng::Ref*) {
 }
 
 void kvConsView::confirmCons() {
-    showProgress("");
-    m_members.setEnabled("BTN_CARDCONS_SCC", false);
-    scheduleOnce(eng_schedule_selector(kvConsView::sendConsDataToServer), kStepDelay);
+    scheduleRequest(m_members.button("BTN_CARDCONS_SCC"),
+                    eng_schedule_selector(kvConsView::sendConsDataToServer));
 }
 
 bool kvConsView::answerReadable(const Json::Value& answer) {

@@ -19,7 +19,6 @@
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
-#include "platform/kvJavaBridge.h"
 
 #include "eng/input/Touch.h"
 #include "eng/input/TouchSet.h"
@@ -32,7 +31,6 @@
 
 namespace {
 
-constexpr float kStepDelay = 0.1f;
 constexpr const char* kFilterKey = "evolMaterialShow";
 // Every position the result screen reads.
 constexpr unsigned kAnswerPositions = 8;
@@ -401,9 +399,8 @@ void kvEvolutionView::pressedEvolutionBtn(eng::Ref*) {
 }
 
 void kvEvolutionView::confirmEvolution() {
-    showProgress("");
-    m_members.setEnabled("BTN_CARDEVOL_SCE", false);
-    scheduleOnce(eng_schedule_selector(kvEvolutionView::sendEvolDataToServer), kStepDelay);
+    scheduleRequest(m_members.button("BTN_CARDEVOL_SCE"),
+                    eng_schedule_selector(kvEvolutionView::sendEvolDataToServer));
 }
 
 bool kvEvolutionView::answerReadable(const Json::Value& answer) {

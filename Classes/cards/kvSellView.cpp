@@ -227,10 +227,7 @@ void kvSellView::pressedCardSellBtn(eng::Ref*) {
 }
 
 void kvSellView::confirmSell() {
-    showProgress("");
-    if (m_sellBtn)
-        m_sellBtn->setEnabled(false);
-    scheduleOnce(eng_schedule_selector(kvSellView::sendSellInfoToServer), kStepDelay);
+    scheduleRequest(m_sellBtn, eng_schedule_selector(kvSellView::sendSellInfoToServer));
 }
 
 void kvSellView::sendSellInfoToServer(float) {

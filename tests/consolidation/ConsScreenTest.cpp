@@ -11,6 +11,7 @@
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "platform/kvJavaBridge.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
@@ -145,6 +146,8 @@ TEST(ConsScreen, RequestOrderAndResult) {
     c.view->pressedConsBtn(nullptr);
     EXPECT_FALSE(s_IsPopup()) << "no rare card, no question";
     EXPECT_FALSE(c.enabled("BTN_CARDCONS_SCC"));
+    EXPECT_TRUE(isProgressShown()) << "the request goes a step later, behind the overlay";
+    EXPECT_EQ(c.serverLog().find("CardID=119"), std::string::npos);
     c.s.harness.advance(0.15);
     EXPECT_NE(
         c.serverLog().find("CardID=119 Material1=113 Material2=112 Material3=111 Material4=0 Material5=0"),
