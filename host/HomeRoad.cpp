@@ -12,7 +12,6 @@
 #include "eng/storage/Settings.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
-#include "framework/kvLayoutStubs.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvHomeLayer.h"

@@ -32,6 +32,8 @@
 
 #include <json/value.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kStepDelay = 0.1f;
@@ -108,6 +110,45 @@ int kvCardScreenView::draggedSlot(eng::TouchSet* touches) {
     if (!isScrolling() || m_touchSlot < 0 || hasTouchResponse(nullptr, at) != m_touchSlot)
         return -1;
     return m_touchSlot;
+}
+
+int kvCardScreenView::dragOutSlotCard(eng::TouchSet* touches, int firstSlot,
+                                      const std::function<int&(int slot)>& held,
+                                      const std::function<void()>& refresh) {
+    const int slot = draggedSlot(touches);
+    if (slot < firstSlot)
+        return 0;
+    int& card = held(slot);
+    const int removed = card;
+    if (!removed)
+        return 0;
+    card = 0;
+    refresh();
+    return removed;
+}
+
+eng::SEL_MenuHandler kvCardScreenView::slotIconSelector(const std::string& name, const char* suffix,
+                                                        int slots) {
+    static const eng::SEL_MenuHandler kHandlers[kIconSlots] = {
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<0>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<1>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<2>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<3>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<4>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<5>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<6>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<7>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<8>),
+        eng_menu_selector(kvCardScreenView::pressedSlotIcon<9>),
+    };
+    for (int i = 0; i < slots && i < kIconSlots; ++i)
+        if (name == "CICON" + std::to_string(i + 1) + suffix)
+            return kHandlers[i];
+    return nullptr;
+}
+
+bool kvCardScreenView::holdsCard(std::span<const int> handles, int handle) {
+    return handle != 0 && std::find(handles.begin(), handles.end(), handle) != handles.end();
 }
 
 int kvCardScreenView::iconIndexAt(std::span<eng::Sprite* const> icons, const eng::Point& world) {
@@ -300,6 +341,13 @@ void kvCardScreenView::showRequestFailure(int failure, eng::SEL_CallFunc retry, 
         s_ShowPopup(label("LAB_NETWORK_RELOGIN_DESC").c_str(), label("LAB_NETWORK_FAIL_TITLE").c_str(), this,
                     eng_callfunc_selector(kvCardScreenView::restartApp), nullptr);
     }
+}
+
+void kvCardScreenView::scheduleRequest(eng::MenuItem* button, eng::SEL_SCHEDULE send) {
+    showProgress("");
+    if (button)
+        button->setEnabled(false);
+    scheduleOnce(send, kStepDelay);
 }
 
 void kvCardScreenView::requestForResult(const std::function<bool()>& send,

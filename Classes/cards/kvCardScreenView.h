@@ -92,6 +92,20 @@ protected:
     // The slot the current touch began on, while the carousel scrolls and the touch still covers
     // it; -1 otherwise.
     int draggedSlot(eng::TouchSet* touches);
+    // Takes the card out of the slot the current touch is dragged from (see draggedSlot), when
+    // that slot is firstSlot or later and holds one: held(slot) is emptied, then refresh runs.
+    // The card taken out, 0 when none.
+    int dragOutSlotCard(eng::TouchSet* touches, int firstSlot, const std::function<int&(int slot)>& held,
+                        const std::function<void()>& refresh);
+    // The card in a slot that has an icon button ("CICON<n>_SELECT..."), 0 when empty; answered by
+    // the screens whose slots have them.
+    virtual int slotIconCard(int slot) const { return 0; }
+    // The selector of the slot icon button "CICON<n><suffix>", n = 1..slots (at most kIconSlots):
+    // the detail popup of the card in slot n - 1, nothing for an empty slot. Null for another name.
+    static eng::SEL_MenuHandler slotIconSelector(const std::string& name, const char* suffix, int slots);
+    static constexpr int kIconSlots = 10;
+    // A card (not 0) among the slots' handles.
+    static bool holdsCard(std::span<const int> handles, int handle);
     // The first of the slot icons whose hit area holds the point, -1 when none.
     static int iconIndexAt(std::span<eng::Sprite* const> icons, const eng::Point& world);
     // The detail popup of an owned card; nothing for a card not owned.
@@ -122,6 +136,8 @@ protected:
     void confirmUnlessRare(std::span<const int> handles, eng::SEL_CallFunc confirm);
     // 15 the box-full popup (where the screen has it), 33 a retry, any other the way to the title.
     void showRequestFailure(int failure, eng::SEL_CallFunc retry, bool boxFullPopup);
+    // The progress overlay and the request button off (when there is one), then send a step later.
+    void scheduleRequest(eng::MenuItem* button, eng::SEL_SCHEDULE send);
     // A request whose kept answer the result scene reads (answerReadable says whether it can).
     // Sent: the result scene; else the button on again and the failure's popups.
     void requestForResult(const std::function<bool()>& send, bool (*answerReadable)(const Json::Value&),
@@ -152,5 +168,10 @@ protected:
     int m_touchSlot = -1;
 
 private:
+    template <int Slot> void pressedSlotIcon(eng::Ref*) {
+        if (const int handle = slotIconCard(Slot))
+            showCardDetail(handle);
+    }
+
     MaterialFilter filter_;
 };

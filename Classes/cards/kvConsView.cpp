@@ -165,7 +165,7 @@ void kvConsView::setMaterialHandle(int slot, int handle) {
 }
 
 bool kvConsView::isConsMaterialItem(int handle) const {
-    return handle != 0 && std::find(m_materials.begin(), m_materials.end(), handle) != m_materials.end();
+    return holdsCard(m_materials, handle);
 }
 
 void kvConsView::refreshGold() {
@@ -307,16 +307,13 @@ int kvConsView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvConsView::ctrlTouchMoved(eng::TouchSet* touches) {
-    if (draggedSlot(touches) < kTargetSlot)
-        return 0;
-    int& held = m_touchSlot == kTargetSlot ? m_target : m_materials[m_touchSlot - 2];
-    const int removed = held;
-    if (!removed)
-        return 0;
-    held = 0;
-    refreshIcons();
-    refreshCards(true);
-    return removed;
+    return dragOutSlotCard(
+        touches, kTargetSlot,
+        [this](int slot) -> int& { return slot == kTargetSlot ? m_target : m_materials[slot - 2]; },
+        [this] {
+            refreshIcons();
+            refreshCards(true);
+        });
 }
 
 void kvConsView::setCardAtIndex(int slot, int handle) {
@@ -399,9 +396,8 @@ void kvConsView::pressedConsBtn(eng::Ref*) {
 }
 
 void kvConsView::confirmCons() {
-    showProgress("");
-    m_members.setEnabled("BTN_CARDCONS_SCC", false);
-    scheduleOnce(eng_schedule_selector(kvConsView::sendConsDataToServer), kStepDelay);
+    scheduleRequest(m_members.button("BTN_CARDCONS_SCC"),
+                    eng_schedule_selector(kvConsView::sendConsDataToServer));
 }
 
 bool kvConsView::answerReadable(const Json::Value& answer) {

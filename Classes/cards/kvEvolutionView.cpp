@@ -19,7 +19,6 @@
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
-#include "platform/kvJavaBridge.h"
 
 #include "eng/input/Touch.h"
 #include "eng/input/TouchSet.h"
@@ -30,11 +29,8 @@
 
 #include <json/value.h>
 
-#include <algorithm>
-
 namespace {
 
-constexpr float kStepDelay = 0.1f;
 constexpr const char* kFilterKey = "evolMaterialShow";
 // Every position the result screen reads.
 constexpr unsigned kAnswerPositions = 8;
@@ -151,7 +147,7 @@ void kvEvolutionView::setMaterialHandle(int slot, int handle) {
 }
 
 bool kvEvolutionView::isEvolMaterialItem(int handle) const {
-    return handle != 0 && std::find(m_materials.begin(), m_materials.end(), handle) != m_materials.end();
+    return holdsCard(m_materials, handle);
 }
 
 bool kvEvolutionView::isMaximumEvol(int handle) {
@@ -339,13 +335,13 @@ int kvEvolutionView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvEvolutionView::ctrlTouchMoved(eng::TouchSet* touches) {
-    if (draggedSlot(touches) != kTargetSlot || !m_target)
-        return 0;
-    const int removed = m_target;
-    m_target = 0;
-    refreshInfo();
-    refreshCards(true);
-    return removed;
+    // The target is the only slot.
+    return dragOutSlotCard(
+        touches, kTargetSlot, [this](int) -> int& { return m_target; },
+        [this] {
+            refreshInfo();
+            refreshCards(true);
+        });
 }
 
 void kvEvolutionView::pressedTargetIconBtn(eng::Ref*) {
@@ -403,9 +399,8 @@ void kvEvolutionView::pressedEvolutionBtn(eng::Ref*) {
 }
 
 void kvEvolutionView::confirmEvolution() {
-    showProgress("");
-    m_members.setEnabled("BTN_CARDEVOL_SCE", false);
-    scheduleOnce(eng_schedule_selector(kvEvolutionView::sendEvolDataToServer), kStepDelay);
+    scheduleRequest(m_members.button("BTN_CARDEVOL_SCE"),
+                    eng_schedule_selector(kvEvolutionView::sendEvolDataToServer));
 }
 
 bool kvEvolutionView::answerReadable(const Json::Value& answer) {

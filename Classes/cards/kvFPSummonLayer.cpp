@@ -13,7 +13,6 @@
 #include "framework/kvScreenHelpers.h"
 #include "framework/kvSoundMgr.h"
 #include "platform/kvFiveRocks.h"
-#include "platform/kvJavaBridge.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
@@ -23,8 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr float kStepDelay = 0.1f;
 
 void stroke(eng::StrokeLabel*& label, const std::string& text) {
     if (label)
@@ -90,10 +87,8 @@ void kvFPSummonLayer::pressedSummonBtn(eng::Ref* sender) {
 }
 
 void kvFPSummonLayer::TryToFPSummon() {
-    if (summonButton_)
-        summonButton_->setEnabled(false);
-    showProgress(SummonSteps::label("LAB_CONNECT_SERVER").c_str());
-    scheduleOnce(eng_schedule_selector(kvFPSummonLayer::sendFPSSummonInfoToNetwork), kStepDelay);
+    scheduleSummon(SummonSteps::label("LAB_CONNECT_SERVER").c_str(),
+                   eng_schedule_selector(kvFPSummonLayer::sendFPSSummonInfoToNetwork));
 }
 
 void kvFPSummonLayer::sendFPSSummonInfoToNetwork(float) {

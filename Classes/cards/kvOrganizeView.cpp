@@ -80,7 +80,6 @@ bool kvOrganizeView::onAssignMember(eng::Ref* target, const char* name, eng::Nod
            bindNumbered(name, "LAB_CICON", "_SORT_SCO", node, m_sortName) ||
            bindNumbered(name, "TXT_CICON", "_SORT_SCO", node, m_sortValue) ||
            bindNumbered(name, "TXT_TYPEAP", "_SCO", node, m_attack) ||
-           bindNumbered(name, "BTN_CICON", "_SELECT_SCO", node, m_iconBtn) ||
            bindNumbered(name, "BTN_DECK", "_SCO", node, m_deckBtn) ||
            bindMember(name, "GRA_EXMARK_COST", node, m_costOver) ||
            bindMember(name, "TXT_TOTALHP_SCO", node, m_totalHp) ||
@@ -116,9 +115,8 @@ eng::SEL_MenuHandler kvOrganizeView::onResolveMenuItemSelector(eng::Ref* target,
     for (const auto& e : entries)
         if (n == e.name)
             return e.handler;
-    for (int i = 1; i <= kDeckSize; ++i)
-        if (n == "CICON" + std::to_string(i) + "_SELECT_SCO")
-            return eng_menu_selector(kvOrganizeView::pressedCardIconBtn);
+    if (eng::SEL_MenuHandler icon = slotIconSelector(n, "_SELECT_SCO", kDeckSize))
+        return icon;
     for (int i = 1; i <= kDecks; ++i)
         if (n == "DECK" + std::to_string(i) + "_SCO")
             return eng_menu_selector(kvOrganizeView::pressedDeckIconBtn);
@@ -353,6 +351,10 @@ void kvOrganizeView::refreshOrganizeInfo() {
 
 // --- the controller's questions ------------------------------------------------------------------
 
+int kvOrganizeView::slotIconCard(int slot) const {
+    return m_decks[m_currentDeck][slot];
+}
+
 int kvOrganizeView::hasTouchResponse(kvCardController*, const eng::Point& point) {
     return getDeckIconIndexThatContainsPoint(point);
 }
@@ -382,23 +384,13 @@ int kvOrganizeView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvOrganizeView::ctrlTouchMoved(eng::TouchSet* touches) {
-    if (draggedSlot(touches) < 1)
-        return 0;
-    const int removed = m_decks[m_currentDeck][m_touchSlot];
-    if (!removed)
-        return 0;
-    m_decks[m_currentDeck][m_touchSlot] = 0;
-    refreshOrganizeInfo();
-    return removed;
+    // The leader (slot 0) stays.
+    return dragOutSlotCard(
+        touches, 1, [this](int slot) -> int& { return m_decks[m_currentDeck][slot]; },
+        [this] { refreshOrganizeInfo(); });
 }
 
 // --- buttons -------------------------------------------------------------------------------------
-
-void kvOrganizeView::pressedCardIconBtn(eng::Ref* sender) {
-    for (int i = 0; i < kDeckSize; ++i)
-        if (sender && sender == m_iconBtn[i] && m_decks[m_currentDeck][i])
-            showCardDetail(m_decks[m_currentDeck][i]);
-}
 
 void kvOrganizeView::pressedDeckIconBtn(eng::Ref* sender) {
     for (int i = 0; i < kDecks; ++i)

@@ -63,7 +63,6 @@ public:
 
     // Checks every deck against the maximum cost, then saves only what changed.
     void pressedCloseBtn(eng::Ref* sender) override;
-    void pressedCardIconBtn(eng::Ref* sender);
     void pressedDeckIconBtn(eng::Ref* sender);
     void pressedPrevDeckBtn(eng::Ref* sender);
     void pressedNextDeckBtn(eng::Ref* sender);
@@ -80,6 +79,9 @@ public:
     eng::StrokeLabel* getFilterCaption() const { return m_optionCaption; }
     eng::Sprite* getIcon(int position) const { return m_icon[position]; }
 
+protected:
+    int slotIconCard(int slot) const override;
+
 private:
     void sendDeckChangesToServer(float);
     int maxCost() const;
@@ -95,7 +97,6 @@ private:
     std::array<eng::TextLabel*, kDeckSize> m_sortName{};
     std::array<eng::TextLabel*, kDeckSize> m_sortValue{};
     std::array<eng::TextLabel*, 5> m_attack{};
-    std::array<eng::MenuItem*, kDeckSize> m_iconBtn{};
     std::array<eng::MenuItem*, kDecks> m_deckBtn{};
     eng::Node* m_costOver = nullptr;
     eng::TextLabel* m_totalHp = nullptr;

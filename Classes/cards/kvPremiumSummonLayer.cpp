@@ -213,10 +213,7 @@ void kvPremiumSummonLayer::schSummon(float) {
 }
 
 void kvPremiumSummonLayer::trySummonCard() {
-    if (summonButton_)
-        summonButton_->setEnabled(false);
-    showProgress(nullptr);
-    scheduleOnce(eng_schedule_selector(kvPremiumSummonLayer::sendPreSummonInfoToNetwork), kStepDelay);
+    scheduleSummon(nullptr, eng_schedule_selector(kvPremiumSummonLayer::sendPreSummonInfoToNetwork));
 }
 
 void kvPremiumSummonLayer::sendPreSummonInfoToNetwork(float) {

@@ -75,7 +75,6 @@ bool kvSellView::onAssignMember(eng::Ref* target, const char* name, eng::Node* n
            bindNumbered(name, "SPR_CICON", "_TYPE_SCSE", node, m_type) ||
            bindNumbered(name, "TXT_CICON", "_LEVEL_SCSE", node, m_level) ||
            bindNumbered(name, "TXT_CICON", "_MONEY_SCSE", node, m_money) ||
-           bindNumbered(name, "BTN_CICON", "_SELECT_SCSE", node, m_iconBtn) ||
            bindMember(name, "BTN_CARDSELL_SCSE", node, m_sellBtn) ||
            bindMember(name, "TXT_GETMONEY_SCSE", node, m_getMoney) ||
            bindMember(name, "TXT_MYMONEY_SCSE", node, m_myMoney) ||
@@ -95,10 +94,7 @@ eng::SEL_MenuHandler kvSellView::onResolveMenuItemSelector(eng::Ref* target, con
         return eng_menu_selector(kvSellView::pressedCardSellBtn);
     if (n == "OPTION_SCSE")
         return eng_menu_selector(kvSellView::pressedHideMaterialBtn);
-    for (int i = 0; i < kTargets; ++i)
-        if (n == "CICON" + std::to_string(i + 1) + "_SELECT_SCSE")
-            return eng_menu_selector(kvSellView::pressedCardIconBtn);
-    return nullptr;
+    return slotIconSelector(n, "_SELECT_SCSE", kTargets);
 }
 
 void kvSellView::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
@@ -173,6 +169,10 @@ void kvSellView::refreshHideMaterialBtn() {
     setFilterCaption(m_optionCaption);
 }
 
+int kvSellView::slotIconCard(int slot) const {
+    return m_targets[slot];
+}
+
 int kvSellView::hasTouchResponse(kvCardController*, const eng::Point& point) {
     return getDeckIconIndexThatContainsPoint(point);
 }
@@ -200,21 +200,12 @@ int kvSellView::ctrlTouchBegan(eng::TouchSet* touches) {
 }
 
 int kvSellView::ctrlTouchMoved(eng::TouchSet* touches) {
-    if (draggedSlot(touches) < 0)
-        return 0;
-    const int removed = m_targets[m_touchSlot];
-    if (!removed)
-        return 0;
-    m_targets[m_touchSlot] = 0;
-    refreshCards(true);
-    refreshTargetIcons();
-    return removed;
-}
-
-void kvSellView::pressedCardIconBtn(eng::Ref* sender) {
-    for (int i = 0; i < kTargets; ++i)
-        if (sender && sender == m_iconBtn[i] && m_targets[i])
-            showCardDetail(m_targets[i]);
+    return dragOutSlotCard(
+        touches, 0, [this](int slot) -> int& { return m_targets[slot]; },
+        [this] {
+            refreshCards(true);
+            refreshTargetIcons();
+        });
 }
 
 void kvSellView::pressedCardSellBtn(eng::Ref*) {
@@ -236,10 +227,7 @@ void kvSellView::pressedCardSellBtn(eng::Ref*) {
 }
 
 void kvSellView::confirmSell() {
-    showProgress("");
-    if (m_sellBtn)
-        m_sellBtn->setEnabled(false);
-    scheduleOnce(eng_schedule_selector(kvSellView::sendSellInfoToServer), kStepDelay);
+    scheduleRequest(m_sellBtn, eng_schedule_selector(kvSellView::sendSellInfoToServer));
 }
 
 void kvSellView::sendSellInfoToServer(float) {

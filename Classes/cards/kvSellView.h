@@ -40,7 +40,6 @@ public:
     void showPopupSellResult(float);
 
     void pressedCardSellBtn(eng::Ref* sender);
-    void pressedCardIconBtn(eng::Ref* sender);
 
     const std::array<int, kTargets>& getTargets() const { return m_targets; }
     int getTotalPrice() const { return m_totalPrice; }
@@ -55,6 +54,9 @@ public:
     // The price of one owned card: its level times its kind's sell factor, unrounded.
     static float priceOf(int handle);
 
+protected:
+    int slotIconCard(int slot) const override;
+
 private:
     void sendSellInfoToServer(float);
     void refreshGoldLabel();
@@ -66,7 +68,6 @@ private:
     std::array<eng::Sprite*, kTargets> m_type{};
     std::array<eng::BitmapLabel*, kTargets> m_level{};
     std::array<eng::BitmapLabel*, kTargets> m_money{};
-    std::array<eng::MenuItem*, kTargets> m_iconBtn{};
     eng::MenuItem* m_sellBtn = nullptr;
     eng::BitmapLabel* m_getMoney = nullptr;
     eng::BitmapLabel* m_myMoney = nullptr;

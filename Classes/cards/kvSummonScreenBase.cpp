@@ -52,6 +52,13 @@ void kvSummonScreenBase::CheckRelogin(float) {
         ShowReloginPopup();
 }
 
+void kvSummonScreenBase::scheduleSummon(const char* progress, eng::SEL_SCHEDULE send) {
+    if (summonButton_)
+        summonButton_->setEnabled(false);
+    showProgress(progress);
+    scheduleOnce(send, kStepDelay);
+}
+
 void kvSummonScreenBase::showBoxCount() {
     USER_INFO user;
     kvUserStatus::Instance()->getUserInfo(user);

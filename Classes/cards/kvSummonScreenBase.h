@@ -49,6 +49,9 @@ protected:
     void showBoxCount();
     // Room for one more card; else the box-full popup.
     static bool roomInBox();
+    // The summon button off and the progress overlay (with the text, or none), then send a step
+    // later.
+    void scheduleSummon(const char* progress, eng::SEL_SCHEDULE send);
     // Sends the summon; an answer that does not name the card counts as a failure. The progress
     // overlay is hidden after it. True for a summon to show; else the failure's popup, or for a
     // plain refusal the summon button back on.

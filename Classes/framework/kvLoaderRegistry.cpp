@@ -43,11 +43,17 @@
 #include "cards/kvSummonResultLayer.h"
 #include "cards/kvTeamMenuLayer.h"
 #include "data/kvUpdateLayer.h"
+#include "framework/kvCCBLayer.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
-#include "framework/kvLayoutStubs.h"
+#include "framework/kvGaugeSprite.h"
+#include "framework/kvLayoutClassTable.h"
+#include "framework/kvListBtnMenu.h"
+#include "framework/kvListButtonLayer.h"
+#include "framework/kvMenu.h"
 #include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvSoundNode.h"
+#include "framework/kvTableView.h"
 #include "framework/kvTableViewBtnLayer.h"
 #include "front/kvAgreeTermsLayer.h"
 #include "front/kvCharSelectLayer.h"
@@ -148,7 +154,7 @@ template <class T, int ViewWidth, int ViewHeight> T* createStep() {
     } else if constexpr (requires {
                              { T::create() } -> std::same_as<T*>;
                          }) {
-        // A screen class with its own create step uses it (the stand-ins inherit none of their own).
+        // A class with a create step of its own uses it.
         return T::create();
     } else {
         auto* node = new T();
@@ -167,12 +173,17 @@ using LoaderBaseOf = std::conditional_t<
     std::is_base_of_v<eng::Menu, T>, eng::MenuLoader,
     std::conditional_t<std::is_base_of_v<eng::Sprite, T>, eng::SpriteLoader, eng::LayerLoader>>;
 
-template <class T, int ViewWidth, int ViewHeight> class kvLayoutLoader : public LoaderBaseOf<T> {
+} // namespace
+
+// A layout class's loader: reads the node's properties as its engine base does and builds the class
+// through its create step.
+template <class Loader, class T, int ViewWidth, int ViewHeight>
+class kvLayoutLoader : public LoaderBaseOf<T> {
 public:
     static_assert(std::is_base_of_v<eng::Layer, T> || std::is_base_of_v<eng::Sprite, T>,
                   "a class that is neither a layer nor a sprite brings its own loader (a LOADER row)");
-    static eng::NodeLoader* make() {
-        auto* l = new kvLayoutLoader();
+    static Loader* loader() {
+        auto* l = new Loader();
         l->autorelease();
         return l;
     }
@@ -180,6 +191,13 @@ public:
         return createStep<T, ViewWidth, ViewHeight>();
     }
 };
+
+#define KV_DECLARE_LOADER(Name, Class, ViewWidth, ViewHeight)                                                \
+    class Class##Loader : public kvLayoutLoader<Class##Loader, Class, ViewWidth, ViewHeight> {};
+#define KV_NO_DECLARATION(Name, Loader)
+KV_LAYOUT_CLASSES(KV_DECLARE_LOADER, KV_NO_DECLARATION)
+#undef KV_DECLARE_LOADER
+#undef KV_NO_DECLARATION
 
 // Plain image buttons of the layouts are the engine's own image menu item.
 class kvMenuItemImageLoader : public eng::MenuItemImageLoader {
@@ -191,17 +209,15 @@ public:
     }
 };
 
-template <class Loader> eng::NodeLoader* makeOwn() {
+namespace {
+
+template <class Loader> eng::NodeLoader* makeLoader() {
     return Loader::loader();
 }
 
-#define KV_STUB_ROW(Name, Class, Base, ViewWidth, ViewHeight)                                                \
-    {Name, &kvLayoutLoader<Class, ViewWidth, ViewHeight>::make},
-#define KV_CLASS_ROW(Name, Class, ViewWidth, ViewHeight)                                                     \
-    {Name, &kvLayoutLoader<Class, ViewWidth, ViewHeight>::make},
-#define KV_LOADER_ROW(Name, Loader) {Name, &makeOwn<Loader>},
-const kvLoaderRegistry::Row kRows[] = {KV_LAYOUT_CLASSES(KV_STUB_ROW, KV_CLASS_ROW, KV_LOADER_ROW)};
-#undef KV_STUB_ROW
+#define KV_CLASS_ROW(Name, Class, ViewWidth, ViewHeight) {Name, &makeLoader<Class##Loader>},
+#define KV_LOADER_ROW(Name, Loader) {Name, &makeLoader<Loader>},
+const kvLoaderRegistry::Row kRows[] = {KV_LAYOUT_CLASSES(KV_CLASS_ROW, KV_LOADER_ROW)};
 #undef KV_CLASS_ROW
 #undef KV_LOADER_ROW
 

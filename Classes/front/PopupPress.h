@@ -17,4 +17,12 @@ bool take(eng::Ref* sender);
 // gone by then, so next must carry what it needs (the owner) by value.
 void closeThen(eng::Ref* sender, const std::function<void()>& next);
 
+// closeThen with one of the owner's steps next, when the popup has an owner.
+template <class Owner> void closeThenCall(eng::Ref* sender, Owner* owner, void (Owner::*step)()) {
+    closeThen(sender, [owner, step] {
+        if (owner)
+            (owner->*step)();
+    });
+}
+
 } // namespace PopupPress

@@ -42,15 +42,9 @@ eng::SEL_MenuHandler kvAgreeTermsLayer::onResolveMenuItemSelector(eng::Ref* targ
 }
 
 void kvAgreeTermsLayer::pressedTermsBtn(eng::Ref* sender) {
-    PopupPress::closeThen(sender, [owner = owner_] {
-        if (owner)
-            owner->showTermsPopup();
-    });
+    PopupPress::closeThenCall(sender, owner_, &kvTitleLayer::showTermsPopup);
 }
 
 void kvAgreeTermsLayer::pressedAgreeBtn(eng::Ref* sender) {
-    PopupPress::closeThen(sender, [owner = owner_] {
-        if (owner)
-            owner->cbShowPopupAgree();
-    });
+    PopupPress::closeThenCall(sender, owner_, &kvTitleLayer::cbShowPopupAgree);
 }

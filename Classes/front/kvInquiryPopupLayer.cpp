@@ -44,17 +44,11 @@ eng::SEL_MenuHandler kvInquiryPopupLayer::onResolveMenuItemSelector(eng::Ref* ta
 }
 
 void kvInquiryPopupLayer::pressedTransferBtn(eng::Ref* sender) {
-    PopupPress::closeThen(sender, [owner = owner_] {
-        if (owner)
-            owner->showTransferPopup();
-    });
+    PopupPress::closeThenCall(sender, owner_, &kvTitleLayer::showTransferPopup);
 }
 
 void kvInquiryPopupLayer::pressedInquiryBtn(eng::Ref* sender) {
-    PopupPress::closeThen(sender, [owner = owner_] {
-        if (owner)
-            owner->showInquiryPopup();
-    });
+    PopupPress::closeThenCall(sender, owner_, &kvTitleLayer::showInquiryPopup);
 }
 
 void kvInquiryPopupLayer::pressedCloseBtn(eng::Ref* sender) {

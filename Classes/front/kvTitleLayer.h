@@ -9,12 +9,16 @@
 namespace eng {
 class BitmapLabel;
 class MenuItem;
+class Settings;
 class TextLabel;
 } // namespace eng
 
 // Scene 2: the start button signs the service user in and, by what the device knows, logs the
 // account in; the login road resumes at the step that failed, checks the account state and offers
-// to resume a battle interrupted during the tutorial.
+// to resume a battle interrupted during the tutorial. Defined by concern: kvTitleLayer.cpp (the
+// title and its start button), kvTitleLayerRegistration.cpp, kvTitleLayerLogin.cpp (the login road,
+// the account state and leaving the title) and kvTitleLayerTransfer.cpp (the import from another
+// device).
 class kvTitleLayer : public kvCCBLayer {
 public:
     static kvTitleLayer* create();
@@ -126,6 +130,11 @@ private:
     void showMigrationInputLater(float dt);
     void closeMigrationSuccess();
     void dropTransferCredentials();
+    // What the files of this class share: the UI label of a key, the settings store, and whether
+    // this device holds an account's id.
+    static std::string label(const char* key);
+    static eng::Settings* settings();
+    static bool hasAccount();
     // The battle-resume state and tutorial step of the account leaving this device.
     static void clearAccountResumeState();
 

@@ -27,10 +27,7 @@ eng::SEL_MenuHandler kvTransferInfoLayer::onResolveMenuItemSelector(eng::Ref* ta
 }
 
 void kvTransferInfoLayer::pressedTransferBtn(eng::Ref* sender) {
-    PopupPress::closeThen(sender, [owner = owner_] {
-        if (owner)
-            owner->pressedTransferSetup();
-    });
+    PopupPress::closeThenCall(sender, owner_, &kvOptionLayer::pressedTransferSetup);
 }
 
 void kvTransferInfoLayer::pressedCancelBtn(eng::Ref* sender) {

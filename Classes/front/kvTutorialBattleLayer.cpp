@@ -46,12 +46,8 @@ bool kvTutorialBattleLayer::onAssignMember(eng::Ref*, const char* name, eng::Nod
 eng::SEL_MenuHandler kvTutorialBattleLayer::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
     if (target != this || !name)
         return nullptr;
-    const std::string selector = name;
-    if (selector == "NEXT_STB")
-        return eng_menu_selector(kvTutorialBattleLayer::pressNextBtn);
-    if (selector == "SKIP_STB")
-        return eng_menu_selector(kvTutorialBattleLayer::pressSkipBtn);
-    return nullptr;
+    return kvTutorialPages::buttonSelector(name, eng_menu_selector(kvTutorialBattleLayer::pressNextBtn),
+                                           eng_menu_selector(kvTutorialBattleLayer::pressSkipBtn));
 }
 
 void kvTutorialBattleLayer::onNodeLoaded(eng::Node*, eng::NodeLoader*) {

@@ -20,12 +20,8 @@ bool kvTutorialCardView::onAssignMember(eng::Ref*, const char* name, eng::Node* 
 eng::SEL_MenuHandler kvTutorialCardView::onResolveMenuItemSelector(eng::Ref* target, const char* name) {
     if (target != this || !name)
         return nullptr;
-    const std::string selector = name;
-    if (selector == "NEXT_STB")
-        return eng_menu_selector(kvTutorialCardView::pressedNextBtn);
-    if (selector == "SKIP_STB")
-        return eng_menu_selector(kvTutorialCardView::pressedSkipBtn);
-    return nullptr;
+    return kvTutorialPages::buttonSelector(name, eng_menu_selector(kvTutorialCardView::pressedNextBtn),
+                                           eng_menu_selector(kvTutorialCardView::pressedSkipBtn));
 }
 
 void kvTutorialCardView::onNodeLoaded(eng::Node*, eng::NodeLoader*) {

@@ -20,6 +20,15 @@ bool kvTutorialPages::assignButton(const char* name, eng::Node* node) {
     return false;
 }
 
+eng::SEL_MenuHandler kvTutorialPages::buttonSelector(const std::string& name, eng::SEL_MenuHandler next,
+                                                     eng::SEL_MenuHandler skip) {
+    if (name == "NEXT_STB")
+        return next;
+    if (name == "SKIP_STB")
+        return skip;
+    return nullptr;
+}
+
 void kvTutorialPages::loaded() {
     if (next_)
         next_->setEnabled(false);

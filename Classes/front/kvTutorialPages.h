@@ -1,5 +1,9 @@
 #pragma once
 
+#include "eng/base/Selectors.h"
+
+#include <string>
+
 class kvCCBLayer;
 
 namespace eng {
@@ -15,6 +19,10 @@ public:
     // The layout's NEXT ("BTN_NEXT_STB") and SKIP ("BTN_SKIP_STB") members, letter case aside; true
     // when the member is one of them and a button.
     bool assignButton(const char* name, eng::Node* node);
+    // The layout's NEXT ("NEXT_STB") and SKIP ("SKIP_STB") selectors, as the owning layer handles
+    // them; null for any other name.
+    static eng::SEL_MenuHandler buttonSelector(const std::string& name, eng::SEL_MenuHandler next,
+                                               eng::SEL_MenuHandler skip);
     eng::MenuItem* getNextButton() const { return next_; }
     eng::MenuItem* getSkipButton() const { return skip_; }
     // The number of the last page shown (0 before the first has ended).

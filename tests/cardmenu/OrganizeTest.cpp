@@ -1,5 +1,6 @@
 #include "CardMenuEnv.h"
 
+#include "cards/kvCardDetailLayer.h"
 #include "cards/kvCardSelector.h"
 #include "cards/kvOrganizeView.h"
 #include "cards/kvSmallCardFrame.h"
@@ -72,6 +73,18 @@ TEST(Organize, PlacingRules) {
     EXPECT_EQ(o.view->getAutoCaption()->getString(), "Reset");
     EXPECT_FALSE(o.view->setDeckHandle(0, 0, 0));
     EXPECT_TRUE(o.view->setDeckHandle(1, 0, 0));
+}
+
+// A position's icon button ("CICON<n>_SELECT_SCO") opens the detail of the current deck's card there.
+TEST(Organize, IconButtonShowsThePositionsCard) {
+    OrganizeScreen o;
+    eng::SEL_MenuHandler third = o.view->onResolveMenuItemSelector(o.view, "CICON3_SELECT_SCO");
+    ASSERT_NE(third, nullptr);
+    (o.view->*third)(nullptr);
+    auto* detail = dynamic_cast<kvCardDetailLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getShownCardIndex(), 3) << "card 103 is of kind 3";
+    EXPECT_EQ(o.view->onResolveMenuItemSelector(o.view, "CICON6_SELECT_SCO"), nullptr);
 }
 
 TEST(Organize, TotalsAndMarks) {

@@ -1,6 +1,7 @@
 #include "CardMenuEnv.h"
 
 #include "cards/kvCardController.h"
+#include "cards/kvCardDetailLayer.h"
 #include "cards/kvCardFullPopupLayer.h"
 #include "cards/kvCardSelector.h"
 #include "cards/kvSellView.h"
@@ -212,6 +213,39 @@ TEST(Sell, MaterialFilterIsStoredUnderItsKey) {
     EXPECT_EQ(sell.view->getFilterCaption()->getString(), "Materials shown");
 }
 
+// A target's icon button ("CICON<n>_SELECT_SCSE") opens the detail of the card in that target
+// only; an empty target opens nothing, and there is no eleventh button.
+TEST(Sell, IconButtonShowsItsTargetsDetail) {
+    SellScreen sell;
+    auto press = [&sell](const std::string& selector) {
+        eng::SEL_MenuHandler handler = sell.view->onResolveMenuItemSelector(sell.view, selector.c_str());
+        if (handler)
+            (sell.view->*handler)(nullptr);
+        return handler != nullptr;
+    };
+    auto shownKind = [] {
+        auto* detail = dynamic_cast<kvCardDetailLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+        return detail ? detail->getShownCardIndex() : 0;
+    };
+    for (int position = 0; position < kvSellView::kTargets; ++position) {
+        SCOPED_TRACE(position);
+        sell.place(112, position); // card kind 2, moved on from target to target
+        ASSERT_TRUE(press("CICON" + std::to_string(position + 1) + "_SELECT_SCSE"));
+        EXPECT_EQ(shownKind(), 2);
+        kvCardDetailLayer::closeCardDetail();
+        sell.s.harness.advance(0.5);
+        ASSERT_FALSE(s_IsPopup());
+        const int empty = (position + 1) % kvSellView::kTargets;
+        ASSERT_TRUE(press("CICON" + std::to_string(empty + 1) + "_SELECT_SCSE"));
+        EXPECT_FALSE(s_IsPopup()) << "an empty target";
+    }
+    sell.place(109, 0); // card kind 73
+    ASSERT_TRUE(press("CICON1_SELECT_SCSE"));
+    EXPECT_EQ(shownKind(), 73);
+    EXPECT_FALSE(press("CICON11_SELECT_SCSE"));
+    EXPECT_FALSE(press("CICON0_SELECT_SCSE"));
+}
+
 // A target pressed and dragged leaves the targets, the first slot as any; a press without a drag
 // keeps it.
 TEST(Sell, DragOutOfATarget) {
@@ -232,6 +266,11 @@ TEST(Sell, DragOutOfATarget) {
         EXPECT_EQ(sell.view->ctrlTouchMoved(touches({p.x, p.y + 60})), 109);
         sell.view->ctrlTouchEnded(touches({p.x, p.y + 60}));
         EXPECT_EQ(sell.view->getTargets()[slot], 0);
+        // The emptied target gives nothing to drag.
+        EXPECT_EQ(sell.view->ctrlTouchBegan(touches(p)), 0);
+        sell.view->ctrlTouchMoved(touches(p));
+        EXPECT_EQ(sell.view->ctrlTouchMoved(touches({p.x, p.y + 60})), 0);
+        sell.view->ctrlTouchEnded(touches({p.x, p.y + 60}));
         EXPECT_EQ(sell.money(slot), "0");
         EXPECT_FALSE(sell.view->getSellButton()->isEnabled());
         // With no target the sell button sends nothing.

@@ -11,6 +11,7 @@
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "platform/kvJavaBridge.h"
 
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
@@ -89,6 +90,11 @@ TEST(ConsScreen, Placing) {
         EXPECT_EQ(c.view->getTargetHandle(), step.target) << step.what;
         EXPECT_EQ(c.view->getMaterials(), step.materials) << step.what;
     }
+    // The carousel marks the materials: the placed ones, never an empty slot's 0 or the target.
+    EXPECT_TRUE(c.view->isConsMaterialItem(114));
+    EXPECT_TRUE(c.view->isConsMaterialItem(119));
+    EXPECT_FALSE(c.view->isConsMaterialItem(0));
+    EXPECT_FALSE(c.view->isConsMaterialItem(101));
     EXPECT_EQ(c.text("TXT_CICON4_LEVEL_SCC"), "Lv.1");
     EXPECT_TRUE(c.shown("TXT_CICON4_LEVEL_SCC"));
     EXPECT_FALSE(c.shown("TXT_CICON1_LEVEL_SCC"));
@@ -140,6 +146,8 @@ TEST(ConsScreen, RequestOrderAndResult) {
     c.view->pressedConsBtn(nullptr);
     EXPECT_FALSE(s_IsPopup()) << "no rare card, no question";
     EXPECT_FALSE(c.enabled("BTN_CARDCONS_SCC"));
+    EXPECT_TRUE(isProgressShown()) << "the request goes a step later, behind the overlay";
+    EXPECT_EQ(c.serverLog().find("CardID=119"), std::string::npos);
     c.s.harness.advance(0.15);
     EXPECT_NE(
         c.serverLog().find("CardID=119 Material1=113 Material2=112 Material3=111 Material4=0 Material5=0"),

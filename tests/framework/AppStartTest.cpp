@@ -1,7 +1,6 @@
 #include "battle/kvBattleLayer.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvAppDelegate.h"
-#include "framework/kvLayoutStubs.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScenes.h"
 #include "framework/kvSoundMgr.h"

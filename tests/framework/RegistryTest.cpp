@@ -1,7 +1,9 @@
+#include "framework/kvCCBLayer.h"
 #include "framework/kvCommonPopupLayer.h"
-#include "framework/kvLayoutStubs.h"
+#include "framework/kvListButtonLayer.h"
 #include "framework/kvLoaderRegistry.h"
 #include "framework/kvSoundNode.h"
+#include "framework/kvTableView.h"
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/RecordingAudioBackend.h"
@@ -203,6 +205,10 @@ TEST_F(Registry, EveryNameBuildsItsClass) {
         eng::NodeLoader* loader = library->getLoader(row.name);
         ASSERT_NE(loader, nullptr) << row.name;
         EXPECT_TRUE(loaders.insert(loader).second) << row.name << ": a loader of its own";
+        // A loader is named after the class it builds; the plain image button is the one exception.
+        const std::string loaderName =
+            row.base == Base::MenuItem ? "kvMenuItemImageLoader" : std::string(row.className) + "Loader";
+        EXPECT_EQ(eng::typeName(*loader), loaderName) << row.name;
         eng::Node* node = loader->createNode(nullptr, nullptr);
         ASSERT_NE(node, nullptr) << row.name;
         EXPECT_EQ(eng::typeName(*node), row.className) << row.name;

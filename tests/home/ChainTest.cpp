@@ -10,7 +10,6 @@
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
-#include "framework/kvLayoutStubs.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvHomeLayer.h"

@@ -82,6 +82,24 @@ TEST_F(BattleIntro, PagesStepWithNextAndTheLastStartsTheFirstBattle) {
         << s.serverLog();
 }
 
+// The layout's buttons reach the layer through their selectors, by exact name and only for the layer.
+TEST_F(BattleIntro, NextAndSkipSelectorsReachTheirHandlers) {
+    s.starterAccount();
+    open(1);
+    const struct {
+        const char* name;
+        eng::SEL_MenuHandler handler;
+    } rows[] = {
+        {"NEXT_STB", eng_menu_selector(kvTutorialBattleLayer::pressNextBtn)},
+        {"SKIP_STB", eng_menu_selector(kvTutorialBattleLayer::pressSkipBtn)},
+        {"next_stb", nullptr},
+        {"NEXT", nullptr},
+    };
+    for (const auto& row : rows)
+        EXPECT_TRUE(layer->onResolveMenuItemSelector(layer.get(), row.name) == row.handler) << row.name;
+    EXPECT_TRUE(layer->onResolveMenuItemSelector(nullptr, "NEXT_STB") == nullptr);
+}
+
 TEST_F(BattleIntro, ALaterPageSetKeepsTheStageChosenOnTheQuestMap) {
     s.starterAccount();
     kvUserStatus::Instance()->selectSArea = 1104;

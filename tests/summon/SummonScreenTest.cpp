@@ -9,6 +9,7 @@
 #include "framework/kvCCBIScene.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "platform/kvJavaBridge.h"
 
 #include "eng/director/Director.h"
 #include "eng/input/TouchDispatcher.h"
@@ -437,7 +438,12 @@ TEST(FPSummon, PointsComeOffOnlyOnSuccessAndNeverBelowZero) {
         EXPECT_EQ(layer->getPriceLabel()->getString(), "200 points");
         // The server holds 300 points and accepts whatever the screen shows.
         layer->pressedSummonBtn(s.button("BTN_FSUMMON_SSFP"));
+        // The request goes a step later, behind the overlay, with the button off.
+        EXPECT_TRUE(isProgressShown());
+        EXPECT_FALSE(s.button("BTN_FSUMMON_SSFP")->isEnabled());
+        EXPECT_EQ(s.serverLog().find("/card/collabopoint_summon.php"), std::string::npos);
         s.harness.advance(0.15);
+        EXPECT_FALSE(isProgressShown());
         EXPECT_EQ(user().friendPoint, std::max(0, r.points - 200));
         EXPECT_STREQ(running(layer), "ANI_SUMMON_RESULT");
         EXPECT_EQ(host::HostAnalyticsSdk::instance().events().back().p2, "Fri_gacha");

@@ -1,40 +1,19 @@
 #pragma once
 
-// The game's layout classes: one table, read twice. Here its stand-in rows declare the classes whose
-// screens are built later; kvLoaderRegistry.cpp registers a loader for every row, in table order.
-
-#include "framework/kvCCBLayer.h"
-#include "framework/kvCommonPopupLayer.h"
-#include "framework/kvGaugeSprite.h"
-#include "framework/kvListBtnMenu.h"
-#include "framework/kvListButtonLayer.h"
-#include "framework/kvMenu.h"
-#include "framework/kvTableView.h"
-
-#include "eng/base/Geometry.h"
-#include "eng/node/Menu.h"
-#include "eng/node/Node.h"
-#include "eng/node/Sprite.h"
-
-// Stand-in lists show no rows until their screens land.
-class kvStubTableView : public kvTableView {
-public:
-    eng::Node* tableCellAtIndex(unsigned int) override { return nullptr; }
-    unsigned int numberOfCellsInTableView() override { return 0; }
-};
-
-// One row per name a layout file carries:
-//   STUB(name, Class, StandInBase, viewWidth, viewHeight)  a stand-in, declared below
-//   CLASS(name, Class, viewWidth, viewHeight)              a class declared elsewhere
-//   LOADER(name, Loader)                                   a class that brings its own loader
-// The view size is for paged lists (initWithViewSize); 0, 0 elsewhere. A class's loader is the
-// engine's menu, sprite or layer loader after its base; it is built with its own create() when it
-// has one, else with init().
+// The game's layout class table: every custom class name a layout file carries, in registration
+// order. kvLoaderRegistry.cpp reads it twice, once to declare the loaders and once to register them.
 //
-// A screen's own class replaces its stand-in in one line: turn its STUB row into a CLASS row (drop
-// the base column, keep name, class and view size) and include its header in kvLoaderRegistry.cpp.
-// Other names of the same class are CLASS rows already.
-#define KV_LAYOUT_CLASSES(STUB, CLASS, LOADER)                                                               \
+// One row per name:
+//   CLASS(name, Class, viewWidth, viewHeight)  a class of the game; the row declares its loader,
+//                                              named ClassLoader (kvMenuBarLayerLoader builds
+//                                              kvMenuBarLayer)
+//   LOADER(name, Loader)                       a loader declared elsewhere: a class's own loader, or
+//                                              one a CLASS row above declares, for a further name of
+//                                              its class (each name gets a loader object of its own)
+// The view size is for paged lists (initWithViewSize); 0, 0 elsewhere. A declared loader derives
+// from the engine's menu, sprite or layer loader after its class's base; it builds the class with
+// its own create() when it has one, else with init().
+#define KV_LAYOUT_CLASSES(CLASS, LOADER)                                                                     \
     CLASS("kvMenuBarLayer", kvMenuBarLayer, 0, 0)                                                            \
     CLASS("kvMenu", kvMenu, 0, 0)                                                                            \
     CLASS("kvLogoLayer", kvLogoLayer, 0, 0)                                                                  \
@@ -47,7 +26,7 @@ public:
     CLASS("POPUP_FPOINT_INFO_LAYER", kvFPointInfoLayer, 0, 0)                                                \
     CLASS("POPUP_ATTEND_REWARD_LAYER", kvAttendRewardLayer, 0, 0)                                            \
     CLASS("POPUP_EVENT_BANNER_LAYER", kvWebviewPopupLayer, 0, 0)                                             \
-    CLASS("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayer, 0, 0)                                                 \
+    LOADER("POPUP_WEB_VIEW_LAYER", kvWebviewPopupLayerLoader)                                                \
     CLASS("POPUP_INQUIRY_LAYER", kvInquiryPopupLayer, 0, 0)                                                  \
     CLASS("POPUP_TERMS_LAYER", kvAgreeTermsLayer, 0, 0)                                                      \
     CLASS("POPUP_MAINTENANCE_OK_LAYER", kvMaintenanceLayer, 0, 0)                                            \
@@ -62,7 +41,7 @@ public:
     CLASS("POPUP_INVITE_REWARD_LAYER", kvInviteRewardPopup, 0, 0)                                            \
     CLASS("POPUP_POSTING_LAYER", kvPostLayer, 0, 0)                                                          \
     CLASS("POPUP_POSTING_FIRST_LAYER", kvPostFirstLayer, 0, 0)                                               \
-    CLASS("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayer, 0, 0)                                                \
+    LOADER("POPUP_VOZ_ITEMS_LAYER", kvWebviewPopupLayerLoader)                                               \
     CLASS("POPUP_CLIENT_UPDATE_LAYER", kvClientUpdatePopupLayer, 0, 0)                                       \
     CLASS("SCENE_CARD_BGLAYER", kvTeamMenuLayer, 0, 0)                                                       \
     CLASS("MoveAreaLayer", kvMoveAreaLayer, 0, 0)                                                            \
@@ -153,7 +132,7 @@ public:
     CLASS("LIST_MAIL_MORE", kvTableViewBtnLayer, 0, 0)                                                       \
     CLASS("SCENE_GODDESS_LAYER", kvGoddessSelectLayer, 0, 0)                                                 \
     CLASS("SCENE_DATA_UPDATE_LAYER", kvUpdateLayer, 0, 0)                                                    \
-    CLASS("SCENE_CHAPTER", kvUpdateLayer, 0, 0)                                                              \
+    LOADER("SCENE_CHAPTER", kvUpdateLayerLoader)                                                             \
     CLASS("SCENE_TUTORIAL_LAYER", kvTutorialSceneLayer, 0, 0)                                                \
     CLASS("kvTutoTitleLayer", kvTutorialTitleLayer, 0, 0)                                                    \
     CLASS("kvTutoBattleLayer", kvTutorialBattleLayer, 0, 0)                                                  \
@@ -163,13 +142,3 @@ public:
     CLASS("TUTO_CARD_EVOL_LAYER", kvTutorialEvolutionView, 0, 0)                                             \
     /* plain effect layouts (markers, drops, monster attacks) that need only the timeline base */            \
     CLASS("kvCCBLayer", kvCCBLayer, 0, 0)
-
-#define KV_DECLARE_LAYOUT_STUB(Name, Class, Base, ViewWidth, ViewHeight)                                     \
-    class Class : public Base {                                                                              \
-    public:                                                                                                  \
-        using Base::init;                                                                                    \
-    };
-#define KV_NO_LAYOUT_STUB(...)
-KV_LAYOUT_CLASSES(KV_DECLARE_LAYOUT_STUB, KV_NO_LAYOUT_STUB, KV_NO_LAYOUT_STUB)
-#undef KV_DECLARE_LAYOUT_STUB
-#undef KV_NO_LAYOUT_STUB
