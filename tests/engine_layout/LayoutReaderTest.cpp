@@ -13,7 +13,9 @@
 #include "eng/storage/FileUtils.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace eng;
 
@@ -302,6 +304,64 @@ TEST_F(LayoutReaderTest, BrokenFilesYieldNothing) {
     };
     for (const char* text : cases)
         EXPECT_EQ(read(text), nullptr) << text;
+}
+
+// Lengths and key times become the engine's nanosecond time: a number that is no time it can keep
+// refuses the file in every mode, before any node is built or member bound.
+TEST_F(LayoutReaderTest, TimesThatDoNotFitTheEngineRefuseTheWholeFile) {
+    LayoutReader::setStrict(false);
+    struct Case {
+        const char* length;
+        const char* keyTime;
+        bool read;
+        const char* message; // of a refused file
+    };
+    const Case cases[] = {
+        {"1e101", "0", false, "sequence \"S\": the length must be 0 to 2147483648 seconds"},
+        {"-1", "0", false, "the length must be 0 to 2147483648 seconds"},
+        {"NaN", "0", false, "not a layout file"},
+        {"2147483648.5", "0", false, "the length must be"},
+        {"2147483648", "0", true, ""},
+        {"1", "1e101", false, "timeline \"S\", opacity: a key time must be 0 to 2147483648 seconds"},
+        {"1", "-1", false, "a key time must be"},
+        {"1", "NaN", false, "not a layout file"},
+        {"2147483648", "2147483648", true, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"layout": 1, "root": {"class": "RootLayer",
+              "children": [{"class": "Node", "member": "M"}],
+              "timelines": {"S": {"opacity": [[)") +
+                                 c.keyTime + R"(, 255]]}}},
+            "sequences": [{"name": "S", "length": )" +
+                                 c.length + R"(}], "autoplay": "S"})";
+        events().clear();
+        LayoutReader* reader = nullptr;
+        Node* root = read(text, &reader);
+        std::string all;
+        for (const auto& d : reader->getDiagnostics())
+            all += d + "\n";
+        if (!c.read) {
+            EXPECT_EQ(root, nullptr) << text;
+            EXPECT_TRUE(events().empty()) << text; // no layer created, no member offered
+            EXPECT_NE(all.find(c.message), std::string::npos) << all;
+            continue;
+        }
+        ASSERT_NE(root, nullptr) << all;
+        AnimationManager* manager = reader->getAnimationManager();
+        EXPECT_EQ(manager->getSequenceDuration("S"), 2147483648.0f);
+        EXPECT_STREQ(manager->getRunningSequenceName(), "S");
+        EXPECT_TRUE(reader->getDiagnostics().empty()) << all; // the last key is within the length
+    }
+
+    // The update file that showed the fault: a length of 1.1e101 seconds, played when read.
+    std::ifstream in(std::string(ORV_SOURCE_DIR) + "/fuzz/corpus/fuzz_layout/layout-duration-overflow.json");
+    std::stringstream file;
+    file << in.rdbuf();
+    ASSERT_FALSE(file.str().empty());
+    LayoutReader* reader = LayoutReader::create(library);
+    EXPECT_EQ(reader->readNodeGraphFromString(file.str()), nullptr);
+    ASSERT_FALSE(reader->getDiagnostics().empty());
+    EXPECT_NE(reader->getDiagnostics().back().find("the length must be"), std::string::npos);
 }
 
 TEST_F(LayoutReaderTest, ReadsThroughTheSearchPathsAndAttachesTheManager) {

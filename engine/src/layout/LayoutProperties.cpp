@@ -1,5 +1,6 @@
 #include "eng/layout/LayoutProperties.h"
 
+#include "eng/base/CheckedNumber.h"
 #include "eng/layout/LayoutReader.h"
 
 #include <cmath>
@@ -103,33 +104,34 @@ bool LayoutProperties::getRect(const char* key, Rect& out) {
     return true;
 }
 
-static bool isByte(float v) {
-    return v >= 0 && v <= 255;
+bool LayoutProperties::bytes(const char* key, int count, std::uint8_t* out, const char* shape) {
+    float v[4];
+    if (!numbers(key, count, v, shape))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        auto byte = checkedInteger<std::uint8_t>(v[i]);
+        if (!byte) {
+            report(std::string("\"") + key + "\" components must be 0..255");
+            return false;
+        }
+        out[i] = *byte;
+    }
+    return true;
 }
 
 bool LayoutProperties::getColor3(const char* key, Color3B& out) {
-    float v[3];
-    if (!numbers(key, 3, v, "[r, g, b]"))
+    std::uint8_t v[3];
+    if (!bytes(key, 3, v, "[r, g, b]"))
         return false;
-    if (!isByte(v[0]) || !isByte(v[1]) || !isByte(v[2])) {
-        report(std::string("\"") + key + "\" components must be 0..255");
-        return false;
-    }
-    out = Color3B(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
-                  static_cast<std::uint8_t>(v[2]));
+    out = Color3B(v[0], v[1], v[2]);
     return true;
 }
 
 bool LayoutProperties::getColor4(const char* key, Color4B& out) {
-    float v[4];
-    if (!numbers(key, 4, v, "[r, g, b, a]"))
+    std::uint8_t v[4];
+    if (!bytes(key, 4, v, "[r, g, b, a]"))
         return false;
-    if (!isByte(v[0]) || !isByte(v[1]) || !isByte(v[2]) || !isByte(v[3])) {
-        report(std::string("\"") + key + "\" components must be 0..255");
-        return false;
-    }
-    out = Color4B(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
-                  static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
+    out = Color4B(v[0], v[1], v[2], v[3]);
     return true;
 }
 
