@@ -242,6 +242,28 @@ TEST_F(LayoutReaderTest, CommonPropertiesAreSet) {
     EXPECT_EQ(color->getScaleY(), 0.5f);
 }
 
+// Bytes out of 0..255 (or too large for any integer) are reported and leave the property as it was.
+TEST_F(LayoutReaderTest, OutOfRangeBytesLeaveTheirPropertyAlone) {
+    LayoutReader::setStrict(false);
+    const char* properties[] = {R"("color": [0, 0, 256])",   R"("color": [-1, 0, 0])",
+                                R"("color": [0, 1e101, 0])", R"("opacity": 256)",
+                                R"("opacity": -1)",          R"("opacity": 1e101)"};
+    for (const char* property : properties) {
+        LayoutReader* reader = nullptr;
+        Node* root = read(doc(std::string(R"({"class": "Layer", )") + property + "}"), &reader);
+        ASSERT_NE(root, nullptr) << property;
+        EXPECT_EQ(root->getColor(), Color3B(255, 255, 255)) << property;
+        EXPECT_EQ(root->getOpacity(), 255) << property;
+        ASSERT_EQ(reader->getDiagnostics().size(), 1u) << property;
+        EXPECT_NE(reader->getDiagnostics()[0].find("must be 0..255"), std::string::npos)
+            << reader->getDiagnostics()[0];
+    }
+    Node* edge = read(doc(R"({"class": "Layer", "color": [0, 255, 0.5], "opacity": 0})"));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getColor(), Color3B(0, 255, 0));
+    EXPECT_EQ(edge->getOpacity(), 0);
+}
+
 TEST_F(LayoutReaderTest, StrictModeRejectsWhatItDoesNotKnow) {
     struct Case {
         const char* text;
@@ -353,12 +375,34 @@ TEST_F(LayoutReaderTest, TimesThatDoNotFitTheEngineRefuseTheWholeFile) {
         EXPECT_TRUE(reader->getDiagnostics().empty()) << all; // the last key is within the length
     }
 
+    // A length that is not a number at all is a wrong type: reported, and the sequence left out.
+    LayoutReader* reader = nullptr;
+    Node* root = read(
+        R"({"layout": 1, "root": {"class": "RootLayer"}, "sequences": [{"name": "S", "length": "NaN"}]})",
+        &reader);
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(reader->getAnimationManager()->hasSequence("S"));
+
+    // Wherever the track is: on a child, or under its sequence by the node's id.
+    const char* elsewhere[] = {
+        R"({"layout": 1, "root": {"class": "RootLayer", "children": [{"class": "Node", "children": [
+              {"class": "Node", "timelines": {"S": {"visible": [[1e101, true]]}}}]}]},
+            "sequences": [{"name": "S", "length": 1}]})",
+        R"({"layout": 1, "root": {"class": "RootLayer", "children": [{"class": "Node", "id": "n"}]},
+            "sequences": [{"name": "S", "length": 1, "tracks": {"n": {"visible": [[-1, true]]}}}]})",
+    };
+    for (const char* text : elsewhere) {
+        events().clear();
+        EXPECT_EQ(read(text), nullptr) << text;
+        EXPECT_TRUE(events().empty()) << text;
+    }
+
     // The update file that showed the fault: a length of 1.1e101 seconds, played when read.
     std::ifstream in(std::string(ORV_SOURCE_DIR) + "/fuzz/corpus/fuzz_layout/layout-duration-overflow.json");
     std::stringstream file;
     file << in.rdbuf();
     ASSERT_FALSE(file.str().empty());
-    LayoutReader* reader = LayoutReader::create(library);
+    reader = LayoutReader::create(library);
     EXPECT_EQ(reader->readNodeGraphFromString(file.str()), nullptr);
     ASSERT_FALSE(reader->getDiagnostics().empty());
     EXPECT_NE(reader->getDiagnostics().back().find("the length must be"), std::string::npos);

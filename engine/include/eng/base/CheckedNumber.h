@@ -25,10 +25,9 @@ inline std::optional<float> checkedSeconds(double seconds) {
 // The value truncated toward zero, when that fits Int.
 template <class Int> std::optional<Int> checkedInteger(double value) {
     static_assert(std::is_integral_v<Int> && !std::is_same_v<Int, bool>);
-    if (!std::isfinite(value))
-        return std::nullopt;
     const double whole = std::trunc(value);
     // 2^digits is one past the largest value and, negated, the smallest of a signed type; both exact.
+    // NaN and the infinities fail the comparison.
     const double limit = std::ldexp(1.0, std::numeric_limits<Int>::digits);
     const double lowest = std::is_signed_v<Int> ? -limit : 0.0;
     if (!(whole >= lowest && whole < limit))
