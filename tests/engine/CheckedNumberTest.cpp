@@ -26,6 +26,17 @@ TEST(CheckedNumber, SecondsAreZeroToTheLongestTimeKept) {
     }
 }
 
+TEST(CheckedNumber, FloatsAreFiniteNumbersAFloatHolds) {
+    const double largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(checkedFloat(largest), std::numeric_limits<float>::max());
+    EXPECT_EQ(checkedFloat(-largest), -std::numeric_limits<float>::max());
+    EXPECT_EQ(checkedFloat(0.1), 0.1f);
+    EXPECT_FALSE(checkedFloat(std::nextafter(largest, kInf)));
+    EXPECT_FALSE(checkedFloat(-1e39));
+    EXPECT_FALSE(checkedFloat(kInf));
+    EXPECT_FALSE(checkedFloat(kNaN));
+}
+
 TEST(CheckedNumber, IntegersAreTruncatedWhenTheyFitTheirType) {
     EXPECT_EQ(checkedInteger<int>(2147483647.0), 2147483647);
     EXPECT_EQ(checkedInteger<int>(2147483647.9), 2147483647);

@@ -245,9 +245,9 @@ TEST_F(LayoutReaderTest, CommonPropertiesAreSet) {
 // Bytes out of 0..255 (or too large for any integer) are reported and leave the property as it was.
 TEST_F(LayoutReaderTest, OutOfRangeBytesLeaveTheirPropertyAlone) {
     LayoutReader::setStrict(false);
-    const char* properties[] = {R"("color": [0, 0, 256])",   R"("color": [-1, 0, 0])",
-                                R"("color": [0, 1e101, 0])", R"("opacity": 256)",
-                                R"("opacity": -1)",          R"("opacity": 1e101)"};
+    const char* properties[] = {R"("color": [0, 0, 256])",  R"("color": [-1, 0, 0])",
+                                R"("color": [0, 3e38, 0])", R"("opacity": 256)",
+                                R"("opacity": -1)",         R"("opacity": 3e38)"};
     for (const char* property : properties) {
         LayoutReader* reader = nullptr;
         Node* root = read(doc(std::string(R"({"class": "Layer", )") + property + "}"), &reader);
@@ -262,6 +262,37 @@ TEST_F(LayoutReaderTest, OutOfRangeBytesLeaveTheirPropertyAlone) {
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->getColor(), Color3B(0, 255, 0));
     EXPECT_EQ(edge->getOpacity(), 0);
+}
+
+// A number no float holds would become an infinite size, scale or angle: reported, and left out.
+TEST_F(LayoutReaderTest, NumbersNoFloatHoldsAreLeftOut) {
+    LayoutReader::setStrict(false);
+    const struct {
+        const char* property;
+        const char* message;
+    } cases[] = {
+        {R"("size": [400, 1e101])", "\"size\" must be [width, height]"},
+        {R"("position": [-1e39, 0])", "\"position\" must be [x, y]"},
+        {R"("scale": 1e39)", "\"scale\" must be a number or [sx, sy]"},
+        {R"("rotation": -1e101)", "\"rotation\" must be a number"},
+        {R"("timelines": {"S": {"rotation": [[0, 1e101]]}})", "a rotation is a number"},
+        {R"("timelines": {"S": {"position": [[0, [0, 1e39]]]}})", "a position is [x, y]"},
+        {R"("timelines": {"S": {"scale": [[0, 1e39]]}})", "a scale is a number or [sx, sy]"},
+    };
+    for (const auto& c : cases) {
+        LayoutReader* reader = nullptr;
+        Node* root = read(doc(std::string(R"({"class": "Layer", )") + c.property + "}",
+                              R"(, "sequences": [{"name": "S", "length": 1}], "autoplay": "S")"),
+                          &reader);
+        ASSERT_NE(root, nullptr) << c.property;
+        EXPECT_EQ(root->getContentSize(), Size(0, 0)) << c.property;
+        EXPECT_EQ(root->getPosition(), Point(0, 0)) << c.property;
+        EXPECT_EQ(root->getScaleX(), 1) << c.property;
+        EXPECT_EQ(root->getRotation(), 0) << c.property;
+        ASSERT_EQ(reader->getDiagnostics().size(), 1u) << c.property;
+        EXPECT_NE(reader->getDiagnostics()[0].find(c.message), std::string::npos)
+            << reader->getDiagnostics()[0];
+    }
 }
 
 TEST_F(LayoutReaderTest, StrictModeRejectsWhatItDoesNotKnow) {

@@ -3,9 +3,14 @@
 #include "eng/base/CheckedNumber.h"
 #include "eng/layout/LayoutReader.h"
 
-#include <cmath>
-
 namespace eng {
+
+namespace {
+// A number of the file as the float the engine keeps; none for a non-number or one no float holds.
+std::optional<float> floatOf(const Json::Value& v) {
+    return v.isNumeric() && !v.isBool() ? checkedFloat(v.asDouble()) : std::nullopt;
+}
+} // namespace
 
 const Json::Value& LayoutProperties::raw(const char* key) {
     used_.insert(key);
@@ -49,9 +54,8 @@ bool LayoutProperties::getInt(const char* key, int& out) {
 
 bool LayoutProperties::getFloat(const char* key, float& out) {
     return scalar(
-        key, out, "a number",
-        [](const Json::Value& v) { return v.isNumeric() && !v.isBool() && std::isfinite(v.asDouble()); },
-        [](const Json::Value& v) { return v.asFloat(); });
+        key, out, "a number", [](const Json::Value& v) { return floatOf(v).has_value(); },
+        [](const Json::Value& v) { return *floatOf(v); });
 }
 
 bool LayoutProperties::getBool(const char* key, bool& out) {
@@ -65,15 +69,14 @@ bool LayoutProperties::numbers(const char* key, int count, float* out, const cha
     if (v.isNull())
         return false;
     bool ok = v.isArray() && v.size() == static_cast<unsigned>(count);
-    for (int i = 0; ok && i < count; ++i)
-        ok = v[i].isNumeric() && !v[i].isBool() && std::isfinite(v[i].asDouble());
-    if (!ok) {
-        report(std::string("\"") + key + "\" must be " + shape);
-        return false;
+    for (int i = 0; ok && i < count; ++i) {
+        auto number = floatOf(v[i]);
+        ok = number.has_value();
+        out[i] = number.value_or(0);
     }
-    for (int i = 0; i < count; ++i)
-        out[i] = v[i].asFloat();
-    return true;
+    if (!ok)
+        report(std::string("\"") + key + "\" must be " + shape);
+    return ok;
 }
 
 bool LayoutProperties::getPoint(const char* key, Point& out) {
@@ -139,8 +142,8 @@ bool LayoutProperties::getScale(const char* key, float& sx, float& sy) {
     const Json::Value& v = raw(key);
     if (v.isNull())
         return false;
-    if (v.isNumeric() && !v.isBool()) {
-        sx = sy = v.asFloat();
+    if (auto number = floatOf(v)) {
+        sx = sy = *number;
         return true;
     }
     float xy[2];

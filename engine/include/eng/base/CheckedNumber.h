@@ -22,6 +22,13 @@ inline std::optional<float> checkedSeconds(double seconds) {
     return static_cast<float>(seconds);
 }
 
+// A finite number that a float holds, rounded to the nearest float.
+inline std::optional<float> checkedFloat(double value) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
 // The value truncated toward zero, when that fits Int.
 template <class Int> std::optional<Int> checkedInteger(double value) {
     static_assert(std::is_integral_v<Int> && !std::is_same_v<Int, bool>);
