@@ -13,7 +13,9 @@
 #include "eng/storage/FileUtils.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace eng;
 
@@ -240,6 +242,59 @@ TEST_F(LayoutReaderTest, CommonPropertiesAreSet) {
     EXPECT_EQ(color->getScaleY(), 0.5f);
 }
 
+// Bytes out of 0..255 (or too large for any integer) are reported and leave the property as it was.
+TEST_F(LayoutReaderTest, OutOfRangeBytesLeaveTheirPropertyAlone) {
+    LayoutReader::setStrict(false);
+    const char* properties[] = {R"("color": [0, 0, 256])",  R"("color": [-1, 0, 0])",
+                                R"("color": [0, 3e38, 0])", R"("opacity": 256)",
+                                R"("opacity": -1)",         R"("opacity": 3e38)"};
+    for (const char* property : properties) {
+        LayoutReader* reader = nullptr;
+        Node* root = read(doc(std::string(R"({"class": "Layer", )") + property + "}"), &reader);
+        ASSERT_NE(root, nullptr) << property;
+        EXPECT_EQ(root->getColor(), Color3B(255, 255, 255)) << property;
+        EXPECT_EQ(root->getOpacity(), 255) << property;
+        ASSERT_EQ(reader->getDiagnostics().size(), 1u) << property;
+        EXPECT_NE(reader->getDiagnostics()[0].find("must be 0..255"), std::string::npos)
+            << reader->getDiagnostics()[0];
+    }
+    Node* edge = read(doc(R"({"class": "Layer", "color": [0, 255, 0.5], "opacity": 0})"));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getColor(), Color3B(0, 255, 0));
+    EXPECT_EQ(edge->getOpacity(), 0);
+}
+
+// A number no float holds would become an infinite size, scale or angle: reported, and left out.
+TEST_F(LayoutReaderTest, NumbersNoFloatHoldsAreLeftOut) {
+    LayoutReader::setStrict(false);
+    const struct {
+        const char* property;
+        const char* message;
+    } cases[] = {
+        {R"("size": [400, 1e101])", "\"size\" must be [width, height]"},
+        {R"("position": [-1e39, 0])", "\"position\" must be [x, y]"},
+        {R"("scale": 1e39)", "\"scale\" must be a number or [sx, sy]"},
+        {R"("rotation": -1e101)", "\"rotation\" must be a number"},
+        {R"("timelines": {"S": {"rotation": [[0, 1e101]]}})", "a rotation is a number"},
+        {R"("timelines": {"S": {"position": [[0, [0, 1e39]]]}})", "a position is [x, y]"},
+        {R"("timelines": {"S": {"scale": [[0, 1e39]]}})", "a scale is a number or [sx, sy]"},
+    };
+    for (const auto& c : cases) {
+        LayoutReader* reader = nullptr;
+        Node* root = read(doc(std::string(R"({"class": "Layer", )") + c.property + "}",
+                              R"(, "sequences": [{"name": "S", "length": 1}], "autoplay": "S")"),
+                          &reader);
+        ASSERT_NE(root, nullptr) << c.property;
+        EXPECT_EQ(root->getContentSize(), Size(0, 0)) << c.property;
+        EXPECT_EQ(root->getPosition(), Point(0, 0)) << c.property;
+        EXPECT_EQ(root->getScaleX(), 1) << c.property;
+        EXPECT_EQ(root->getRotation(), 0) << c.property;
+        ASSERT_EQ(reader->getDiagnostics().size(), 1u) << c.property;
+        EXPECT_NE(reader->getDiagnostics()[0].find(c.message), std::string::npos)
+            << reader->getDiagnostics()[0];
+    }
+}
+
 TEST_F(LayoutReaderTest, StrictModeRejectsWhatItDoesNotKnow) {
     struct Case {
         const char* text;
@@ -302,6 +357,86 @@ TEST_F(LayoutReaderTest, BrokenFilesYieldNothing) {
     };
     for (const char* text : cases)
         EXPECT_EQ(read(text), nullptr) << text;
+}
+
+// Lengths and key times become the engine's nanosecond time: a number that is no time it can keep
+// refuses the file in every mode, before any node is built or member bound.
+TEST_F(LayoutReaderTest, TimesThatDoNotFitTheEngineRefuseTheWholeFile) {
+    LayoutReader::setStrict(false);
+    struct Case {
+        const char* length;
+        const char* keyTime;
+        bool read;
+        const char* message; // of a refused file
+    };
+    const Case cases[] = {
+        {"1e101", "0", false, "sequence \"S\": the length must be 0 to 2147483648 seconds"},
+        {"-1", "0", false, "the length must be 0 to 2147483648 seconds"},
+        {"NaN", "0", false, "not a layout file"},
+        {"2147483648.5", "0", false, "the length must be"},
+        {"2147483648", "0", true, ""},
+        {"1", "1e101", false, "timeline \"S\", opacity: a key time must be 0 to 2147483648 seconds"},
+        {"1", "-1", false, "a key time must be"},
+        {"1", "NaN", false, "not a layout file"},
+        {"2147483648", "2147483648", true, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"layout": 1, "root": {"class": "RootLayer",
+              "children": [{"class": "Node", "member": "M"}],
+              "timelines": {"S": {"opacity": [[)") +
+                                 c.keyTime + R"(, 255]]}}},
+            "sequences": [{"name": "S", "length": )" +
+                                 c.length + R"(}], "autoplay": "S"})";
+        events().clear();
+        LayoutReader* reader = nullptr;
+        Node* root = read(text, &reader);
+        std::string all;
+        for (const auto& d : reader->getDiagnostics())
+            all += d + "\n";
+        if (!c.read) {
+            EXPECT_EQ(root, nullptr) << text;
+            EXPECT_TRUE(events().empty()) << text; // no layer created, no member offered
+            EXPECT_NE(all.find(c.message), std::string::npos) << all;
+            continue;
+        }
+        ASSERT_NE(root, nullptr) << all;
+        AnimationManager* manager = reader->getAnimationManager();
+        EXPECT_EQ(manager->getSequenceDuration("S"), 2147483648.0f);
+        EXPECT_STREQ(manager->getRunningSequenceName(), "S");
+        EXPECT_TRUE(reader->getDiagnostics().empty()) << all; // the last key is within the length
+    }
+
+    // A length that is not a number at all is a wrong type: reported, and the sequence left out.
+    LayoutReader* reader = nullptr;
+    Node* root = read(
+        R"({"layout": 1, "root": {"class": "RootLayer"}, "sequences": [{"name": "S", "length": "NaN"}]})",
+        &reader);
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(reader->getAnimationManager()->hasSequence("S"));
+
+    // Wherever the track is: on a child, or under its sequence by the node's id.
+    const char* elsewhere[] = {
+        R"({"layout": 1, "root": {"class": "RootLayer", "children": [{"class": "Node", "children": [
+              {"class": "Node", "timelines": {"S": {"visible": [[1e101, true]]}}}]}]},
+            "sequences": [{"name": "S", "length": 1}]})",
+        R"({"layout": 1, "root": {"class": "RootLayer", "children": [{"class": "Node", "id": "n"}]},
+            "sequences": [{"name": "S", "length": 1, "tracks": {"n": {"visible": [[-1, true]]}}}]})",
+    };
+    for (const char* text : elsewhere) {
+        events().clear();
+        EXPECT_EQ(read(text), nullptr) << text;
+        EXPECT_TRUE(events().empty()) << text;
+    }
+
+    // The update file that showed the fault: a length of 1.1e101 seconds, played when read.
+    std::ifstream in(std::string(ORV_SOURCE_DIR) + "/fuzz/corpus/fuzz_layout/layout-duration-overflow.json");
+    std::stringstream file;
+    file << in.rdbuf();
+    ASSERT_FALSE(file.str().empty());
+    reader = LayoutReader::create(library);
+    EXPECT_EQ(reader->readNodeGraphFromString(file.str()), nullptr);
+    ASSERT_FALSE(reader->getDiagnostics().empty());
+    EXPECT_NE(reader->getDiagnostics().back().find("the length must be"), std::string::npos);
 }
 
 TEST_F(LayoutReaderTest, ReadsThroughTheSearchPathsAndAttachesTheManager) {

@@ -132,3 +132,18 @@ TEST(PlistRoundTrip, WriteThenReadThroughTheSearchOrder) {
     a->removeObject(a);
     EXPECT_NE(Plist::readDictionary("pakDownloadList.plist"), nullptr);
 }
+
+TEST(PlistRead, IntegersOutsideTheIntRangeAreReadAsReals) {
+    PoolScope scope;
+    auto one = [](const std::string& integer) {
+        return Plist::parseDictionary("<plist><dict><key>n</key><integer>" + integer +
+                                      "</integer></dict></plist>");
+    };
+    EXPECT_EQ(as<Integer>(one("2147483647"), "n")->getValue(), 2147483647);
+    EXPECT_EQ(as<Integer>(one("-2147483648"), "n")->getValue(), -2147483647 - 1);
+    ASSERT_NE(as<Double>(one("2147483648"), "n"), nullptr);
+    EXPECT_EQ(as<Double>(one("2147483648"), "n")->getValue(), 2147483648.0);
+    ASSERT_NE(as<Double>(one("-2147483649"), "n"), nullptr);
+    EXPECT_EQ(as<Double>(one("-2147483649"), "n")->getValue(), -2147483649.0);
+    EXPECT_EQ(one("99999999999999999999"), nullptr); // past every integer type: a malformed file
+}

@@ -7,6 +7,8 @@
 #include "eng/ui/TableViewDataSource.h"
 #include "eng/ui/TableViewDelegate.h"
 
+#include <cmath>
+
 using namespace eng;
 
 namespace {
@@ -259,4 +261,20 @@ TEST_F(UiFixture, TableViewFillsFromTheTopAndReusesCells) {
     EXPECT_NE(table->cellAtIndex(1), nullptr);
     EXPECT_EQ(table->cellAtIndex(1)->getPosition(), Point(0, 0));
     EXPECT_EQ(table->getContentOffset(), Point(0, 200)); // short content sits at the top of the view
+}
+
+// A layout may give a view size as large as a float holds; scrolled that far, sums of positions become
+// infinite, and the rows in sight are still rows of the table.
+TEST_F(UiFixture, TableViewOfAHugeViewSizeShowsRowsOfTheTable) {
+    Rows rows;
+    TableView* table = TableView::create(&rows, Size(300, 3e38f));
+    layer->addChild(table);
+    table->reloadData();
+    ASSERT_FALSE(rows.asked.empty());
+    for (unsigned int row : rows.asked)
+        EXPECT_LT(row, 20u);
+    table->setContentOffset(Point(0, -3e38f));
+    EXPECT_EQ(table->getContainer()->getChildrenCount(), 0u);
+    table->setContentOffset(Point(0, std::nanf("")));
+    EXPECT_EQ(table->getContainer()->getChildrenCount(), 0u);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +181,24 @@ TEST_F(LayoutBases, RunsShowTheLayerAndDelayedRunsCanBeReplacedOrStopped) {
     harness.advance(1.0);
     EXPECT_FALSE(layer->isVisible());
     EXPECT_EQ(layer->events.size(), 2u);
+}
+
+// Delays come from configuration texts read as numbers: one too long for the engine's time waits for
+// ever, and one that is not a time of 0 or more runs at the next frame, as a delay of 0 does.
+TEST_F(LayoutBases, DelayedRunsTakeAnyNumberAsADelay) {
+    const struct {
+        const char* delay;
+        bool runs;
+    } cases[] = {{"1e101", false}, {"-1", true}, {"NaN", true}, {"2147483648", false}, {"0.05", true}};
+    auto* layer = scene->addCCBILayer<RecLayer>("REC.ccbi");
+    ASSERT_NE(layer, nullptr);
+    for (const auto& c : cases) {
+        layer->setVisible(false);
+        layer->runAnimation("IN", 0.0f, std::strtof(c.delay, nullptr));
+        harness.advance(0.1);
+        EXPECT_EQ(layer->isVisible(), c.runs) << c.delay;
+        layer->StopDelayAnimation();
+    }
 }
 
 TEST_F(LayoutBases, ACallbackIsCalledOnceWhenItsOwnRunCompletes) {

@@ -9,6 +9,7 @@
 #include "eng/action/ActionProgress.h"
 #include "eng/action/Animation.h"
 #include "eng/base/AutoreleasePool.h"
+#include "eng/base/CheckedNumber.h"
 #include "eng/base/Color.h"
 #include "eng/base/FrameHooks.h"
 #include "eng/base/Geometry.h"

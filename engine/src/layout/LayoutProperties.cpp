@@ -1,10 +1,16 @@
 #include "eng/layout/LayoutProperties.h"
 
+#include "eng/base/CheckedNumber.h"
 #include "eng/layout/LayoutReader.h"
 
-#include <cmath>
-
 namespace eng {
+
+namespace {
+// A number of the file as the float the engine keeps; none for a non-number or one no float holds.
+std::optional<float> floatOf(const Json::Value& v) {
+    return v.isNumeric() && !v.isBool() ? checkedFloat(v.asDouble()) : std::nullopt;
+}
+} // namespace
 
 const Json::Value& LayoutProperties::raw(const char* key) {
     used_.insert(key);
@@ -48,9 +54,8 @@ bool LayoutProperties::getInt(const char* key, int& out) {
 
 bool LayoutProperties::getFloat(const char* key, float& out) {
     return scalar(
-        key, out, "a number",
-        [](const Json::Value& v) { return v.isNumeric() && !v.isBool() && std::isfinite(v.asDouble()); },
-        [](const Json::Value& v) { return v.asFloat(); });
+        key, out, "a number", [](const Json::Value& v) { return floatOf(v).has_value(); },
+        [](const Json::Value& v) { return *floatOf(v); });
 }
 
 bool LayoutProperties::getBool(const char* key, bool& out) {
@@ -64,15 +69,14 @@ bool LayoutProperties::numbers(const char* key, int count, float* out, const cha
     if (v.isNull())
         return false;
     bool ok = v.isArray() && v.size() == static_cast<unsigned>(count);
-    for (int i = 0; ok && i < count; ++i)
-        ok = v[i].isNumeric() && !v[i].isBool() && std::isfinite(v[i].asDouble());
-    if (!ok) {
-        report(std::string("\"") + key + "\" must be " + shape);
-        return false;
+    for (int i = 0; ok && i < count; ++i) {
+        auto number = floatOf(v[i]);
+        ok = number.has_value();
+        out[i] = number.value_or(0);
     }
-    for (int i = 0; i < count; ++i)
-        out[i] = v[i].asFloat();
-    return true;
+    if (!ok)
+        report(std::string("\"") + key + "\" must be " + shape);
+    return ok;
 }
 
 bool LayoutProperties::getPoint(const char* key, Point& out) {
@@ -103,33 +107,34 @@ bool LayoutProperties::getRect(const char* key, Rect& out) {
     return true;
 }
 
-static bool isByte(float v) {
-    return v >= 0 && v <= 255;
+bool LayoutProperties::bytes(const char* key, int count, std::uint8_t* out, const char* shape) {
+    float v[4];
+    if (!numbers(key, count, v, shape))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        auto byte = checkedInteger<std::uint8_t>(v[i]);
+        if (!byte) {
+            report(std::string("\"") + key + "\" components must be 0..255");
+            return false;
+        }
+        out[i] = *byte;
+    }
+    return true;
 }
 
 bool LayoutProperties::getColor3(const char* key, Color3B& out) {
-    float v[3];
-    if (!numbers(key, 3, v, "[r, g, b]"))
+    std::uint8_t v[3];
+    if (!bytes(key, 3, v, "[r, g, b]"))
         return false;
-    if (!isByte(v[0]) || !isByte(v[1]) || !isByte(v[2])) {
-        report(std::string("\"") + key + "\" components must be 0..255");
-        return false;
-    }
-    out = Color3B(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
-                  static_cast<std::uint8_t>(v[2]));
+    out = Color3B(v[0], v[1], v[2]);
     return true;
 }
 
 bool LayoutProperties::getColor4(const char* key, Color4B& out) {
-    float v[4];
-    if (!numbers(key, 4, v, "[r, g, b, a]"))
+    std::uint8_t v[4];
+    if (!bytes(key, 4, v, "[r, g, b, a]"))
         return false;
-    if (!isByte(v[0]) || !isByte(v[1]) || !isByte(v[2]) || !isByte(v[3])) {
-        report(std::string("\"") + key + "\" components must be 0..255");
-        return false;
-    }
-    out = Color4B(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
-                  static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
+    out = Color4B(v[0], v[1], v[2], v[3]);
     return true;
 }
 
@@ -137,8 +142,8 @@ bool LayoutProperties::getScale(const char* key, float& sx, float& sy) {
     const Json::Value& v = raw(key);
     if (v.isNull())
         return false;
-    if (v.isNumeric() && !v.isBool()) {
-        sx = sy = v.asFloat();
+    if (auto number = floatOf(v)) {
+        sx = sy = *number;
         return true;
     }
     float xy[2];

@@ -1,6 +1,7 @@
 #include "eng/layout/LayoutReader.h"
 
 #include "eng/base/Array.h"
+#include "eng/base/CheckedNumber.h"
 #include "eng/base/JsonParse.h"
 #include "eng/base/Log.h"
 #include "eng/base/String.h"
@@ -27,6 +28,77 @@
 namespace eng {
 
 namespace {
+
+bool isNumber(const Json::Value& v) {
+    return v.isNumeric() && !v.isBool();
+}
+
+std::string timeLimitText() {
+    return "0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) + " seconds";
+}
+
+// The first key of the tracks ({property: [[time, ...], ...]}) whose time is a number but no time the
+// engine can keep; the shapes are checked, with their own messages, when the tracks are read.
+std::string badKeyTime(const Json::Value& tracks, const std::string& where) {
+    if (!tracks.isObject())
+        return {};
+    for (auto property = tracks.begin(); property != tracks.end(); ++property) {
+        if (!property->isArray())
+            continue;
+        for (const auto& key : *property) {
+            if (key.isArray() && !key.empty() && isNumber(key[0]) && !checkedSeconds(key[0].asDouble()))
+                return where + ", " + property.name() + ": a key time must be " + timeLimitText();
+        }
+    }
+    return {};
+}
+
+std::string badNodeTime(const Json::Value& node) {
+    if (!node.isObject())
+        return {};
+    const Json::Value& timelines = node["timelines"];
+    if (timelines.isObject()) {
+        for (auto sequence = timelines.begin(); sequence != timelines.end(); ++sequence) {
+            std::string bad = badKeyTime(*sequence, "timeline \"" + sequence.name() + "\"");
+            if (!bad.empty())
+                return bad;
+        }
+    }
+    if (node["children"].isArray()) {
+        for (const auto& child : node["children"]) {
+            std::string bad = badNodeTime(child);
+            if (!bad.empty())
+                return bad;
+        }
+    }
+    return {};
+}
+
+// Sequence lengths and key times are read into the engine's time, so a number that does not fit it
+// makes the whole file unreadable; checked before anything is built, so that a refused file leaves
+// no node behind and no member bound.
+std::string badTime(const Json::Value& document) {
+    if (!document.isObject())
+        return {};
+    if (document["sequences"].isArray()) {
+        for (const auto& seq : document["sequences"]) {
+            if (!seq.isObject())
+                continue;
+            const std::string name = seq["name"].isString() ? seq["name"].asString() : "?";
+            if (isNumber(seq["length"]) && !checkedSeconds(seq["length"].asDouble()))
+                return "sequence \"" + name + "\": the length must be " + timeLimitText();
+            if (seq["tracks"].isObject()) {
+                for (auto id = seq["tracks"].begin(); id != seq["tracks"].end(); ++id) {
+                    std::string bad = badKeyTime(*id, "sequence \"" + name + "\", id \"" + id.name() + "\"");
+                    if (!bad.empty())
+                        return bad;
+                }
+            }
+        }
+    }
+    return badNodeTime(document["root"]);
+}
+
 // Parsed documents by their text: a layout loaded again (a combo counter each combo, a block's layer)
 // is read from the same text, and parsing is most of a load. Keyed by the whole text, a file that
 // changes is parsed anew.
@@ -35,6 +107,7 @@ public:
     struct Parsed {
         std::shared_ptr<const Json::Value> document;
         std::shared_ptr<Plan> plan;
+        std::string badTime; // why the document cannot be read; empty when its times fit
     };
     Parsed find(const std::string& text) const {
         auto it = documents_.find(text);
@@ -44,7 +117,8 @@ public:
         // A bound on what is kept; the layouts of one screen fit many times over.
         if (documents_.size() >= kMaxDocuments)
             documents_.clear();
-        Parsed parsed{std::move(document), std::make_shared<Plan>()};
+        std::string bad = badTime(*document);
+        Parsed parsed{std::move(document), std::make_shared<Plan>(), std::move(bad)};
         documents_.emplace(text, parsed);
         return parsed;
     }
@@ -192,6 +266,10 @@ Node* LayoutReader::readNodeGraphFromString(const std::string& text, Ref* owner,
             return nullptr;
         }
         cached = parsedLayouts().add(text, document);
+    }
+    if (!cached.badTime.empty()) {
+        fail(cached.badTime);
+        return nullptr;
     }
     Node* root = nullptr;
     if (hasSubstitution_) {
@@ -471,15 +549,16 @@ void LayoutReader::addTracks(AnimationManager* manager, const std::string& seque
         TimelineTrack track(*property);
         bool ok = true;
         for (const auto& k : keys) {
-            if (!k.isArray() || k.size() < 2 || k.size() > 3 || !k[0].isNumeric() || k[0].isBool() ||
-                !(k[0].asDouble() >= 0)) {
+            const auto time =
+                k.isArray() && !k.empty() && isNumber(k[0]) ? checkedSeconds(k[0].asDouble()) : std::nullopt;
+            if (!time || k.size() < 2 || k.size() > 3) {
                 reportStep(context() +
                            ": a key is [time, value] or [time, value, easing] with a time of 0 or more");
                 ok = false;
                 break;
             }
             TimelineTrack::Key key;
-            key.time = k[0].asFloat();
+            key.time = *time;
             std::string error;
             if (!TimelineTrack::parseValue(*property, k[1], key.value, error)) {
                 reportStep(context() + ": " + error);
@@ -545,8 +624,9 @@ void LayoutReader::buildTimelines(const Json::Value& document, AnimationManager*
             if (!seq.isObject() || !seq["name"].isString())
                 continue;
             std::string chain = seq["chain"].isString() ? seq["chain"].asString() : "";
-            if (seq["length"].isNumeric() &&
-                addSequenceStep(manager, seq["name"].asString(), seq["length"].asFloat(), chain))
+            const auto length =
+                isNumber(seq["length"]) ? checkedSeconds(seq["length"].asDouble()) : std::nullopt;
+            if (length && addSequenceStep(manager, seq["name"].asString(), *length, chain))
                 chains[seq["name"].asString()] = chain;
         }
     }

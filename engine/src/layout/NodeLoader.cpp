@@ -1,5 +1,6 @@
 #include "eng/layout/NodeLoader.h"
 
+#include "eng/base/CheckedNumber.h"
 #include "eng/layout/LayoutProperties.h"
 #include "eng/node/Node.h"
 
@@ -41,10 +42,10 @@ void NodeLoader::parseProperties(Node* node, Node* parent, LayoutProperties& p, 
     if (p.getColor3("color", color))
         node->setColor(color);
     if (p.getFloat("opacity", x)) {
-        if (x < 0 || x > 255)
-            p.report("\"opacity\" must be 0..255");
+        if (auto opacity = checkedInteger<std::uint8_t>(x))
+            node->setOpacity(*opacity);
         else
-            node->setOpacity(static_cast<std::uint8_t>(x));
+            p.report("\"opacity\" must be 0..255");
     }
     if (p.getBool("visible", flag))
         node->setVisible(flag);

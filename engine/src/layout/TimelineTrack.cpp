@@ -1,5 +1,7 @@
 #include "eng/layout/TimelineTrack.h"
 
+#include "eng/base/CheckedNumber.h"
+
 namespace eng {
 
 namespace {
@@ -16,13 +18,19 @@ const PropertyName kProperties[] = {
     {"frame", TimelineTrack::Property::Frame},
 };
 
+// A number of the file as the float the engine keeps; none for a non-number or one no float holds.
+std::optional<float> readNumber(const Json::Value& json) {
+    return json.isNumeric() && !json.isBool() ? checkedFloat(json.asDouble()) : std::nullopt;
+}
+
 bool readNumbers(const Json::Value& json, int count, float* out) {
     if (!json.isArray() || json.size() != static_cast<unsigned>(count))
         return false;
     for (int i = 0; i < count; ++i) {
-        if (!json[i].isNumeric())
+        auto number = readNumber(json[i]);
+        if (!number)
             return false;
-        out[i] = json[i].asFloat();
+        out[i] = *number;
     }
     return true;
 }
@@ -57,8 +65,8 @@ bool TimelineTrack::parseValue(Property property, const Json::Value& json, Value
         error = "a position is [x, y]";
         return false;
     case Property::Scale:
-        if (json.isNumeric()) {
-            out.v[0] = out.v[1] = json.asFloat();
+        if (auto number = readNumber(json)) {
+            out.v[0] = out.v[1] = *number;
             return true;
         }
         if (readNumbers(json, 2, out.v))
@@ -67,8 +75,8 @@ bool TimelineTrack::parseValue(Property property, const Json::Value& json, Value
         return false;
     case Property::Rotation:
     case Property::Opacity:
-        if (json.isNumeric()) {
-            out.v[0] = json.asFloat();
+        if (auto number = readNumber(json)) {
+            out.v[0] = *number;
             if (property == Property::Opacity && (out.v[0] < 0 || out.v[0] > 255)) {
                 error = "an opacity is 0..255";
                 return false;

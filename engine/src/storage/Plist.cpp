@@ -2,6 +2,7 @@
 
 #include "eng/base/Array.h"
 #include "eng/base/Bool.h"
+#include "eng/base/CheckedNumber.h"
 #include "eng/base/Dictionary.h"
 #include "eng/base/Double.h"
 #include "eng/base/Float.h"
@@ -11,7 +12,6 @@
 #include "eng/storage/FileUtils.h"
 
 #include <charconv>
-#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -274,9 +274,9 @@ private:
         auto res = std::from_chars(t.data(), t.data() + t.size(), v);
         if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size())
             return nullptr;
-        if (v < INT_MIN || v > INT_MAX)
-            return Double::create(static_cast<double>(v));
-        return Integer::create(static_cast<int>(v));
+        if (auto fits = checkedInteger<int>(v))
+            return Integer::create(*fits);
+        return Double::create(static_cast<double>(v));
     }
 
     Ref* dictBody(int depth) {

@@ -1,5 +1,6 @@
 #include "eng/storage/Settings.h"
 
+#include "eng/base/CheckedNumber.h"
 #include "eng/storage/MemorySettingsBackend.h"
 
 #include <charconv>
@@ -54,11 +55,9 @@ int Settings::parseInteger(const std::string& text) {
         return (p != end && *p == '-') ? INT_MIN : INT_MAX;
     if (res.ec != std::errc())
         return 0;
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
+    if (auto fits = checkedInteger<int>(v))
+        return *fits;
+    return v < 0 ? INT_MIN : INT_MAX;
 }
 
 double Settings::parseReal(const std::string& text) {

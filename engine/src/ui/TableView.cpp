@@ -10,6 +10,18 @@
 
 namespace eng {
 
+namespace {
+// A row number from a position, clamped before it becomes an integer: view sizes and offsets come
+// from layout files and scrolling, and their sums may be huge, infinite or not a number.
+long rowWithin(double row, long lowest, long highest) {
+    if (!(row > static_cast<double>(lowest)))
+        return lowest;
+    if (row >= static_cast<double>(highest))
+        return highest;
+    return static_cast<long>(row);
+}
+} // namespace
+
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize) {
     auto* table = new TableView();
     if (!table->initWithViewSize(viewSize, nullptr)) {
@@ -92,9 +104,8 @@ void TableView::onScrolled() {
     const float top = bottom + getViewSize().height / scale;
     const float height = getContentSize().height;
     const long last = static_cast<long>(rows_) - 1;
-    const long first = std::clamp(static_cast<long>(std::floor((height - top) / cellSize_.height)), 0L, last);
-    const long end =
-        std::clamp(static_cast<long>(std::ceil((height - bottom) / cellSize_.height)) - 1, -1L, last);
+    const long first = rowWithin(std::floor((height - top) / cellSize_.height), 0, last);
+    const long end = rowWithin(std::ceil((height - bottom) / cellSize_.height) - 1, -1, last);
 
     for (auto it = used_.begin(); it != used_.end();) {
         const auto idx = static_cast<long>(it->first);

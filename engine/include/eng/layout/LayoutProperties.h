@@ -3,6 +3,7 @@
 #include "eng/base/Color.h"
 #include "eng/base/Geometry.h"
 
+#include <cstdint>
 #include <json/value.h>
 #include <set>
 #include <string>
@@ -47,6 +48,8 @@ private:
     template <class T, class Valid, class Get>
     bool scalar(const char* key, T& out, const char* what, Valid valid, Get get);
     bool numbers(const char* key, int count, float* out, const char* shape);
+    // count (at most 4) numbers of 0..255, as bytes.
+    bool bytes(const char* key, int count, std::uint8_t* out, const char* shape);
 
     const Json::Value& node_;
     LayoutReader* reader_;

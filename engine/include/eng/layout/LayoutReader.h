@@ -39,8 +39,9 @@ public:
     // The root is built by the loader of this name, whatever the file's root class says.
     void setRootLoaderName(const std::string& name) { rootLoaderName_ = name; }
 
-    // The root node (autoreleased), or null when the file cannot be found or read, or its root has no
-    // loader. The file is looked up through the resource search order.
+    // The root node (autoreleased), or null when the file cannot be found or read, its root has no
+    // loader, or a sequence length or key time is a number outside the engine's time (then nothing is
+    // built). The file is looked up through the resource search order.
     Node* readNodeGraphFromFile(const std::string& fileName, Ref* owner = nullptr);
     // The same from layout text; the name only labels diagnostics.
     Node* readNodeGraphFromString(const std::string& text, Ref* owner = nullptr,
