@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostTouch.h"
+
 class HostInput;
 
 // The friend screen, the friend request popup and the helper picker of the quest map, played
@@ -7,14 +9,15 @@ class HostInput;
 // hears goes to the trace.
 class FriendsRoad {
 public:
-    explicit FriendsRoad(HostInput& input) : input_(input) {}
+    explicit FriendsRoad(HostInput& input) : input_(input), finger_(input) {}
     // False when a screen did not open.
     bool play();
 
 private:
     bool friendScreen();
-    void requestPopup();
+    bool requestPopup();
     bool helperPicker();
     void tapPopupButton(bool yes);
     HostInput& input_;
+    HostTouch finger_;
 };

@@ -228,7 +228,7 @@ const Road kRoads[] = {
      [](Play& p) { return SummonRoad(p.input).play(); }},
     {"questmap", Where::Online, true, {},
      "the quest map: an area, a stage, a helper, a deck, the stamina paid and the battle start",
-     [](Play&) { return QuestMapRoad().play(); }},
+     [](Play& p) { return QuestMapRoad(p.input).play(); }},
     {"story", Where::Online, true, {"questmap"},
      "the story before the quest map's stage, fetched from the content server",
      [](Play& p) { return StoryRoad(p.input).play(); }},
