@@ -64,16 +64,16 @@ protected:
     }
     ~HostTouchTest() override { eng::Log::removeSink(sink); }
 
-    // The layout on a scene of its own, running.
+    // The layout on the running scene, where the popups open too (the last one read goes first).
     void show(const std::string& text) {
+        if (screen)
+            screen->removeFromParent();
         screen = Screen::create();
         eng::LayoutReader* reader = eng::LayoutReader::create(eng::NodeLoaderLibrary::shared());
         eng::Node* root = reader->readNodeGraphFromString(text, screen);
         ASSERT_NE(root, nullptr) << (reader->getDiagnostics().empty() ? "" : reader->getDiagnostics()[0]);
         screen->addChild(root);
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(screen);
-        eng::Director::instance()->replaceScene(scene);
+        eng::Director::instance()->getRunningScene()->addChild(screen, 100);
         env.harness.step(2);
     }
 
