@@ -85,6 +85,19 @@ void sayHelperRows(kvFriendSelectLayer* picker) {
     }
 }
 
+// The sort drop-down's entries in their order on the screen, each a button and its label.
+constexpr const char* kOrderEntries[][2] = {
+    {"BTN_GET_PCDR", "LAB_GET_PCDR"},
+    {"BTN_ATTACK_PCDR", "LAB_ATTACK_PCDR"},
+    {"BTN_COST_PCDR", "LAB_COST_PCDR"},
+    {"BTN_LEVEL_PCDR", "LAB_LEVEL_PCDR"},
+    {"BTN_ATTRIBUTE_PCDR", "LAB_ATTRIBUTE_PCDR"},
+    {"BTN_RARE_PCDR", "LAB_RARE_PCDR"},
+    {"BTN_HP_PCDR", "LAB_HP_PCDR"},
+    {"BTN_HEAL_PCDR", "LAB_HEAL_PCDR"},
+    {"BTN_TYPE_PCDR", "LAB_TYPE_PCDR"},
+};
+
 std::set<std::string> strangers(kvFriendSelectLayer* picker) {
     std::set<std::string> out;
     for (GAME_USER_INFO* r : picker->shownList())
@@ -94,6 +107,20 @@ std::set<std::string> strangers(kvFriendSelectLayer* picker) {
 }
 
 } // namespace
+
+bool FriendsRoad::chooseOrder(const std::string& shown) {
+    // The player reads the entries and taps the one that says the order wanted.
+    eng::Node* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    for (size_t i = 0; i < std::size(kOrderEntries); ++i) {
+        auto* label = dynamic_cast<eng::TextLabel*>(HostTouch::find(kOrderEntries[i][1], popup));
+        if (!label || label->getString() != shown)
+            continue;
+        say("drop-down entry " + std::to_string(i + 1) + " reads \"" + shown + "\"; tap it");
+        return finger_.tap(kOrderEntries[i][0], popup);
+    }
+    say("no drop-down entry reads \"" + shown + "\"");
+    return false;
+}
 
 void FriendsRoad::tapPopupButton(bool yes) {
     HostInput::frames(0.3);
@@ -145,7 +172,7 @@ bool FriendsRoad::friendScreen() {
         return false;
     HostInput::frames(0.3);
     say("drop-down entry " + std::to_string(kvSortDropMenuLayer::getDropMenuDisableItem() + 1) + " disabled");
-    if (!finger_.tap("BTN_COST_PCDR"))
+    if (!chooseOrder("Attribute"))
         return false;
     HostInput::frames(0.5);
     sayScreen(screen);
@@ -255,7 +282,13 @@ bool FriendsRoad::helperPicker() {
     say(std::string("quest layer touches: ") + (quest->isTouchEnabled() ? "on" : "off"));
     sayHelperRows(picker);
     const std::set<std::string> drawn = strangers(picker);
-    picker->setSortType(3);
+    if (!finger_.tap(HostTouch::findWired(quest, eng_menu_selector(kvMoveAreaLayer::pressedSortDropMenuBtn)),
+                     "the helper order drop-down button"))
+        return false;
+    HostInput::frames(0.3);
+    if (!chooseOrder("Attack"))
+        return false;
+    HostInput::frames(0.5);
     say(std::string("by attack; same strangers: ") + (strangers(picker) == drawn ? "yes" : "no"));
     sayHelperRows(picker);
 

@@ -2,6 +2,8 @@
 
 #include "HostTouch.h"
 
+#include <string>
+
 class HostInput;
 
 // The friend screen, the friend request popup and the helper picker of the quest map, played
@@ -18,6 +20,8 @@ private:
     bool requestPopup();
     bool helperPicker();
     void tapPopupButton(bool yes);
+    // Taps the open sort drop-down's entry whose label reads the order; false when none does.
+    bool chooseOrder(const std::string& shown);
     HostInput& input_;
     HostTouch finger_;
 };

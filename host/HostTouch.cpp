@@ -36,12 +36,10 @@ void firstNamed(eng::Node* node, const std::string& member, eng::Node*& shownOne
         firstNamed(child, member, shownOne, hiddenOne);
 }
 
-bool related(const eng::Node* a, const eng::Node* b) {
-    for (const eng::Node* n = a; n; n = n->getParent())
-        if (n == b)
-            return true;
-    for (const eng::Node* n = b; n; n = n->getParent())
-        if (n == a)
+// The holder is the node or one of the layers it lies on.
+bool under(const eng::Node* node, const eng::Node* holder) {
+    for (const eng::Node* n = node; n; n = n->getParent())
+        if (n == holder)
             return true;
     return false;
 }
@@ -214,7 +212,7 @@ bool HostTouch::begin(int id, eng::Node* node, const std::string& name, const en
     const std::vector<eng::Ref*> holders = eng::Director::instance()->getTouchDispatcher()->holdersOf(id);
     bool held = false;
     for (eng::Ref* holder : holders)
-        if (auto* layer = dynamic_cast<eng::Node*>(holder); layer && related(layer, node))
+        if (auto* layer = dynamic_cast<eng::Node*>(holder); layer && under(node, layer))
             held = true;
     // A menu holds every touch on any of its items; the item under the finger is the selected one.
     // A layer may act on the touch's start without holding it: then no one else may hold it.

@@ -362,16 +362,18 @@ bool NewDeviceRoad::starter() {
     };
     say("starter choice shown: set " + std::to_string(choice->getCurrentIndex()) + " in front");
     // The right arrow lies under the fourth set's card: the player swipes the sets to the left
-    // instead, once the screen takes touches.
+    // instead, once the screen takes touches, above the cards (a touch on a card is the card's).
     HostInput::frames(0.3);
-    if (!finger_.dragFrom(choice, "the starter choice", {kScreen.x + 240, kScreen.y},
-                          {{kScreen.x + 40, kScreen.y}, {kScreen.x - 160, kScreen.y}}))
+    constexpr float kAbove = 900;
+    if (!finger_.dragFrom(choice, "the starter choice", {kScreen.x + 240, kAbove},
+                          {{kScreen.x + 40, kAbove}, {kScreen.x - 160, kAbove}}))
         return false;
     say("turn right: timeline " + running() + ", set " + std::to_string(choice->getCurrentIndex()) +
         " in front");
     HostInput::frames(0.4);
-    say("tap the screen");
-    if (!finger_.tapAt(choice, "the starter choice", kScreen))
+    const std::string card = "BTN_CD" + std::to_string(choice->getCurrentIndex()) + "_SELECT_SGOD";
+    say("tap the card in front");
+    if (!finger_.tap(card))
         return false;
     say("selected: " + std::string(choice->isSelected() ? "yes" : "no") + ", timeline " + running());
     HostInput::frames(0.6);
