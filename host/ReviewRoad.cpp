@@ -1,6 +1,7 @@
 #include "ReviewRoad.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
 #include "LoopbackServers.h"
 #include "NginxServer.h"
 #include "StoryFiles.h"
@@ -237,8 +238,10 @@ bool ReviewRoad::tutorialReview() {
     HostInput::frames(0.3);
     say("back on the tutorial review list");
     review = find<kvTutorialReviewLayer>();
-    if (review)
-        review->pressedBackBtn();
+    if (!review || !HostTouch(input_).tap(
+                       HostTouch::findWired(review, eng_menu_selector(kvTutorialReviewLayer::pressedBackBtn)),
+                       "the tutorial review list's back button"))
+        return false;
     if (!waitScene(SCENE_ETC, 1)) {
         say("back did not open the extras screen");
         return false;

@@ -407,8 +407,15 @@ int main(int argc, char** argv) {
     if (play.wants(
             [](const Road& r) { return r.login || r.where == Where::Stage || r.where == Where::Online; })) {
         // The login road against the stand-in game server; the play fails when the server does.
-        ServerRoad road(play.device, kvDeploymentConfig::getFilePath(), fixtures,
-                        [&play] { return playAll(play, Where::Online); });
+        ServerRoad road(play.device, kvDeploymentConfig::getFilePath(), fixtures, [&play] {
+            // The whole play reaches home at the new device's end; a road picked alone starts there.
+            if (!play.wants([](const Road& r) { return std::string(r.name) == "newdevice"; })) {
+                eng::Log::emit("host", "set-up: the home screen");
+                kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+                frames(0.5);
+            }
+            return playAll(play, Where::Online);
+        });
         if (play.wants([](const Road& r) { return r.where == Where::Stage; })) {
             road.setStage(play.stage);
             road.setBeforeStage([] { ResultRoad::chooseHelper(); });

@@ -40,7 +40,11 @@ public:
         return std::string(name) == "pressedGo" ? eng_menu_selector(Screen::pressedGo) : nullptr;
     }
     eng::SEL_Control onResolveControlSelector(eng::Ref*, const char*) override { return nullptr; }
+    // Touched as a whole (a swipe screen), below its menu.
+    bool touchBegan(eng::Touch*) override { return true; }
+    void touchEnded(eng::Touch*) override { ++swipes; }
     int presses = 0;
+    int swipes = 0;
 };
 
 // One button "BTN_GO" at (320, 500) in a menu, read from layout text; a variant changes the button's
@@ -144,6 +148,20 @@ TEST_F(HostTouchTest, ACoveredTapIsTakenBackSoThatTheButtonStaysUnpressedOnceThe
     EXPECT_EQ(screen->presses, 0);
     EXPECT_TRUE(finger.tap("BTN_GO"));
     EXPECT_EQ(screen->presses, 1);
+}
+
+// A drag meant for the screen that starts on one of its buttons is the button's, as on a phone.
+TEST_F(HostTouchTest, ADragOnAScreenGoesToTheScreenOnlyWhereNoButtonTakesIt) {
+    show(layout(R"(, "selector": "pressedGo", "selectorTarget": "owner")"));
+    screen->setTouchMode(eng::Layer::TouchMode::OneByOne);
+    screen->setTouchEnabled(true);
+    env.harness.step();
+    EXPECT_FALSE(finger.dragFrom(screen, "the screen", {320, 500}, {{100, 500}}));
+    EXPECT_EQ(finger.failure(), "the screen is covered: the touch at (320, 500) went to eng::Menu");
+    EXPECT_EQ(screen->swipes, 0);
+    EXPECT_EQ(screen->presses, 0);
+    EXPECT_TRUE(finger.dragFrom(screen, "the screen", {320, 800}, {{100, 800}}));
+    EXPECT_EQ(screen->swipes, 1);
 }
 
 TEST_F(HostTouchTest, AWaitSaysWhatDidNotComeAfterItsBound) {
