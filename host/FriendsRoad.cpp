@@ -13,6 +13,7 @@
 #include "framework/kvSortDropMenuLayer.h"
 #include "framework/kvTableView.h"
 #include "framework/kvTableViewBtnLayer.h"
+#include "front/kvHomeLayer.h"
 #include "social/kvFriendBtn.h"
 #include "social/kvFriendLayer.h"
 #include "social/kvFriendListLayer.h"
@@ -139,7 +140,18 @@ bool FriendsRoad::play() {
 }
 
 bool FriendsRoad::friendScreen() {
-    kvSceneChangeMgr::instance()->changeScene(SCENE_FRIEND_LIST, nullptr, true, 0.2f, false);
+    // Home by the menu bar, then the home screen's friends button.
+    const auto scene = [] { return kvSceneChangeMgr::instance()->getCurrentSceneType(); };
+    if (scene() != SCENE_HOME &&
+        (!finger_.tap("BTN_HOME_GCB") || !HostTouch::waitFor(
+                                             "the home screen", [&] { return scene() == SCENE_HOME; }, 2)))
+        return false;
+    HostInput::frames(0.5);
+    if (!finger_.tap(HostTouch::findWired(nullptr, eng_menu_selector(kvHomeLayer::pressedFriendListBtn)),
+                     "the home screen's friends button") ||
+        !HostTouch::waitFor(
+            "the friend screen", [&] { return kvFriendListLayer::currentInstance() != nullptr; }, 2))
+        return false;
     HostInput::frames(0.5);
     kvFriendListLayer* screen = kvFriendListLayer::currentInstance();
     if (!screen || !screen->getFriendTable()) {

@@ -279,7 +279,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "friends: drop-down entry 3 reads \"Attack\"; tap it",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
-        "friends: short login: ok; chosen helper 3005 \"Helper E\"", // the draws after the new device
+        "friends: short login: ok; chosen helper 3002 \"Helper B\"", // the draws after the new device
         "server: game server stopped\n",
     };
     expectInOrder(out, lines);
