@@ -172,8 +172,12 @@ bool FriendsRoad::friendScreen() {
         return false;
     HostInput::frame();
 
-    // The order: stepped past 9 to 1, then chosen in the drop-down.
-    table->setSortType(9);
+    // The order: stepped back from 1 to 9 and on past 9 to 1, then chosen in the drop-down.
+    if (!finger_.tap(HostTouch::findWired(screen, eng_menu_selector(kvFriendListLayer::pressedPrevSortBtn)),
+                     "the previous order button"))
+        return false;
+    HostInput::frames(0.2);
+    sayScreen(screen);
     if (!finger_.tap(HostTouch::findWired(screen, eng_menu_selector(kvFriendListLayer::pressedNextSortBtn)),
                      "the next order button"))
         return false;

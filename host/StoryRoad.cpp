@@ -107,7 +107,6 @@ bool StoryRoad::battle() {
 
 bool StoryRoad::play() {
     HostTouch finger(input_);
-    kvUserStatus* user = kvUserStatus::Instance();
     // The quest map's battle start left the story update scene fetching the story's files from the
     // content server, on the transport that answers frame by frame.
     struct NormalTransport {
@@ -124,20 +123,15 @@ bool StoryRoad::play() {
             (kvPopUpMgr::instance()->isPopup() ? ", a popup" : "") + ")");
         return false;
     }
+    // A story told after its stage follows the battle's result.
     const bool after = sceneType() == SCENE_BATTLE;
     if (after) {
-        // The first-run player cannot clear this stage's boss, so the story told after its result
-        // stays out of reach: the road leaves the battle it started.
-        HostInput::frames(1.0);
-        say("the battle comes first, the story after its result; the battle started, the road leaves it");
-        GameFiles::removeFile(sAreaInfoFilePath(kStage));
-        GameFiles::removeFile(helperInfoFilePath());
-        eng::Settings::getInstance()->setIntegerForKey("SaveBattleStage", 0);
-        eng::Settings::getInstance()->flush();
-        kvUserHelperMgr::Instance()->setHelper(nullptr, false);
-        kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, true);
-        HostInput::frames(0.5);
-        return sceneType() == SCENE_HOME;
+        say("the battle comes first, the story after its result");
+        if (!battle())
+            return false;
+        if (!HostTouch::waitFor(
+                "the story after the result", [&] { return sceneType() == SCENE_DRAMA; }, 5))
+            return false;
     }
     kvDramaSceneLayer* layer = nullptr;
     if (!HostTouch::waitFor(
@@ -148,6 +142,8 @@ bool StoryRoad::play() {
     if (!waitForStep(layer, 3))
         return false;
     sayStep(layer);
+    if (after)
+        return storyEnd(finger, layer) && home(finger);
 
     if (!finger.tapAt(layer, "the story screen", kScreen))
         return false;
@@ -201,6 +197,11 @@ bool StoryRoad::play() {
     sayStep(layer);
     say("time scale " + scale(timeScale()));
 
+    return storyEnd(finger, layer) && battle() && home(finger);
+}
+
+bool StoryRoad::storyEnd(HostTouch& finger, kvDramaSceneLayer* layer) {
+    const auto sceneType = [] { return kvSceneChangeMgr::instance()->getCurrentSceneType(); };
     if (!finger.tapAt(layer, "the story screen", kScreen))
         return false;
     if (!HostTouch::waitFor(
@@ -208,12 +209,16 @@ bool StoryRoad::play() {
         return false;
     HostInput::frames(0.4);
     say("the end: scene " + std::to_string(sceneType()) + ", story timing " +
-        std::to_string(user->storyPhase) + ", time scale " + scale(timeScale()));
-    if (!after && !battle())
-        return false;
+        std::to_string(kvUserStatus::Instance()->storyPhase) + ", time scale " + scale(timeScale()));
+    return true;
+}
+
+bool StoryRoad::home(HostTouch& finger) {
     // The next roads start from home.
-    if (!finger.tap("BTN_HOME_GCB") || !HostTouch::waitFor(
-                                           "the home screen", [&] { return sceneType() == SCENE_HOME; }, 3))
+    if (!finger.tap("BTN_HOME_GCB") ||
+        !HostTouch::waitFor(
+            "the home screen",
+            [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_HOME; }, 3))
         return false;
     HostInput::frames(0.5);
     return true;

@@ -5,10 +5,13 @@
 #include <string>
 
 class HostInput;
+class HostTouch;
+class kvDramaSceneLayer;
 
-// The story before the quest map's stage, from the story update scene its battle start opened: the
-// scene fetches the story's files from the content server, the story player steps through it by
-// taps, PREV, a held touch and SKIP, its end starts the battle, and the battle is played to its result.
+// The quest map's stage from the story update scene its battle start opened: the scene fetches the
+// story's files from the content server; a story told before the stage is stepped by taps, PREV, a
+// held touch and SKIP and its end starts the battle; a story told after it follows the battle's
+// result. The battle is played to its result.
 class StoryRoad {
 public:
     explicit StoryRoad(HostInput& input) : input_(input) {}
@@ -24,6 +27,10 @@ public:
 private:
     // The stage's battle played to its result and the result's screens.
     bool battle();
+    // A tap that ends the story on its last step, and the scene it leads to.
+    bool storyEnd(HostTouch& finger, kvDramaSceneLayer* layer);
+    // The menu bar's home button.
+    bool home(HostTouch& finger);
 
     HostInput& input_;
 };
