@@ -18,6 +18,7 @@
 #include "ReviewRoad.h"
 #include "ServerRoad.h"
 #include "ShopRoad.h"
+#include "StartupGateRoad.h"
 #include "StartupRoad.h"
 #include "StoryRoad.h"
 #include "SummonRoad.h"
@@ -251,6 +252,18 @@ const Road kRoads[] = {
     {"lostbattle", Where::Late, true, {},
      "a battle the party loses: the continue refused, the game over and its links",
      [](Play& p) { return LostBattleRoad(p.input, p.fixtures).play(); }},
+    {"maintenance", Where::Late, false, {},
+     "a start whose configuration says the servers are down: popup 24 and the social page",
+     [](Play& p) {
+         return StartupGateRoad(p.input, StartupGateRoad::Gate::Maintenance, p.device,
+                                kvDeploymentConfig::getFilePath()).play();
+     }},
+    {"clientupdate", Where::Late, false, {},
+     "a start whose configuration names a newer client: popup 37 and the store page",
+     [](Play& p) {
+         return StartupGateRoad(p.input, StartupGateRoad::Gate::ClientUpdate, p.device,
+                                kvDeploymentConfig::getFilePath()).play();
+     }},
     {"lifecycle", Where::Late, false, {},
      "background, foreground and a low-memory warning",
      lifecycle},
