@@ -150,6 +150,23 @@ TEST_F(HostTouchTest, ACoveredTapIsTakenBackSoThatTheButtonStaysUnpressedOnceThe
     EXPECT_EQ(screen->presses, 1);
 }
 
+// A button wholly under a later one of its menu (drawn over it) cannot be touched; the touch the
+// menu took is given back, so the button answers once the other one goes.
+TEST_F(HostTouchTest, AButtonUnderAnotherOfItsMenuIsCoveredAndTheTouchIsGivenBack) {
+    show(R"({"layout": 1, "root": {"class": "Layer", "children": [
+        {"class": "Menu", "member": "MENU_GO", "children": [
+            {"class": "MenuItemImage", "member": "BTN_GO", "normal": "BTN.png", "size": [120, 48],
+             "position": [320, 500], "selector": "pressedGo", "selectorTarget": "owner"},
+            {"class": "MenuItemImage", "member": "BTN_OVER", "normal": "BTN.png", "size": [200, 100],
+             "position": [320, 500]}]}]}})");
+    EXPECT_FALSE(finger.tap("BTN_GO"));
+    EXPECT_EQ(finger.failure(), "BTN_GO is covered: the touch at (320, 500) went to eng::Menu");
+    EXPECT_EQ(screen->presses, 0);
+    HostTouch::find("BTN_OVER")->setVisible(false);
+    EXPECT_TRUE(finger.tap("BTN_GO"));
+    EXPECT_EQ(screen->presses, 1);
+}
+
 // A drag meant for the screen that starts on one of its buttons is the button's, as on a phone.
 TEST_F(HostTouchTest, ADragOnAScreenGoesToTheScreenOnlyWhereNoButtonTakesIt) {
     show(layout(R"(, "selector": "pressedGo", "selectorTarget": "owner")"));
