@@ -1,6 +1,7 @@
 #include "BattlePlayer.h"
 
 #include "FirstRunPolicy.h"
+#include "HostTouch.h"
 
 #include "battle/BoardRandom.h"
 #include "battle/CardRevolver.h"
@@ -377,11 +378,19 @@ void BattlePlayer::answerPopups() {
         return;
     if (kvBattleFSM::sharedInstance()->currentState() != kvBattleFSM::kGameContinueCheck)
         return;
-    popupAnswered_ = true;
     const bool yes = !continueAnswers_.empty() && continueAnswers_.front();
+    auto* offer = dynamic_cast<kvBattleGameOverLayer*>(popup);
+    eng::MenuItem* button =
+        offer ? HostTouch::findWired(offer, yes ? eng_menu_selector(kvBattleGameOverLayer::pressedContinueYes)
+                                                : eng_menu_selector(kvBattleGameOverLayer::pressedContinueNo))
+              : (yes ? popup->getYesButton() : popup->getNoButton());
+    // The answer waits for the popup's opening, as a finger does.
+    if (!tappable(button))
+        return;
+    popupAnswered_ = true;
     if (!continueAnswers_.empty())
         continueAnswers_.erase(continueAnswers_.begin());
-    if (auto* offer = dynamic_cast<kvBattleGameOverLayer*>(popup)) {
+    if (offer) {
         // The paid continue: its price and the Voz held, then continue or stop.
         auto text = [](const eng::Node* n) {
             auto* label = dynamic_cast<const eng::TextLabel*>(n);
@@ -390,17 +399,14 @@ void BattlePlayer::answerPopups() {
         trace_("popup 11: " + text(offer->getTitleText()) + ", " + text(offer->getPriceText()) + ", held " +
                text(offer->getVozText()));
         trace_(std::string("answer: ") + (yes ? "continue" : "stop"));
-        if (yes)
-            offer->pressedContinueYes(nullptr);
-        else
-            offer->pressedContinueNo(nullptr);
-        return;
+    } else {
+        trace_(std::string("answer: ") + (yes ? "continue" : "give up"));
     }
-    trace_(std::string("answer: ") + (yes ? "continue" : "give up"));
-    if (yes)
-        popup->pressedConfirmBtn(nullptr);
-    else
-        popup->pressedCancelBtn(nullptr);
+    hands_.tap(HostTouch::centre(button));
+}
+
+bool BattlePlayer::tappable(const eng::MenuItem* button) {
+    return button && button->isEnabled() && HostTouch::shown(button);
 }
 
 // The leader and helper skills as the party set-up left them: their units, the card bonuses and the
@@ -504,7 +510,8 @@ bool BattlePlayer::trySkill() {
            ", yes " + (yes ? "enabled" : "disabled"));
     if (!yes) {
         blockedSkills_.push_back(static_cast<const kvBattleCard*>(skillCard_)->getActiveSkillIndex().get());
-        popup->pressedContinueNo(nullptr);
+        if (tappable(popup->getNoButton()))
+            hands_.tap(HostTouch::centre(popup->getNoButton()));
         return false;
     }
     skillName_ = title;
@@ -521,7 +528,7 @@ bool BattlePlayer::trySkill() {
         blockCounts_.push_back(kvPuzzleGame::sharedInstance()->GetBlockCount(1 << k));
     skillReportPending_ = true;
     trace_("turn " + std::to_string(turn_ + 1) + ": uses \"" + skillName_ + "\"");
-    popup->pressedContinueYes(nullptr);
+    hands_.tap(HostTouch::centre(popup->getYesButton()));
     return false;
 }
 

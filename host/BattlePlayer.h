@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class MenuItem;
+}
 class MonsterInfomation;
 class kvBattleLayer;
 
@@ -79,6 +82,7 @@ private:
     void showLeaderSkills();
     void reportSkillEffect();
     void answerPopups();
+    static bool tappable(const eng::MenuItem* button);
     std::string monsterName(const MonsterInfomation* m) const;
     void showWave();
     void dropWave();

@@ -2,6 +2,7 @@
 #include "NodeSearch.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
 
 #include "cards/kvBigCardFrame.h"
 #include "cards/kvCardBookIcon.h"
@@ -80,9 +81,15 @@ kvCardDetailLayer* CardDetailRoad::openSlot(kvCardBookLayer* book, int slot) {
     if (!icon)
         return nullptr;
     say("tap the card in slot " + std::to_string(slot));
-    icon->pressedSelect(nullptr);
-    HostInput::frame();
+    if (!finger_.tap(HostTouch::findWired(icon, eng_menu_selector(kvCardBookIcon::pressedSelect)),
+                     "the card in slot " + std::to_string(slot)))
+        return nullptr;
     return dynamic_cast<kvCardDetailLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+}
+
+bool CardDetailRoad::close(kvCardDetailLayer* d) {
+    return finger_.tap(HostTouch::findWired(d, eng_menu_selector(kvCardDetailLayer::pressedClose)),
+                       "the card detail's close button");
 }
 
 void CardDetailRoad::describe(kvCardDetailLayer* d) {
@@ -121,15 +128,22 @@ void CardDetailRoad::playBook() {
     if (!book)
         return;
     page(book);
+    const auto turn = [&](eng::SEL_MenuHandler arrow, const char* name) {
+        return finger_.tap(HostTouch::findWired(book, arrow), name);
+    };
+    const eng::SEL_MenuHandler right = eng_menu_selector(kvCardBookLayer::pressedRight);
+    const eng::SEL_MenuHandler left = eng_menu_selector(kvCardBookLayer::pressedLeft);
     say("next page");
-    book->pressedRight(nullptr);
+    if (!turn(right, "the right arrow"))
+        return;
     page(book);
     say("previous page, twice");
-    book->pressedLeft(nullptr);
-    book->pressedLeft(nullptr);
+    if (!turn(left, "the left arrow") || !turn(left, "the left arrow"))
+        return;
     page(book);
     say("next page");
-    book->pressedRight(nullptr);
+    if (!turn(right, "the right arrow"))
+        return;
     page(book);
 
     kvCardDetailLayer* d = openSlot(book, 1);
@@ -139,32 +153,45 @@ void CardDetailRoad::playBook() {
     }
     describe(d);
     HostInput::frames(0.3);
-    d->pressedZoom(nullptr);
+    const auto press = [&](eng::SEL_MenuHandler button, const char* name) {
+        return finger_.tap(HostTouch::findWired(d, button), name);
+    };
+    const eng::SEL_MenuHandler zoom = eng_menu_selector(kvCardDetailLayer::pressedZoom);
+    const eng::SEL_MenuHandler link = eng_menu_selector(kvCardDetailLayer::pressedLink);
+    if (!press(zoom, "the zoom button"))
+        return;
     say("zoom: " + sequence(d));
     HostInput::frames(0.3);
-    d->pressedZoom(nullptr);
+    if (!press(zoom, "the zoom button"))
+        return;
     say("zoom: " + sequence(d));
     HostInput::frames(0.3);
     say("link button, twice 0.2 s apart");
-    d->pressedLink(nullptr);
+    if (!press(link, "the link button"))
+        return;
     HostInput::frames(0.2);
-    d->pressedLink(nullptr);
+    if (!press(link, "the link button"))
+        return;
     HostInput::frames(0.8);
     eng::Node* tooltip = d->member("GROUP_TOOLTIP");
     say(std::string("tooltip ") + (tooltip && tooltip->isVisible() ? "still shown" : "hidden") +
         " 1.0 s after it came");
     say("close");
-    d->pressedClose(nullptr);
+    if (!close(d))
+        return;
     HostInput::frames(0.2);
 
     d = openSlot(book, 3);
     if (d) {
         describe(d);
-        d->pressedClose(nullptr);
+        if (!close(d))
+            return;
         HostInput::frames(0.2);
     }
     say("back");
-    book->pressedBack(nullptr);
+    if (!finger_.tap(HostTouch::findWired(book, eng_menu_selector(kvCardBookLayer::pressedBack)),
+                     "the card book's back button"))
+        return;
     HostInput::frames(0.5);
 
     say("into the card book again");
@@ -176,7 +203,9 @@ void CardDetailRoad::playBook() {
         return;
     describe(d);
     say("link button");
-    d->pressedLink(nullptr);
+    if (!finger_.tap(HostTouch::findWired(d, eng_menu_selector(kvCardDetailLayer::pressedLink)),
+                     "the link button"))
+        return;
     HostInput::frames(0.6);
     if (auto* map = dynamic_cast<kvMoveAreaScene*>(kvSceneChangeMgr::instance()->getLastScene()))
         say("quest map opened on large area " + std::to_string(map->getBuiltTargetArea()) + ", tab " +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostTouch.h"
+
 class HostInput;
 class kvCardBookLayer;
 class kvCardDetailLayer;
@@ -9,7 +11,7 @@ class kvCardDetailLayer;
 // the quest map), and on deck organisation a drag that the system cancels.
 class CardDetailRoad {
 public:
-    explicit CardDetailRoad(HostInput& input) : input_(input) {}
+    explicit CardDetailRoad(HostInput& input) : input_(input), finger_(input) {}
     void playBook();
     void playCancelledDrag();
 
@@ -18,6 +20,9 @@ private:
     void page(kvCardBookLayer* book);
     kvCardDetailLayer* openSlot(kvCardBookLayer* book, int slot);
     void describe(kvCardDetailLayer* detail);
+    // Its close button taps the card detail away.
+    bool close(kvCardDetailLayer* detail);
 
     HostInput& input_;
+    HostTouch finger_;
 };

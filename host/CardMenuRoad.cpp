@@ -2,6 +2,10 @@
 #include "NodeSearch.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
+
+#include "cards/kvCardBookLayer.h"
+#include "cards/kvCardScreenView.h"
 
 #include "cards/kvOrganizeView.h"
 #include "cards/kvSellView.h"
@@ -62,10 +66,35 @@ void tapPopup(HostInput& input, bool yes) {
     HostInput::frames(0.3);
 }
 
-void scene(int id, const char* what) {
-    kvSceneChangeMgr::instance()->changeScene(id, nullptr, true, 0.2f, true);
+// A tap on the button of the screen wired to the selector.
+template <class Screen>
+bool press(HostInput& input, Screen* on, void (Screen::*selector)(eng::Ref*), const std::string& what) {
+    return on &&
+           HostTouch(input).tap(HostTouch::findWired(on, static_cast<eng::SEL_MenuHandler>(selector)), what);
+}
+
+// The menu bar's button to a screen, then the screen a moment later.
+bool bar(HostInput& input, const char* member, int id, const char* what) {
+    if (!HostTouch(input).tap(member) ||
+        !HostTouch::waitFor(
+            what, [id] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == id; }, 2))
+        return false;
     HostInput::frames(0.5);
     say(std::string("shown: ") + what);
+    return true;
+}
+
+// Back to the card menu by a card screen's back button.
+bool back(HostInput& input,
+          eng::SEL_MenuHandler button = eng_menu_selector(kvCardScreenView::pressedCloseBtn)) {
+    if (!HostTouch(input).tap(HostTouch::findWired(nullptr, button), "the back button") ||
+        !HostTouch::waitFor(
+            "the card menu",
+            [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_TEAM_MENU; }, 2))
+        return false;
+    HostInput::frames(0.5);
+    say("shown: card menu");
+    return true;
 }
 
 } // namespace
@@ -82,22 +111,27 @@ void CardMenuRoad::organise() {
     say("popup: " + popupText() + "; " + deckLine(view));
     tapPopup(input_, true);
     for (int i = 0; i < 5; ++i)
-        view->pressedNextDeckBtn(nullptr);
+        if (!press(input_, view, &kvOrganizeView::pressedNextDeckBtn, "the next deck arrow"))
+            return;
     say("on deck " + std::to_string(view->getCurrentDeckIndex() + 1) + ", next arrow");
-    view->pressedNextDeckBtn(nullptr);
+    if (!press(input_, view, &kvOrganizeView::pressedNextDeckBtn, "the next deck arrow"))
+        return;
     say("on deck " + std::to_string(view->getCurrentDeckIndex() + 1) +
         "; button: " + view->getAutoCaption()->getString());
-    view->pressedRecommandDeckBtn(nullptr);
+    if (!press(input_, view, &kvOrganizeView::pressedRecommandDeckBtn, "the recommend button"))
+        return;
     HostInput::frames(0.2);
     say("recommended " + deckLine(view) + "; button: " + view->getAutoCaption()->getString());
-    view->pressedRecommandDeckBtn(nullptr);
+    if (!press(input_, view, &kvOrganizeView::pressedRecommandDeckBtn, "the reset button"))
+        return;
     HostInput::frames(0.2);
     say("reset " + deckLine(view) + "; button: " + view->getAutoCaption()->getString());
     say("Brook Imp dropped on position 2");
     view->didSelectionDecided(nullptr, 109, 1);
     say(deckLine(view));
     say("close");
-    view->pressedCloseBtn(nullptr);
+    if (!press(input_, view, &kvOrganizeView::pressedCloseBtn, "the back button"))
+        return;
     HostInput::frames(0.3);
     const std::string body = kvNetworkSender::Instance()->getBody();
     const size_t from = body.find("UseDeckNo");
@@ -119,7 +153,8 @@ void CardMenuRoad::sell() {
     say("targets: " + name(view->getTargets()[0]) + " " + view->getMoneyLabel(0)->getString() + ", " +
         name(view->getTargets()[1]) + " " + view->getMoneyLabel(1)->getString() + ", deck card refused: " +
         (view->getTargets()[2] ? "no" : "yes") + "; total " + view->getTotalLabel()->getString());
-    view->pressedCardSellBtn(nullptr);
+    if (!press(input_, view, &kvSellView::pressedCardSellBtn, "the sell button"))
+        return;
     say("question: " + popupText());
     HostInput::frames(0.3);
     tapPopup(input_, true);
@@ -131,11 +166,11 @@ void CardMenuRoad::sell() {
 }
 
 bool CardMenuRoad::play() {
-    scene(SCENE_TEAM_MENU, "card menu");
-    kvTeamMenuLayer* menu = screen<kvTeamMenuLayer>();
-    if (!menu)
+    if (!bar(input_, "BTN_CARD_GCB", SCENE_TEAM_MENU, "card menu"))
         return false;
-    menu->goToOrganizing(nullptr);
+    kvTeamMenuLayer* menu = screen<kvTeamMenuLayer>();
+    if (!press(input_, menu, &kvTeamMenuLayer::goToOrganizing, "the organise button"))
+        return false;
     HostInput::frames(0.5);
     say("shown: deck organisation");
     organise();
@@ -143,18 +178,19 @@ bool CardMenuRoad::play() {
     if (!menu)
         return false;
     say("shown: card menu");
-    menu->goToCardSell(nullptr);
+    if (!press(input_, menu, &kvTeamMenuLayer::goToCardSell, "the sell button"))
+        return false;
     HostInput::frames(0.5);
     say("shown: sell");
     sell();
-    scene(SCENE_TEAM_MENU, "card menu");
-    menu = screen<kvTeamMenuLayer>();
-    if (!menu)
+    if (!back(input_))
         return false;
-    menu->goToCardBook(nullptr);
+    menu = screen<kvTeamMenuLayer>();
+    if (!press(input_, menu, &kvTeamMenuLayer::goToCardBook, "the card book button"))
+        return false;
     HostInput::frames(0.5);
     say("card book: " + std::string(kvNetworkSender::Instance()->getPath()) + ", scene " +
         std::to_string(kvSceneChangeMgr::instance()->getCurrentSceneType()));
-    scene(SCENE_HOME, "home");
-    return true;
+    return back(input_, eng_menu_selector(kvCardBookLayer::pressedBack)) &&
+           bar(input_, "BTN_HOME_GCB", SCENE_HOME, "home");
 }

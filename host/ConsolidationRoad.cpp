@@ -2,7 +2,9 @@
 #include "NodeSearch.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
 
+#include "cards/kvCardScreenView.h"
 #include "cards/kvConsResultView.h"
 #include "cards/kvConsView.h"
 #include "cards/kvEvolResultView.h"
@@ -83,18 +85,38 @@ std::string request() {
            (from == std::string::npos ? body : body.substr(from + 1));
 }
 
-void menuTo(void (kvTeamMenuLayer::*press)(eng::Ref*)) {
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TEAM_MENU, nullptr, true, 0.2f, true);
+// The card menu: the menu bar's card button, or a card screen's back button where it has no bar.
+bool toCardMenu(HostTouch& finger) {
+    if (screen<kvTeamMenuLayer>())
+        return true;
+    const bool tapped =
+        HostTouch::shown(HostTouch::find("BTN_CARD_GCB"))
+            ? finger.tap("BTN_CARD_GCB")
+            : finger.tap(HostTouch::findWired(nullptr, eng_menu_selector(kvCardScreenView::pressedCloseBtn)),
+                         "the back button");
+    if (!tapped || !HostTouch::waitFor(
+                       "the card menu", [] { return screen<kvTeamMenuLayer>() != nullptr; }, 2))
+        return false;
     HostInput::frames(0.5);
-    if (kvTeamMenuLayer* menu = screen<kvTeamMenuLayer>())
-        (menu->*press)(nullptr);
+    return true;
+}
+
+// The card menu, then its button wired to the selector.
+bool menuTo(HostInput& input, void (kvTeamMenuLayer::*press)(eng::Ref*), const std::string& what) {
+    HostTouch finger(input);
+    if (!toCardMenu(finger) ||
+        !finger.tap(HostTouch::findWired(screen<kvTeamMenuLayer>(), static_cast<eng::SEL_MenuHandler>(press)),
+                    what))
+        return false;
     HostInput::frames(0.6);
+    return true;
 }
 
 } // namespace
 
 bool ConsolidationRoad::consolidate() {
-    menuTo(&kvTeamMenuLayer::goToCardReinforce);
+    if (!menuTo(input_, &kvTeamMenuLayer::goToCardReinforce, "the consolidate button"))
+        return false;
     kvConsView* view = screen<kvConsView>();
     if (!view) {
         say("the consolidation screen did not open");
@@ -112,7 +134,10 @@ bool ConsolidationRoad::consolidate() {
     forecast(view);
 
     say("recommend");
-    view->pressedRecommandMaterial(nullptr);
+    if (!HostTouch(input_).tap(
+            HostTouch::findWired(view, eng_menu_selector(kvConsView::pressedRecommandMaterial)),
+            "the recommend button"))
+        return false;
     HostInput::frames(0.2);
     forecast(view);
 
@@ -131,7 +156,9 @@ bool ConsolidationRoad::consolidate() {
     say("Forest Sage 115 dropped on material slot 3");
     forecast(view);
 
-    view->pressedConsBtn(nullptr);
+    if (!HostTouch(input_).tap(HostTouch::findWired(view, eng_menu_selector(kvConsView::pressedConsBtn)),
+                               "the consolidate button"))
+        return false;
     say("question: " + popupText());
     HostInput::frames(0.3);
     tapPopup(input_);
@@ -158,7 +185,10 @@ bool ConsolidationRoad::consolidate() {
          : r.isShown("GROUP_PERFECT") ? "perfect"
                                       : "none"));
     say("OK");
-    result->pressedConfirmBtn(nullptr);
+    if (!HostTouch(input_).tap(
+            HostTouch::findWired(result, eng_menu_selector(kvCardResultBase::pressedConfirmBtn)),
+            "the result's OK"))
+        return false;
     HostInput::frames(0.2);
     say("refreshed: " + request() + ", gold " + gold());
     HostInput::frames(0.5);
@@ -174,7 +204,8 @@ bool ConsolidationRoad::consolidate() {
 }
 
 bool ConsolidationRoad::evolve() {
-    menuTo(&kvTeamMenuLayer::goToCardEvolution);
+    if (!menuTo(input_, &kvTeamMenuLayer::goToCardEvolution, "the evolve button"))
+        return false;
     kvEvolutionView* view = screen<kvEvolutionView>();
     if (!view) {
         say("the evolution screen did not open");
@@ -199,7 +230,10 @@ bool ConsolidationRoad::evolve() {
     say("preview: " + std::string(GetCardInfoByIndex(5).name) + " " + m.textOf("TXT_RESULTLEVEL_SCE") +
         ", HP " + m.textOf("TXT_RESULTHP_SCE") + ", attack " + m.textOf("TXT_RESULTATTACK_SCE") + ", heal " +
         m.textOf("TXT_RESULTHEAL_SCE") + ", skill " + m.textOf("TXT_RESULTSLEVEL_SCE"));
-    view->pressedEvolutionBtn(nullptr);
+    if (!HostTouch(input_).tap(
+            HostTouch::findWired(view, eng_menu_selector(kvEvolutionView::pressedEvolutionBtn)),
+            "the evolve button"))
+        return false;
     HostInput::frames(0.2);
     say("request: " + request());
     HostInput::frames(0.3);
@@ -214,7 +248,10 @@ bool ConsolidationRoad::evolve() {
     say("result: materials " + groups +
         ", deck cost over: " + (kvEvolResultView::checkCostOver() ? "yes" : "no"));
     say("OK");
-    result->pressedConfirmBtn(nullptr);
+    if (!HostTouch(input_).tap(
+            HostTouch::findWired(result, eng_menu_selector(kvCardResultBase::pressedConfirmBtn)),
+            "the result's OK"))
+        return false;
     HostInput::frames(0.2);
     say("refreshed: " + request() + ", gold " + gold() + ", card 116 is " + name(116) + " level " +
         std::to_string(static_cast<int>(kvUserCardMgr::Instance()->getCard(116)->getLevel())));
@@ -227,9 +264,13 @@ bool ConsolidationRoad::evolve() {
 }
 
 bool ConsolidationRoad::play() {
-    const bool ok = consolidate() && evolve();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, true);
+    HostTouch finger(input_);
+    if (!consolidate() || !evolve() || !toCardMenu(finger) || !finger.tap("BTN_HOME_GCB") ||
+        !HostTouch::waitFor(
+            "the home screen",
+            [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_HOME; }, 2))
+        return false;
     HostInput::frames(0.5);
     say("shown: home");
-    return ok;
+    return true;
 }

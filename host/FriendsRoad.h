@@ -1,5 +1,9 @@
 #pragma once
 
+#include "HostTouch.h"
+
+#include <string>
+
 class HostInput;
 
 // The friend screen, the friend request popup and the helper picker of the quest map, played
@@ -7,14 +11,17 @@ class HostInput;
 // hears goes to the trace.
 class FriendsRoad {
 public:
-    explicit FriendsRoad(HostInput& input) : input_(input) {}
+    explicit FriendsRoad(HostInput& input) : input_(input), finger_(input) {}
     // False when a screen did not open.
     bool play();
 
 private:
     bool friendScreen();
-    void requestPopup();
+    bool requestPopup();
     bool helperPicker();
     void tapPopupButton(bool yes);
+    // Taps the open sort drop-down's entry whose label reads the order; false when none does.
+    bool chooseOrder(const std::string& shown);
     HostInput& input_;
+    HostTouch finger_;
 };

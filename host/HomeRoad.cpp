@@ -1,6 +1,7 @@
 #include "HomeRoad.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
 
 #include "cards/kvFPointInfoLayer.h"
 #include "eng/base/Log.h"
@@ -153,7 +154,10 @@ bool HomeRoad::play() {
         say("banner popup with " + pages);
         HostInput::frames(0.5);
         say("the player closes the banners");
-        banner->pressedCloseBtn(nullptr);
+        if (!HostTouch(input_).tap(
+                HostTouch::findWired(banner, eng_menu_selector(kvWebviewPopupLayer::pressedCloseBtn)),
+                "the banner popup's close button"))
+            return false;
         HostInput::frames(0.05);
         popup = waitForPopup(3.0);
     }

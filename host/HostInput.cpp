@@ -1,7 +1,5 @@
 #include "HostInput.h"
 
-#include "framework/kvAppDelegate.h"
-
 #include "eng/director/Director.h"
 #include "eng/director/View.h"
 
@@ -24,7 +22,7 @@ bool HostInput::framesUntil(const std::function<bool()>& done, double seconds) {
 }
 
 void HostInput::send(Phase phase, int id, const eng::Point& design) {
-    eng::View* view = kvAppDelegate::sharedView();
+    eng::View* view = eng::Director::instance()->getOpenGLView();
     const eng::Point pixel = view->designToPixel(design);
     const float x = pixel.x, y = pixel.y;
     eng::Director::instance()->queueEvent([=] {

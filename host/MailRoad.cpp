@@ -2,16 +2,21 @@
 
 #include "HostActivity.h"
 #include "HostInput.h"
+#include "HostTouch.h"
+#include "NodeSearch.h"
 #include "battle/kvRuneLayer.h"
 #include "cards/kvCardDetailLayer.h"
 #include "data/USER_INFO.h"
 #include "data/kvNetworkSender.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "eng/node/MenuItemSprite.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "framework/kvTableView.h"
+#include "framework/kvTableViewBtnLayer.h"
 #include "social/kvFriendListLayer.h"
 #include "social/kvInviteRewardPopup.h"
 #include "social/kvMailBtn.h"
@@ -32,6 +37,14 @@
 #include <string>
 
 namespace {
+
+// The button of a list's page cell: the next page's (the last row) or the previous page's (the first).
+eng::Node* pageCell(kvTableView* list, bool next) {
+    if (!list || list->getRows().empty())
+        return nullptr;
+    auto* row = dynamic_cast<kvTableViewBtnLayer*>(next ? list->getRows().back() : list->getRows().front());
+    return findInTree<eng::MenuItem>(row);
+}
 
 void say(const std::string& text) {
     eng::Log::emit("mail", text);
@@ -104,11 +117,16 @@ USER_INFO user() {
 
 } // namespace
 
-void MailRoad::tap(const void* node) {
-    const auto* item = static_cast<const eng::Node*>(node);
-    if (item)
-        input_.tap(item->convertToWorldSpaceAR(eng::Point(0, 0)));
+bool MailRoad::tap(eng::Node* node, const std::string& name) {
+    const bool tapped = finger_.tap(node, name);
     HostInput::frames(0.3);
+    return tapped;
+}
+
+bool MailRoad::tapSub() {
+    return tap(HostTouch::findWired(kvPopUpMgr::instance()->getCurrentPopup(),
+                                    eng_menu_selector(kvMailDetailPopupLayer::pressedSubBtn)),
+               "the mail detail's receive button");
 }
 
 void MailRoad::tapYes() {
@@ -117,7 +135,7 @@ void MailRoad::tapYes() {
     if (!popup || !popup->getYesButton())
         return;
     say("tap OK");
-    tap(popup->getYesButton());
+    tap(popup->getYesButton(), "the popup's OK");
 }
 
 bool MailRoad::play() {
@@ -141,13 +159,15 @@ bool MailRoad::mailTab() {
     say("mail tab");
     sayCounts();
     sayRows();
-    screen()->getMailTable()->gotoNextPage(nullptr);
-    HostInput::frames(0.3);
+    if (!finger_.scrollTo(screen()->getMailTable(), "the mail list",
+                          pageCell(screen()->getMailTable(), true)) ||
+        !tap(pageCell(screen()->getMailTable(), true), "the next page row"))
+        return false;
     say("next page");
     sayRows();
-    screen()->getMailTable()->gotoPrevPage(nullptr);
-    HostInput::frames(0.3);
-    return true;
+    return finger_.scrollTo(screen()->getMailTable(), "the mail list",
+                            pageCell(screen()->getMailTable(), false)) &&
+           tap(pageCell(screen()->getMailTable(), false), "the previous page row");
 }
 
 void MailRoad::receive(int messageId) {
@@ -155,7 +175,7 @@ void MailRoad::receive(int messageId) {
     if (!row)
         return;
     say("view mail " + std::to_string(messageId));
-    tap(row->getViewButton());
+    tap(row->getViewButton(), "the mail's view button");
     saySent();
     if (kvMailDetailPopupLayer* popup = detail()) {
         say("detail \"" + text(popup->getTitleLabel()) + "\": " + text(popup->getTextView()->getTextLabel()) +
@@ -164,8 +184,7 @@ void MailRoad::receive(int messageId) {
     }
     sayCounts();
     const int voz = user().voz;
-    detail()->pressedSubBtn(nullptr);
-    HostInput::frames(0.3);
+    tapSub();
     saySent();
     say("Voz " + std::to_string(voz) + " -> " + std::to_string(user().voz));
     sayPopup();
@@ -180,26 +199,26 @@ void MailRoad::cardGift() {
     if (!row)
         return;
     kvUserCardMgr* cards = kvUserStatus::Instance()->GetUserCardMgr();
-    row->ViewMailDetail();
-    HostInput::frames(0.3);
+    if (!tap(row->getViewButton(), "the card gift's view button"))
+        return;
     kvMailDetailPopupLayer* popup = detail();
     say("card gift: " + text(popup->getGiftLabel()) + " | " + image(popup->getCardIcon()) + " | " +
         text(popup->getCardLevelLabel()));
-    tap(popup->getCardButton());
+    tap(popup->getCardButton(), "the gift's card");
     say(std::string("card detail open: ") +
         (kvPopUpMgr::instance()->getCurrentPopup() && !detail() ? "yes" : "no"));
     HostInput::frames(0.3);
     if (auto* card = dynamic_cast<kvCardDetailLayer*>(kvPopUpMgr::instance()->getCurrentPopup())) {
         say("tap close");
-        card->pressedClose(nullptr);
+        finger_.tap(HostTouch::findWired(card, eng_menu_selector(kvCardDetailLayer::pressedClose)),
+                    "the card detail's close button");
     }
     HostInput::frames(0.2);
     say(std::string("back to the mail: ") + (detail() ? "yes" : "no"));
     if (!detail())
         return;
     const std::size_t before = cards->getCardHandles().size();
-    detail()->pressedSubBtn(nullptr);
-    HostInput::frames(0.3);
+    tapSub();
     sayPopup();
     tapYes();
     HostInput::frames(0.2);
@@ -212,12 +231,12 @@ void MailRoad::eventSummon() {
     kvMailBtn* row = rowOf(9007);
     if (!row)
         return;
-    row->ViewMailDetail();
-    HostInput::frames(0.3);
+    if (!tap(row->getViewButton(), "the event summon's view button"))
+        return;
     kvMailDetailPopupLayer* popup = detail();
     say("event summon: " + text(popup->getGiftLabel()) + " | rune " +
         (popup->getGroup("GROUP_SUMMON")->isVisible() ? "shown" : "hidden"));
-    tap(popup->getRevealButton());
+    tap(popup->getRevealButton(), "the rune");
     say(std::string("running ") + popup->getRuneLayer()->getAnimationManager()->getRunningSequenceName());
     HostInput::frames(0.4);
     say(std::string("running ") + popup->getRuneLayer()->getAnimationManager()->getRunningSequenceName());
@@ -225,8 +244,7 @@ void MailRoad::eventSummon() {
     say(std::string("card ") + (popup->getGroup("GROUP_CARD")->isVisible() ? "shown" : "hidden") + " | " +
         image(popup->getCardIcon()) + " | " + text(popup->getCardLevelLabel()));
     const std::size_t before = kvUserStatus::Instance()->GetUserCardMgr()->getCardHandles().size();
-    popup->pressedSubBtn(nullptr);
-    HostInput::frames(0.3);
+    tapSub();
     sayPopup();
     tapYes();
     HostInput::frames(0.2);
@@ -241,8 +259,9 @@ void MailRoad::requests() {
         return;
     // Below the table's visible part: pressed as after a scroll.
     say("accept the request of \"" + text(row->getNameLabel()) + "\"");
-    row->pressedAcceptBtn(row->getAcceptButton());
-    HostInput::frames(0.3);
+    if (!finger_.scrollTo(screen()->getMailTable(), "the mail list", row->getAcceptButton()))
+        return;
+    tap(row->getAcceptButton(), "the request's accept button");
     saySent();
     kvUserFriendsMgr* friends = kvUserFriendsMgr::Instance();
     const GAME_USER_INFO* added = friends->getFriendAt(friends->getFriendCount() - 1);
@@ -255,7 +274,7 @@ void MailRoad::requests() {
              : "no"));
     if (kvMailBtn* stranger = rowOf(9003)) {
         say("reject the request of \"" + text(stranger->getNameLabel()) + "\"");
-        tap(stranger->getRejectButton());
+        tap(stranger->getRejectButton(), "the request's reject button");
         saySent();
     }
     sayCounts();
@@ -292,10 +311,8 @@ void MailRoad::postcards() {
         const std::string path =
             kvNetworkSender::Instance()->getPath() + kvNetworkSender::Instance()->getBody();
         const std::size_t shares = activity.shares.size();
-        if (auto* firstPopup = dynamic_cast<kvPostFirstLayer*>(popup))
-            firstPopup->pressedPostBtn(nullptr);
-        else if (auto* plain = dynamic_cast<kvPostLayer*>(popup))
-            plain->pressedPostBtn(nullptr);
+        finger_.tap(HostTouch::findWired(popup, eng_menu_selector(kvPostLayer::pressedPostBtn)),
+                    "the postcard's post button");
         HostInput::frames(0.2);
         if (activity.shares.size() > shares) {
             const auto& share = activity.shares.back();

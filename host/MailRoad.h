@@ -1,6 +1,13 @@
 #pragma once
 
+#include "HostTouch.h"
+
+#include <string>
+
 class HostInput;
+namespace eng {
+class Node;
+}
 class kvMailBtn;
 
 // The friend screen's mail tab, the mail detail popup with its gifts, the invite reward popup and
@@ -8,7 +15,7 @@ class kvMailBtn;
 // player sees goes to the trace.
 class MailRoad {
 public:
-    explicit MailRoad(HostInput& input) : input_(input) {}
+    explicit MailRoad(HostInput& input) : input_(input), finger_(input) {}
     // False when a screen did not open.
     bool play();
 
@@ -21,6 +28,10 @@ private:
     void inviteRewards();
     void postcards();
     void tapYes();
-    void tap(const void* item);
+    // A tap on the node, then 0.3 s; false when the tap could not be made.
+    bool tap(eng::Node* node, const std::string& name);
+    // The open mail detail's receive button.
+    bool tapSub();
     HostInput& input_;
+    HostTouch finger_;
 };

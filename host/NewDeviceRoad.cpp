@@ -97,10 +97,6 @@ std::string number(float value) {
     return text;
 }
 
-eng::Point centre(const eng::Node* node) {
-    return node->convertToWorldSpaceAR(eng::Point(0, 0));
-}
-
 // Frames until done() holds; each frame first runs watch().
 bool until(const std::function<bool()>& done, double seconds, const std::function<void()>& watch = {}) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -211,22 +207,23 @@ bool NewDeviceRoad::story1() {
     if (!until([&] { return story->getNextButton()->isEnabled(); }, 3, std::ref(watch)))
         return false;
     say("tap the screen");
-    input_.tap(kScreen);
+    if (!finger_.tapAt(story, "the story screen", kScreen))
+        return false;
     if (!until([&] { return stepper->currentStep() == 2 && story->getNextButton()->isEnabled(); }, 3,
                std::ref(watch)))
         return false;
     say("hold the screen");
-    const int id = input_.newId();
-    input_.down(id, kScreen);
-    if (!until([&] { return story->getEndGroup()->isVisible(); }, 6, std::ref(watch)))
+    const int id = finger_.hold(story, "the story screen", kScreen);
+    if (!id || !until([&] { return story->getEndGroup()->isVisible(); }, 6, std::ref(watch)))
         return false;
     say("release: the end group is shown, SKIP " +
         std::string(story->getSkipButton()->isEnabled() ? "enabled" : "disabled"));
-    input_.up(id, kScreen);
+    finger_.release(id, kScreen);
     HostInput::frames(1.0);
     watch();
     say("tap the screen to go on");
-    input_.tap(kScreen);
+    if (!finger_.tapAt(story, "the story screen", kScreen))
+        return false;
     if (!until([] { return scene() == SCENE_TITLE; }, 3, std::ref(watch)))
         return false;
     HostInput::frames(0.5);
@@ -239,7 +236,8 @@ bool NewDeviceRoad::title() {
         return false;
     say("title shown: sign-in state " + std::to_string(title->getTitleState()));
     say("tap the start button");
-    input_.tap(centre(title->getStartButton()));
+    if (!finger_.tap(title->getStartButton(), "the start button"))
+        return false;
     if (!until([] { return kvPopUpMgr::instance()->isPopup(); }, 2))
         return false;
     // The terms popup's second button agrees.
@@ -255,10 +253,12 @@ bool NewDeviceRoad::title() {
     if (!agree)
         return false;
     say("terms popup: tap agree");
-    input_.tap(centre(agree));
+    if (!finger_.tap(agree, "the terms popup's agree button"))
+        return false;
     HostInput::frames(0.3);
     say("tap the start button");
-    input_.tap(centre(title->getStartButton()));
+    if (!finger_.tap(title->getStartButton(), "the start button"))
+        return false;
     int state = -1;
     const auto states = [&] {
         if (title->getTitleState() != state) {
@@ -279,12 +279,15 @@ bool NewDeviceRoad::title() {
     const auto typeAndConfirm = [&](const std::string& name) {
         say(std::string("nickname popup, keyboard ") +
             (eng::Keyboard::instance().isOpen() ? "open" : "closed"));
-        eng::Keyboard::instance().type(name);
+        if (!finger_.keys(name))
+            return false;
         HostInput::frames(0.3); // the popup's buttons wait for its opening
         say("typed \"" + name + "\"; tap OK");
-        input_.tap(centre(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton()));
+        return finger_.tap(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton(),
+                           "the nickname popup's OK");
     };
-    typeAndConfirm("badwordsmith");
+    if (!typeAndConfirm("badwordsmith"))
+        return false;
     const auto refused = [] {
         kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
         return popup && !popup->getNicknameBox() && popup->getYesButton();
@@ -297,13 +300,15 @@ bool NewDeviceRoad::title() {
     kvCommonPopupLayer* blocked = kvPopUpMgr::instance()->getCurrentPopup();
     say("popup \"" + (blocked->getTitleLabel() ? blocked->getTitleLabel()->getString() : std::string()) +
         "\": \"" + popupText() + "\"; tap OK");
-    input_.tap(centre(blocked->getYesButton()));
+    if (!finger_.tap(blocked->getYesButton(), "the refusal popup's OK"))
+        return false;
     if (!until(nicknamePopup, 5, states)) {
         say("no second nickname popup: " + popupText());
         return false;
     }
     say("nickname popup again, the refused name dropped: \"" + title->getNickname() + "\"");
-    typeAndConfirm("  Aria ");
+    if (!typeAndConfirm("  Aria "))
+        return false;
     std::string timeline;
     const auto requests = [&] {
         states();
@@ -334,11 +339,13 @@ bool NewDeviceRoad::story2() {
     if (!until([&] { return story->getNextButton()->isEnabled(); }, 3, std::ref(watch)))
         return false;
     say("tap SKIP");
-    input_.tap(centre(story->getSkipButton()));
+    if (!finger_.tap(story->getSkipButton(), "SKIP"))
+        return false;
     if (!until([&] { return story->getEndGroup()->isVisible(); }, 5, std::ref(watch)))
         return false;
     say("tap the screen to go on");
-    input_.tap(kScreen);
+    if (!finger_.tapAt(story, "the story screen", kScreen))
+        return false;
     if (!until([] { return scene() == SCENE_GODDESS_SELECT; }, 3, std::ref(watch)))
         return false;
     HostInput::frames(0.3);
@@ -354,16 +361,25 @@ bool NewDeviceRoad::starter() {
         return std::string(name ? name : "none");
     };
     say("starter choice shown: set " + std::to_string(choice->getCurrentIndex()) + " in front");
-    choice->pressARROW_R_SGOD(nullptr);
+    // The right arrow lies under the fourth set's card: the player swipes the sets to the left
+    // instead, once the screen takes touches, above the cards (a touch on a card is the card's).
+    HostInput::frames(0.3);
+    constexpr float kAbove = 900;
+    if (!finger_.dragFrom(choice, "the starter choice", {kScreen.x + 240, kAbove},
+                          {{kScreen.x + 40, kAbove}, {kScreen.x - 160, kAbove}}))
+        return false;
     say("turn right: timeline " + running() + ", set " + std::to_string(choice->getCurrentIndex()) +
         " in front");
     HostInput::frames(0.4);
-    say("tap the screen");
-    input_.tap(kScreen);
+    const std::string card = "BTN_CD" + std::to_string(choice->getCurrentIndex()) + "_SELECT_SGOD";
+    say("tap the card in front");
+    if (!finger_.tap(card))
+        return false;
     say("selected: " + std::string(choice->isSelected() ? "yes" : "no") + ", timeline " + running());
     HostInput::frames(0.6);
     say("confirm");
-    choice->pressGODDESS_SELECT_SGOD(nullptr);
+    if (!finger_.tap("BTN_GODDESS_SELECT_SGOD"))
+        return false;
     if (!until([&] { return running().rfind("ANI_OK_", 0) == 0; }, 5)) {
         say("no farewell: " + popupText());
         return false;
@@ -389,7 +405,8 @@ bool NewDeviceRoad::battleIntroduction() {
         if (!until([&] { return pages->getNextButton()->isEnabled(); }, 3))
             return false;
         say("page " + std::to_string(pages->getCurrentPage()) + " shown; tap NEXT");
-        input_.tap(centre(pages->getNextButton()));
+        if (!finger_.tap(pages->getNextButton(), "NEXT"))
+            return false;
     }
     if (!until([] { return scene() == SCENE_BATTLE; }, 5)) {
         say("the battle did not start: " + popupText());
@@ -447,7 +464,7 @@ bool NewDeviceRoad::result() {
             firstClearSeen = true;
             HostInput::frames(0.5);
             tell("first-clear popup: \"" + text(first->getRewardLabel()) + "\"; tap OK");
-            input_.tap(centre(first->getOkButton()));
+            finger_.tap(first->getOkButton(), "the first-clear OK");
         }
         kvLevelUpLayer* levelUp = layer->getLevelUpPopup();
         if (!levelUpSeen && levelUp && enabled(levelUp->getOkButton())) {
@@ -456,7 +473,7 @@ bool NewDeviceRoad::result() {
             tell("level-up popup: \"" + text(levelUp->getRewardUpLabel()) + "\" \"" +
                  text(levelUp->getStaminaLabel()) + "\", rank " + text(member("TXT_CHA_RANK_SBR")) +
                  "; tap OK");
-            input_.tap(centre(levelUp->getOkButton()));
+            finger_.tap(levelUp->getOkButton(), "the level-up OK");
         }
     };
     if (!until([&] { return enabled(ok); }, 30, watch)) {
@@ -465,7 +482,8 @@ bool NewDeviceRoad::result() {
     }
     tell("gold " + text(member("TXT_GETGOLD_SBR")) + ", experience " + text(member("TXT_GETEXP_SBR")) +
          ", OK shown by " + running(layer) + "; tap OK");
-    input_.tap(centre(ok));
+    if (!finger_.tap(ok, "BTN_OK_SBR"))
+        return false;
     // A stage played with a helper shows its panel next; a stranger's offers a friend request,
     // which the tutorial player declines.
     eng::Node* panel = member("GROUP_HELPER");
@@ -476,7 +494,9 @@ bool NewDeviceRoad::result() {
         tell("helper panel: " + text(member("TXT_HELPER_NICKNAME")) + ", friend points +" +
              text(member("TXT_GET_FPOINT_SBR")) +
              (offered ? ", friend request offered; tap no" : "; tap OK"));
-        input_.tap(centre(offered ? no : member("BTN_FPOINT_OK_SBR")));
+        if (!finger_.tap(offered ? no : member("BTN_FPOINT_OK_SBR"),
+                         offered ? "BTN_ADDFRIEND_NO_SBR" : "BTN_FPOINT_OK_SBR"))
+            return false;
     }
     if (!until([] { return scene() != SCENE_RESULT; }, 5)) {
         tell("the result screen stayed");
@@ -500,7 +520,9 @@ bool NewDeviceRoad::guidedTap(const char* button, const std::string& what, bool 
         tell("tutorial menu bar shown, " + progress());
     until([] { return false; }, 1.0, std::ref(barWatch)); // "ANI_IN", then the current step's guidance
     tell("tap the guidance NEXT");
-    bar->pressedTutoAniButton(nullptr);
+    if (!finger_.tap(HostTouch::findWired(bar, eng_menu_selector(kvTutoMenuBarLayer::pressedTutoAniButton)),
+                     "the guidance NEXT"))
+        return false;
     barWatch();
     tell(progress());
     until([] { return false; }, 0.5, std::ref(barWatch));
@@ -510,8 +532,7 @@ bool NewDeviceRoad::guidedTap(const char* button, const std::string& what, bool 
         return false;
     }
     tell("tap the " + what + " button");
-    input_.tap(centre(item));
-    return true;
+    return finger_.tap(item, button);
 }
 
 bool NewDeviceRoad::guidance() {
@@ -534,7 +555,7 @@ bool NewDeviceRoad::organisation() {
     return cardPages(&kvTeamMenuLayer::goToOrganizing, SCENE_TUTORIAL_ORGANIZE, SCENE_ORGANIZE);
 }
 
-bool NewDeviceRoad::cardPages(void (kvTeamMenuLayer::*open)(eng::Ref*), int pagesScene, int realScene) {
+bool NewDeviceRoad::cardPages(void (kvTeamMenuLayer::*button)(eng::Ref*), int pagesScene, int realScene) {
     auto* menu = onScreen<kvTeamMenuLayer>();
     if (!menu)
         return false;
@@ -542,7 +563,9 @@ bool NewDeviceRoad::cardPages(void (kvTeamMenuLayer::*open)(eng::Ref*), int page
                        : pagesScene == SCENE_TUTORIAL_CONS   ? "consolidate"
                                                              : "evolve";
     tell(std::string("tap ") + what);
-    (menu->*open)(nullptr);
+    if (!finger_.tap(HostTouch::findWired(menu, static_cast<eng::SEL_MenuHandler>(button)),
+                     std::string("the ") + what + " button"))
+        return false;
     if (!until([pagesScene] { return scene() == pagesScene; }, 2)) {
         tell(std::string("the ") + what + " pages did not open: scene " + std::to_string(scene()));
         return false;
@@ -558,7 +581,8 @@ bool NewDeviceRoad::cardPages(void (kvTeamMenuLayer::*open)(eng::Ref*), int page
         if (scene() != pagesScene)
             break;
         tell("page " + std::to_string(pages->getCurrentPage()) + " shown; tap NEXT");
-        input_.tap(centre(pages->getNextButton()));
+        if (!finger_.tap(pages->getNextButton(), "NEXT"))
+            return false;
         if (!until([pagesScene] { return scene() != pagesScene; }, 0.1))
             continue;
     }
@@ -573,7 +597,9 @@ bool NewDeviceRoad::questStage(long seed) {
     if (!screen)
         return false;
     tell("tap back");
-    screen->pressedCloseBtn(nullptr);
+    if (!finger_.tap(HostTouch::findWired(screen, eng_menu_selector(kvCardScreenView::pressedCloseBtn)),
+                     "the card screen's back button"))
+        return false;
     if (!until([] { return onScreen<kvTutoMenuBarLayer>() != nullptr && scene() == SCENE_TEAM_MENU; }, 3)) {
         tell("the card menu did not come back: scene " + std::to_string(scene()));
         return false;
@@ -588,7 +614,8 @@ bool NewDeviceRoad::questStage(long seed) {
         return false;
     }
     tell("tap the quest button");
-    input_.tap(centre(quest));
+    if (!finger_.tap(quest, "BTN_QUEST_GCB"))
+        return false;
     if (!until([] { return kvMoveAreaLayer::getLiveLayer() != nullptr && scene() == SCENE_MOVE_AREA; }, 3)) {
         tell("the quest map did not open: scene " + std::to_string(scene()));
         return false;
@@ -609,7 +636,8 @@ bool NewDeviceRoad::questStage(long seed) {
         tell("area " + std::to_string(button->getSelectButton() ? button->getSelectButton()->getTag() : 0) +
              " offered");
     tell("tap the area");
-    kvMoveAreaLayer::pressedLargeAreaBtn(map->buttons().front()->getSelectButton());
+    if (!finger_.tap(map->buttons().front()->getSelectButton(), "the first area"))
+        return false;
     HostInput::frames(0.5);
     kvSmallAreaBtn* row = nullptr;
     if (layer->getStageList())
@@ -620,10 +648,11 @@ bool NewDeviceRoad::questStage(long seed) {
         tell("the area lists no stage");
         return false;
     }
+    const int stage = row->getTag(); // the list goes with the quest map
     tell("stage " + std::to_string(row->getTag()) + " \"" + text(row->getNameLabel()) + "\", stamina " +
          text(row->getStaminaLabel()) + "; tap it");
-    const int stage = row->getTag(); // the list goes with the quest map
-    row->pressedSmallAreaBtn(row->getMenuItem());
+    if (!finger_.tap(row->getMenuItem(), "stage " + std::to_string(stage)))
+        return false;
     HostInput::frames(0.5);
     kvFriendSelectBtn* helper = nullptr;
     if (kvFriendSelectLayer* list = kvFriendSelectLayer::getFriendSelectLayer())
@@ -635,10 +664,12 @@ bool NewDeviceRoad::questStage(long seed) {
         return false;
     }
     tell("tap the first helper");
-    helper->pressedFriendBtn(helper->getMenuItem());
+    if (!finger_.tap(helper->getMenuItem(), "the first helper"))
+        return false;
     HostInput::frames(0.4);
     tell("tap start");
-    layer->pressedStartBtn(layer->getStartButton());
+    if (!finger_.tap("BTN_BATTLE_START_GHI"))
+        return false;
     if (!until([] { return scene() == SCENE_TUTORIAL_BATTLE; }, 3)) {
         tell("no battle introduction: scene " + std::to_string(scene()) + ", " + popupText());
         return false;
@@ -655,7 +686,8 @@ bool NewDeviceRoad::questStage(long seed) {
         if (scene() != SCENE_TUTORIAL_BATTLE)
             break;
         tell("page " + std::to_string(pages->getCurrentPage()) + " shown; tap NEXT");
-        input_.tap(centre(pages->getNextButton()));
+        if (!finger_.tap(pages->getNextButton(), "NEXT"))
+            return false;
         until([] { return scene() != SCENE_TUTORIAL_BATTLE; }, 0.1);
     }
     if (!until([] { return scene() == SCENE_BATTLE; }, 5)) {
@@ -677,7 +709,10 @@ bool NewDeviceRoad::summon() {
     HostInput::frames(0.5);
     tell("summon menu shown, " + progress());
     tell("tap the premium summon");
-    onScreen<kvSummonMainLayer>()->pressedVozSummonBtn(nullptr);
+    if (!finger_.tap(HostTouch::findWired(onScreen<kvSummonMainLayer>(),
+                                          eng_menu_selector(kvSummonMainLayer::pressedVozSummonBtn)),
+                     "the premium summon button"))
+        return false;
     if (!until([] { return onScreen<kvPremiumSummonLayer>() != nullptr; }, 2)) {
         tell("the premium summon did not open: " + popupText());
         return false;
@@ -695,7 +730,8 @@ bool NewDeviceRoad::summon() {
     host::HostActivity& activity = host::HostActivity::instance();
     const int videoFrames = activity.videoEndsAfterFrames;
     activity.videoEndsAfterFrames = 60;
-    input_.tap(centre(summonButton));
+    if (!finger_.tap(summonButton, "BTN_PSUMMON_SSP"))
+        return false;
     if (!until([] { return onScreen<kvSummonResultBase>() != nullptr; }, 5)) {
         tell("the summon result did not open: " + popupText());
         return false;
@@ -709,7 +745,8 @@ bool NewDeviceRoad::summon() {
     activity.videoEndsAfterFrames = videoFrames;
     tell(std::string("summon result shown, its video ") + (activity.videoPlaying ? "playing" : "ended") +
          "; tap OK");
-    input_.tap(centre(ok));
+    if (!finger_.tap(ok, "BTN_OK_SSRE"))
+        return false;
     if (!until([] { return scene() == SCENE_HOME; }, 3)) {
         tell("the summon did not lead home: scene " + std::to_string(scene()) + ", " + popupText());
         return false;

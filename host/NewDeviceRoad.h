@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostTouch.h"
+
 #include <string>
 
 class HostInput;
@@ -16,7 +18,7 @@ class Ref;
 // sees and hears is printed on the virtual clock; the service user's ids never are.
 class NewDeviceRoad {
 public:
-    explicit NewDeviceRoad(HostInput& input) : input_(input) {}
+    explicit NewDeviceRoad(HostInput& input) : input_(input), finger_(input) {}
     // False when a step did not come.
     bool play();
 
@@ -39,11 +41,12 @@ private:
     // the stage's own tutorial area on the quest map, its battle introduction, its battle and the
     // result; then the card screen the next stage's guidance leads to.
     bool questStage(long seed);
-    bool cardPages(void (kvTeamMenuLayer::*open)(eng::Ref*), int pagesScene, int realScene);
+    bool cardPages(void (kvTeamMenuLayer::*button)(eng::Ref*), int pagesScene, int realScene);
     bool battle(long seed, const char* which);
     // The summon stage: the menu bar's guidance to the summon menu, a premium summon and its
     // result, which completes the tutorial and opens the home screen.
     bool summon();
 
     HostInput& input_;
+    HostTouch finger_;
 };

@@ -1,6 +1,8 @@
 #include "QuestMapRoad.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
+#include "StoryFiles.h"
 #include "data/GameFiles.h"
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
@@ -20,6 +22,7 @@
 #include "world/kvSmallAreaLayer.h"
 
 #include "eng/base/Log.h"
+#include "eng/net/HttpClient.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/MenuItemSprite.h"
 #include "eng/node/StrokeLabel.h"
@@ -31,7 +34,7 @@
 
 namespace {
 
-constexpr int kStage = 1102;
+constexpr int kStage = QuestMapRoad::kStage;
 
 void say(const std::string& text) {
     eng::Log::emit("quest", text);
@@ -61,10 +64,10 @@ std::string popupTitle() {
     return popup && popup->getTitleLabel() ? popup->getTitleLabel()->getString() : "(none)";
 }
 
-// Presses the open popup's yes or OK button as a tap would.
-void confirmPopup() {
-    if (kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup())
-        popup->pressedConfirmBtn(popup->getYesButton());
+// A tap on the open popup's yes or OK button.
+bool confirmPopup(HostTouch& finger) {
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    return popup && finger.tap(popup->getYesButton(), "the popup's OK");
 }
 
 void sayMap() {
@@ -111,14 +114,14 @@ void sayRewardPage(kvSareaRewardLayer* reward) {
 } // namespace
 
 bool QuestMapRoad::play() {
-    // The menu bar's quest button changes to scene 8.
-    kvSceneChangeMgr::instance()->changeScene(SCENE_MOVE_AREA, nullptr, true, 0.2f, true);
+    HostTouch finger(input_);
+    say("tap the menu bar's quest button");
+    if (!finger.tap("BTN_QUEST_GCB") ||
+        !HostTouch::waitFor(
+            "the quest map", [] { return kvMoveAreaLayer::getLiveLayer() != nullptr; }, 2))
+        return false;
     HostInput::frames(0.5);
     kvMoveAreaLayer* layer = kvMoveAreaLayer::getLiveLayer();
-    if (!layer) {
-        say("the quest map did not open");
-        return false;
-    }
     say("quest map open");
     sayMap();
     kvUserStatus* user = kvUserStatus::Instance();
@@ -128,26 +131,53 @@ bool QuestMapRoad::play() {
         return false;
     }
     // The first area of the map.
-    kvMoveAreaLayer::pressedLargeAreaBtn(map->buttons().front()->getSelectButton());
+    if (!finger.tap(map->buttons().front()->getSelectButton(), "the first area"))
+        return false;
     HostInput::frames(0.5);
     kvSmallAreaBtn* row = sayStages(layer, kStage);
     if (!row) {
         say("stage " + std::to_string(kStage) + " is not listed");
         return false;
     }
+    const std::string stageName = "stage " + std::to_string(kStage);
+
+    // The stage's reward button on its row, while the list shows.
+    if (!finger.tap(HostTouch::findWired(row, eng_menu_selector(kvSmallAreaBtn::pressedRewardInfoBtn)),
+                    stageName + "'s reward button"))
+        return false;
+    auto* reward = dynamic_cast<kvSareaRewardLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
+    if (!reward) {
+        say("the stage reward popup did not open");
+        return false;
+    }
+    say("stage rewards: \"" + text(reward->getText("TXT_SAREA_NAME_PSR")) + "\", gold " +
+        text(reward->getText("TXT_GOLD_PSR")) + ", exp " + text(reward->getText("TXT_EXP_PSR")) +
+        ", stamina " + text(reward->getText("TXT_STAMINA_PSR")));
+    sayRewardPage(reward);
+    if (!finger.tap("BTN_RIGHTARROW_PSR", reward))
+        return false;
+    sayRewardPage(reward);
+    if (!finger.tap(HostTouch::findWired(reward, eng_menu_selector(kvSareaRewardLayer::pressedClose)),
+                    "the reward popup's close button"))
+        return false;
+    HostInput::frames(0.2);
 
     // The road runs the stage with too little stamina first, so the refill shows.
     user->SetStamina(3);
     say("stamina set to 3 to show the refill");
-    row->pressedSmallAreaBtn(row->getMenuItem());
+    if (!finger.tap(row->getMenuItem(), stageName))
+        return false;
     say("popup: " + popupTitle());
-    confirmPopup();
+    if (!confirmPopup(finger))
+        return false;
     HostInput::frames(0.5);
     say("popup: " + popupTitle());
-    confirmPopup();
+    if (!confirmPopup(finger))
+        return false;
     HostInput::frames(0.2);
 
-    row->pressedSmallAreaBtn(row->getMenuItem());
+    if (!finger.tap(row->getMenuItem(), stageName))
+        return false;
     HostInput::frames(0.5);
     // The helper model fetches its list again only when the one it holds is old or used up.
     if (kvNetworkSender::Instance()->getPath() == "/friend/helperlist.php") {
@@ -157,7 +187,6 @@ bool QuestMapRoad::play() {
         say("helper list kept from its last refresh");
     }
     say("chosen stage " + std::to_string(user->selectSArea));
-    kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
     // The first stranger the list offers (the battle before may have used one today).
     kvFriendSelectBtn* stranger = nullptr;
     if (kvFriendSelectLayer* list = kvFriendSelectLayer::getFriendSelectLayer())
@@ -169,32 +198,24 @@ bool QuestMapRoad::play() {
         say("no stranger is offered");
         return false;
     }
-    stranger->pressedFriendBtn(stranger->getMenuItem());
+    if (!finger.tap(stranger->getMenuItem(), "the first stranger"))
+        return false;
     HostInput::frames(0.4);
     sayPanel(layer);
-    layer->pressedNextDeckBtn(nullptr);
-    say("next deck: deck " + std::to_string(kvCharStatus::Instance()->getCurrentDeckIndex() + 1));
-    layer->pressedPrevDeckBtn(nullptr);
-    say("previous deck: deck " + std::to_string(kvCharStatus::Instance()->getCurrentDeckIndex() + 1));
-
-    row->pressedRewardInfoBtn(nullptr);
-    auto* reward = dynamic_cast<kvSareaRewardLayer*>(kvPopUpMgr::instance()->getCurrentPopup());
-    if (!reward) {
-        say("the stage reward popup did not open");
+    if (!finger.tap("BTN_RIGHTARROW_GDI"))
         return false;
-    }
-    say("stage rewards: \"" + text(reward->getText("TXT_SAREA_NAME_PSR")) + "\", gold " +
-        text(reward->getText("TXT_GOLD_PSR")) + ", exp " + text(reward->getText("TXT_EXP_PSR")) +
-        ", stamina " + text(reward->getText("TXT_STAMINA_PSR")));
-    sayRewardPage(reward);
-    reward->pressedRightArrow(reward->getRightArrow());
-    sayRewardPage(reward);
-    reward->pressedClose(nullptr);
-    HostInput::frames(0.2);
+    say("next deck: deck " + std::to_string(kvCharStatus::Instance()->getCurrentDeckIndex() + 1));
+    if (!finger.tap("BTN_LEFTARROW_GDI"))
+        return false;
+    say("previous deck: deck " + std::to_string(kvCharStatus::Instance()->getCurrentDeckIndex() + 1));
 
     const int stamina = user->getStamina();
     const std::string before = kvNetworkSender::Instance()->getBody();
-    layer->pressedStartBtn(layer->getStartButton());
+    // The story before the stage comes from the content server, answered frame by frame; the story
+    // road goes on from the story update scene.
+    eng::HttpClient::getInstance()->setTransport(StoryFiles::settledTransport());
+    if (!finger.tap("BTN_BATTLE_START_GHI"))
+        return false;
     HostInput::frames(0.5);
     const std::string body = kvNetworkSender::Instance()->getBody();
     if (body == before) {
@@ -210,14 +231,5 @@ bool QuestMapRoad::play() {
         ", stage file " + (fileState(sAreaInfoFilePath(kStage)) ? "written" : "missing") + ", helper file " +
         (fileState(helperInfoFilePath()) ? "written" : "absent"));
     say("scene " + std::to_string(kvSceneChangeMgr::instance()->getCurrentSceneType()));
-    HostInput::frames(2.0);
-    say("then scene " + std::to_string(kvSceneChangeMgr::instance()->getCurrentSceneType()));
-
-    // The next roads start without a saved battle.
-    GameFiles::removeFile(sAreaInfoFilePath(kStage));
-    GameFiles::removeFile(helperInfoFilePath());
-    settings->setIntegerForKey("SaveBattleStage", 0);
-    settings->flush();
-    helpers->setHelper(nullptr, false);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ResultRoad.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
 
 #include "battle/kvFirstClearLayer.h"
 #include "battle/kvLevelUpLayer.h"
@@ -84,6 +85,7 @@ void ResultRoad::chooseHelper() {
 }
 
 bool ResultRoad::play() {
+    HostTouch finger(input_);
     if (!HostInput::framesUntil([] { return screen() && screen()->isRunning(); }, 1.0)) {
         say("the result screen did not open");
         return false;
@@ -103,7 +105,8 @@ bool ResultRoad::play() {
         HostInput::frames(0.5); // "FIRSTCLEAR"
         say("first-clear popup: \"" + text(first->getRewardLabel()) + "\"");
         say("tap first-clear OK");
-        input_.tap(first->getOkButton()->convertToWorldSpaceAR(eng::Point(0, 0)));
+        if (!finger.tap(first->getOkButton(), "the first-clear OK"))
+            return false;
     }
     kvLevelUpLayer* popup = nullptr;
     if (layer->getResult().rankUp != 0) {
@@ -117,7 +120,8 @@ bool ResultRoad::play() {
             text(popup->getRewardRecentLabel()) + "\" \"" + text(popup->getStaminaLabel()) + "\", rank " +
             text(member("TXT_CHA_RANK_SBR")));
         say("tap level-up OK");
-        input_.tap(popup->getOkButton()->convertToWorldSpaceAR(eng::Point(0, 0)));
+        if (!finger.tap(popup->getOkButton(), "the level-up OK"))
+            return false;
     }
     eng::Node* ok = member("BTN_OK_SBR");
     if (!HostInput::framesUntil([ok] { return shown(ok); }, 20.0)) {
@@ -133,7 +137,8 @@ bool ResultRoad::play() {
         (shown(noRune) ? " (\"" + text(noRune) + "\")" : "") + ", OK shown" +
         (enabled(ok) ? "" : " but disabled"));
     say("tap OK");
-    input_.tap(ok->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!finger.tap(ok, "BTN_OK_SBR"))
+        return false;
     eng::Node* panel = member("GROUP_HELPER");
     if (!HostInput::framesUntil([panel] { return shown(panel); }, 2.0)) {
         say("no helper panel");
@@ -148,10 +153,12 @@ bool ResultRoad::play() {
         ", held " + text(member("TXT_RECENT_FPOINT_SBR")) + (shown(yes) ? ", friend request offered" : ""));
     if (!shown(yes)) {
         say("tap OK");
-        input_.tap(member("BTN_FPOINT_OK_SBR")->convertToWorldSpaceAR(eng::Point(0, 0)));
+        if (!finger.tap(member("BTN_FPOINT_OK_SBR"), "BTN_FPOINT_OK_SBR"))
+            return false;
     } else {
         say("tap yes");
-        input_.tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+        if (!finger.tap(yes, "BTN_ADDFRIEND_YES_SBR"))
+            return false;
         // The request goes out 0.1 s after the tap; the refresh follows it 0.1 s later.
         const auto sent = [] {
             return kvNetworkSender::Instance()->getBody().find("&ReceiverID=") != std::string::npos;

@@ -1,6 +1,7 @@
 #include "ReviewRoad.h"
 
 #include "HostInput.h"
+#include "HostTouch.h"
 #include "LoopbackServers.h"
 #include "NginxServer.h"
 #include "StoryFiles.h"
@@ -11,6 +12,8 @@
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvUpdateScene.h"
+#include "front/kvETCLayer.h"
+#include "front/kvHomeLayer.h"
 #include "front/kvTutorialBtn.h"
 #include "front/kvTutorialCardView.h"
 #include "front/kvTutorialLayer.h"
@@ -114,8 +117,15 @@ private:
 } // namespace
 
 bool ReviewRoad::play() {
-    // The extras screen's two buttons; until it lands, the scene switcher opens the lists.
-    kvSceneChangeMgr::instance()->changeScene(SCENE_ETC, nullptr, true, 0.2f, false);
+    // Home by the menu bar, then the home screen's extras button.
+    HostTouch finger(input_);
+    if (scene() != SCENE_HOME && (!finger.tap("BTN_HOME_GCB") || !waitScene(SCENE_HOME, 2)))
+        return false;
+    HostInput::frames(0.5);
+    if (!finger.tap(HostTouch::findWired(nullptr, eng_menu_selector(kvHomeLayer::pressedETCBtn)),
+                    "the home screen's extras button") ||
+        !waitScene(SCENE_ETC, 2))
+        return false;
     HostInput::frames(0.3);
     say("extras screen: scene " + std::to_string(scene()));
     return storyReview() && tutorialReview();
@@ -130,7 +140,10 @@ bool ReviewRoad::storyReview() {
     } catch (const std::exception& e) {
         say(std::string("the story content server did not start: ") + e.what());
     }
-    kvSceneChangeMgr::instance()->changeScene(SCENE_SCENARIO_REVIEW, nullptr, true, 0.2f, false);
+    if (!HostTouch(input_).tap(HostTouch::findWired(nullptr, eng_menu_selector(kvETCLayer::pressedStoryBtn)),
+                               "the extras screen's story button") ||
+        !waitScene(SCENE_SCENARIO_REVIEW, 2))
+        return false;
     HostInput::frames(0.3);
     auto* review = find<kvScenarioReviewLayer>();
     if (!review || !review->getList()) {
@@ -189,11 +202,22 @@ bool ReviewRoad::storyReview() {
         std::to_string(kvUserStatus::Instance()->storyScene) + ", timing " +
         std::to_string(kvUserStatus::Instance()->storyPhase));
     content.reset();
+    // Back to the extras screen by the list's back button.
+    if (!HostTouch(input_).tap(
+            HostTouch::findWired(nullptr, eng_menu_selector(kvScenarioReviewLayer::pressedBackBtn)),
+            "the story review list's back button") ||
+        !waitScene(SCENE_ETC, 2))
+        return false;
+    HostInput::frames(0.3);
     return true;
 }
 
 bool ReviewRoad::tutorialReview() {
-    kvSceneChangeMgr::instance()->changeScene(SCENE_TUTORIAL_REVIEW, nullptr, true, 0.2f, false);
+    if (!HostTouch(input_).tap(
+            HostTouch::findWired(nullptr, eng_menu_selector(kvETCLayer::pressedTutorialReviewBtn)),
+            "the extras screen's tutorial button") ||
+        !waitScene(SCENE_TUTORIAL_REVIEW, 2))
+        return false;
     HostInput::frames(0.3);
     auto* review = find<kvTutorialReviewLayer>();
     if (!review || !review->getList()) {
@@ -237,8 +261,10 @@ bool ReviewRoad::tutorialReview() {
     HostInput::frames(0.3);
     say("back on the tutorial review list");
     review = find<kvTutorialReviewLayer>();
-    if (review)
-        review->pressedBackBtn();
+    if (!review || !HostTouch(input_).tap(
+                       HostTouch::findWired(review, eng_menu_selector(kvTutorialReviewLayer::pressedBackBtn)),
+                       "the tutorial review list's back button"))
+        return false;
     if (!waitScene(SCENE_ETC, 1)) {
         say("back did not open the extras screen");
         return false;

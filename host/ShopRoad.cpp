@@ -2,6 +2,7 @@
 
 #include "HostInput.h"
 #include "HostTessel.h"
+#include "HostTouch.h"
 
 #include "data/USER_INFO.h"
 #include "data/kvNetworkSender.h"
@@ -22,6 +23,7 @@
 #include "shop/kvVozBtn.h"
 #include "shop/kvVozSellLayer.h"
 #include "shop/kvVozSellPopupLayer.h"
+#include "world/kvWebviewPopupLayer.h"
 
 #include <string>
 #include <unistd.h>
@@ -86,15 +88,25 @@ std::string enabled(const eng::MenuItem* item) {
 }
 
 // Waits for a popup, reports it, and taps its OK (or yes).
-void answerPopup(HostInput& input, double maxSeconds = 3.0) {
+bool answerPopup(HostInput& input, double maxSeconds = 3.0) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !kvPopUpMgr::instance()->isPopup(); ++i)
         HostInput::frame();
     HostInput::frames(0.3);
     say(popupText());
-    if (kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup())
-        if (eng::MenuItem* ok = popup->getYesButton())
-            input.tap(ok->convertToWorldSpaceAR(eng::Point(0, 0)));
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    if (!popup || !HostTouch(input).tap(popup->getYesButton(), "the popup's OK"))
+        return false;
     HostInput::frames(0.1);
+    return true;
+}
+
+// The buy button of a row of a Voz list.
+eng::MenuItem* buyButton(kvVozBtn* row) {
+    return HostTouch::findWired(row, eng_menu_selector(kvVozBtn::pressedBuyVozBtn));
+}
+
+eng::MenuItem* shopButton(eng::SEL_MenuHandler selector) {
+    return HostTouch::findWired(shop(), selector);
 }
 
 void enter(bool withArgument) {
@@ -152,8 +164,8 @@ bool ShopRoad::vozTab() {
         return false;
     }
     say("buy \"" + first->getNameLabel()->getString() + "\"");
-    first->pressedBuyVozBtn(nullptr);
-    answerPopup(input_);
+    if (!finger_.tap(buyButton(first), "the first-purchase row's buy button") || !answerPopup(input_))
+        return false;
     say("after OK: " + counters());
     showRows(shop()->getVozList());
     const size_t shown = shop()->getVozList()->getRows().size();
@@ -161,8 +173,8 @@ bool ShopRoad::vozTab() {
     host::HostTessel::instance().scriptReport({host::HostTessel::PurchaseReport::Failure, 3});
     kvVozBtn* row = rows(shop()->getVozList()).back();
     say("buy \"" + row->getNameLabel()->getString() + "\", cancelled on the Java side");
-    row->pressedBuyVozBtn(nullptr);
-    answerPopup(input_);
+    if (!finger_.tap(buyButton(row), "the last row's buy button") || !answerPopup(input_))
+        return false;
     say("rows " + std::to_string(shop()->getVozList()->getRows().size()) + " (before " +
         std::to_string(shown) + "); " + counters());
     return shop()->getVozList()->getRows().size() == shown;
@@ -170,40 +182,45 @@ bool ShopRoad::vozTab() {
 
 bool ShopRoad::stamina() {
     kvItemShopLayer* layer = shop();
-    layer->pressedStaminaTabBtn(nullptr);
+    if (!finger_.tap(shopButton(eng_menu_selector(kvItemShopLayer::pressedStaminaTabBtn)), "the stamina tab"))
+        return false;
     kvUserStatus::Instance()->SetStamina(3);
     say("stamina tab; " + counters());
-    layer->pressedChargeStaminaBtn(layer->getStaminaBuyButton());
+    if (!finger_.tap(layer->getStaminaBuyButton(), "the stamina refill button"))
+        return false;
     HostInput::frames(0.2);
     say("sent " + kvNetworkSender::Instance()->getPath() + " \"" + kvNetworkSender::Instance()->getBody() +
         "\"");
     say(counters() + "; refill button " + enabled(layer->getStaminaBuyButton()));
-    answerPopup(input_);
-    layer->getStaminaBuyButton()->setEnabled(true);
-    layer->pressedChargeStaminaBtn(layer->getStaminaBuyButton());
-    answerPopup(input_);
+    // At full stamina the button stays off, so the player never reaches the full popup from here.
+    if (!answerPopup(input_))
+        return false;
     say("refill button " + enabled(layer->getStaminaBuyButton()));
     return user().stamina == user().maxStamina;
 }
 
 bool ShopRoad::cardSlot() {
     kvItemShopLayer* layer = shop();
-    layer->pressedSlotTabBtn(nullptr);
+    if (!finger_.tap(shopButton(eng_menu_selector(kvItemShopLayer::pressedSlotTabBtn)), "the card-slot tab"))
+        return false;
     say("card-slot tab: \"" + layer->getSlotCountLabel()->getString() + "\", \"" +
         layer->getSlotPriceLabel()->getString() + "\"");
     const int slots = user().cardSlot;
-    layer->pressedExtendSlotBtn(layer->getSlotBuyButton());
-    layer->pressedExtendSlotBtn(layer->getSlotBuyButton()); // a second quick press does nothing
+    if (!finger_.tap(layer->getSlotBuyButton(), "the card-slot extension button"))
+        return false;
     HostInput::frames(0.2);
     say("sent " + kvNetworkSender::Instance()->getPath() + " \"" + kvNetworkSender::Instance()->getBody() +
         "\"");
     say("\"" + layer->getSlotCountLabel()->getString() + "\"; " + counters());
-    answerPopup(input_);
+    if (!answerPopup(input_))
+        return false;
     // Near the limit: the extension that reaches it turns the button off at the popup's OK.
     kvUserStatus::Instance()->setCardSlot(195);
-    layer->pressedExtendSlotBtn(layer->getSlotBuyButton());
+    if (!finger_.tap(layer->getSlotBuyButton(), "the card-slot extension button"))
+        return false;
     HostInput::frames(0.2);
-    answerPopup(input_);
+    if (!answerPopup(input_))
+        return false;
     say("\"" + layer->getSlotCountLabel()->getString() + "\"; extend button " +
         enabled(layer->getSlotBuyButton()));
     kvUserStatus::Instance()->setCardSlot(slots + 5);
@@ -216,27 +233,40 @@ bool ShopRoad::history() {
     for (int i = 0; i < 45; ++i)
         tessel.config().transactions.push_back(
             {1, "2026-12-" + std::to_string(10 + i % 10), "purchase", 10, 2, 120.0, "", "", "JPY120"});
-    kvItemShopLayer* layer = shop();
-    layer->pressedShopPurchaseListBtn(nullptr);
+    if (!finger_.tap(shopButton(eng_menu_selector(kvItemShopLayer::pressedShopPurchaseListBtn)),
+                     "the purchase history button"))
+        return false;
     HostInput::frames(1.0);
     const kvUserStatus* user = kvUserStatus::Instance();
     say("history: " + std::to_string(user->webPages.size()) + " page(s), link mode " +
         std::to_string(user->getWebViewToLink()) + ", " +
         (kvPopUpMgr::instance()->isPopup() ? "web-view popup open" : "no popup"));
     const bool pages = user->webPages.size() == 3;
-    kvPopUpMgr::instance()->cleanupPopup();
+    if (!closeWebView())
+        return false;
     tessel.config().transactions.clear();
-    layer->pressedShopTermsBtn(nullptr);
+    if (!finger_.tap(shopButton(eng_menu_selector(kvItemShopLayer::pressedShopTermsBtn)), "the terms button"))
+        return false;
     HostInput::frames(0.3);
     say(std::string("terms: link mode ") + std::to_string(user->getWebViewToLink()) + ", " +
         (kvPopUpMgr::instance()->isPopup() ? "web-view popup open" : "no popup"));
-    kvPopUpMgr::instance()->cleanupPopup();
+    if (!closeWebView())
+        return false;
 
     kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
     HostInput::frames(0.5);
     enter(true);
     say("entered with an argument: tab " + std::to_string(kvItemShopLayer::getTabType()));
     return pages && kvItemShopLayer::getTabType() == ITEM_TAB_CARDSLOT;
+}
+
+bool ShopRoad::closeWebView() {
+    kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
+    if (!finger_.tap(HostTouch::findWired(popup, eng_menu_selector(kvWebviewPopupLayer::pressedCloseBtn)),
+                     "the web-view popup's close button"))
+        return false;
+    HostInput::frames(0.3);
+    return true;
 }
 
 bool ShopRoad::battlePopup() {
@@ -253,13 +283,14 @@ bool ShopRoad::battlePopup() {
     showRows(popup->getList());
     kvVozBtn* row = rows(popup->getList()).back();
     say("buy \"" + row->getNameLabel()->getString() + "\"");
-    row->pressedBuyVozBtn(nullptr);
-    answerPopup(input_);
+    if (!finger_.tap(buyButton(row), "the battle shop row's buy button") || !answerPopup(input_))
+        return false;
     say("list rebuilt: " + std::to_string(popup->getList()->getRows().size()) + " rows; delegate calls " +
         std::to_string(battle->calls));
     HostInput::frames(0.2);
     say("close");
-    input_.tap(popup->getCloseButton()->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!finger_.tap(popup->getCloseButton(), "the battle shop's close button"))
+        return false;
     HostInput::frame();
     say("close button " + enabled(popup->getCloseButton()) + "; " + counters());
     popup->removeFromParent();

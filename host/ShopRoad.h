@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostTouch.h"
+
 class HostInput;
 
 // The item shop against the stand-in servers while they run (after the purchase road): the Voz
@@ -9,7 +11,7 @@ class HostInput;
 // receipt text enters the trace.
 class ShopRoad {
 public:
-    explicit ShopRoad(HostInput& input) : input_(input) {}
+    explicit ShopRoad(HostInput& input) : input_(input), finger_(input) {}
     // False (after logging why) when a step did not end as the game expects.
     bool play();
 
@@ -19,6 +21,9 @@ private:
     bool cardSlot();
     bool history();
     bool battlePopup();
+    // Its close button taps the web-view popup away.
+    bool closeWebView();
 
     HostInput& input_;
+    HostTouch finger_;
 };

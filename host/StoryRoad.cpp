@@ -1,13 +1,18 @@
 #include "StoryRoad.h"
 
+#include "BattlePlayer.h"
 #include "HostInput.h"
+#include "HostTouch.h"
+#include "QuestMapRoad.h"
+#include "ResultRoad.h"
 #include "StoryFiles.h"
-#include "data/kvStaticSAreaDB.h"
+#include "data/GameFiles.h"
+#include "data/SAreaInfoFile.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
-#include "framework/kvUpdateScene.h"
 #include "front/kvStoryStepper.h"
+#include "social/kvUserHelperMgr.h"
 #include "world/kvDramaSceneLayer.h"
 
 #include "eng/base/Log.h"
@@ -16,6 +21,7 @@
 #include "eng/node/MenuItem.h"
 #include "eng/node/Node.h"
 #include "eng/sched/Scheduler.h"
+#include "eng/storage/Settings.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -77,70 +83,82 @@ void sayStep(kvDramaSceneLayer* layer) {
 } // namespace
 
 bool StoryRoad::publish(const std::string& docRoot, const std::string& packageData) {
-    return StoryFiles::publish(docRoot, kStory, {"STORY_0011.ccbi"}, packageData);
+    return StoryFiles::publish(docRoot, kStory, {"STORY_0012.ccbi"}, packageData);
+}
+
+bool StoryRoad::battle() {
+    // The stage's battle, played to its result.
+    BattlePlayer::seedBoard(kStage, 11, 2);
+    BattlePlayer::Hands hands{[] { HostInput::frame(); },
+                              [this](const eng::Point& from, const eng::Point& to) {
+                                  const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
+                                  input_.drag(from, {half, to});
+                              },
+                              [this](const eng::Point& p) { input_.tap(p); }};
+    BattlePlayer player(hands, [](const std::string& line) { say("battle: " + line); });
+    const BattlePlayer::Summary s = player.play(600);
+    char line[160];
+    std::snprintf(line, sizeof line, "the battle of stage %d: %s, waves %d, turns %d", kStage,
+                  BattlePlayer::outcomeName(s.outcome), s.waves, s.turns);
+    say(line);
+    return s.outcome == BattlePlayer::Outcome::Cleared && s.sceneAfter == SCENE_RESULT &&
+           ResultRoad(input_).play();
 }
 
 bool StoryRoad::play() {
-    // The quest map's battle start of a new stage with a story before it.
-    kvUserStatus* user = kvUserStatus::Instance();
-    user->currentSArea = kStage;
-    user->storyScene = -1;
-    user->storyPhase = 1;
-    user->skipStory = 0;
-    user->isFirstPlay = 1;
-    user->isCleared = 0;
-    // The story's files come from the content server beside the game server, answered frame by frame.
-    eng::HttpClient::getInstance()->setTransport(StoryFiles::settledTransport());
+    HostTouch finger(input_);
+    // The quest map's battle start left the story update scene fetching the story's files from the
+    // content server, on the transport that answers frame by frame.
     struct NormalTransport {
         ~NormalTransport() { eng::HttpClient::getInstance()->setTransport(nullptr); }
     } normal;
-    kvCCBIScene* scene =
-        kvSceneChangeMgr::instance()->changeScene(SCENE_STORY_UPDATE, nullptr, true, 0.2f, true);
-    auto* update = dynamic_cast<kvUpdateScene*>(scene);
-    if (!update) {
-        say("the story update scene did not open");
-        return false;
-    }
-    update->storyUpdate = true;
-    SAREA_INFO stage;
-    kvStaticSAreaDB::Instance()->GetSAreaDataByIdx(stage, kStage);
-    update->setAreaInfomation(stage.area, kStage);
-    update->storyNumber = kStory;
-    update->setUpdateStart(true);
-    say("story update of story " + std::to_string(kStory) + " for stage " + std::to_string(kStage));
-
-    kvDramaSceneLayer* layer = nullptr;
-    for (int frame = 0; frame < 60 * 10 && !layer; ++frame) {
-        HostInput::frame();
-        if (kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_DRAMA)
-            layer = storyLayer();
-        if (kvPopUpMgr::instance()->isPopup())
-            break;
-    }
-    if (!layer) {
-        say("the story did not open (scene " +
-            std::to_string(kvSceneChangeMgr::instance()->getCurrentSceneType()) +
+    const auto sceneType = [] { return kvSceneChangeMgr::instance()->getCurrentSceneType(); };
+    say("story update of story " + std::to_string(kStory) + " for stage " + std::to_string(kStage) +
+        ", scene " + std::to_string(sceneType()));
+    // A story told before the stage plays first; one told after it follows the battle's result.
+    if (!HostTouch::waitFor(
+            "the story player or the battle",
+            [&] { return sceneType() == SCENE_DRAMA || sceneType() == SCENE_BATTLE; }, 10)) {
+        say("the story update went nowhere (scene " + std::to_string(sceneType()) +
             (kvPopUpMgr::instance()->isPopup() ? ", a popup" : "") + ")");
         return false;
     }
+    // A story told after its stage follows the battle's result.
+    const bool after = sceneType() == SCENE_BATTLE;
+    if (after) {
+        say("the battle comes first, the story after its result");
+        if (!battle())
+            return false;
+        if (!HostTouch::waitFor(
+                "the story after the result", [&] { return sceneType() == SCENE_DRAMA; }, 5))
+            return false;
+    }
+    kvDramaSceneLayer* layer = nullptr;
+    if (!HostTouch::waitFor(
+            "the story player", [&] { return (layer = storyLayer()) != nullptr; }, 2))
+        return false;
     eng::RefPtr<kvDramaSceneLayer> held(layer);
     say("story player: \"" + layer->getChapterNumber() + "\" \"" + layer->getChapterTitle() + "\"");
     if (!waitForStep(layer, 3))
         return false;
     sayStep(layer);
+    if (after)
+        return storyEnd(finger, layer) && home(finger);
 
-    input_.tap(kScreen);
+    if (!finger.tapAt(layer, "the story screen", kScreen))
+        return false;
     waitForStep(layer, 3);
     sayStep(layer);
-    layer->pressedPrevBtn(layer->getPrevButton());
+    if (!finger.tap(layer->getPrevButton(), "PREV"))
+        return false;
     say("PREV: step 2 backwards");
     waitForStep(layer, 3);
     sayStep(layer);
 
     // A held touch: the steps chain by themselves while the speed rises every half second.
-    const int id = input_.newId();
-    input_.down(id, kScreen);
-    HostInput::frame();
+    const int id = finger.hold(layer, "the story screen", kScreen);
+    if (!id)
+        return false;
     float last = timeScale();
     std::string scales = scale(last);
     for (int frame = 0; frame < 90; ++frame) {
@@ -172,20 +190,36 @@ bool StoryRoad::play() {
     }
     say("released: time scale " + scales);
 
-    layer->pressedSkipBtn(layer->getSkipButton());
+    if (!finger.tap(layer->getSkipButton(), "SKIP"))
+        return false;
     say("SKIP: time scale " + scale(timeScale()));
     waitForStep(layer, 10);
     sayStep(layer);
     say("time scale " + scale(timeScale()));
 
-    input_.tap(kScreen);
+    return storyEnd(finger, layer) && battle() && home(finger);
+}
+
+bool StoryRoad::storyEnd(HostTouch& finger, kvDramaSceneLayer* layer) {
+    const auto sceneType = [] { return kvSceneChangeMgr::instance()->getCurrentSceneType(); };
+    if (!finger.tapAt(layer, "the story screen", kScreen))
+        return false;
+    if (!HostTouch::waitFor(
+            "the story's end", [&] { return sceneType() != SCENE_DRAMA; }, 2))
+        return false;
+    HostInput::frames(0.4);
+    say("the end: scene " + std::to_string(sceneType()) + ", story timing " +
+        std::to_string(kvUserStatus::Instance()->storyPhase) + ", time scale " + scale(timeScale()));
+    return true;
+}
+
+bool StoryRoad::home(HostTouch& finger) {
+    // The next roads start from home.
+    if (!finger.tap("BTN_HOME_GCB") ||
+        !HostTouch::waitFor(
+            "the home screen",
+            [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_HOME; }, 3))
+        return false;
     HostInput::frames(0.5);
-    say("the end: scene " + std::to_string(kvSceneChangeMgr::instance()->getCurrentSceneType()) +
-        ", story timing " + std::to_string(user->storyPhase) + ", time scale " + scale(timeScale()));
-    const bool battle = kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_BATTLE;
-    // The next roads start from home, without the battle this story led to.
-    kvPopUpMgr::instance()->cleanupPopup();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, true);
-    HostInput::frames(0.5);
-    return battle;
+    return true;
 }

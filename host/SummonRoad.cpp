@@ -3,6 +3,7 @@
 
 #include "HostActivity.h"
 #include "HostInput.h"
+#include "HostTouch.h"
 #include "PngImage.h"
 
 #include "cards/kvBigCardFrame.h"
@@ -24,7 +25,6 @@
 
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
-#include "eng/layout/LayoutNames.h"
 #include "eng/node/BitmapLabel.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
@@ -46,22 +46,6 @@ void say(const std::string& text) {
 
 template <class T> T* screen() {
     return findInTree<T>(eng::Director::instance()->getRunningScene());
-}
-
-eng::Node* named(eng::Node* node, const std::string& member) {
-    if (!node)
-        return nullptr;
-    const std::string* name = eng::LayoutNames::get(node);
-    if (name && *name == member)
-        return node;
-    for (eng::Node* child : node->getChildren())
-        if (eng::Node* found = named(child, member))
-            return found;
-    return nullptr;
-}
-
-eng::MenuItem* button(const char* member) {
-    return dynamic_cast<eng::MenuItem*>(named(eng::Director::instance()->getRunningScene(), member));
 }
 
 std::string badge(eng::Node* group, eng::BitmapLabel* count) {
@@ -145,7 +129,8 @@ void SummonRoad::confirm(const char* member) {
     kvSummonResultBase* layer = screen<kvSummonResultBase>();
     if (!layer)
         return;
-    layer->pressedConfirmBtn(button(member));
+    if (!HostTouch(input_).tap(member))
+        return;
     HostInput::frames(0.2);
     say("refresh: " + kvNetworkSender::Instance()->getPath() + " last, " + sceneLine());
     HostInput::frames(0.3);
@@ -155,7 +140,10 @@ bool SummonRoad::premium() {
     kvSummonMainLayer* main = screen<kvSummonMainLayer>();
     if (!main)
         return false;
-    main->pressedVozSummonBtn(nullptr);
+    HostTouch finger(input_);
+    if (!finger.tap(HostTouch::findWired(main, eng_menu_selector(kvSummonMainLayer::pressedVozSummonBtn)),
+                    "the premium summon button"))
+        return false;
     HostInput::frames(0.5);
     kvPremiumSummonLayer* layer = screen<kvPremiumSummonLayer>();
     if (!layer) {
@@ -168,7 +156,8 @@ bool SummonRoad::premium() {
         "\", banner " + bannerShown(layer));
     HostInput::frames(5.3);
     say("5.5 s on: banner " + bannerShown(layer));
-    layer->pressedSummonBtn(button("BTN_PSUMMON_SSP"));
+    if (!finger.tap("BTN_PSUMMON_SSP"))
+        return false;
     say("summon pressed: banners " + std::string(layer->getBannerA() ? "shown" : "gone"));
     HostInput::frames(0.25);
     say("request " + kvNetworkSender::Instance()->getPath() + " " + kvNetworkSender::Instance()->getBody() +
@@ -193,7 +182,9 @@ bool SummonRoad::premium() {
         return false;
     say("premium summon again: cards " + layer->getCardCountLabel()->getString() + "/" +
         layer->getCardSlotLabel()->getString() + ", held " + layer->getVozLabel()->getString());
-    layer->pressedBackBtn(nullptr);
+    if (!finger.tap(HostTouch::findWired(layer, eng_menu_selector(kvPremiumSummonLayer::pressedBackBtn)),
+                    "the premium summon's back button"))
+        return false;
     HostInput::frames(0.5);
     return true;
 }
@@ -202,7 +193,10 @@ bool SummonRoad::friendPoints() {
     kvSummonMainLayer* main = screen<kvSummonMainLayer>();
     if (!main)
         return false;
-    main->pressedFpSummonBtn(nullptr);
+    HostTouch finger(input_);
+    if (!finger.tap(HostTouch::findWired(main, eng_menu_selector(kvSummonMainLayer::pressedFpSummonBtn)),
+                    "the friend-point summon button"))
+        return false;
     HostInput::frames(0.5);
     kvFPSummonLayer* layer = screen<kvFPSummonLayer>();
     if (!layer) {
@@ -213,7 +207,8 @@ bool SummonRoad::friendPoints() {
         layer->getCardSlotLabel()->getString() + ", price " + layer->getPriceLabel()->getString() +
         ", held " + layer->getPointsLabel()->getString() + ", \"" + layer->getStateLabel()->getString() +
         "\"");
-    layer->pressedSummonBtn(button("BTN_FSUMMON_SSFP"));
+    if (!finger.tap("BTN_FSUMMON_SSFP"))
+        return false;
     HostInput::frames(0.15);
     say("request " + kvNetworkSender::Instance()->getPath() + "; points now " +
         std::to_string(user().friendPoint) + ", rune " + rune(layer->getRune()) + ", timeline " +
@@ -263,8 +258,7 @@ void SummonRoad::pointInfo() {
     say("popup 13: collected " + popup->getCollectedLabel()->getString() + ", held " +
         popup->getHeldLabel()->getString() + "; \"" + line(popup->getSummonLine()) + "\" / \"" +
         line(popup->getMissingLine()) + "\"");
-    if (eng::MenuItem* ok = popup->getYesButton())
-        input_.tap(ok->convertToWorldSpaceAR(eng::Point(0, 0)));
+    HostTouch(input_).tap(popup->getYesButton(), "popup 13's OK");
     HostInput::frames(0.3);
     say(std::string("popup open: ") + (s_IsPopup() ? "yes" : "no"));
 }
@@ -274,7 +268,12 @@ bool SummonRoad::play() {
     host::HostActivity& activity = host::HostActivity::instance();
     const int videoFrames = activity.videoEndsAfterFrames;
     activity.videoEndsAfterFrames = 60;
-    kvSceneChangeMgr::instance()->changeScene(SCENE_SUMMON_MAIN, nullptr, true, 0.2f, true);
+    HostTouch finger(input_);
+    say("tap the menu bar's summon button");
+    if (!finger.tap("BTN_SUMMON_GCB") ||
+        !HostTouch::waitFor(
+            "the summon menu", [] { return screen<kvSummonMainLayer>() != nullptr; }, 2))
+        return false;
     HostInput::frames(0.5);
     const bool walked = menu() && premium() && menu() && friendPoints();
     activity.videoEndsAfterFrames = videoFrames;
@@ -283,7 +282,11 @@ bool SummonRoad::play() {
         return false;
     }
     pointInfo();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    if (!finger.tap("BTN_HOME_GCB") ||
+        !HostTouch::waitFor(
+            "the home screen",
+            [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_HOME; }, 2))
+        return false;
     HostInput::frames(0.5);
     say("shown: home");
     return true;

@@ -4,12 +4,14 @@
 #include "HostActivity.h"
 #include "HostInput.h"
 #include "HostTessel.h"
+#include "HostTouch.h"
 
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvETCLayer.h"
+#include "front/kvHomeLayer.h"
 #include "front/kvInquiryPopupLayer.h"
 #include "front/kvNonageCheckLayer.h"
 #include "front/kvNonageInputLayer.h"
@@ -21,6 +23,7 @@
 #include "front/kvTransferOutputLayer.h"
 #include "front/kvTransferSetupLayer.h"
 #include "shop/kvIapMgr.h"
+#include "world/kvWebviewPopupLayer.h"
 
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
@@ -51,21 +54,6 @@ template <class T> T* popup() {
     return dynamic_cast<T*>(kvPopUpMgr::instance()->getCurrentPopup());
 }
 
-// The popup's menu items in layout order.
-eng::MenuItem* item(eng::Node* node, int index) {
-    int seen = 0;
-    std::function<eng::MenuItem*(eng::Node*)> walk = [&](eng::Node* n) -> eng::MenuItem* {
-        if (auto* i = dynamic_cast<eng::MenuItem*>(n))
-            if (seen++ == index)
-                return i;
-        for (eng::Node* child : n->getChildren())
-            if (eng::MenuItem* found = walk(child))
-                return found;
-        return nullptr;
-    };
-    return node ? walk(node) : nullptr;
-}
-
 std::string contents() {
     kvCommonPopupLayer* p = kvPopUpMgr::instance()->getCurrentPopup();
     return p && p->getContentsLabel() ? p->getContentsLabel()->getString() : "";
@@ -74,6 +62,20 @@ std::string contents() {
 void typeEach(const std::string& text) {
     for (char c : text)
         eng::Keyboard::instance().type(std::string(1, c));
+}
+
+// A tap on the button of the node wired to the selector (the running scene when the node is null).
+template <class Screen>
+bool press(HostInput& input, eng::Node* on, void (Screen::*selector)(eng::Ref*), const std::string& what) {
+    return HostTouch(input).tap(HostTouch::findWired(on, static_cast<eng::SEL_MenuHandler>(selector)), what);
+}
+
+// The open popup closed as the player closes it: a web view by its close button, another by its OK.
+bool closePopup(HostInput& input) {
+    kvCommonPopupLayer* open = kvPopUpMgr::instance()->getCurrentPopup();
+    if (auto* web = dynamic_cast<kvWebviewPopupLayer*>(open))
+        return press(input, web, &kvWebviewPopupLayer::pressedCloseBtn, "the web view's close button");
+    return open && HostTouch(input).tap(open->getYesButton(), "the popup's OK");
 }
 
 std::string yesNo(bool value) {
@@ -115,13 +117,17 @@ bool TransferRoad::playTransfer() {
 bool TransferRoad::extrasAndOptions() {
     kvSceneChangeMgr* scenes = kvSceneChangeMgr::instance();
     say("from home to the extras screen");
-    scenes->changeScene(SCENE_ETC, nullptr, true, 0.2f, false);
+    if (!press(input_, nullptr, &kvHomeLayer::pressedETCBtn, "the home screen's extras button") ||
+        !HostTouch::waitFor(
+            "the extras screen", [scenes] { return scenes->getCurrentSceneType() == SCENE_ETC; }, 2))
+        return false;
     HostInput::frames(0.5);
     kvETCLayer* etc = onScreen<kvETCLayer>();
     if (!etc)
         return false;
     say("extras screen shown; press the options button");
-    etc->pressedOptionBtn();
+    if (!press(input_, etc, &kvETCLayer::pressedOptionBtn, "the options button"))
+        return false;
     HostInput::frames(0.5);
     kvOptionLayer* option = onScreen<kvOptionLayer>();
     if (!option)
@@ -130,35 +136,44 @@ bool TransferRoad::extrasAndOptions() {
     say("option screen: game id " + settings->getStringForKey("UniqueID", "0") + ", version " +
         settings->getStringForKey("version", "2.6.0"));
     say("music off");
-    option->pressedBgSoundOff();
+    if (!press(input_, option, &kvOptionLayer::pressedBgSoundOff, "music off"))
+        return false;
     HostInput::frames(0.2);
     say("music on");
-    option->pressedBgSoundOn();
+    if (!press(input_, option, &kvOptionLayer::pressedBgSoundOn, "music on"))
+        return false;
     HostInput::frames(0.2);
     say("effects off");
-    option->pressedEfSoundOff();
+    if (!press(input_, option, &kvOptionLayer::pressedEfSoundOff, "effects off"))
+        return false;
     HostInput::frames(0.2);
     say("effects on");
-    option->pressedEfSoundOn();
+    if (!press(input_, option, &kvOptionLayer::pressedEfSoundOn, "effects on"))
+        return false;
     HostInput::frames(0.2);
     kvUserStatus* user = kvUserStatus::Instance();
     say("the FAQ page");
-    option->pressedFAQ();
+    if (!press(input_, option, &kvOptionLayer::pressedFAQ, "the FAQ button"))
+        return false;
     HostInput::frames(0.3);
     say("web view of kind " + std::to_string(user->getWebViewToLink()) + ": " + user->webPageAddress);
-    s_ClosePopup();
+    if (!closePopup(input_))
+        return false;
     HostInput::frames(0.2);
     say("the coupon page");
-    option->pressedCoupon();
+    if (!press(input_, option, &kvOptionLayer::pressedCoupon, "the coupon button"))
+        return false;
     HostInput::frames(0.3);
     std::string names;
     for (const auto& [name, value] : user->webHeaders)
         names += (names.empty() ? "" : ", ") + name;
     say("web view of kind " + std::to_string(user->getWebViewToLink()) + " with the headers " + names);
-    s_ClosePopup();
+    if (!closePopup(input_))
+        return false;
     HostInput::frames(0.2);
     say("share the game id");
-    option->pressedSend();
+    if (!press(input_, option, &kvOptionLayer::pressedSend, "the share button"))
+        return false;
     HostInput::frames(0.1);
     const auto& shares = host::HostActivity::instance().shares;
     if (shares.empty())
@@ -172,13 +187,15 @@ bool TransferRoad::exportAccount() {
     if (!option)
         return false;
     say("press the transfer button");
-    option->pressedTransferInfo();
+    if (!press(input_, option, &kvOptionLayer::pressedTransferInfo, "the transfer button"))
+        return false;
     HostInput::frames(0.3);
     auto* info = popup<kvTransferInfoLayer>();
     if (!info)
         return false;
     say("popup 25: the transfer explained; press transfer");
-    info->pressedTransferBtn(item(info, 0));
+    if (!press(input_, info, &kvTransferInfoLayer::pressedTransferBtn, "popup 25's transfer button"))
+        return false;
     HostInput::frames(0.3);
     auto* setup = popup<kvTransferSetupLayer>();
     if (!setup)
@@ -191,33 +208,39 @@ bool TransferRoad::exportAccount() {
     const std::string password = kPassword;
     typeEach(password.substr(0, 7));
     say("seven characters typed; press OK");
-    setup->pressedOkBtn(item(setup, 0));
+    if (!press(input_, setup, &kvTransferSetupLayer::pressedOkBtn, "popup 26's OK"))
+        return false;
     HostInput::frames(0.2);
     say("notice shown: " + yesNo(setup->getNoticeLabel() && setup->getNoticeLabel()->isVisible()) +
         ", password sent: " + yesNo(tessel.lastMigrationPassword() == password.substr(0, 7)));
     typeEach(password.substr(7));
     say("the rest typed (" + std::to_string(password.size()) + " characters); notice shown: " +
         yesNo(setup->getNoticeLabel() && setup->getNoticeLabel()->isVisible()) + "; press OK");
-    setup->pressedOkBtn(item(setup, 0));
+    if (!press(input_, setup, &kvTransferSetupLayer::pressedOkBtn, "popup 26's OK"))
+        return false;
     HostInput::frames(0.5);
     auto* advice = popup<kvTransferAdviceLayer>();
     if (!advice || tessel.lastMigrationPassword() != password)
         return false;
     say("password registered; popup 27 shows the transfer id: " +
         yesNo(advice->getIdLabel() && advice->getIdLabel()->getString() == shownCode && !shownCode.empty()));
-    advice->pressedOkBtn(nullptr);
+    if (!press(input_, advice, &kvTransferAdviceLayer::pressedOkBtn, "popup 27's OK"))
+        return false;
     HostInput::frames(0.2);
     say("back to the extras screen");
-    option->pressedBackBtn();
+    if (!press(input_, option, &kvOptionLayer::pressedBackBtn, "the option screen's back button"))
+        return false;
     HostInput::frames(0.5);
     kvETCLayer* etc = onScreen<kvETCLayer>();
     if (!etc)
         return false;
     say("press the help button");
-    etc->pressedHelpBtn();
+    if (!press(input_, etc, &kvETCLayer::pressedHelpBtn, "the help button"))
+        return false;
     HostInput::frames(0.3);
     say("popup: " + contents());
-    s_ClosePopup();
+    if (!closePopup(input_))
+        return false;
     HostInput::frames(0.2);
     return true;
 }
@@ -236,7 +259,8 @@ bool TransferRoad::ageCheck() {
     if (!check)
         return false;
     say("popup 30: the age question; press the minor button");
-    check->pressedNonAgeBtn(item(check, 0));
+    if (!press(input_, check, &kvNonageCheckLayer::pressedNonAgeBtn, "popup 30's minor button"))
+        return false;
     HostInput::frames(0.3);
     auto* input = popup<kvNonageInputLayer>();
     if (!input)
@@ -250,7 +274,8 @@ bool TransferRoad::ageCheck() {
     }
     say("an impossible date typed; press OK");
     const int before = tessel.answersDelivered();
-    input->pressedOkBtn(nullptr);
+    if (!press(input_, input, &kvNonageInputLayer::pressedOkBtn, "popup 31's OK"))
+        return false;
     HostInput::frames(0.2);
     say("refused: day box cleared: " + yesNo(input->getBox(2)->getText().empty()) +
         ", registration sent: " + yesNo(tessel.answersDelivered() != before));
@@ -258,7 +283,8 @@ bool TransferRoad::ageCheck() {
     eng::Keyboard::instance().type("28");
     eng::Keyboard::instance().pressReturn();
     say("a real day typed; press OK");
-    input->pressedOkBtn(nullptr);
+    if (!press(input_, input, &kvNonageInputLayer::pressedOkBtn, "popup 31's OK"))
+        return false;
     HostInput::frames(0.3);
     const auto& requests = tessel.requests();
     say("age registered as a minor: " +
@@ -282,13 +308,15 @@ bool TransferRoad::importOnTitle() {
     if (!title)
         return false;
     say("title shown; press the inquiry button");
-    title->touchInQuiry();
+    if (!press(input_, title, &kvTitleLayer::touchInQuiry, "the title's inquiry button"))
+        return false;
     HostInput::frames(0.3);
     auto* inquiry = popup<kvInquiryPopupLayer>();
     if (!inquiry)
         return false;
     say("popup 22; press transfer");
-    inquiry->pressedTransferBtn(nullptr);
+    if (!press(input_, inquiry, &kvInquiryPopupLayer::pressedTransferBtn, "popup 22's transfer button"))
+        return false;
     HostInput::frames(0.3);
     auto* input = popup<kvTransferInputLayer>();
     if (!input)
@@ -300,20 +328,23 @@ bool TransferRoad::importOnTitle() {
         yesNo(eng::Keyboard::instance().getOpenBox() == input->getPasswordBox()));
     eng::Keyboard::instance().type(kPassword);
     say("the password typed (masked); press transfer");
-    input->pressedOkBtn(item(input, 0));
+    if (!press(input_, input, &kvTransferInputLayer::pressedOkBtn, "popup 28's transfer button"))
+        return false;
     HostInput::frames(1.0);
     auto* output = popup<kvTransferOutputLayer>();
     if (!output)
         return false;
     say("verified; popup 29: Voz " + (output->getVozLabel() ? output->getVozLabel()->getString() : ""));
-    output->pressedOkBtn(item(output, 0));
+    if (!press(input_, output, &kvTransferOutputLayer::pressedOkBtn, "popup 29's OK"))
+        return false;
     HostInput::frames(1.0);
     say("transferred; the filter signed in: " + yesNo(host::HostTessel::instance().filterAuthorized()) +
         "; popup: " + contents());
     kvCommonPopupLayer* success = kvPopUpMgr::instance()->getCurrentPopup();
     if (!success)
         return false;
-    success->pressedConfirmBtn(success->getYesButton());
+    if (!HostTouch(input_).tap(success->getYesButton(), "the popup's OK"))
+        return false;
     HostInput::frames(0.3);
     say("tap the start button");
     if (eng::MenuItem* start = title->getStartButton())

@@ -18,6 +18,7 @@
 #include "ReviewRoad.h"
 #include "ServerRoad.h"
 #include "ShopRoad.h"
+#include "StartupGateRoad.h"
 #include "StartupRoad.h"
 #include "StoryRoad.h"
 #include "SummonRoad.h"
@@ -228,7 +229,7 @@ const Road kRoads[] = {
      [](Play& p) { return SummonRoad(p.input).play(); }},
     {"questmap", Where::Online, true, {},
      "the quest map: an area, a stage, a helper, a deck, the stamina paid and the battle start",
-     [](Play&) { return QuestMapRoad().play(); }},
+     [](Play& p) { return QuestMapRoad(p.input).play(); }},
     {"story", Where::Online, true, {"questmap"},
      "the story before the quest map's stage, fetched from the content server",
      [](Play& p) { return StoryRoad(p.input).play(); }},
@@ -251,6 +252,18 @@ const Road kRoads[] = {
     {"lostbattle", Where::Late, true, {},
      "a battle the party loses: the continue refused, the game over and its links",
      [](Play& p) { return LostBattleRoad(p.input, p.fixtures).play(); }},
+    {"maintenance", Where::Late, false, {},
+     "a start whose configuration says the servers are down: popup 24 and the social page",
+     [](Play& p) {
+         return StartupGateRoad(p.input, StartupGateRoad::Gate::Maintenance, p.device,
+                                kvDeploymentConfig::getFilePath()).play();
+     }},
+    {"clientupdate", Where::Late, false, {},
+     "a start whose configuration names a newer client: popup 37 and the store page",
+     [](Play& p) {
+         return StartupGateRoad(p.input, StartupGateRoad::Gate::ClientUpdate, p.device,
+                                kvDeploymentConfig::getFilePath()).play();
+     }},
     {"lifecycle", Where::Late, false, {},
      "background, foreground and a low-memory warning",
      lifecycle},
@@ -407,8 +420,15 @@ int main(int argc, char** argv) {
     if (play.wants(
             [](const Road& r) { return r.login || r.where == Where::Stage || r.where == Where::Online; })) {
         // The login road against the stand-in game server; the play fails when the server does.
-        ServerRoad road(play.device, kvDeploymentConfig::getFilePath(), fixtures,
-                        [&play] { return playAll(play, Where::Online); });
+        ServerRoad road(play.device, kvDeploymentConfig::getFilePath(), fixtures, [&play] {
+            // The whole play reaches home at the new device's end; a road picked alone starts there.
+            if (!play.wants([](const Road& r) { return std::string(r.name) == "newdevice"; })) {
+                eng::Log::emit("host", "set-up: the home screen");
+                kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+                frames(0.5);
+            }
+            return playAll(play, Where::Online);
+        });
         if (play.wants([](const Road& r) { return r.where == Where::Stage; })) {
             road.setStage(play.stage);
             road.setBeforeStage([] { ResultRoad::chooseHelper(); });

@@ -89,9 +89,9 @@ TEST_F(RouterFixture, StageStartContinueAndEndMoveTheAccount) {
     const Json::ArrayIndex n = 3;
     ASSERT_EQ(stage.size(), 5 * n + 8);
     EXPECT_EQ(stage[0].asString(), "3");
-    EXPECT_EQ(stage[1].asString(), "2");     // monsters of wave 0
-    EXPECT_EQ(stage[n + 2].asString(), "0"); // wave 1 takes wave 0's layout
-    EXPECT_EQ(stage[3 * n + 1 + 2][0][5].asString(), "70000");
+    EXPECT_EQ(stage[1].asString(), "2");                     // monsters of wave 0
+    EXPECT_EQ(stage[n + 2].asString(), "0");                 // wave 1 takes wave 0's layout
+    EXPECT_EQ(stage[3 * n + 1 + 2][0][5].asString(), "900"); // the boss's HP
     EXPECT_EQ(stage[4 * n + 1 + 1][2].asString(), "5");
     EXPECT_EQ(stage[5 * n + 1].size(), n);
     EXPECT_EQ(stage[5 * n + 2].asString(), "1102");

@@ -47,6 +47,7 @@ TEST(CardMenuTrace, WalksTheCardMenuTheSameOnEveryRun) {
         "cardmenu: result: The cards were sold.",
         "cardmenu: shown: card menu",
         "cardmenu: card book: /card/cardindexlist.php, scene 25",
+        "cardmenu: shown: card menu", // the book's back button, then the menu bar's home button
         "cardmenu: shown: home",
     };
     ASSERT_EQ(lines.size(), std::size(expected)) << out;

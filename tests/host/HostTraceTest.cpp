@@ -143,9 +143,9 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: tap Next: list page 2: Previous, Row 10, Row 11,",
              "widgets: tap on the first row: pressed 0",
              "widgets: list on the new screen opens at offset -250",
-             "[ 227.417] widgets: progress overlay shown, waiting for the choice",
-             "[ 227.517] sound: 227.517 p209 playEffect sounds/SE_OK.wav", // after the new device's road
-             "[ 227.517] widgets: sort callback: id 4, popup closed",
+             "[ 228.567] widgets: progress overlay shown, waiting for the choice",
+             "[ 228.667] sound: 228.667 p209 playEffect sounds/SE_OK.wav", // after the new device's road
+             "[ 228.667] widgets: sort callback: id 4, popup closed",
              "widgets: after the choice: popup closed, progress overlay hidden",
              "widgets: damage number shows 1234",
              "widgets: damage number aligned centre: left edge at x -78, last digit at x 13",
@@ -255,6 +255,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "friends: next page",
         "friends:   row: Rank 30 | Juniper",
         "friends: drop-down entry 1 disabled",
+        "friends: drop-down entry 2 reads \"Attribute\"; tap it",
         "order \"By attribute\"",
         "friends:   row: Rank 15 | Elm",
         "popup: open 3 POPUP_CARD_DETAIL.ccbi",
@@ -275,6 +276,7 @@ TEST(HostTrace, FriendsRoadWalksTheSocialScreens) {
         "friends: quest layer touches: on",
         "friends:   helper: Alder | Friend +10 | Helper ready in 9h",
         "| Player +5 | Last play:",
+        "friends: drop-down entry 3 reads \"Attack\"; tap it",
         "friends: by attack; same strangers: yes",
         "friends: timeline FINAL_OPEN",
         "friends: short login: ok; chosen helper 3002 \"Helper B\"", // the draws after the new device

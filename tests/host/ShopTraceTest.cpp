@@ -25,7 +25,9 @@ TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
         "rows 4 (before 4); Voz 225, stamina 20/25, card slots 50",
         "sent /account/restore_stamina.php \"AccountID=1001&CharacterID=2001\"",
         "Voz 220, stamina 25/25, card slots 50; refill button disabled",
-        "popup \"Stamina full\": \"Your stamina is already full.\"",
+        // At full stamina the refill button stays off: the player sees the refill's popup only.
+        "popup \"Stamina refilled\": \"Your stamina is full again.\"",
+        "refill button disabled",
         "sent /money/increase_card_slot.php \"AccountID=1001\"",
         "\"Card slots 21/55\"; Voz 215, stamina 25/25, card slots 55",
         "\"Card slots 21/200\"; extend button disabled",

@@ -32,4 +32,37 @@ TEST(StartupTrace, LogoChainRoutesANewDeviceToTheTutorialStory) {
     EXPECT_EQ(out.find("127.0.0.1"), std::string::npos);
 }
 
+// Two starts whose configuration answer stops the chain before the version file: the maintenance
+// popup with its social page, and the client update popup with the store page.
+TEST(StartupTrace, AConfigurationThatCallsForAGateStopsTheStartOnItsPopup) {
+    int status = 0;
+    const std::string out = hostPlay(1, status);
+    ASSERT_EQ(status, 0) << out;
+    const char* lines[] = {
+        "gate: a start while the servers are down for maintenance",
+        "startup: maintenance",
+        "popup: open 24 POPUP_MAINTENANCE_OK.ccbi",
+        "gate: popup 24: \"Maintenance\": \"The servers are down for maintenance until 15:00.\"; scene 0",
+        "popup: open 20 POPUP_WEB_VIEW.ccbi",
+        "gate: web view of kind 10: https://social.example.invalid/orvanthe_game",
+        "popup: open 24 POPUP_MAINTENANCE_OK.ccbi",
+        "gate: popup 24 again: \"The servers are down for maintenance until 15:00.\"",
+        "gate: a start with version 2.7.0 out and this client at 2.6.0",
+        "startup: client update due",
+        "popup: open 37 POPUP_CLIENT_UPDATE.ccbi",
+        "gate: popup 37 shown; latest version 2.7.0, scene 0",
+        "gate: opened market://details?id=jp.zelt.orvanthe; popup 37 still shown: yes",
+        "host: done",
+    };
+    expectInOrder(out, lines);
+    // Neither start reads the version file or leaves the logo.
+    const size_t from = out.find("gate: a start while");
+    ASSERT_NE(from, std::string::npos);
+    const std::string gates = out.substr(from, out.find("host: done") - from);
+    EXPECT_EQ(gates.find("version file"), std::string::npos) << gates;
+    for (size_t at = gates.find("scene: show "); at != std::string::npos;
+         at = gates.find("scene: show ", at + 1))
+        EXPECT_EQ(gates.compare(at, 29, "scene: show kvSceneLogoScene\n"), 0) << gates.substr(at, 60);
+}
+
 } // namespace

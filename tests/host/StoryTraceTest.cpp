@@ -6,27 +6,27 @@
 #include <string>
 #include <vector>
 
-TEST(StoryTrace, TheStoryBeforeAStageIsFetchedSteppedAndLeadsToTheBattle) {
+TEST(StoryTrace, TheQuestMapsStageGoesThroughItsBattleAndResultToItsStory) {
     int status = 0;
     const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
+    // Stage 1102 tells its story after the battle: the start goes through the story update scene to
+    // the battle, its result and then the story, whose end leads back to the quest map.
     const char* const lines[] = {
-        "story update of story 11 for stage 1101",
-        "story player: \"Chapter 2\" \"The Outer Gate\"",
-        "step 1 shown; PREV off, SKIP on, a next step waits",
-        "step 2 shown; PREV on, SKIP on, a next step waits",
-        "PREV: step 2 backwards",
-        "step 1 shown; PREV off, SKIP on, a next step waits",
-        "held for 1.5 s: time scale 1 1.6 2.02",
-        "released: time scale",
-        "SKIP: time scale 3",
-        "step 6 shown; PREV on, SKIP off, the end button shown",
-        "time scale 1",
-        "the end: scene 6, story timing 1, time scale 1",
+        "quest: story update with story 12",
+        "story: story update of story 12 for stage 1102, scene 44",
+        "story: the battle comes first, the story after its result",
+        "story: the battle of stage 1102: cleared, waves 3, turns 10",
+        "scene: show kvResultScene",
+        "result: next scene: the story after the stage",
+        "scene: show kvDramaScene",
+        "story: story player: \"Chapter 2\" \"Above the Gate\"",
+        "story: step 1 shown; PREV off, SKIP off, the end button shown",
+        "story: the end: scene 8, story timing 1, time scale 1",
+        "scene: show kvHomeScene",
     };
     expectInOrder(first, lines);
-    // The music of the story's third step.
-    EXPECT_NE(first.find("playBackgroundMusic sounds/BGM_STORY_GATE.mp3"), std::string::npos);
+    EXPECT_EQ(first.find("Network error"), std::string::npos);
     const std::string second = hostPlay(2, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(channelLines(second, "story"), channelLines(first, "story"));

@@ -13,8 +13,10 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
     ASSERT_EQ(status, 0) << out;
     const std::vector<std::string> lines = channelLines(out, "summon", LinePart::Whole);
     const char* expected[] = {
-        "summon: summon menu: premium badge 53, friend-point badge 1, event \"Spring summon week: rare cards "
-        "come more often\" with its mark shown",
+        "summon: tap the menu bar's summon button",
+        // The menu bar's button reads the summon events again: the server's answer is the one shown.
+        "summon: summon menu: premium badge 53, friend-point badge 1, event \"Winter summon\" with its mark "
+        "shown",
         "summon: premium summon: cards 19/55, price 5 Voz, held 265 Voz, \"Now: 53 possible\", "
         "banner "
         "PG_Banner_01.png",

@@ -162,7 +162,7 @@ def stage_row():
     children = cell_base(ROW, "LIST_SAREA_BG") + [
         {"class": "kvListBtnMenu", "member": "MENU_REWARDINFO_LSA", "children": [
             {"class": "MenuItemImage", "selector": "REWARDINFO_LSA", "normal": "LIST_SAREA_INFO.png",
-             "selected": "LIST_SAREA_INFO_ON.png", "position": [540, 60]}]},
+             "selected": "LIST_SAREA_INFO_ON.png", "position": [480, 60]}]},
         {"class": "Sprite", "member": "GRA_SAREA_ATTRIBUTE_LSA", "image": "MAP_BOSS_NONE.png",
          "position": [60, 60]},
         {"class": "Sprite", "member": "GRA_SAREA_NEW_LSA", "image": "LIST_SAREA_NEW.png", "position": [30, 100],

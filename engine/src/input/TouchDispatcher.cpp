@@ -198,6 +198,15 @@ bool TouchDispatcher::isRegistered(const StandardTouchDelegate* delegate) const 
     return findHandler(delegate, false) != nullptr || pendingAdd(delegate, false);
 }
 
+std::vector<Ref*> TouchDispatcher::holdersOf(int touchId) const {
+    std::vector<Ref*> out;
+    for (const Handler* h : targeted_)
+        if (!h->removed && std::any_of(h->claimed.begin(), h->claimed.end(),
+                                       [touchId](const Touch* t) { return t->getID() == touchId; }))
+            out.push_back(h->object);
+    return out;
+}
+
 void TouchDispatcher::dispatch(TouchSet* touches, Phase phase) {
     if (!dispatchEvents_ || !touches || touches->count() == 0)
         return;

@@ -33,6 +33,9 @@ public:
     void setPriority(int priority, StandardTouchDelegate* delegate);
     bool isRegistered(const TargetedTouchDelegate* delegate) const;
     bool isRegistered(const StandardTouchDelegate* delegate) const;
+    // The objects of the one-by-one handlers that hold the touch of this id (claimed when it began and
+    // not yet ended), in the order they are asked; what a caller checks to learn who took a touch.
+    std::vector<Ref*> holdersOf(int touchId) const;
 
     // Off: incoming events are dropped (an event being dispatched completes).
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
