@@ -926,6 +926,16 @@ TEST(IapCatalogue, TableOrderFollowsTheBoughtListsAndTheVipPeriod) {
     iap->AddPurchasedItem("R1", 3);
     EXPECT_EQ(iap->getPurchasedCodes(), "R10,F,R1,");
     EXPECT_EQ(rows(), (std::vector<int>{1, 4}));
+    // Normal and VIP packs stay on offer once bought (the VIP period alone hides the VIP packs).
+    iap->AddPurchasedItem("N", 1);
+    iap->AddPurchasedItem("V", 4);
+    EXPECT_EQ(iap->getPurchasedCodes(), "R10,F,R1,N,V,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 4}));
+    // A one-time pack that the login's bought list names is not offered; cleared, it is again.
+    iap->setPurchasedCodes("R1,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 4}));
+    iap->setPurchasedCodes("");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 3, 4}));
 
     // A first-purchase code bought while the first-purchase list is empty: the count follows the lookup.
     iap->setFirstPurchaseCodes("");
