@@ -301,6 +301,7 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
         const size_t paymentsBefore = activity.partytrackPayments.size();
         const size_t eventsBefore = host::HostAnalyticsSdk::instance().events().size();
         const size_t recordBefore = serverRecord().size();
+        const size_t popupsBefore = log->texts("popup").size();
         tessel.scriptReport(road.report);
         buy(2);
         EXPECT_TRUE(isProgressShown());
@@ -317,6 +318,16 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
         EXPECT_FALSE(isProgressShown());
         EXPECT_FALSE(kvIapMgr::Instance()->isWaitingForReceipt());
         EXPECT_EQ(kvIapMgr::Instance()->getCurrentOrder().purchaseIdentifier(), "");
+        // The outcome of the road's own receipt went to the road's target alone (a second report of
+        // it is the manager's).
+        if (road.report.kind != R::Failure) {
+            EXPECT_EQ(kvIapMgr::Instance()->getPendingItem(), 0);
+        }
+        EXPECT_EQ(popupShown("Purchase complete", popupsBefore), road.report.kind == R::Twice);
+        EXPECT_FALSE(popupShown("Purchase not completed", popupsBefore));
+        if (road.stopServerFirst) {
+            EXPECT_EQ(kvIapMgr::Instance()->getLastReceiptAnswer(), 0);
+        }
         if (server->running()) {
             EXPECT_EQ(serverVoz(), serverBefore + road.credited);
             EXPECT_EQ(credits() - creditsBefore, road.serverCredits);
@@ -420,6 +431,8 @@ TEST_F(PurchaseTest, RefusedReceiptsAreSetAsideAndThePurchaseBehindThemIsCredite
     harness.advance(0.2);
     EXPECT_EQ(lastLine("title ").find("title \"Purchase not completed\""), 0u);
     EXPECT_EQ(refusedKept(), 4);
+    kvIapMgr::DeleteInstance();
+    EXPECT_TRUE(kvIapMgr::Instance()->receipts().empty()); // gone from the queue file too
 }
 
 // No answer from the purchase server is no verdict: the receipts keep their places and go, under the
@@ -441,6 +454,24 @@ TEST_F(PurchaseTest, UnansweredReceiptsKeepTheirPlacesAndALoginAfterARestartSend
     EXPECT_EQ(voz(), before);
     EXPECT_TRUE(serverRecord().empty());
     EXPECT_EQ(refusedKept(), 0);
+    harness.advance(0.2);
+    // Retried quietly at a login: nothing shown, the order kept.
+    size_t popupsBefore = log->texts("popup").size();
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    harness.advance(0.2);
+    EXPECT_FALSE(popupShown("Purchase not completed", popupsBefore));
+    ASSERT_EQ(iap->receipts().size(), 2u);
+    EXPECT_EQ(iap->receipts()[0].code, "voz_10");
+    // Nor do they end a purchase whose own receipt is not among them.
+    tessel.scriptReport({host::HostTessel::PurchaseReport::Nothing, 0});
+    buy(5);
+    ASSERT_TRUE(harness.runUntil([iap] { return iap->isWaitingForReceipt(); }, 2));
+    popupsBefore = log->texts("popup").size();
+    iap->ProcessReceipt();
+    harness.advance(0.3);
+    EXPECT_TRUE(iap->isWaitingForReceipt());
+    EXPECT_TRUE(probe->results.empty());
+    EXPECT_FALSE(popupShown("Purchase not completed", popupsBefore));
 
     // Restart: both read back from the file. Another player signs in on the device: the receipts go
     // under the account they were reported under, and this player's Voz stay as their login gave them.
@@ -526,6 +557,22 @@ TEST_F(PurchaseTest, TheReceiptMeetsItsPurchaseInEitherOrderAndAPurchaseWithoutO
     EXPECT_EQ(credits(), 2);
     harness.advance(0.2);
     EXPECT_EQ(lastLine("title ").find("title \"Purchase complete\""), 0u);
+    EXPECT_EQ(probe->results, (std::vector<int>{5}));
+
+    // Its own receipt, reported first, refused for good: the purchase fails at once, no wait.
+    probe->results.clear();
+    tessel.script("shop.submit", host::HostTessel::Outcome::custom([this](JNIEnv* env, jobject l) {
+                      activity.buySuccess("voz_55", "", "EMPTY-55");
+                      host::HostTessel::callNative(env, l, "nativeOnSuccess");
+                  }));
+    buy(2);
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(probe->results, (std::vector<int>{5}));
+    EXPECT_FALSE(iap->isWaitingForReceipt());
+    EXPECT_EQ(iap->getPendingItem(), 0);
+    EXPECT_EQ(refusedKept(), 1);
+    EXPECT_EQ(voz(), before + 110);
+    harness.advance(kvIapMgr::kReceiptWaitSeconds + 1);
     EXPECT_EQ(probe->results, (std::vector<int>{5}));
 }
 
