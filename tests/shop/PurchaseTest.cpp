@@ -543,6 +543,7 @@ TEST_F(PurchaseTest, TheReceiptMeetsItsPurchaseInEitherOrderAndAPurchaseWithoutO
     tessel.scriptReport({host::HostTessel::PurchaseReport::Nothing, 0});
     buy(2);
     ASSERT_TRUE(harness.runUntil([iap] { return iap->isWaitingForReceipt(); }, 2));
+    EXPECT_FALSE(isProgressShown()); // the player is not held while the receipt is awaited
     harness.advance(kvIapMgr::kReceiptWaitSeconds - 1);
     EXPECT_TRUE(probe->results.empty());
     EXPECT_TRUE(iap->isWaitingForReceipt());
@@ -558,6 +559,27 @@ TEST_F(PurchaseTest, TheReceiptMeetsItsPurchaseInEitherOrderAndAPurchaseWithoutO
     harness.advance(0.2);
     EXPECT_EQ(lastLine("title ").find("title \"Purchase complete\""), 0u);
     EXPECT_EQ(probe->results, (std::vector<int>{5}));
+
+    // The submit and the restore run behind the progress overlay.
+    for (const char* step : {"shop.submit", "shop.restorePurchaseTransaction"}) {
+        SCOPED_TRACE(step);
+        probe->results.clear();
+        if (std::string(step) == "shop.restorePurchaseTransaction") {
+            tessel.script("shop.submit", host::HostTessel::Outcome::failure(4002, "x"));
+            tessel.script(step, host::HostTessel::Outcome::never());
+            buy(2);
+            harness.advance(0.3);
+            press(true); // the restore
+        } else {
+            tessel.script(step, host::HostTessel::Outcome::never());
+            buy(2);
+        }
+        harness.advance(0.5);
+        EXPECT_EQ(tessel.requests().back(), step);
+        EXPECT_TRUE(isProgressShown());
+        EXPECT_TRUE(probe->results.empty());
+        hideProgress();
+    }
 
     // Its own receipt, reported first, refused for good: the purchase fails at once, no wait.
     probe->results.clear();
@@ -805,6 +827,7 @@ TEST_F(PurchaseTest, UnreadableQueueLinesAreSetAsideAloneAndTheReadableReceiptsA
     EXPECT_EQ(readText(kvIapMgr::queueFilePath() + ".bad-1"),
               "orv-receipts 1\nnot a receipt line\nabc 31 32 33\n31\n");
     EXPECT_EQ(log->texts("iap"), (std::vector<std::string>{"3 unreadable receipt line(s), kept aside"}));
+    EXPECT_FALSE(std::filesystem::exists(kvIapMgr::queueFilePath() + ".aside"));
     loadCatalogue();
     const int serverBefore = serverVoz();
     ASSERT_TRUE(kvUserStatus::Instance()->login());
@@ -984,10 +1007,17 @@ TEST(IapCatalogue, TableOrderFollowsTheBoughtListsAndTheVipPeriod) {
     iap->setPurchasedCodes("");
     EXPECT_EQ(rows(), (std::vector<int>{1, 3, 4}));
 
-    // A first-purchase code bought while the first-purchase list is empty: the count follows the lookup.
+    // A first-purchase code bought while the first-purchase list is empty: the count follows the
+    // lookup, which skips the bought one.
     iap->setFirstPurchaseCodes("");
     iap->setPurchasedCodes("F,");
     EXPECT_EQ(rows(), (std::vector<int>{1, 3, 4}));
+    ASSERT_TRUE(
+        iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(2, "F", 2) + "," + pack(5, "G", 2) + "," +
+                                 pack(3, "R1", 3) + "," + pack(4, "N", 1) + "]")));
+    EXPECT_EQ(rows(), (std::vector<int>{1, 5, 3, 4}));
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(2, "F", 2) + "," +
+                                         pack(3, "R1", 3) + "," + pack(4, "N", 1) + "]")));
 
     struct Vip {
         const char* end;
