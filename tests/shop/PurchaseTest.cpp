@@ -1016,6 +1016,12 @@ TEST(IapCatalogue, TableOrderFollowsTheBoughtListsAndTheVipPeriod) {
         iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(2, "F", 2) + "," + pack(5, "G", 2) + "," +
                                  pack(3, "R1", 3) + "," + pack(4, "N", 1) + "]")));
     EXPECT_EQ(rows(), (std::vector<int>{1, 5, 3, 4}));
+    // Of two one-time packs, the bought one is skipped by the lookup as by the count.
+    iap->setPurchasedCodes("F,R1,");
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(3, "R1", 3) + "," +
+                                         pack(6, "R2", 3) + "," + pack(4, "N", 1) + "]")));
+    EXPECT_EQ(rows(), (std::vector<int>{1, 6, 4}));
+    iap->setPurchasedCodes("F,");
     ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(2, "F", 2) + "," +
                                          pack(3, "R1", 3) + "," + pack(4, "N", 1) + "]")));
 
