@@ -841,7 +841,7 @@ TEST_F(PurchaseTest, UnreadableQueueLinesAreSetAsideAloneAndTheReadableReceiptsA
 // saved without it: the restart sends it again, and it is credited once.
 class PurchaseCrashTest : public PurchaseTest {
 protected:
-    PurchaseCrashTest() { purchaseAnswerDelayMs = 1500; }
+    PurchaseCrashTest() { purchaseAnswerDelayMs = 2500; }
 };
 
 TEST_F(PurchaseCrashTest, ACrashBetweenTheServersAcceptanceAndTheQueuesSaveCreditsNothingTwice) {
