@@ -110,6 +110,8 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
         args.push_back("--quiet");
     if (config.maxClockSkewSeconds >= 0)
         args.insert(args.end(), {"--max-skew", std::to_string(config.maxClockSkewSeconds)});
+    if (config.purchaseAnswerDelayMs > 0)
+        args.insert(args.end(), {"--purchase-answer-delay-ms", std::to_string(config.purchaseAnswerDelayMs)});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

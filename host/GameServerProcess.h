@@ -18,6 +18,7 @@ struct GameServerConfig {
     int lifetimeSeconds = 300;     // a bound in case a test never stops it
     std::string logFile;           // the request log goes here instead of stderr, when set
     bool quiet = false;            // no request log at all (for benchmarks)
+    int purchaseAnswerDelayMs = 0; // the purchase route answers this long after its decision
 };
 
 class GameServerProcess {

@@ -8,6 +8,7 @@
 #include "data/kvUserStatus.h"
 #include "eng/base/Log.h"
 #include "eng/base/Ref.h"
+#include "eng/storage/FileUtils.h"
 #include "framework/kvPopUpMgr.h"
 #include "platform/tessel/Payment.h"
 #include "platform/tessel/ProductList.h"
@@ -70,14 +71,22 @@ std::string queueFileState() {
            std::to_string(kvIapMgr::Instance()->receipts().size()) + " receipt(s) kept";
 }
 
+// The receipts in the file of refused ones (its lines after the header).
+int refusedKept() {
+    std::vector<unsigned char> raw;
+    if (!eng::FileUtils::getInstance()->getFileData(kvIapMgr::refusedFilePath(), raw))
+        return 0;
+    int lines = 0;
+    for (unsigned char c : raw)
+        lines += c == '\n';
+    return lines > 0 ? lines - 1 : 0;
+}
+
 } // namespace
 
 bool PurchaseRoad::play() {
     say("purchase road");
-    const bool ok = productList() && purchase() && sameReceiptAgain() && refusedAndRetried();
-    // The refused receipt is not carried into the next run, which must play the same.
-    ::unlink(kvIapMgr::queueFilePath().c_str());
-    return ok;
+    return productList() && purchase() && sameReceiptAgain() && refusedSetAside();
 }
 
 bool PurchaseRoad::productList() {
@@ -143,12 +152,14 @@ bool PurchaseRoad::sameReceiptAgain() {
     return kvIapMgr::Instance()->receipts().empty();
 }
 
-bool PurchaseRoad::refusedAndRetried() {
+bool PurchaseRoad::refusedSetAside() {
     kvIapMgr* iap = kvIapMgr::Instance();
+    const int asideBefore = refusedKept();
     say("the Java side reports a receipt for a code the purchase server does not sell");
     host::HostActivity::instance().buySuccess("voz_trial", "trial+receipt/0001==", "TRIAL-0001");
     say("purchase server answered " + std::to_string(kvIapMgr::Instance()->getLastReceiptAnswer()) + "; " +
-        queueFileState() + "; Voz " + std::to_string(voz()));
+        queueFileState() + "; " + std::to_string(refusedKept() - asideBefore) + " set aside; Voz " +
+        std::to_string(voz()));
     HostInput::frames(0.2);
     closePopup();
     say("login");
@@ -156,10 +167,9 @@ bool PurchaseRoad::refusedAndRetried() {
         say("login refused");
         return false;
     }
-    say("retried at login: purchase server answered " +
-        std::to_string(kvIapMgr::Instance()->getLastReceiptAnswer()) + "; " + queueFileState());
+    say("after the login: " + queueFileState());
     HostInput::frames(0.2);
     const bool shown = kvPopUpMgr::instance()->isPopup();
-    say(std::string("retry shown to the player: ") + (shown ? "yes" : "no"));
-    return iap->receipts().size() == 1 && !shown;
+    say(std::string("popup shown to the player: ") + (shown ? "yes" : "no"));
+    return iap->receipts().empty() && refusedKept() == asideBefore + 1 && !shown;
 }

@@ -128,16 +128,12 @@ public:
 
 bool ShopRoad::play() {
     say("shop road");
-    // The purchase road leaves a refused receipt at the front of the queue, which would hold back
-    // this road's receipts: a fresh manager (its queue file is gone) and a login that fills it.
-    kvIapMgr::DeleteInstance();
+    // The catalogue and the bought lists as the server holds them after the purchase road.
     if (!kvUserStatus::Instance()->fulllogin()) {
         say("login refused");
         return false;
     }
     const bool ok = vozTab() && stamina() && cardSlot() && history() && battlePopup();
-    // Nothing this road queued is carried into the next run, which must play the same.
-    ::unlink(kvIapMgr::queueFilePath().c_str());
     kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
     HostInput::frames(0.5);
     return ok;

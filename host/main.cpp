@@ -216,7 +216,7 @@ const Road kRoads[] = {
      "the account's export, a purchase's age check and a second device's import",
      [](Play& p) { return TransferRoad(p.input).playTransfer(); }},
     {"purchase", Where::Online, true, {},
-     "Voz purchases: the product list, a receipt credited once, a refused receipt retried",
+     "Voz purchases: the product list, a receipt credited once, a refused receipt set aside",
      [](Play&) { return PurchaseRoad().play(); }},
     {"shop", Where::Online, true, {"purchase"},
      "the item shop and the battle shop popup",

@@ -34,18 +34,37 @@ bool GameFiles::removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-std::string GameFiles::moveAside(const std::string& path) {
+namespace {
+
+// Links source to the first free name path + ".bad-N"; link() fails on an existing name, so
+// nothing is overwritten. The new name, or empty.
+std::string linkToFreeName(const std::string& source, const std::string& path) {
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = path + ".bad-" + std::to_string(n);
-        // link() fails on an existing name, so nothing is overwritten.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            ::unlink(path.c_str());
+        if (::link(source.c_str(), aside.c_str()) == 0)
             return aside;
-        }
         if (errno != EEXIST)
             return {};
     }
     return {};
+}
+
+} // namespace
+
+std::string GameFiles::moveAside(const std::string& path) {
+    const std::string aside = linkToFreeName(path, path);
+    if (!aside.empty())
+        ::unlink(path.c_str());
+    return aside;
+}
+
+std::string GameFiles::keepAside(const std::string& path, const std::string& bytes) {
+    const std::string written = path + ".aside";
+    if (!writeFileAtomically(written, bytes))
+        return {};
+    const std::string aside = linkToFreeName(written, path);
+    ::unlink(written.c_str());
+    return aside;
 }
 
 bool GameFiles::makePrivateDirectory(const std::string& path) {

@@ -20,6 +20,9 @@ public:
     // Renames the file to a free name beside it (path + ".bad-N"), never replacing a file; the new
     // name, or empty when it could not be moved.
     static std::string moveAside(const std::string& path);
+    // Writes the bytes to a free name beside the file, as moveAside names it; the file itself is
+    // left alone. The new name, or empty when nothing was kept.
+    static std::string keepAside(const std::string& path, const std::string& bytes);
     // Creates one folder readable by this user only; an existing folder of ours counts as success, a
     // link (even to a folder) never does. Every folder under the cache is made or checked here.
     static bool makePrivateDirectory(const std::string& path);

@@ -403,8 +403,9 @@ bool kvUserStatus::login() {
     kvUserHelperMgr::Instance()->Init();
     ignoringFailures([&] { sender->SendGetFriendList(uniqueId, friends); });
     ignoringFailures([&] { sender->SendGetMessageList(uniqueId, kvUserMessagesMgr::Instance()); });
-    // Receipts the purchase server has not accepted yet go again, quietly.
-    kvIapMgr::Instance()->RetryReceipts();
+    // Receipts the purchase server has not accepted yet go again, quietly, under this account when
+    // they were reported before any login.
+    kvIapMgr::Instance()->onLogin();
     return true;
 }
 
@@ -464,7 +465,7 @@ bool kvUserStatus::fulllogin() {
     ignoringFailures([&] { sender->SendGetMessageList(uniqueId, kvUserMessagesMgr::Instance()); });
     homeFlags = 0;
     kvRewardMgr::Instance()->init();
-    kvIapMgr::Instance()->RetryReceipts();
+    kvIapMgr::Instance()->onLogin();
     return true;
 }
 

@@ -78,6 +78,13 @@ std::string localText(std::time_t t) {
 // The queue file: a header line, then one line per receipt of five hex-encoded fields.
 constexpr const char* kQueueHeader = "orv-receipts 1";
 
+std::string hex(const std::string& text);
+
+// One receipt as a line of the queue file.
+std::string queueLine(const kvIapMgr::RECEIPT& r) {
+    return hex(r.accountId) + " " + hex(r.code) + " " + hex(r.billData) + " " + hex(r.billInfo) + "\n";
+}
+
 std::string hex(const std::string& text) {
     static const char* digits = "0123456789abcdef";
     std::string out;
@@ -165,6 +172,10 @@ kvIapMgr::~kvIapMgr() {
 
 std::string kvIapMgr::queueFilePath() {
     return GameFiles::cachePath() + "purchase_queue.dat";
+}
+
+std::string kvIapMgr::refusedFilePath() {
+    return GameFiles::cachePath() + "purchase_refused.dat";
 }
 
 void kvIapMgr::onRefDestroyed(eng::Ref* ref) {
@@ -422,6 +433,8 @@ void kvIapMgr::endRoad() {
     m_waitingForReceipt = false;
     m_waitingCode.clear();
     m_cautionPopup = nullptr;
+    eng::Director::instance()->getScheduler()->unschedule(eng_schedule_selector(kvIapMgr::receiptWaitEnded),
+                                                          this);
 }
 
 void kvIapMgr::cancelRoad() {
@@ -513,23 +526,39 @@ void kvIapMgr::onOrder(const tessel::Order& order, bool caution) {
 void kvIapMgr::paymentSubmit() {
     m_step = Step::Submit;
     m_cautionPopup = nullptr;
+    // The Java side may report the receipt before the submit's answer: it is matched by its code.
+    const IAP_ITEM* item = getItem(m_pendingItem);
+    m_waitingCode = item ? item->aos_code : m_currentOrder.productIdentifier();
     showConnecting();
     const tessel::Order order = m_currentOrder;
     tessel::Payment::getInstance()->submit(
         order, [] { Instance()->onSubmitted(); },
         [](int code, const std::string&) {
-            Instance()->libraryFailed(code, eng_callfunc_selector(kvIapMgr::restoreQueryOrder));
+            kvIapMgr* self = Instance();
+            // A receipt that came first has already ended the road.
+            if (self->m_step == Step::Submit)
+                self->libraryFailed(code, eng_callfunc_selector(kvIapMgr::restoreQueryOrder));
         });
 }
 
 void kvIapMgr::onSubmitted() {
+    // The receipt came first and ended the road.
+    if (m_step != Step::Submit)
+        return;
     // Nothing is credited here: the purchase server decides on the receipt the Java side reports.
     hideProgress();
-    const IAP_ITEM* item = getItem(m_pendingItem);
     m_step = Step::Receipt;
     m_waitingForReceipt = true;
-    m_waitingCode = item ? item->aos_code : m_currentOrder.productIdentifier();
     m_currentOrder = tessel::Order();
+    eng::Director::instance()->getScheduler()->schedule(eng_schedule_selector(kvIapMgr::receiptWaitEnded),
+                                                        this, 0, 0, kReceiptWaitSeconds, false);
+}
+
+void kvIapMgr::receiptWaitEnded(float) {
+    if (m_step != Step::Receipt)
+        return;
+    m_pendingItem = 0;
+    finishRoad(RESULT_FAILURE);
 }
 
 void kvIapMgr::restoreQueryOrder() {
@@ -586,10 +615,33 @@ void kvIapMgr::showNonageInput() {
 
 void kvIapMgr::AddReceipt(int item, const std::string& code, const std::string& billData,
                           const std::string& billInfo) {
+    // Before any login the account is not known yet (the stored one may not be the one that signs
+    // in): the receipt waits for a login.
+    std::string account;
+    if (m_signedIn) {
+        USER_INFO info;
+        kvUserStatus::Instance()->getUserInfo(info);
+        account = info.accountId;
+    }
+    m_receipts.push_back(RECEIPT{item, code, billData, billInfo, account});
+    saveQueue();
+}
+
+void kvIapMgr::onLogin() {
     USER_INFO info;
     kvUserStatus::Instance()->getUserInfo(info);
-    m_receipts.push_back(RECEIPT{item, code, billData, billInfo, info.accountId});
-    saveQueue();
+    if (info.accountId.empty() || info.accountId == "0")
+        return;
+    m_signedIn = true;
+    bool filed = false;
+    for (RECEIPT& r : m_receipts)
+        if (r.accountId.empty()) {
+            r.accountId = info.accountId;
+            filed = true;
+        }
+    if (filed)
+        saveQueue();
+    processQueue(true);
 }
 
 void kvIapMgr::ProcessReceipt() {
@@ -609,30 +661,60 @@ kvIapMgr::Verdict kvIapMgr::send(const RECEIPT& receipt) {
         m_lastReceiptAnswer = sender->getLastResultCode();
         if (credited)
             return Verdict::Credited;
-        return m_lastReceiptAnswer == 5 ? Verdict::AlreadyDone : Verdict::Refused;
+        if (m_lastReceiptAnswer == 5)
+            return Verdict::AlreadyDone;
+        // An answer without a result code is no verdict on the receipt.
+        return m_lastReceiptAnswer == 0 ? Verdict::Unanswered : Verdict::Refused;
     } catch (kvException) {
-        return Verdict::Refused;
+        return Verdict::Unanswered;
     } catch (const std::exception&) {
-        return Verdict::Refused;
+        return Verdict::Unanswered;
     }
 }
 
+bool kvIapMgr::isRoadReceipt(const RECEIPT& receipt) const {
+    return (m_step == Step::Submit || m_step == Step::Receipt) && !m_waitingCode.empty() &&
+           receipt.code == m_waitingCode;
+}
+
 void kvIapMgr::processQueue(bool quiet) {
-    while (!m_receipts.empty()) {
-        const RECEIPT receipt = m_receipts.front();
+    std::size_t at = 0;
+    while (at < m_receipts.size()) {
+        const RECEIPT receipt = m_receipts[at];
+        // Reported before any login: it waits for one.
+        if (receipt.accountId.empty()) {
+            ++at;
+            continue;
+        }
+        const bool roadReceipt = isRoadReceipt(receipt);
         const Verdict verdict = send(receipt);
-        const bool roadReceipt = !quiet && m_waitingForReceipt && receipt.code == m_waitingCode;
-        if (verdict == Verdict::Refused) {
-            // Kept, front first; sent again at the next login, shop visit or report.
-            if (quiet)
-                return;
-            if (m_waitingForReceipt)
+        if (verdict == Verdict::Unanswered) {
+            // The purchase server is not reached: this receipt and those behind it keep their places
+            // for the next login or shop visit. A purchase whose receipt waits among them fails now.
+            bool roadQueued = false;
+            for (std::size_t i = at; i < m_receipts.size(); ++i)
+                roadQueued = roadQueued || isRoadReceipt(m_receipts[i]);
+            if (roadQueued) {
+                m_pendingItem = 0;
                 finishRoad(RESULT_FAILURE);
-            else
+            } else if (!quiet && m_step == Step::None) {
                 handOver(this, eng_schedule_selector(kvIapMgr::onBuyResult), RESULT_FAILURE);
+            }
             return;
         }
-        m_receipts.pop_front();
+        m_receipts.erase(m_receipts.begin() + static_cast<std::ptrdiff_t>(at));
+        if (verdict == Verdict::Refused) {
+            // Refused for good: kept aside, never sent again; the receipts behind it go on.
+            setAside(receipt);
+            saveQueue();
+            if (roadReceipt) {
+                m_pendingItem = 0;
+                finishRoad(RESULT_FAILURE);
+            } else if (!quiet && m_step == Step::None) {
+                handOver(this, eng_schedule_selector(kvIapMgr::onBuyResult), RESULT_FAILURE);
+            }
+            continue;
+        }
         saveQueue();
 
         USER_INFO info;
@@ -656,6 +738,20 @@ void kvIapMgr::processQueue(bool quiet) {
         if (!quiet)
             handOver(this, eng_schedule_selector(kvIapMgr::onBuyResult), RESULT_SUCCESS);
     }
+}
+
+void kvIapMgr::setAside(const RECEIPT& receipt) {
+    const std::string path = refusedFilePath();
+    std::vector<unsigned char> raw;
+    std::string bytes;
+    if (GameFiles::isFileExist(path) && GameFiles::readFile(path, raw))
+        bytes.assign(raw.begin(), raw.end());
+    if (bytes.empty())
+        bytes = std::string(kQueueHeader) + "\n";
+    bytes += queueLine(receipt);
+    // Which receipt it was stays in the file: the log names the answer only.
+    eng::Log::emit("iap", "receipt refused by the purchase server (" + std::to_string(m_lastReceiptAnswer) +
+                              (GameFiles::writeFileAtomically(path, bytes) ? "), set aside" : "), not kept"));
 }
 
 bool kvIapMgr::readBalance() {
@@ -683,7 +779,7 @@ bool kvIapMgr::readBalance() {
 void kvIapMgr::saveQueue() const {
     std::string bytes = std::string(kQueueHeader) + "\n";
     for (const RECEIPT& r : m_receipts)
-        bytes += hex(r.accountId) + " " + hex(r.code) + " " + hex(r.billData) + " " + hex(r.billInfo) + "\n";
+        bytes += queueLine(r);
     // A new file of mkstemp's mode 0600, renamed over the old one.
     if (!GameFiles::writeFileAtomically(queueFilePath(), bytes))
         eng::Log::emit("iap", "receipt queue not saved");
@@ -694,30 +790,40 @@ void kvIapMgr::loadQueue() {
     if (!GameFiles::isFileExist(path))
         return;
     std::vector<unsigned char> raw;
-    bool ok = GameFiles::readFile(path, raw);
-    std::deque<RECEIPT> loaded;
-    if (ok) {
-        std::istringstream in(std::string(raw.begin(), raw.end()));
-        std::string line;
-        ok = std::getline(in, line) && line == kQueueHeader;
-        while (ok && std::getline(in, line)) {
-            std::string f[4];
-            RECEIPT r;
-            ok = splitFields(line, f) && unhex(f[0], r.accountId) && unhex(f[1], r.code) &&
-                 unhex(f[2], r.billData) && unhex(f[3], r.billInfo);
-            if (ok)
-                loaded.push_back(std::move(r));
-        }
+    std::string header;
+    std::istringstream in;
+    if (GameFiles::readFile(path, raw)) {
+        in.str(std::string(raw.begin(), raw.end()));
+        std::getline(in, header);
     }
-    if (!ok) {
-        // Kept aside for a look by hand; the queue starts empty.
+    if (header != kQueueHeader) {
+        // Not a queue of this form: kept aside for a look by hand; the queue starts empty.
         const std::string aside = GameFiles::moveAside(path);
         eng::Log::emit("iap",
                        aside.empty() ? "receipt queue unreadable" : "receipt queue unreadable, kept aside");
         return;
     }
-    m_receipts = std::move(loaded);
-    // Catalogue indexes are looked up again when a receipt is credited.
-    for (RECEIPT& r : m_receipts)
-        r.item = getItemFromCode(r.code);
+    std::string bad;
+    int badLines = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::string f[4];
+        RECEIPT r;
+        if (splitFields(line, f) && unhex(f[0], r.accountId) && unhex(f[1], r.code) &&
+            unhex(f[2], r.billData) && unhex(f[3], r.billInfo)) {
+            // Catalogue indexes are looked up again when a receipt is credited.
+            r.item = getItemFromCode(r.code);
+            m_receipts.push_back(std::move(r));
+        } else {
+            bad += line + "\n";
+            ++badLines;
+        }
+    }
+    if (badLines == 0)
+        return;
+    // Only the unreadable lines go aside; the queue keeps every readable receipt.
+    const std::string aside = GameFiles::keepAside(path, std::string(kQueueHeader) + "\n" + bad);
+    eng::Log::emit("iap", std::to_string(badLines) + " unreadable receipt line(s)" +
+                              (aside.empty() ? ", not kept" : ", kept aside"));
+    if (!aside.empty())
+        saveQueue();
 }

@@ -56,7 +56,8 @@ public:
         std::string code;
         std::string billData;
         std::string billInfo;
-        std::string accountId; // the account it was reported under, and is sent under
+        std::string accountId; // the account it was reported under, and is sent under; empty while
+                               // it waits for the first login
     };
 
     enum ePURCHASE_RESULT {
@@ -77,6 +78,12 @@ public:
 
     // Where the receipt queue is kept: "purchase_queue.dat" in the cache folder.
     static std::string queueFilePath();
+    // Where receipts the purchase server refused for good are kept, for a look by hand:
+    // "purchase_refused.dat" beside the queue, in the queue's own form.
+    static std::string refusedFilePath();
+    // How long a submitted purchase waits for its receipt before it ends as failed (the receipt is
+    // still credited through the queue when it comes later).
+    static constexpr float kReceiptWaitSeconds = 30.0f;
 
     // Catalogue. LoadStoreItem empties it, then takes the elements in order up to the first bad one;
     // true when every element was taken.
@@ -126,7 +133,8 @@ public:
     int getPendingItem() const { return m_pendingItem; }
     void setPendingItem(int idx) { m_pendingItem = idx; }
     const tessel::Order& getCurrentOrder() const { return m_currentOrder; }
-    // True from a successful submit until the purchase's receipt (or a failure) ends the road.
+    // True from a successful submit until the purchase's receipt, a failure or the wait's end ends
+    // the road.
     bool isWaitingForReceipt() const { return m_waitingForReceipt; }
 
     // The purchase road.
@@ -144,11 +152,16 @@ public:
     // Receipts of store purchases the Java side completed.
     void AddReceipt(int item, const std::string& code, const std::string& billData,
                     const std::string& billInfo);
-    // Sends the queued receipts front first (blocking); stops at the first refused one, which stays
-    // queued with those behind it. Outcomes are handed over.
+    // Sends the queued receipts front first (blocking). A receipt the purchase server refuses for
+    // good is set aside and the ones behind it go on; one that gets no answer keeps its place, with
+    // those behind it, for the next login or shop visit. Receipts reported before any login wait for
+    // one. Outcomes are handed over; the running purchase's comes from its own receipt only.
     void ProcessReceipt();
-    // The same, quietly: nothing shown, nothing handed over, the overlay left alone.
+    // The same, quietly: nothing shown but the running purchase's outcome, the overlay left alone.
     void RetryReceipts();
+    // A login: the receipts reported before any login are filed under the signed-in account, then
+    // the queue is retried quietly.
+    void onLogin();
     const std::deque<RECEIPT>& receipts() const { return m_receipts; }
     // The purchase server's result for the last receipt sent; 0 when no answer arrived.
     int getLastReceiptAnswer() const { return m_lastReceiptAnswer; }
@@ -167,7 +180,8 @@ private:
         std::int64_t due;
     };
     enum class Step { None, AgeCheck, Order, Caution, Submit, Restore, Receipt, Error };
-    enum class Verdict { Credited, AlreadyDone, Refused };
+    // Refused: the purchase server answered no, for good. Unanswered: no answer, or no usable one.
+    enum class Verdict { Credited, AlreadyDone, Refused, Unanswered };
 
     kvIapMgr();
     bool parseIapItem(const Json::Value& element);
@@ -181,7 +195,10 @@ private:
     void finishRoad(int result);
     void creditItem(const IAP_ITEM& item);
     Verdict send(const RECEIPT& receipt);
+    bool isRoadReceipt(const RECEIPT& receipt) const;
     void processQueue(bool quiet);
+    void setAside(const RECEIPT& receipt);
+    void receiptWaitEnded(float);
     void handOver(eng::Ref* target, eng::SEL_SCHEDULE selector, int result);
     void deliverDue(float);
     void loadQueue();
@@ -203,7 +220,8 @@ private:
     int m_lastReceiptAnswer = 0;
     Step m_step = Step::None;
     bool m_waitingForReceipt = false;
-    std::string m_waitingCode;
+    std::string m_waitingCode; // the store code of the running purchase, from its submit on
+    bool m_signedIn = false;   // a login has run since the manager was made
     eng::Ref* m_cautionPopup = nullptr;
     std::vector<Delivery> m_deliveries;
 };

@@ -7,15 +7,23 @@
 
 namespace {
 
-// The leading decimal digits of a part (0 when there are none); a gift text never fails.
+// A part read as a decimal integer: an optional sign, then the leading digits (0 when there are
+// none), held within the int range; a gift text never fails.
 int leadingNumber(const std::string& text, std::size_t from, std::size_t to) {
+    bool negative = false;
+    if (from < to && (text[from] == '-' || text[from] == '+')) {
+        negative = text[from] == '-';
+        ++from;
+    }
     long long value = 0;
     for (std::size_t i = from; i < to && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         value = value * 10 + (text[i] - '0');
         if (value > INT_MAX)
-            value = INT_MAX;
+            value = static_cast<long long>(INT_MAX) + 1;
     }
-    return static_cast<int>(value);
+    if (negative)
+        return static_cast<int>(-value);
+    return static_cast<int>(value > INT_MAX ? INT_MAX : value);
 }
 
 int partOr(const std::string& text, std::size_t from, std::size_t to, int fallback) {

@@ -45,7 +45,10 @@ void kvRewardMgr::addEventReward(int idx, int person, int type, const std::strin
 std::vector<EVENT_REWARD> kvRewardMgr::getEventReward() {
     std::vector<EVENT_REWARD> out;
     const int n = std::min<int>(static_cast<int>(m_events.size()), 8);
-    for (int idx = 1; idx <= n; ++idx)
-        out.push_back(m_events[idx]); // a gap becomes an empty tier
+    for (int idx = 1; idx <= n; ++idx) {
+        // A gap shows as an empty tier but is not stored as one: the count stays what was given.
+        const auto it = m_events.find(idx);
+        out.push_back(it == m_events.end() ? EVENT_REWARD{} : it->second);
+    }
     return out;
 }

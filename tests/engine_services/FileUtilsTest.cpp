@@ -1,10 +1,51 @@
 #include "eng/storage/FileUtils.h"
 #include "support/Sandbox.h"
 
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 using eng::FileUtils;
+
+namespace {
+
+// The folders flushed while a test watches, and whether their flush is to fail.
+std::atomic<bool> g_watchFolderSyncs{false};
+std::atomic<bool> g_failFolderSyncs{false};
+std::mutex g_syncedMutex;
+std::vector<std::pair<dev_t, ino_t>> g_syncedFolders;
+
+std::pair<dev_t, ino_t> idOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_dev, st.st_ino};
+}
+
+} // namespace
+
+// Every flush of this test program passes here on its way to the C library's.
+extern "C" int fsync(int fd) {
+    using Fsync = int (*)(int);
+    static const Fsync next = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    if (g_watchFolderSyncs && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        {
+            std::lock_guard<std::mutex> lock(g_syncedMutex);
+            g_syncedFolders.emplace_back(st.st_dev, st.st_ino);
+        }
+        if (g_failFolderSyncs) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    return next(fd);
+}
 
 namespace {
 
@@ -140,4 +181,42 @@ TEST(FileUtilsWrite, AtomicWriteReplacesAndFailsCleanly) {
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(fu->getFileData(box.cache() + "missing", out));
     EXPECT_TRUE(out.empty());
+}
+
+// The rename is durable only once the folder holding it is flushed: a failed folder flush fails the
+// write (the new content is in place all the same).
+TEST(FileUtilsWrite, AtomicWriteFlushesTheFolderAfterTheRename) {
+    Sandbox box;
+    box.installFileUtils();
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string path = box.cache() + "purchase_queue.dat";
+    struct Case {
+        const char* name;
+        bool diskFlush;
+        bool folderFlushFails;
+        bool written;
+        size_t folderSyncs;
+    };
+    const Case cases[] = {
+        {"flushed", true, false, true, 1},
+        {"the folder flush fails", true, true, false, 1},
+        {"flushes off (benchmarks)", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fu->setDiskFlush(c.diskFlush);
+        g_syncedFolders.clear();
+        g_failFolderSyncs = c.folderFlushFails;
+        g_watchFolderSyncs = true;
+        const bool written = fu->writeFileAtomically(path, c.name);
+        g_watchFolderSyncs = false;
+        g_failFolderSyncs = false;
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(Sandbox::readFile(path), c.name);
+        ASSERT_EQ(g_syncedFolders.size(), c.folderSyncs);
+        if (c.folderSyncs) {
+            EXPECT_EQ(g_syncedFolders[0], idOf(box.cache()));
+        }
+    }
+    fu->setDiskFlush(true);
 }

@@ -124,16 +124,22 @@ TEST(InviteModel, TiersByIndexWithGapsAndTheInviteReward) {
     EXPECT_EQ(tiers[1].image, ""); // kind 7 has no image
     EXPECT_EQ(tiers[2].value, "RUNE.csv");
 
-    // Tiers 1, 2 and 4: three come back, the third empty, and four are stored afterwards.
+    // Tiers 1, 2 and 4: three come back, the third empty; the gap is not stored, so every later
+    // reading (each opening of the invite popup) gives the same three.
     rewards->reset();
     for (int idx : {1, 2, 4})
         rewards->addEventReward(idx, idx, 2, "v");
-    tiers = rewards->getEventReward();
-    ASSERT_EQ(tiers.size(), 3u);
-    EXPECT_EQ(tiers[2].person, 0);
-    EXPECT_EQ(tiers[2].type, 0);
-    EXPECT_EQ(tiers[2].image, "");
-    EXPECT_EQ(rewards->eventRewardCount(), 4u);
+    for (int reading = 1; reading <= 3; ++reading) {
+        SCOPED_TRACE(reading);
+        tiers = rewards->getEventReward();
+        ASSERT_EQ(tiers.size(), 3u);
+        EXPECT_EQ(tiers[1].person, 2);
+        EXPECT_EQ(tiers[2].person, 0);
+        EXPECT_EQ(tiers[2].type, 0);
+        EXPECT_EQ(tiers[2].image, "");
+        EXPECT_EQ(tiers[2].value, "");
+        EXPECT_EQ(rewards->eventRewardCount(), 3u);
+    }
 
     // Ten tiers give eight.
     rewards->reset();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSameEveryRun) {
+TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRefusalSetAsidePlayTheSameEveryRun) {
     int status = 0;
     const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
@@ -22,10 +22,10 @@ TEST(PurchaseTrace, ThePurchaseTheRepeatedReceiptAndTheRetriedRefusalPlayTheSame
         "the Java side reports the same receipt again",
         "purchase server answered 5; nothing credited, Voz read back: 165",
         "the Java side reports a receipt for a code the purchase server does not sell",
-        "purchase server answered 6; queue file mode 0600, 1 receipt(s) kept; Voz 165",
+        "purchase server answered 6; queue file mode 0600, 0 receipt(s) kept; 1 set aside; Voz 165",
         "login",
-        "retried at login: purchase server answered 6; queue file mode 0600, 1 receipt(s) kept",
-        "retry shown to the player: no",
+        "after the login: queue file mode 0600, 0 receipt(s) kept",
+        "popup shown to the player: no",
     };
     for (const std::string& line : expected)
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;

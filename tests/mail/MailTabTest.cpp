@@ -9,6 +9,7 @@
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvCommonViewLayer.h"
 #include "framework/kvPopUpMgr.h"
+#include "platform/kvJavaBridge.h"
 #include "social/kvFriendListLayer.h"
 #include "social/kvMailBtn.h"
 #include "social/kvMailDetailPopupLayer.h"
@@ -293,6 +294,51 @@ TEST(MailTab, AcceptAddsTheFriendAndDropsEveryRequestOfThatSender) {
     EXPECT_EQ(kvNetworkSender::Instance()->getBody(), "AccountID=1001&MessageID=9104");
     EXPECT_FALSE(has(9104));
     EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), friends + 1);
+}
+
+// The friend made from an accepted request carries the request's sender and leader card, and the
+// date the server answers with as its last login.
+TEST(MailTab, AcceptedFriendTakesTheRequestersLeaderAndTheAnswersDate) {
+    MailEnv m(Answers{{"/friend/acceptfriendrequest.php",
+                       R"({"ServerResult": "1", "ResponseData": ["2026-12-27 09:15:00"]})"}});
+    const int friends = kvUserFriendsMgr::Instance()->getFriendCount();
+    kvMailBtn* row = m.rowOf(9102);
+    row->pressedAcceptBtn(row->getAcceptButton());
+    m.s.harness.advance(0.3);
+    ASSERT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), friends + 1);
+    const GAME_USER_INFO* added = kvUserFriendsMgr::Instance()->getFriendAt(friends);
+    EXPECT_EQ(added->uniqueId, "5001");
+    EXPECT_EQ(added->nickName, "Aria");
+    EXPECT_EQ(added->rank, 14);
+    EXPECT_EQ(added->cardIndex, 1);
+    EXPECT_EQ(added->cardLevel, 30);
+    EXPECT_EQ(added->skillLevel, 2);
+    EXPECT_EQ(added->hp, 400);
+    EXPECT_EQ(added->attack, 320);
+    EXPECT_EQ(added->heal, 150);
+    EXPECT_EQ(added->lastLogin, "2026-12-27 09:15:00");
+}
+
+// Accept and reject act on friend requests only: on any other mail the pressed button goes off and
+// nothing is sent.
+TEST(MailTab, AcceptAndRejectOfOtherMailSendNothing) {
+    MailEnv m;
+    for (int id : {9101, 9107}) {
+        SCOPED_TRACE(id);
+        const std::string path = kvNetworkSender::Instance()->getPath();
+        kvMailBtn* row = m.rowOf(id);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->getAcceptButton(), nullptr);
+        row->pressedAcceptBtn(row->getAcceptButton());
+        row->pressedRejectBtn(row->getRejectButton());
+        EXPECT_FALSE(isProgressShown());
+        m.s.harness.advance(0.3);
+        EXPECT_EQ(kvNetworkSender::Instance()->getPath(), path);
+        EXPECT_FALSE(row->getAcceptButton()->isEnabled());
+        EXPECT_FALSE(row->getRejectButton()->isEnabled());
+        EXPECT_TRUE(has(id));
+        EXPECT_FALSE(s_IsPopup());
+    }
 }
 
 TEST(MailTab, AcceptWithAFullFriendListSendsNothing) {

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -40,7 +42,10 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,6 +103,7 @@ protected:
     host::HostTessel& tessel = host::HostTessel::instance();
     eng::RefPtr<ResultProbe> probe;
     std::unique_ptr<eng::Log::Capture> log;
+    int purchaseAnswerDelayMs = 0; // set by a fixture that plays a crash before the answer
 
     void SetUp() override {
         try {
@@ -128,6 +134,7 @@ protected:
         config.keyFile = ca.serverKey;
         config.signingKey = kKey;
         config.logFile = box.root() + "server.log";
+        config.purchaseAnswerDelayMs = purchaseAnswerDelayMs;
         server = std::make_unique<GameServerProcess>(config);
         ASSERT_TRUE(installDeploymentFile(box.root() + "deployment.json", server->gameBase(), kKey));
         settings->setStringForKey(kvUserStatus::kPurchaseBaseKey, server->purchaseBase());
@@ -205,6 +212,30 @@ protected:
                 found = t;
         return found;
     }
+    // The player state made again from the settings and the configuration check (no login), as at
+    // a start, with the purchase server at this address.
+    void restartPlayerWith(const std::string& accountId, const std::string& purchaseBase) {
+        eng::Settings::getInstance()->setStringForKey("UniqueID", accountId);
+        eng::Settings::getInstance()->setStringForKey(kvUserStatus::kPurchaseBaseKey, purchaseBase);
+        kvUserStatus::DeleteInstance();
+        ASSERT_TRUE(kvNetworkSender::Instance()->SendVersionCheckNew(2, "2.6.0", "ORIGIN"));
+        kvUserStatus::Instance()->processGameConfig(kvNetworkMgr::Instance()->getResponseData());
+    }
+    void loadCatalogue() {
+        ASSERT_TRUE(kvIapMgr::Instance()->LoadStoreItem(parse(
+            readText(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/login.json"))["VozItem"]));
+    }
+    int refusedKept() {
+        const std::string file = readText(kvIapMgr::refusedFilePath());
+        return static_cast<int>(std::count(file.begin(), file.end(), '\n')) - (file.empty() ? 0 : 1);
+    }
+    bool popupShown(const std::string& title, size_t since) {
+        const std::vector<std::string> texts = log->texts("popup");
+        for (size_t i = since; i < texts.size(); ++i)
+            if (texts[i].find("title \"" + title + "\"") == 0)
+                return true;
+        return false;
+    }
     kvCommonPopupLayer* popup() { return kvPopUpMgr::instance()->getCurrentPopup(); }
     std::string popupText() {
         return popup() && popup()->getContentsLabel() ? popup()->getContentsLabel()->getString() : "";
@@ -270,6 +301,7 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
         const size_t paymentsBefore = activity.partytrackPayments.size();
         const size_t eventsBefore = host::HostAnalyticsSdk::instance().events().size();
         const size_t recordBefore = serverRecord().size();
+        const size_t popupsBefore = log->texts("popup").size();
         tessel.scriptReport(road.report);
         buy(2);
         EXPECT_TRUE(isProgressShown());
@@ -286,6 +318,16 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
         EXPECT_FALSE(isProgressShown());
         EXPECT_FALSE(kvIapMgr::Instance()->isWaitingForReceipt());
         EXPECT_EQ(kvIapMgr::Instance()->getCurrentOrder().purchaseIdentifier(), "");
+        // The outcome of the road's own receipt went to the road's target alone (a second report of
+        // it is the manager's).
+        if (road.report.kind != R::Failure) {
+            EXPECT_EQ(kvIapMgr::Instance()->getPendingItem(), 0);
+        }
+        EXPECT_EQ(popupShown("Purchase complete", popupsBefore), road.report.kind == R::Twice);
+        EXPECT_FALSE(popupShown("Purchase not completed", popupsBefore));
+        if (road.stopServerFirst) {
+            EXPECT_EQ(kvIapMgr::Instance()->getLastReceiptAnswer(), 0);
+        }
         if (server->running()) {
             EXPECT_EQ(serverVoz(), serverBefore + road.credited);
             EXPECT_EQ(credits() - creditsBefore, road.serverCredits);
@@ -321,51 +363,239 @@ TEST_F(PurchaseTest, RoadsCreditOnceOnThePurchaseServersWord) {
     }
 }
 
-TEST_F(PurchaseTest, RefusedReceiptStaysQueuedAndTheNextLoginAfterARestartSendsItUnderItsAccount) {
+// A receipt the purchase server refuses for good is set aside; the purchase behind it is credited
+// and its result is its own.
+TEST_F(PurchaseTest, RefusedReceiptsAreSetAsideAndThePurchaseBehindThemIsCredited) {
+    struct Poison {
+        const char* name;
+        const char* account;
+        const char* code;
+        const char* billData;
+        const char* refusal;
+    };
+    const Poison poisons[] = {
+        {"a code the purchase server does not sell", "1001", "voz_unknown", "bill+data/3=", "refused (6)"},
+        {"an empty bill text", "1001", "voz_10", "", "refused (6)"},
+        {"an account the purchase server does not know", "9999", "voz_10", "bill+data/5=", "refused (2)"},
+    };
     kvIapMgr* iap = kvIapMgr::Instance();
-    const int before = voz();
-    // A code the purchase server does not sell is refused (6); the receipt behind it waits too.
-    iap->AddReceipt(-1, "voz_unknown", "bill+data/3=", "order-3");
-    activity.buySuccess("voz_10", "bill+data/4=", "order-4");
-    ASSERT_EQ(iap->receipts().size(), 2u);
-    EXPECT_EQ(iap->receipts().front().code, "voz_unknown");
-    EXPECT_EQ(iap->receipts().back().item, 1);
-    EXPECT_EQ(iap->receipts().back().accountId, "1001");
-    EXPECT_EQ(voz(), before);
-    harness.advance(0.2);
-    EXPECT_EQ(lastLine("title ").find("title \"Purchase not completed\""), 0u); // the manager's popup
-    EXPECT_EQ(serverRecord(), (std::vector<std::string>{serverRecord()[0]}));
-    EXPECT_NE(serverRecord()[0].find("refused (6)"), std::string::npos);
+    int kept = 0;
+    for (const Poison& p : poisons) {
+        SCOPED_TRACE(p.name);
+        probe->results.clear();
+        if (std::string(p.account) != "1001")
+            restartPlayerWith(p.account, server->purchaseBase());
+        iap->AddReceipt(iap->getItemFromCode(p.code), p.code, p.billData, "order-poison");
+        if (std::string(p.account) != "1001")
+            restartPlayerWith("1001", server->purchaseBase());
+        ASSERT_EQ(iap->receipts().size(), 1u);
+        EXPECT_EQ(iap->receipts().front().accountId, p.account);
+        const int before = voz();
+        const int creditsBefore = credits();
+        const size_t recordBefore = serverRecord().size();
+        const size_t popupsBefore = log->texts("popup").size();
 
-    // Restart with the good receipt alone queued: it is read back from the file and sent at login.
-    kvIapMgr::DeleteInstance();
-    {
-        std::string file = readText(kvIapMgr::queueFilePath());
-        // Drop the first receipt line by hand, keeping the header.
-        const std::size_t first = file.find('\n');
-        const std::size_t second = file.find('\n', first + 1);
-        file.erase(first + 1, second - first);
-        ASSERT_TRUE(eng::FileUtils::getInstance()->writeFileAtomically(kvIapMgr::queueFilePath(), file));
+        buy(2);
+        ASSERT_TRUE(waitForResult());
+        harness.advance(0.3);
+        EXPECT_EQ(probe->results, (std::vector<int>{1}));
+        EXPECT_EQ(voz(), before + 55);
+        EXPECT_EQ(credits() - creditsBefore, 1);
+        EXPECT_TRUE(iap->receipts().empty());
+        const std::vector<std::string> record = serverRecord();
+        ASSERT_EQ(record.size(), recordBefore + 2);
+        EXPECT_NE(record[recordBefore].find(p.refusal), std::string::npos);
+        EXPECT_NE(record[recordBefore + 1].find("credited 55 Voz to 1001"), std::string::npos);
+        EXPECT_EQ(refusedKept(), ++kept);
+        EXPECT_FALSE(
+            popupShown("Purchase not completed", popupsBefore)); // the player's purchase went through
+        expectNoSecretsLogged();
     }
+    EXPECT_EQ(log->texts("iap"),
+              (std::vector<std::string>{"receipt refused by the purchase server (6), set aside",
+                                        "receipt refused by the purchase server (6), set aside",
+                                        "receipt refused by the purchase server (2), set aside"}));
+    // The refused file keeps them for a look by hand, private; nothing of them is sent again.
+    struct stat st {};
+    ASSERT_EQ(::stat(kvIapMgr::refusedFilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(readText(kvIapMgr::refusedFilePath()).rfind("orv-receipts 1\n", 0), 0u);
+    const size_t recordBefore = serverRecord().size();
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    kvIapMgr::DeleteInstance();
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    EXPECT_EQ(serverRecord().size(), recordBefore);
+
+    // Refused with no purchase running, as the Java side reports it: the manager's failure popup.
+    activity.buySuccess("voz_unknown", "bill+data/6=", "order-6");
+    harness.advance(0.2);
+    EXPECT_EQ(lastLine("title ").find("title \"Purchase not completed\""), 0u);
+    EXPECT_EQ(refusedKept(), 4);
+    kvIapMgr::DeleteInstance();
+    EXPECT_TRUE(kvIapMgr::Instance()->receipts().empty()); // gone from the queue file too
+}
+
+// No answer from the purchase server is no verdict: the receipts keep their places and go, under the
+// account they were reported under, at the next login, also after a restart.
+TEST_F(PurchaseTest, UnansweredReceiptsKeepTheirPlacesAndALoginAfterARestartSendsThemUnderTheirAccount) {
+    kvIapMgr* iap = kvIapMgr::Instance();
+    const std::string purchaseBase = server->purchaseBase();
+    restartPlayerWith("1001", "https://127.0.0.1:1");
+    const int before = voz();
+    activity.buySuccess("voz_10", "bill+data/4=", "order-4");
+    harness.advance(0.2);
+    EXPECT_EQ(lastLine("title ").find("title \"Purchase not completed\""), 0u);
+    activity.buySuccess("voz_55", "bill+data/5=", "order-5");
+    ASSERT_EQ(iap->receipts().size(), 2u);
+    EXPECT_EQ(iap->receipts()[0].code, "voz_10");
+    EXPECT_EQ(iap->receipts()[0].item, 1);
+    EXPECT_EQ(iap->receipts()[1].code, "voz_55");
+    EXPECT_EQ(iap->receipts()[1].accountId, "1001");
+    EXPECT_EQ(voz(), before);
+    EXPECT_TRUE(serverRecord().empty());
+    EXPECT_EQ(refusedKept(), 0);
+    harness.advance(0.2);
+    // Retried quietly at a login: nothing shown, the order kept.
+    size_t popupsBefore = log->texts("popup").size();
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    harness.advance(0.2);
+    EXPECT_FALSE(popupShown("Purchase not completed", popupsBefore));
+    ASSERT_EQ(iap->receipts().size(), 2u);
+    EXPECT_EQ(iap->receipts()[0].code, "voz_10");
+    // Nor do they end a purchase whose own receipt is not among them.
+    tessel.scriptReport({host::HostTessel::PurchaseReport::Nothing, 0});
+    buy(5);
+    ASSERT_TRUE(harness.runUntil([iap] { return iap->isWaitingForReceipt(); }, 2));
+    popupsBefore = log->texts("popup").size();
+    iap->ProcessReceipt();
+    harness.advance(0.3);
+    EXPECT_TRUE(iap->isWaitingForReceipt());
+    EXPECT_TRUE(probe->results.empty());
+    EXPECT_FALSE(popupShown("Purchase not completed", popupsBefore));
+
+    // Restart: both read back from the file. Another player signs in on the device: the receipts go
+    // under the account they were reported under, and this player's Voz stay as their login gave them.
+    kvIapMgr::DeleteInstance();
+    restartPlayerWith("1002", purchaseBase);
     iap = kvIapMgr::Instance();
-    ASSERT_TRUE(iap->LoadStoreItem(
-        parse(readText(std::string(ORV_SOURCE_DIR) + "/tools/gameserver/fixtures/login.json"))["VozItem"]));
-    ASSERT_EQ(iap->receipts().size(), 1u);
-    EXPECT_EQ(iap->receipts().front().code, "voz_10");
+    loadCatalogue();
+    ASSERT_EQ(iap->receipts().size(), 2u);
     const int serverBefore = serverVoz();
-    // Another player signs in on the device: the receipt goes under the account it was reported
-    // under, and this player's Voz stay as their login gave them.
-    eng::Settings::getInstance()->setStringForKey("UniqueID", "1002");
     eng::Settings::getInstance()->setStringForKey("CharID", "2002");
     ASSERT_TRUE(kvUserStatus::Instance()->login());
     EXPECT_TRUE(iap->receipts().empty());
-    EXPECT_EQ(serverVoz(), serverBefore + 10);
+    EXPECT_EQ(serverVoz(), serverBefore + 65);
     EXPECT_EQ(voz(), 50);
-    EXPECT_EQ(credits(), 1);
-    EXPECT_NE(serverRecord().back().find("credited 10 Voz to 1001"), std::string::npos);
+    EXPECT_EQ(credits(), 2);
+    EXPECT_NE(serverRecord()[0].find("credited 10 Voz to 1001"), std::string::npos);
+    EXPECT_NE(serverRecord()[1].find("credited 55 Voz to 1001"), std::string::npos);
     harness.advance(0.3);
     EXPECT_TRUE(probe->results.empty());
     expectNoSecretsLogged();
+}
+
+// A device without an account yet: the receipt waits, also through a restart, and goes under the
+// account that signs in.
+TEST_F(PurchaseTest, AReceiptBeforeAnyLoginWaitsForOneAndGoesUnderTheSignedInAccount) {
+    kvIapMgr::DeleteInstance();
+    restartPlayerWith("0", server->purchaseBase());
+    activity.buySuccess("voz_10", "early+receipt/1=", "EARLY-1");
+    ASSERT_EQ(kvIapMgr::Instance()->receipts().size(), 1u);
+    EXPECT_EQ(kvIapMgr::Instance()->receipts().front().accountId, "");
+    kvIapMgr::Instance()->RetryReceipts(); // a shop visit sends it no more than the report did
+    EXPECT_TRUE(serverRecord().empty());
+    kvIapMgr::DeleteInstance();
+    ASSERT_EQ(kvIapMgr::Instance()->receipts().size(), 1u);
+
+    eng::Settings::getInstance()->setStringForKey("UniqueID", "1001");
+    const int serverBefore = serverVoz();
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    EXPECT_TRUE(kvIapMgr::Instance()->receipts().empty());
+    ASSERT_EQ(serverRecord().size(), 1u);
+    EXPECT_NE(serverRecord()[0].find("credited 10 Voz to 1001"), std::string::npos);
+    EXPECT_EQ(serverVoz(), serverBefore + 10);
+    EXPECT_EQ(voz(), serverBefore + 10);
+    // A receipt after the login goes under the account at once.
+    activity.buySuccess("voz_10", "later+receipt/2=", "LATER-2");
+    EXPECT_EQ(credits(), 2);
+}
+
+// The receipt may come before the submit's answer; with none at all the purchase ends once the wait
+// is over, and the receipt, when it comes later, is still credited.
+TEST_F(PurchaseTest, TheReceiptMeetsItsPurchaseInEitherOrderAndAPurchaseWithoutOneEndsAfterTheWait) {
+    kvIapMgr* iap = kvIapMgr::Instance();
+    const int before = voz();
+    tessel.script("shop.submit", host::HostTessel::Outcome::custom([this](JNIEnv* env, jobject l) {
+                      activity.buySuccess("voz_55", "first+receipt/1=", "EARLY-55");
+                      host::HostTessel::callNative(env, l, "nativeOnSuccess");
+                  }));
+    buy(2);
+    ASSERT_TRUE(waitForResult());
+    harness.advance(kvIapMgr::kReceiptWaitSeconds + 1);
+    EXPECT_EQ(probe->results, (std::vector<int>{1}));
+    EXPECT_EQ(voz(), before + 55);
+    EXPECT_EQ(credits(), 1);
+    EXPECT_FALSE(iap->isWaitingForReceipt());
+    EXPECT_FALSE(isProgressShown());
+    EXPECT_TRUE(iap->hasResultTarget(iap));
+
+    probe->results.clear();
+    tessel.scriptReport({host::HostTessel::PurchaseReport::Nothing, 0});
+    buy(2);
+    ASSERT_TRUE(harness.runUntil([iap] { return iap->isWaitingForReceipt(); }, 2));
+    EXPECT_FALSE(isProgressShown()); // the player is not held while the receipt is awaited
+    harness.advance(kvIapMgr::kReceiptWaitSeconds - 1);
+    EXPECT_TRUE(probe->results.empty());
+    EXPECT_TRUE(iap->isWaitingForReceipt());
+    harness.advance(1.2); // the wait's end and the 0.1 s hand-over
+    EXPECT_EQ(probe->results, (std::vector<int>{5}));
+    EXPECT_FALSE(iap->isWaitingForReceipt());
+    EXPECT_EQ(voz(), before + 55);
+    EXPECT_EQ(iap->getPendingItem(), 0);
+
+    activity.buySuccess("voz_55", "late+receipt/2=", "LATE-55");
+    EXPECT_EQ(voz(), before + 110);
+    EXPECT_EQ(credits(), 2);
+    harness.advance(0.2);
+    EXPECT_EQ(lastLine("title ").find("title \"Purchase complete\""), 0u);
+    EXPECT_EQ(probe->results, (std::vector<int>{5}));
+
+    // The submit and the restore run behind the progress overlay.
+    for (const char* step : {"shop.submit", "shop.restorePurchaseTransaction"}) {
+        SCOPED_TRACE(step);
+        probe->results.clear();
+        if (std::string(step) == "shop.restorePurchaseTransaction") {
+            tessel.script("shop.submit", host::HostTessel::Outcome::failure(4002, "x"));
+            tessel.script(step, host::HostTessel::Outcome::never());
+            buy(2);
+            harness.advance(0.3);
+            press(true); // the restore
+        } else {
+            tessel.script(step, host::HostTessel::Outcome::never());
+            buy(2);
+        }
+        harness.advance(0.5);
+        EXPECT_EQ(tessel.requests().back(), step);
+        EXPECT_TRUE(isProgressShown());
+        EXPECT_TRUE(probe->results.empty());
+        hideProgress();
+    }
+
+    // Its own receipt, reported first, refused for good: the purchase fails at once, no wait.
+    probe->results.clear();
+    tessel.script("shop.submit", host::HostTessel::Outcome::custom([this](JNIEnv* env, jobject l) {
+                      activity.buySuccess("voz_55", "", "EMPTY-55");
+                      host::HostTessel::callNative(env, l, "nativeOnSuccess");
+                  }));
+    buy(2);
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(probe->results, (std::vector<int>{5}));
+    EXPECT_FALSE(iap->isWaitingForReceipt());
+    EXPECT_EQ(iap->getPendingItem(), 0);
+    EXPECT_EQ(refusedKept(), 1);
+    EXPECT_EQ(voz(), before + 110);
+    harness.advance(kvIapMgr::kReceiptWaitSeconds + 1);
+    EXPECT_EQ(probe->results, (std::vector<int>{5}));
 }
 
 TEST_F(PurchaseTest, FailedSubmitRetriedByTheRestoreReadsTheBalanceBackAndTheReceiptCreditsOnce) {
@@ -577,6 +807,75 @@ TEST_F(PurchaseTest, CorruptQueueFileIsKeptAsideAndTheManagerStartsEmpty) {
     EXPECT_EQ(readText(kvIapMgr::queueFilePath() + ".bad-2"), "bad again");
 }
 
+// An unreadable line sets aside only itself: the readable receipts stay queued and are credited.
+TEST_F(PurchaseTest, UnreadableQueueLinesAreSetAsideAloneAndTheReadableReceiptsAreCredited) {
+    kvIapMgr::Instance()->AddReceipt(1, "voz_10", "bill+data/7=", "order-7");
+    kvIapMgr::Instance()->AddReceipt(2, "voz_55", "bill+data/8=", "order-8");
+    kvIapMgr::DeleteInstance();
+    const std::string good = readText(kvIapMgr::queueFilePath());
+    std::string file = good;
+    const std::size_t second = file.find('\n', file.find('\n') + 1) + 1;
+    file.insert(second, "not a receipt line\nabc 31 32 33\n");
+    file += "31\n";
+    ASSERT_TRUE(eng::FileUtils::getInstance()->writeFileAtomically(kvIapMgr::queueFilePath(), file));
+
+    kvIapMgr* iap = kvIapMgr::Instance();
+    ASSERT_EQ(iap->receipts().size(), 2u);
+    EXPECT_EQ(iap->receipts()[0].code, "voz_10");
+    EXPECT_EQ(iap->receipts()[1].billData, "bill+data/8=");
+    EXPECT_EQ(readText(kvIapMgr::queueFilePath()), good);
+    EXPECT_EQ(readText(kvIapMgr::queueFilePath() + ".bad-1"),
+              "orv-receipts 1\nnot a receipt line\nabc 31 32 33\n31\n");
+    EXPECT_EQ(log->texts("iap"), (std::vector<std::string>{"3 unreadable receipt line(s), kept aside"}));
+    EXPECT_FALSE(std::filesystem::exists(kvIapMgr::queueFilePath() + ".aside"));
+    loadCatalogue();
+    const int serverBefore = serverVoz();
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    EXPECT_TRUE(iap->receipts().empty());
+    EXPECT_EQ(credits(), 2);
+    EXPECT_EQ(serverVoz(), serverBefore + 65);
+    EXPECT_EQ(voz(), serverBefore + 65);
+}
+
+// The process ends abruptly after the purchase server accepted a receipt and before the queue was
+// saved without it: the restart sends it again, and it is credited once.
+class PurchaseCrashTest : public PurchaseTest {
+protected:
+    PurchaseCrashTest() { purchaseAnswerDelayMs = 2500; }
+};
+
+TEST_F(PurchaseCrashTest, ACrashBetweenTheServersAcceptanceAndTheQueuesSaveCreditsNothingTwice) {
+    const int serverBefore = serverVoz();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The Java side reports the purchase; the server accepts it and answers late.
+        activity.buySuccess("voz_10", "crash+receipt/1=", "CRASH-1");
+        ::_exit(3); // the answer came before the end: no crash was played
+    }
+    bool accepted = false;
+    for (int i = 0; i < 500 && !accepted; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        accepted = credits() == 1;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(accepted);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    kvIapMgr::DeleteInstance();
+    kvIapMgr* iap = kvIapMgr::Instance();
+    ASSERT_EQ(iap->receipts().size(), 1u);
+    loadCatalogue();
+    ASSERT_TRUE(kvUserStatus::Instance()->login());
+    EXPECT_TRUE(iap->receipts().empty());
+    EXPECT_EQ(credits(), 1);
+    EXPECT_NE(serverRecord().back().find("already credited"), std::string::npos);
+    EXPECT_EQ(serverVoz(), serverBefore + 10);
+    EXPECT_EQ(voz(), serverBefore + 10);
+}
+
 TEST(IapQueue, ReceiptsWithEmptyTextsSurviveARestart) {
     // The store may report a receipt with an empty bill text; the empty field must read back.
     GameDataSandbox box;
@@ -697,11 +996,34 @@ TEST(IapCatalogue, TableOrderFollowsTheBoughtListsAndTheVipPeriod) {
     iap->AddPurchasedItem("R1", 3);
     EXPECT_EQ(iap->getPurchasedCodes(), "R10,F,R1,");
     EXPECT_EQ(rows(), (std::vector<int>{1, 4}));
+    // Normal and VIP packs stay on offer once bought (the VIP period alone hides the VIP packs).
+    iap->AddPurchasedItem("N", 1);
+    iap->AddPurchasedItem("V", 4);
+    EXPECT_EQ(iap->getPurchasedCodes(), "R10,F,R1,N,V,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 4}));
+    // A one-time pack that the login's bought list names is not offered; cleared, it is again.
+    iap->setPurchasedCodes("R1,");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 4}));
+    iap->setPurchasedCodes("");
+    EXPECT_EQ(rows(), (std::vector<int>{1, 3, 4}));
 
-    // A first-purchase code bought while the first-purchase list is empty: the count follows the lookup.
+    // A first-purchase code bought while the first-purchase list is empty: the count follows the
+    // lookup, which skips the bought one.
     iap->setFirstPurchaseCodes("");
     iap->setPurchasedCodes("F,");
     EXPECT_EQ(rows(), (std::vector<int>{1, 3, 4}));
+    ASSERT_TRUE(
+        iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(2, "F", 2) + "," + pack(5, "G", 2) + "," +
+                                 pack(3, "R1", 3) + "," + pack(4, "N", 1) + "]")));
+    EXPECT_EQ(rows(), (std::vector<int>{1, 5, 3, 4}));
+    // Of two one-time packs, the bought one is skipped by the lookup as by the count.
+    iap->setPurchasedCodes("F,R1,");
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(3, "R1", 3) + "," +
+                                         pack(6, "R2", 3) + "," + pack(4, "N", 1) + "]")));
+    EXPECT_EQ(rows(), (std::vector<int>{1, 6, 4}));
+    iap->setPurchasedCodes("F,");
+    ASSERT_TRUE(iap->LoadStoreItem(parse("[" + pack(1, "V", 4) + "," + pack(2, "F", 2) + "," +
+                                         pack(3, "R1", 3) + "," + pack(4, "N", 1) + "]")));
 
     struct Vip {
         const char* end;

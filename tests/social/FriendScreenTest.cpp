@@ -301,6 +301,41 @@ TEST(FriendScreenAnswers, RefusedRemovalAndOddRequestAnswers) {
     EXPECT_EQ(dynamic_cast<kvFriendRequestLayer*>(popups->getCurrentPopup()), nullptr);
 }
 
+// A sender whose friend list is full (8, still a true answer) and an account the server does not
+// know (2) both show the full-friend-list popup of the argument true; the friends stay.
+TEST(FriendScreenAnswers, RequestAnsweredFullOrUnknownAccountShowsTheFullListPopup) {
+    for (const char* code : {"8", "2"}) {
+        SCOPED_TRACE(code);
+        SocialEnv s;
+        s.loginToServer(GameServerProcess::fixturesWithAnswers(
+            s.env.box.root() + "fixtures",
+            {{"/message/sendfriendrequest.php",
+              std::string(R"({"ServerResult": ")") + code + R"(", "ResponseData": ""})"}}));
+        kvSceneChangeMgr::instance()->changeScene(SCENE_FRIEND_LIST, nullptr, true, 0.2f, true);
+        s.harness.advance(0.5);
+        kvFriendListLayer* screen = kvFriendListLayer::currentInstance();
+        ASSERT_NE(screen, nullptr);
+        kvPopUpMgr* popups = kvPopUpMgr::instance();
+        screen->pressedPopupFriendInviteBtn(nullptr);
+        s.harness.step();
+        s.harness.keyboard().type("1004");
+        s.harness.advance(0.3);
+        s.harness.tapNode(popups->getCurrentPopup()->getYesButton());
+        s.harness.advance(0.3);
+        ASSERT_TRUE(s_IsPopup());
+        kvSqlite3Mgr* db = kvSqlite3Mgr::sharedInstance();
+        EXPECT_EQ(popups->getCurrentPopup()->getTitleLabel()->getString(),
+                  db->getUILabelTable("LAB_FRIENDNUM_MAXED_TITLE"));
+        EXPECT_EQ(popups->getCurrentPopup()->getContentsLabel()->getString(),
+                  db->getUILabelTable("LAB_FRIENDNUM_MAXED_DESC"));
+        EXPECT_NE(db->getUILabelTable("LAB_FRIENDNUM_MAXED_DESC"),
+                  db->getUILabelTable("LAB_FRIENDNUM_MAX_DESC"));
+        EXPECT_EQ(dynamic_cast<kvFriendRequestLayer*>(popups->getCurrentPopup()), nullptr);
+        EXPECT_EQ(kvUserFriendsMgr::Instance()->getFriendCount(), 11);
+        EXPECT_NE(kvNetworkSender::Instance()->getBody().find("&ReceiverID=1004&"), std::string::npos);
+    }
+}
+
 // A new game day since the login: the relogin popup 0.1 s after entering.
 TEST(FriendScreenDay, ReloginPopupOnANewGameDay) {
     SocialEnv s;

@@ -50,6 +50,17 @@ TEST(SortUser, EachOrderByItsOwnKey) {
         {7, [](GAME_USER_INFO& r) { r.cardIndex = 2; }, [](GAME_USER_INFO& r) { r.cardIndex = 3; }, moved},
         {8, [](GAME_USER_INFO& r) { r.lastLogin = "0000-00-00 00:00:00"; },
          [](GAME_USER_INFO& r) { r.lastLogin = "1999-01-01 00:00:00"; }, moved},
+        // The login order alone: card 4 comes before card 2 by type, and must not here.
+        {8,
+         [](GAME_USER_INFO& r) {
+             r.lastLogin = "1999-01-01 00:00:00";
+             r.cardIndex = 4;
+         },
+         [](GAME_USER_INFO& r) {
+             r.lastLogin = "2000-01-01 00:00:00";
+             r.cardIndex = 2;
+         },
+         moved},
         {9, [](GAME_USER_INFO& r) { r.cardIndex = 2; }, [](GAME_USER_INFO& r) { r.cardIndex = 4; }, moved},
         {0, [](GAME_USER_INFO& r) { r.attack = 1; }, [](GAME_USER_INFO& r) { r.attack = 2; }, kept},
         {10, [](GAME_USER_INFO& r) { r.attack = 1; }, [](GAME_USER_INFO& r) { r.attack = 2; }, kept},
@@ -75,11 +86,15 @@ TEST(SortUser, EachOrderByItsOwnKey) {
 TEST(SortUser, SteppingNamesAndRowTexts) {
     GameDataSandbox box;
     EXPECT_EQ(previousUserSort(1), 9);
+    EXPECT_EQ(previousUserSort(2), 1);
+    EXPECT_EQ(nextUserSort(8), 9);
     EXPECT_EQ(previousUserSort(5), 4);
     EXPECT_EQ(nextUserSort(9), 1);
     EXPECT_EQ(nextUserSort(3), 4);
     EXPECT_EQ(userSortName(2), "By attribute");
+    EXPECT_STREQ(userSortMenuKey(1), "LAB_REG_SORT");
     EXPECT_STREQ(userSortMenuKey(9), "LAB_TYPE_SORT");
+    EXPECT_STREQ(userSortMenuKey(0), "");
     EXPECT_STREQ(userSortMenuKey(10), "");
 
     GAME_USER_INFO atMax = base("max");

@@ -1,17 +1,21 @@
 // The stand-in game server: loopback HTTPS speaking the game protocol from fixture data.
 //   gameserver --cert FILE --key FILE --fixtures DIR --signing-key-fd FD
 //              [--port N] [--lifetime SECONDS] [--cdn-address URL] [--ts-type TYPE]
-//              [--public-host HOST] [--max-skew SECONDS] [--no-stdin] [--quiet]
+//              [--public-host HOST] [--max-skew SECONDS] [--purchase-answer-delay-ms MS]
+//              [--no-stdin] [--quiet]
 // The signing key is read (one line) from the inherited descriptor FD, which is closed before the
 // server listens: a secret never stands on a command line, where every process can read it.
 // Prints the bound port on stdout, logs one line per request on stderr, and stops on SIGTERM,
-// SIGINT, the end of standard input (unless --no-stdin) or after the lifetime.
+// SIGINT, the end of standard input (unless --no-stdin) or after the lifetime. With a purchase answer
+// delay, a receipt's answer leaves that long after the decision was recorded: a client can be stopped
+// between the two, as a crash would.
 #include "GameFixtures.h"
 #include "GameServerRouter.h"
 #include "GameService.h"
 #include "TlsListener.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -19,16 +23,16 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 int usage(const std::string& why) {
-    std::cerr
-        << "gameserver: " << why << "\n"
-        << "usage: gameserver --cert FILE --key FILE --fixtures DIR --signing-key-fd FD [--port N] "
-           "[--lifetime S] [--cdn-address URL] [--ts-type T] [--public-host H] [--max-skew S] [--no-stdin] "
-           "[--quiet]\n";
+    std::cerr << "gameserver: " << why << "\n"
+              << "usage: gameserver --cert FILE --key FILE --fixtures DIR --signing-key-fd FD [--port N] "
+                 "[--lifetime S] [--cdn-address URL] [--ts-type T] [--public-host H] [--max-skew S] "
+                 "[--purchase-answer-delay-ms MS] [--no-stdin] [--quiet]\n";
     return 2;
 }
 
@@ -84,8 +88,9 @@ int main(int argc, char** argv) {
             return usage("unknown or incomplete option " + a);
         }
     }
-    static const char* known[] = {"cert",     "key",         "fixtures", "signing-key-fd", "port",
-                                  "lifetime", "cdn-address", "ts-type",  "public-host",    "max-skew"};
+    static const char* known[] = {
+        "cert",    "key",         "fixtures", "signing-key-fd",          "port", "lifetime", "cdn-address",
+        "ts-type", "public-host", "max-skew", "purchase-answer-delay-ms"};
     for (const auto& [name, value] : opt) {
         bool ok = false;
         for (const char* k : known)
@@ -112,6 +117,10 @@ int main(int argc, char** argv) {
         return usage("bad --lifetime");
     if (opt.count("max-skew") && !toInt(opt["max-skew"], 0, 1L << 40, skew))
         return usage("bad --max-skew");
+    long purchaseDelayMs = 0;
+    if (opt.count("purchase-answer-delay-ms") &&
+        !toInt(opt["purchase-answer-delay-ms"], 0, 60000, purchaseDelayMs))
+        return usage("bad --purchase-answer-delay-ms");
 
     try {
         gamesrv::GameFixtures fixtures = gamesrv::GameFixtures::load(opt["fixtures"]);
@@ -133,8 +142,15 @@ int main(int argc, char** argv) {
         // The listener is bound before the service exists so that "Domain" can name the real port.
         std::unique_ptr<gamesrv::GameService> service;
         std::unique_ptr<gamesrv::GameServerRouter> router;
-        gamesrv::TlsListener listener(listen,
-                                      [&](const gamesrv::HttpRequest& r) { return router->handle(r); });
+        gamesrv::TlsListener listener(listen, [&](const gamesrv::HttpRequest& r) {
+            gamesrv::HttpResponse answer = router->handle(r);
+            static const std::string purchasePath = "/Purchase_aos.php";
+            if (purchaseDelayMs > 0 && r.target.size() >= purchasePath.size() &&
+                r.target.compare(r.target.size() - purchasePath.size(), purchasePath.size(), purchasePath) ==
+                    0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(purchaseDelayMs));
+            return answer;
+        });
         unsigned short bound = listener.open();
 
         gamesrv::GameService::Settings settings;

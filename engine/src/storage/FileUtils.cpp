@@ -264,9 +264,22 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
     bool ok = !diskFlush_ || ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.c_str(), target.c_str()) == 0)
-        return true;
+        return !diskFlush_ || syncFolder(folderOf(target));
     ::unlink(tmp.c_str());
     return false;
+}
+
+bool FileUtils::syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+std::string FileUtils::folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 int FileUtils::writeTemporary(const std::string& target, std::string_view bytes, std::string& tmp) {

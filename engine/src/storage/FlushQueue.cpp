@@ -15,19 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxOpenFiles = 128;
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-bool flushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 } // namespace
 
 FlushQueue::FlushQueue(std::size_t batchBytes) : batchBytes_(batchBytes), worker_([this] { run(); }) {}
@@ -74,7 +61,7 @@ bool FlushQueue::finish() {
         failed_ = false;
     }
     for (const std::string& folder : folders)
-        ok = flushFolder(folder) && ok;
+        ok = FileUtils::syncFolder(folder) && ok;
     return ok;
 }
 
@@ -145,7 +132,7 @@ void FlushQueue::flushBatch(std::unique_lock<std::mutex>& lock) {
     busy_ -= static_cast<int>(batch.size());
     for (size_t i = 0; i < batch.size(); ++i) {
         if (done[i])
-            folders_.insert(folderOf(batch[i].target));
+            folders_.insert(FileUtils::folderOf(batch[i].target));
         else
             failed_ = true;
     }

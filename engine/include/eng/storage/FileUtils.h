@@ -43,8 +43,9 @@ public:
     std::vector<unsigned char> getFileData(const std::string& path) const;            // empty on failure
     // Writes through a temporary file in the same folder and a rename, so readers see the old or
     // the new content, never a part. Relative paths are taken inside the writable folder. The bytes
-    // reach the disk before the rename: here, or, with a queue, on its worker, which writes, flushes
-    // and renames while the caller goes on (a failure there is reported by the queue).
+    // reach the disk before the rename, and here the folder (so the rename) after it: false when
+    // either fails. With a queue, its worker writes, flushes and renames while the caller goes on,
+    // and the queue's finish() flushes the folders (a failure there is reported by the queue).
     bool writeFileAtomically(const std::string& path, std::string_view bytes,
                              FlushQueue* queue = nullptr) const;
     // Off only where a benchmark measures what the flushes to the disk cost: files are then renamed
@@ -55,6 +56,10 @@ public:
     // Writes bytes to a new temporary file beside target, named in tmp: its open, unflushed
     // descriptor, or -1 with nothing left behind.
     static int writeTemporary(const std::string& target, std::string_view bytes, std::string& tmp);
+    // Flushes a folder's entries, so that a file renamed into it stays after a power cut.
+    static bool syncFolder(const std::string& folder);
+    // The folder that holds a path ("." for a bare name).
+    static std::string folderOf(const std::string& path);
     // A relative name that may be looked up: not empty, no ".." component.
     static bool isSafeRelativeName(const std::string& name);
 
