@@ -27,6 +27,7 @@
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserStatus.h"
 #include "eng/node/Sprite.h"
+#include "eng/storage/FlushQueue.h"
 #include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -569,6 +570,7 @@ void kvBattleLayer::saveRunesOfThisWave() {
         return;
     stageRecord_->runes = static_cast<int>(runeGained_);
     stageRecord_->SaveStageData();
+    kvBattleRecoverMgr::sharedInstance()->flushes().commit(); // flushed soon, not with the next save
 }
 
 // ---- layout binding and set-up ----
