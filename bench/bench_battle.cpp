@@ -9,6 +9,7 @@
 #include "BattlePlayer.h"
 #include "FixtureBattle.h"
 #include "battle/kvBattleFSM.h"
+#include "battle/kvBattleRecoverMgr.h"
 #include "battle/kvPartySource.h"
 #include "battle/kvPuzzleFieldLayer.h"
 #include "data/SAreaInfo.h"
@@ -79,20 +80,18 @@ struct World {
         return frames;
     }
 
-    // One frame, its wall time kept when it is the longest so far.
+    // One frame, its wall time kept when it is the longest so far (and apart, the longest of the
+    // frames that saved a wave record: a save leaves one on its way to the disk).
     void step() {
+        kvBattleRecoverMgr* records = kvBattleRecoverMgr::sharedInstance();
+        const bool pendingBefore = records->isSavePending();
         const auto t0 = std::chrono::steady_clock::now();
         h.step();
-        {
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            if (ms > 1.0 && std::getenv("DBG_STEPS"))
-                std::fprintf(stderr, "step %lld: %.3f ms state %d\n", h.framesRun(), ms,
-                             kvBattleFSM::sharedInstance()->currentState());
-        }
-        longestStepMs = std::max(
-            longestStepMs,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        longestStepMs = std::max(longestStepMs, ms);
+        if (!pendingBefore && records->isSavePending())
+            longestSaveStepMs = std::max(longestSaveStepMs, ms);
     }
     // The harness's drag and tap, a frame at a time.
     void drag(const eng::Point& from, const eng::Point& to) {
@@ -117,6 +116,7 @@ struct World {
     GameDataSandbox sandbox;
     AppHarness h;
     double longestStepMs = 0;
+    double longestSaveStepMs = 0;
     int nextTouch = 1000;
     FixtureBattle::Party party;
 };
@@ -125,13 +125,14 @@ void BM_Battle1104(benchmark::State& state) {
     World world;
     double virtualSeconds = 0, cpu = 0, floorCpu = 0;
     long long battles = 0;
-    std::vector<double> longestSteps;
+    std::vector<double> longestSteps, longestSaveSteps;
     for (auto _ : state) {
-        world.longestStepMs = 0;
+        world.longestStepMs = world.longestSaveStepMs = 0;
         const double t0 = processSeconds();
         const long long frames = world.battle(1102);
         const double t1 = processSeconds();
         longestSteps.push_back(world.longestStepMs);
+        longestSaveSteps.push_back(world.longestSaveStepMs);
         // The floor: the frame loop alone over as many frames, on an empty scene.
         world.h.step(static_cast<int>(frames));
         const double t2 = processSeconds();
@@ -149,18 +150,23 @@ void BM_Battle1104(benchmark::State& state) {
     state.counters["floor_x_real_time"] = floorSpeed;
     state.counters["ratio_to_floor"] = floorSpeed > 0 ? floorSpeed / std::max(speed, 1e-9) : 0;
     state.counters["limit"] = kGoal;
-    // The median battle's longest step: one preempted frame of a busy machine is not the game's.
-    std::sort(longestSteps.begin(), longestSteps.end());
-    const double longest = longestSteps.empty() ? 0 : longestSteps[longestSteps.size() / 2];
+    // The median battle's: one preempted frame of a busy machine is not the game's.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const double longest = median(longestSteps);
+    const double longestSave = median(longestSaveSteps);
     state.counters["longest_step_ms"] = longest;
+    state.counters["longest_save_step_ms"] = longestSave;
     state.counters["frame_budget_ms"] = kFrameBudgetMs;
     const bool under = speed < kGoal;
     const bool over = longest > kFrameBudgetMs;
     state.SetLabel(under || over ? "MISSED" : "meets goal and budget");
     std::printf("battle 1104: %.0fx real time (floor %.0fx), goal %.0fx%s\n", speed, floorSpeed, kGoal,
                 under ? "  <-- UNDER GOAL" : "");
-    std::printf("battle 1104: longest frame step %.3f ms, budget %.3f ms%s\n", longest, kFrameBudgetMs,
-                over ? "  <-- OVER BUDGET" : "");
+    std::printf("battle 1104: longest frame step %.3f ms (of a save turn %.3f ms), budget %.3f ms%s\n",
+                longest, longestSave, kFrameBudgetMs, over ? "  <-- OVER BUDGET" : "");
 }
 BENCHMARK(BM_Battle1104)->Iterations(3)->Unit(benchmark::kMillisecond);
 
