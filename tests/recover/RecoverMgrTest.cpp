@@ -110,6 +110,11 @@ TEST(RecoverMgr, GetSaveAndRemoveKeepTheSavedCountAsTheirSequencesSay) {
 TEST(RecoverMgr, AFailedSaveNeverStoresItsCountAndItsRetryDoes) {
     RecoverEnv env;
     auto* r = mgr()->AddStageInfo();
+    // Without its buff list the party record cannot be written: nothing is stored, now or later.
+    EXPECT_FALSE(mgr()->SaveStageInfo(0));
+    EXPECT_EQ(mgr()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
+    EXPECT_EQ(savedCount(), -9);
+    fs::remove(env.folder() + "StageInfo_0.dat"); // written before the party record failed
     r->SetBuffSkillData(&noBuffs);
     r->AddCardInfo();
     // A folder where the wave's stage file goes: its rename fails on the flush worker.
