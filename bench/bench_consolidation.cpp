@@ -1,8 +1,11 @@
-// Consolidation and evolution with 1,000 owned cards read through the card manager: the material
-// recommendation, and an evolution carousel rebuild with its filter on, each measured beside a plain
-// std::sort of the same keys read out beforehand (the floor) in the same run. The "ratio" counter is
-// the median of ours over the median of the floor; "limit" is what it may reach, and a ratio over it
-// is named in the benchmark's label and on standard error.
+// Consolidation and evolution with 1,000 owned cards read through the card manager. The material
+// recommendation is measured beside a plain std::sort of the same keys read out beforehand (the floor)
+// in the same run: the "ratio" counter is the median of ours over the median of the floor, "limit" is
+// what it may reach, and a ratio over it is named in the label and on standard error. The evolution
+// carousel rebuild with its filter on (all 1,000 cards judged, 20 new nodes, 13 bound) is held to a
+// budget of 0.8 ms, about a quarter of a 60 fps frame on a phone three to five times slower; its
+// figure and budget are printed and a miss is marked.
+#include "BenchBudget.h"
 #include "BenchRatio.h"
 #include "BenchSandbox.h"
 #include "cards/ConsMaterialRules.h"
@@ -32,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCards = 1000;
 constexpr int kTarget = 1000;
 constexpr double kLimit = 2.0;
+constexpr double kRebuildBudgetMs = 0.8;
 
 struct BenchSetup {
     BenchSetup() {
@@ -100,34 +104,25 @@ void BM_EvolutionCarouselFiltered(benchmark::State& state) {
     setup();
     eng::RefPtr<kvCardSelectorLayer> selector(kvCardSelectorLayer::create());
     selector->setFilteringMethod({isEvolFilterCard});
-    std::vector<int> passing;
+    std::size_t passing = 0;
     for (int h : kvUserCardMgr::Instance()->getCardHandles())
-        if (isEvolFilterCard(kvUserCardMgr::Instance()->getCard(h)))
-            passing.push_back(h);
-    // The carousel's order (newest first) over the cards the filter lets through.
-    std::vector<int> keys = passing;
-    std::vector<double> ours, floor;
+        passing += isEvolFilterCard(kvUserCardMgr::Instance()->getCard(h)) ? 1 : 0;
+    std::vector<double> times;
     for (auto _ : state) {
-        auto plain = keys;
         const auto t0 = Clock::now();
-        std::sort(plain.begin(), plain.end(), std::greater<int>());
-        const auto t1 = Clock::now();
         {
             // As the screen's filter switch rebuilds it.
             EvolutionRules::FilterScope readings;
             selector->setFiltering(true);
         }
-        const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(plain.data());
-        floor.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
-        ours.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
+        times.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
         eng::AutoreleasePool::current().clear();
     }
-    if (selector->getCardHandles().size() != passing.size() || passing.empty())
+    if (selector->getCardHandles().size() != passing || passing == 0)
         state.SkipWithError("the filter was not applied");
-    BenchRatio::report(state, "bench_consolidation", "evolution carousel rebuild", ours, floor, kLimit);
+    BenchBudget::report(state, "bench_consolidation", "evolution carousel rebuild", times, kRebuildBudgetMs);
 }
-BENCHMARK(BM_EvolutionCarouselFiltered);
+BENCHMARK(BM_EvolutionCarouselFiltered)->Iterations(2000);
 
 } // namespace
 

@@ -123,6 +123,9 @@ bool KilledBattleRoad::play(int wave, const BattlePlayer::Hands& hands,
                 kvBattleFSM::sharedInstance()->currentState() != kvBattleFSM::kSkillTurn ||
                 kvPuzzleGame::sharedInstance()->busy())
                 return false;
+            // The kill comes once the wave's records are on the disk: killed earlier, the battle would
+            // resume from the wave before, the last one stored.
+            kvBattleRecoverMgr::sharedInstance()->finishSaves();
             trace_("the process is killed in wave " + std::to_string(wave) + ": " +
                    BattlePlayer::stateLine(b) + "; " + savedFiles());
             return true;

@@ -1,9 +1,8 @@
 #include "battle/ResumeBytes.h"
 
+#include "battle/kvBattleRecoverMgr.h"
 #include "data/GameFiles.h"
 #include "eng/base/Log.h"
-
-#include <sys/stat.h>
 
 void ResumeBytes::putWord(std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -77,19 +76,8 @@ bool ResumeBytes::readFile(const std::string& path) {
     return true;
 }
 
-bool ResumeBytes::stampOf(const std::string& path, FileStamp& out) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    out.device = static_cast<std::uint64_t>(st.st_dev);
-    out.inode = static_cast<std::uint64_t>(st.st_ino);
-    out.size = static_cast<std::uint64_t>(st.st_size);
-    out.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
-
 bool ResumeBytes::writeFile(const std::string& path) const {
-    return GameFiles::writeFileAtomically(path, text());
+    return GameFiles::writeFileAtomically(path, text(), &kvBattleRecoverMgr::sharedInstance()->flushes());
 }
 
 bool ResumeBytes::readNumber(std::int32_t number) {

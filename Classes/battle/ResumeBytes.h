@@ -12,15 +12,6 @@
 // naming the field, as soon as a field would run past the end.
 class ResumeBytes {
 public:
-    // Which file a path named when it was last looked at: every atomic write makes a new one.
-    struct FileStamp {
-        std::uint64_t device = 0, inode = 0, size = 0;
-        std::int64_t modified = 0; // nanoseconds
-        bool operator==(const FileStamp&) const = default;
-    };
-    // False when there is no such file.
-    static bool stampOf(const std::string& path, FileStamp& out);
-
     ResumeBytes() = default;
     explicit ResumeBytes(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
 
@@ -43,7 +34,8 @@ public:
     const std::string& failedField() const { return failed_; }
     bool fail(const char* field);
 
-    // Whole files, through the game's file access; a write replaces the file atomically.
+    // Whole files, through the game's file access; a write replaces the file atomically, flushed and
+    // renamed on the resume manager's flush worker (kvBattleRecoverMgr::pollSaves tells when).
     bool readFile(const std::string& path);
     bool writeFile(const std::string& path) const;
     // Reads the first word and checks it is the record's number.

@@ -27,6 +27,7 @@
 #include "data/kvStaticSAreaDB.h"
 #include "data/kvUserStatus.h"
 #include "eng/node/Sprite.h"
+#include "eng/storage/FlushQueue.h"
 #include "framework/LayoutBinding.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
@@ -569,6 +570,7 @@ void kvBattleLayer::saveRunesOfThisWave() {
         return;
     stageRecord_->runes = static_cast<int>(runeGained_);
     stageRecord_->SaveStageData();
+    kvBattleRecoverMgr::sharedInstance()->flushes().commit(); // flushed soon, not with the next save
 }
 
 // ---- layout binding and set-up ----
@@ -1113,16 +1115,31 @@ void kvBattleLayer::UpdateBlockState() {
     stageRecord_->SetBlockState(blocks);
 }
 
-// A failed write asks once, half a second later, whether to try again or play on without saving.
+// The files are flushed and renamed on the resume manager's worker, so no frame waits for the disk;
+// a failed write, found then or later, asks once, half a second later, whether to try again or play
+// on without saving.
 bool kvBattleLayer::TryToSaveRecoverFile() {
     kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
     if (!stageRecord_ || mgr->count() == 0)
         return false;
-    if (mgr->SaveStageInfo(stageRecord_->getNumber()))
+    if (mgr->SaveStageInfo(stageRecord_->getNumber())) {
+        schedule(eng_schedule_selector(kvBattleLayer::watchRecoverFile));
         return true;
+    }
     unschedule(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater));
     scheduleOnce(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater), 0.5f);
     return false;
+}
+
+void kvBattleLayer::watchRecoverFile(float) {
+    const kvBattleRecoverMgr::SaveState state = kvBattleRecoverMgr::sharedInstance()->pollSaves();
+    if (state == kvBattleRecoverMgr::SaveState::Pending)
+        return;
+    unschedule(eng_schedule_selector(kvBattleLayer::watchRecoverFile));
+    if (state == kvBattleRecoverMgr::SaveState::Failed) {
+        unschedule(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater));
+        scheduleOnce(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater), 0.5f);
+    }
 }
 
 // One question at a time: its retry writes the record as it is then.

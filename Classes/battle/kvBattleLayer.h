@@ -288,6 +288,8 @@ private:
     void startOrRestoreStageRecord(int savedWaves);
     void startBlockStateRestore();
     void showPopupOfWriteFailureLater(float);
+    // Each frame while a save is on its way to the disk: asks the failure popup when it failed.
+    void watchRecoverFile(float);
     void retryRecoverFile();
     void deleteStageFiles();
     void showHudTotals();

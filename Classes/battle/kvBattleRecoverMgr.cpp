@@ -2,11 +2,13 @@
 
 #include "data/GameFiles.h"
 #include "data/SAreaInfoFile.h"
+#include "eng/storage/FlushQueue.h"
 #include "eng/storage/Settings.h"
 #include "platform/kvJavaBridge.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <pthread.h>
 
 namespace {
 kvBattleRecoverMgr* g_recover = nullptr;
@@ -23,6 +25,28 @@ void kvBattleRecoverMgr::DeleteInstance() {
     if (g_recover)
         g_recover->release();
     g_recover = nullptr;
+}
+
+kvBattleRecoverMgr::kvBattleRecoverMgr() = default;
+
+// The queue installs what is still queued before its worker stops.
+kvBattleRecoverMgr::~kvBattleRecoverMgr() = default;
+
+// A forked process has no flush worker: its queue is left alone (its worker and lock are the
+// parent's) and the child makes its own at its first save.
+void kvBattleRecoverMgr::forgetFlushesInChild() {
+    if (g_recover) {
+        (void)g_recover->flushes_.release();
+        g_recover->pendingCounts_.clear();
+    }
+}
+
+eng::FlushQueue& kvBattleRecoverMgr::flushes() {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, &forgetFlushesInChild) == 0;
+    (void)registered;
+    if (!flushes_)
+        flushes_ = std::make_unique<eng::FlushQueue>();
+    return *flushes_;
 }
 
 void kvBattleRecoverMgr::setSavedCount(int n) {
@@ -53,16 +77,56 @@ void kvBattleRecoverMgr::LogSingleDamage(unsigned long damage, int attribute) {
     }
 }
 
+// The frame only queues the bytes: the count that names the record is stored once they are on the
+// disk, so a battle killed at any moment resumes from a wave whose files are all there.
 bool kvBattleRecoverMgr::SaveStageInfo(int i) {
     RECOVER_BATTLE::kvStageInfo* record = i >= 0 ? GetStageInfo(i) : nullptr;
     if (!record)
         return false;
+    if (!record->SaveData())
+        return false;
+    const std::uint64_t commit = flushes().commit();
     if (i == count() - 1)
-        setSavedCount(count());
-    return record->SaveData();
+        pendingCounts_.emplace_back(commit, count());
+    return true;
+}
+
+kvBattleRecoverMgr::SaveState kvBattleRecoverMgr::pollSaves() {
+    if (pendingCounts_.empty())
+        return SaveState::Done;
+    eng::FlushQueue& queue = flushes();
+    bool failed = false;
+    int durable = -1;
+    std::size_t done = 0;
+    for (; done < pendingCounts_.size(); ++done) {
+        const eng::FlushQueue::Commit state = queue.commitState(pendingCounts_[done].first);
+        if (state == eng::FlushQueue::Commit::Pending)
+            break;
+        if (state == eng::FlushQueue::Commit::Durable)
+            durable = pendingCounts_[done].second;
+        else
+            failed = true;
+    }
+    pendingCounts_.erase(pendingCounts_.begin(), pendingCounts_.begin() + static_cast<std::ptrdiff_t>(done));
+    if (durable >= 0)
+        setSavedCount(durable);
+    if (failed)
+        return SaveState::Failed;
+    return pendingCounts_.empty() ? SaveState::Done : SaveState::Pending;
+}
+
+kvBattleRecoverMgr::SaveState kvBattleRecoverMgr::finishSaves() {
+    flushes().wait();
+    return pollSaves();
+}
+
+void kvBattleRecoverMgr::settleSaves() {
+    if (flushes_)
+        finishSaves();
 }
 
 bool kvBattleRecoverMgr::LoadStageInfo(int i) {
+    settleSaves();
     RECOVER_BATTLE::kvStageInfo* record = i >= 0 ? GetStageInfo(i) : nullptr;
     return record && record->LoadData();
 }
@@ -70,6 +134,7 @@ bool kvBattleRecoverMgr::LoadStageInfo(int i) {
 void kvBattleRecoverMgr::RemoveStageInfo(int i) {
     if (i < 0 || i >= count())
         return;
+    settleSaves();
     auto it =
         std::find_if(records_.begin(), records_.end(), [i](const auto& r) { return r->getNumber() == i; });
     if (it == records_.end())
@@ -81,6 +146,7 @@ void kvBattleRecoverMgr::RemoveStageInfo(int i) {
 }
 
 void kvBattleRecoverMgr::dropWaveFiles(int savedCount) {
+    settleSaves();
     for (auto& r : records_)
         r->ClearFile();
     records_.clear();
@@ -94,6 +160,7 @@ void kvBattleRecoverMgr::dropWaveFiles(int savedCount) {
 }
 
 bool kvBattleRecoverMgr::LoadFullStageInfo() {
+    settleSaves();
     const int saved = eng::Settings::getInstance()->getIntegerForKey(kSavedCountKey, 0);
     const int held = count();
     for (int i = 0; i < saved; ++i) {
@@ -126,11 +193,13 @@ void kvBattleRecoverMgr::ClearData() {
 }
 
 void kvBattleRecoverMgr::ForgetSavedStageInfo() {
+    settleSaves();
     ClearData();
     setSavedCount(0);
 }
 
 void kvBattleRecoverMgr::ClearFile() {
+    settleSaves();
     for (auto& r : records_)
         r->ClearFile();
     records_.clear();

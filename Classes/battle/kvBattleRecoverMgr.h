@@ -3,9 +3,15 @@
 #include "battle/kvStageInfo.h"
 #include "eng/base/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace eng {
+class FlushQueue;
+}
 
 // The battle's wave records, in wave order, and their resume files. Lives for the process; it
 // deletes no file when it goes, so that a normal exit keeps what a restart should resume.
@@ -21,10 +27,23 @@ public:
     RECOVER_BATTLE::kvStageInfo* GetStageInfo(int i) const;
     // The last record keeps the battle's largest single hit (a tie keeps the earlier one).
     void LogSingleDamage(unsigned long damage, int attribute);
-    // Saving the last record first sets "SaveBattleStageInfo" to the count.
+    // Queues record i's files for the flush worker; when i is the last record, "SaveBattleStageInfo"
+    // becomes the count once they are durable (pollSaves), never before. False when there is no
+    // record i or its bytes could not be queued.
     bool SaveStageInfo(int i);
+    enum class SaveState { Done, Pending, Failed };
+    // Stores the counts of the saves that have become durable since the last call; Failed when one
+    // of them could not be written (its count is not stored), Pending while any is still on its way.
+    SaveState pollSaves();
+    // Waits for the worker, then pollSaves: what the saves queued so far give, on the disk.
+    SaveState finishSaves();
+    // A save is on its way to the disk: its count is not stored yet.
+    bool isSavePending() const { return !pendingCounts_.empty(); }
+    // The worker the resume files are written, flushed and renamed on.
+    eng::FlushQueue& flushes();
     bool LoadStageInfo(int i);
-    // Deletes record i's files; when the count after is i, "SaveBattleStageInfo" becomes i.
+    // Deletes record i's files (after the queued saves, which would bring them back); when the count
+    // after is i, "SaveBattleStageInfo" becomes i.
     void RemoveStageInfo(int i);
     // Loads the "SaveBattleStageInfo" saved records. On a failure the records and every wave file
     // go and "SaveBattleStageInfo" becomes 0, so the battle starts as without saved waves.
@@ -39,9 +58,16 @@ public:
     int count() const { return static_cast<int>(records_.size()); }
 
 private:
-    kvBattleRecoverMgr() = default;
+    kvBattleRecoverMgr();
+    ~kvBattleRecoverMgr() override;
     void setSavedCount(int n);
     void dropWaveFiles(int savedCount);
+    // Before files are read or removed: the queued saves land first, and none is stored after.
+    void settleSaves();
+    static void forgetFlushesInChild();
 
     std::vector<std::unique_ptr<RECOVER_BATTLE::kvStageInfo>> records_;
+    std::unique_ptr<eng::FlushQueue> flushes_;
+    // Commits of the queue and the count each stores once durable, in commit order.
+    std::vector<std::pair<std::uint64_t, int>> pendingCounts_;
 };

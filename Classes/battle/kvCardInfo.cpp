@@ -10,21 +10,13 @@ std::string kvCardInfo::filePath() const {
     return recoverFilePath("CardInfo_", slot_);
 }
 
+// Written at every save, on the flush worker like the record's other files.
 bool kvCardInfo::SaveData() {
-    const std::string path = filePath();
-    ResumeBytes::FileStamp now;
-    if (written_ && writtenIndex_ == cardIndex_.get() && writtenTurn_ == skillTurn_.get() &&
-        ResumeBytes::stampOf(path, now) && now == writtenFile_)
-        return true;
     ResumeBytes out;
     out.putInt(slot_);
     out.putPair(cardIndex_);
     out.putPair(skillTurn_);
-    const bool ok = out.writeFile(path);
-    written_ = ok && ResumeBytes::stampOf(path, writtenFile_);
-    writtenIndex_ = cardIndex_.get();
-    writtenTurn_ = skillTurn_.get();
-    return ok;
+    return out.writeFile(filePath());
 }
 
 bool kvCardInfo::LoadData() {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "battle/ResumeBytes.h"
 #include "battle/kvSaveObject.h"
 #include "data/SecureType.h"
+
+#include <string>
 
 namespace RECOVER_BATTLE {
 
@@ -29,11 +30,6 @@ private:
     int slot_;
     SecureInt cardIndex_ = -1;
     SecureInt skillTurn_ = -1;
-    // The values this record last wrote and the file they went into: the same values over the same
-    // file need no new write (the slot's card rarely changes from turn to turn).
-    bool written_ = false;
-    int writtenIndex_ = 0, writtenTurn_ = 0;
-    ResumeBytes::FileStamp writtenFile_;
 };
 
 } // namespace RECOVER_BATTLE

@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -34,44 +33,9 @@ bool maximumRule(kvUserCardData* card) {
     return card->getActiveSkillLv() >= info.maxSkillLevel || info.activeSkill == 0;
 }
 
-// Database values the rules read on every recommendation, kept for as long as the database is
-// open: each is a query of its own, and a recommendation is otherwise a few microseconds.
-struct Kept {
-    unsigned long generation = 0;
-    std::map<std::string, float> factors;
-    std::map<std::pair<int, int>, int> experience; // (curve, level) -> experience
-};
-
-Kept& kept() {
-    static Kept k;
-    const unsigned long generation = kvSqlite3Mgr::sharedInstance()->generation();
-    if (k.generation != generation) {
-        k = Kept();
-        k.generation = generation;
-    }
-    return k;
-}
-
+// Read fresh at every use: a value the database or an update changes counts at once.
 float factor(const char* key) {
-    auto& factors = kept().factors;
-    auto it = factors.find(key);
-    if (it == factors.end())
-        it =
-            factors.emplace(key, static_cast<float>(static_cast<double>(ConfigNumber::readFloat(key)))).first;
-    return it->second;
-}
-
-// Experience a curve reaches at a level; rows come from data, so only a few are kept.
-int experienceAt(int curve, int level) {
-    auto& experience = kept().experience;
-    const auto key = std::make_pair(curve, level);
-    auto it = experience.find(key);
-    if (it == experience.end()) {
-        if (experience.size() >= 256)
-            experience.clear();
-        it = experience.emplace(key, kvSqlite3Mgr::sharedInstance()->getCardExpByLevel(curve, level)).first;
-    }
-    return it->second;
+    return static_cast<float>(static_cast<double>(ConfigNumber::readFloat(key)));
 }
 
 // Level x base experience x factor, in 32-bit float, multiplied in that order.
@@ -176,7 +140,8 @@ float ConsMaterialRules::needToMaximum(int targetHandle) {
     if (!target)
         return 0.0f;
     const STATIC_CARDINFO info = GetCardInfoByIndex(target->getDataIndex());
-    return static_cast<float>(experienceAt(info.expTable, info.maxLevel)) -
+    return static_cast<float>(
+               kvSqlite3Mgr::sharedInstance()->getCardExpByLevel(info.expTable, info.maxLevel)) -
            static_cast<float>(static_cast<int>(target->getExp()));
 }
 

@@ -42,18 +42,6 @@ int curve(const char* table, int row) {
         kvSqlite3Mgr::sharedInstance()->getTableDataByTableNameAndIndex(table, row, column).c_str());
 }
 
-// "EVOL_DEFAULT_VALUE", read once for each database opened.
-int costValue() {
-    static unsigned long generation = 0;
-    static int value = 0;
-    const unsigned long now = kvSqlite3Mgr::sharedInstance()->generation();
-    if (generation != now) {
-        value = ConfigNumber::readInt("EVOL_DEFAULT_VALUE");
-        generation = now;
-    }
-    return value;
-}
-
 // What the filter finds of one card kind; only the level is the card's own.
 struct KindVerdict {
     bool materialsOwned = false; // it evolves, and every material it names is owned outside the decks
@@ -104,7 +92,7 @@ bool cachedFilter(FilterCache& cache, kvUserCardData* card) {
             if (!hero || !hero->isDeckCard_Multi(handle))
                 ++cache.outsideDecks[cards->getCard(handle)->getDataIndex()];
         cache.gold = gold();
-        cache.costValue = costValue();
+        cache.costValue = ConfigNumber::readInt("EVOL_DEFAULT_VALUE");
         cache.counted = true;
     }
     const int dataIndex = card->getDataIndex();

@@ -26,8 +26,9 @@ bool GameFiles::readFile(const std::string& path, std::vector<unsigned char>& ou
     return eng::FileUtils::getInstance()->getFileData(path, out);
 }
 
-bool GameFiles::writeFileAtomically(const std::string& path, const std::string& bytes) {
-    return eng::FileUtils::getInstance()->writeFileAtomically(path, bytes);
+bool GameFiles::writeFileAtomically(const std::string& path, const std::string& bytes,
+                                    eng::FlushQueue* queue) {
+    return eng::FileUtils::getInstance()->writeFileAtomically(path, bytes, queue);
 }
 
 bool GameFiles::removeFile(const std::string& path) {

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class FlushQueue;
+}
+
 // The data layer's file access: the engine's file utilities, plus the private folder it creates.
 class GameFiles {
 public:
@@ -14,7 +18,9 @@ public:
     static bool isFileExist(const std::string& path);
     static bool isDirectoryExist(const std::string& path);
     static bool readFile(const std::string& path, std::vector<unsigned char>& out);
-    static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // With a queue the bytes are flushed and renamed on its worker; the queue reports a failure there.
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes,
+                                    eng::FlushQueue* queue = nullptr);
     // Removes one file; a file that is not there counts as removed.
     static bool removeFile(const std::string& path);
     // Renames the file to a free name beside it (path + ".bad-N"), never replacing a file; the new

@@ -10,36 +10,6 @@ kvUserCardData::kvUserCardData(int dataIndex, int level, int exp, int hp, int at
       m_cardType(cardType), m_leaderSkill(leaderSkill), m_activeSkill(activeSkill),
       m_activeSkillBaseTurn(activeSkillBaseTurn) {}
 
-SecureInt kvUserCardData::staticField(SecureInt& field) {
-    if (field < 0)
-        InitStaticDataForSort();
-    return field;
-}
-
-SecureInt kvUserCardData::getCost() {
-    return staticField(m_cost);
-}
-
-SecureInt kvUserCardData::getElement() {
-    return staticField(m_element);
-}
-
-SecureInt kvUserCardData::getRarity() {
-    return staticField(m_rarity);
-}
-
-SecureInt kvUserCardData::getCardType() {
-    return staticField(m_cardType);
-}
-
-SecureInt kvUserCardData::getLeaderSkill() {
-    return staticField(m_leaderSkill);
-}
-
-SecureInt kvUserCardData::getActiveSkill() {
-    return staticField(m_activeSkill);
-}
-
 SecureInt kvUserCardData::getActiveSkillTurn() {
     const int base = staticField(m_activeSkillBaseTurn);
     return SecureInt(base - m_activeSkillLv + 1);

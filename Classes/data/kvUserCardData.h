@@ -18,12 +18,13 @@ public:
     SecureInt getHeal() const { return m_heal; }
     SecureInt getActiveSkillLv() const { return m_activeSkillLv; }
 
-    SecureInt getCost();
-    SecureInt getElement();
-    SecureInt getRarity();
-    SecureInt getCardType();
-    SecureInt getLeaderSkill();
-    SecureInt getActiveSkill();
+    // Inline: the card orders read them in every comparison.
+    SecureInt getCost() { return staticField(m_cost); }
+    SecureInt getElement() { return staticField(m_element); }
+    SecureInt getRarity() { return staticField(m_rarity); }
+    SecureInt getCardType() { return staticField(m_cardType); }
+    SecureInt getLeaderSkill() { return staticField(m_leaderSkill); }
+    SecureInt getActiveSkill() { return staticField(m_activeSkill); }
     // Turns of the active skill at the card's skill level: base turn - skill level + 1.
     SecureInt getActiveSkillTurn();
 
@@ -34,7 +35,11 @@ public:
     void InitStaticDataForSort();
 
 private:
-    SecureInt staticField(SecureInt& field);
+    SecureInt staticField(SecureInt& field) {
+        if (field < 0)
+            InitStaticDataForSort();
+        return field;
+    }
 
     SecureInt m_dataIndex;
     SecureInt m_level;

@@ -3,6 +3,7 @@
 
 #include "battle/kvBattleGUILayer.h"
 #include "battle/kvBattleMenuLayer.h"
+#include "battle/kvBattleRecoverMgr.h"
 #include "battle/kvBattleStageInfoLayer.h"
 #include "battle/kvSkillDebuffIconLayer.h"
 #include "battle/kvStageInfo.h"
@@ -56,7 +57,8 @@ TEST_F(BattleHud, CountersContinueGroupAndTheMenuButtonFollowTheBattle) {
     battle()->applyLuaValue(2);
     EXPECT_EQ(textOf(hud->getGoldLabel()), "15");
     EXPECT_EQ(textOf(hud->getRuneLabel()), "2");
-    // The rune is in the wave's file at once.
+    // The rune is in the wave's file as soon as the flush worker has put it there.
+    kvBattleRecoverMgr::sharedInstance()->finishSaves();
     RECOVER_BATTLE::kvStageInfo onDisk(battle()->getStageRecord()->getNumber());
     ASSERT_TRUE(onDisk.LoadData());
     EXPECT_EQ(onDisk.runes.get(), 2);

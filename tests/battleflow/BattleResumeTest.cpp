@@ -78,7 +78,10 @@ protected:
             return b && b->getWaveIndex() == 1 && b->isWavePlaced() && b->getStageTurns() >= 1 &&
                    state() == kvBattleFSM::kSkillTurn;
         });
-        return p.play(600);
+        const BattlePlayer::Summary s = p.play(600);
+        // The kill comes once the records a frame queued are on the disk.
+        kvBattleRecoverMgr::sharedInstance()->finishSaves();
+        return s;
     }
     void leaveBattle() {
         kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, false, 0.2f, false);
@@ -181,6 +184,7 @@ TEST_F(BattleResume, SavedValuesOutsideTheirRangeLeaveTheNewBattlesOwn) {
     raise->setAttributeMask(1 << 1);
     battle()->AddBuffSkillData(raise);
     ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(record->getNumber()));
+    ASSERT_EQ(kvBattleRecoverMgr::sharedInstance()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
     Leftovers left;
     left.keep(sandbox.root());
     leaveBattle();
@@ -230,6 +234,7 @@ TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadWithoutPayingTwice)
     record->SetMonsterCurrentHp(0, 0);
     const int savedGold = record->gold;
     ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(record->getNumber()));
+    ASSERT_EQ(kvBattleRecoverMgr::sharedInstance()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
     Leftovers left;
     left.keep(sandbox.root());
     leaveBattle();
@@ -267,6 +272,8 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         blockRecordFolder();
         // The skill turn's write fails, then the wave's (it stands): one question asks.
         ASSERT_TRUE(h.runUntil([this] { return battle() && battle()->isWavePlaced(); }, 10.0));
+        // The flush worker finds the failures while the battle plays on.
+        ASSERT_TRUE(h.runUntil([] { return kvPopUpMgr::instance()->getCurrentPopup() != nullptr; }, 5.0));
         h.advance(1.0);
         kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
         ASSERT_NE(popup, nullptr);
@@ -282,6 +289,8 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         if (retry) {
             popup->pressedConfirmBtn(nullptr);
             h.step(2);
+            EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->finishSaves(),
+                      kvBattleRecoverMgr::SaveState::Done);
             EXPECT_TRUE(fs::exists(GameFiles::cachePath() + "RECOVER/StageInfo_0.dat"));
             EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 1);
             EXPECT_NE(battle()->getStageRecord(), nullptr);

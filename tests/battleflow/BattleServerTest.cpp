@@ -157,6 +157,7 @@ TEST_F(BattleServer, AFreshStageStartsAtItsFirstWaveWhateverRecordsWereLeft) {
     }
     ASSERT_TRUE(mgr->SaveStageInfo(0));
     ASSERT_TRUE(mgr->SaveStageInfo(1));
+    ASSERT_EQ(mgr->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
     mgr->ClearData();
     ASSERT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 2);
     start(1104);

@@ -89,4 +89,36 @@ TEST(FlushQueue, AFailedInstallIsReportedAndKeepsTheTarget) {
     EXPECT_TRUE(queue.finish());
 }
 
+// A commit is answered without waiting: pending until its files are renamed, then durable, or failed
+// for the commit whose file failed only.
+TEST(FlushQueue, ACommitTellsWhenTheFilesBeforeItAreDurable) {
+    Sandbox box;
+    box.installFileUtils();
+    eng::FileUtils* fu = eng::FileUtils::getInstance();
+    using Commit = eng::FlushQueue::Commit;
+    eng::FlushQueue queue;
+    auto settled = [&](std::uint64_t c) {
+        for (int i = 0; i < 5000 && queue.commitState(c) == Commit::Pending; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return queue.commitState(c);
+    };
+    ASSERT_TRUE(fu->writeFileAtomically(box.cache() + "a", "a1", &queue));
+    const std::uint64_t first = queue.commit();
+    EXPECT_EQ(settled(first), Commit::Durable);
+    EXPECT_EQ(Sandbox::readFile(box.cache() + "a"), "a1");    // renamed before it was answered
+    EXPECT_EQ(queue.commitState(first + 1), Commit::Pending); // not asked yet
+
+    Sandbox::writeFile(box.cache() + "blocked/inside", "kept");
+    ASSERT_TRUE(fu->writeFileAtomically(box.cache() + "blocked", "b", &queue));
+    const std::uint64_t second = queue.commit();
+    EXPECT_EQ(settled(second), Commit::Failed);
+    EXPECT_EQ(queue.commitState(first), Commit::Durable); // an earlier commit stays as it was
+
+    ASSERT_TRUE(fu->writeFileAtomically(box.cache() + "a", "a2", &queue));
+    const std::uint64_t third = queue.commit();
+    queue.wait(); // also waits for the commit
+    EXPECT_EQ(queue.commitState(third), Commit::Durable);
+    EXPECT_EQ(Sandbox::readFile(box.cache() + "a"), "a2");
+}
+
 } // namespace

@@ -39,6 +39,7 @@ void twoWaves() {
     w1->turns = 9;
     w1->continues = 1;
     ASSERT_TRUE(mgr->SaveStageInfo(1));
+    ASSERT_EQ(mgr->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
 }
 
 std::string answer(const std::string& data, int result = 1) {

@@ -3,6 +3,8 @@
 // the field, and leaves the record it was loading into as it was.
 #include "RecoverEnv.h"
 
+#include "battle/kvBattleRecoverMgr.h"
+
 #include "battle/kvStageInfo.h"
 #include "data/GAME_USER_INFO_FILE.h"
 #include "data/SAreaInfoFile.h"
@@ -44,6 +46,7 @@ struct SavedWave {
         r.SetMonsterCurrentHp(0, 90);
         r.GetMonsterData(0)->debuffs.push_back(std::make_unique<MONSTER_INFO::EXTRA_STAT>(1, 2, 3, 4u, 5, 6));
         EXPECT_TRUE(r.SaveData());
+        kvBattleRecoverMgr::sharedInstance()->finishSaves(); // the files land on the flush worker
         for (BUFF_SKILL_DATA* b : buffs)
             b->release();
         for (const char* name : kFiles)

@@ -126,6 +126,7 @@ TEST(RecoverBytes, AFreshWaveRecordSavesItsStartingValues) {
     std::vector<BUFF_SKILL_DATA*> none;
     r.SetBuffSkillData(&none);
     ASSERT_TRUE(r.SaveData());
+    kvBattleRecoverMgr::sharedInstance()->finishSaves(); // the files land on the flush worker
 
     const std::string stage = env.file("StageInfo_2.dat");
     ASSERT_EQ(stage.size(), 44u);
@@ -151,6 +152,7 @@ TEST(RecoverBytes, AFullWaveRecordWritesEveryFieldAndReadsBackToTheSameBytes) {
     kvStageInfo r(1);
     fillFull(r, buffs);
     ASSERT_TRUE(r.SaveData());
+    kvBattleRecoverMgr::sharedInstance()->finishSaves(); // the files land on the flush worker
 
     EXPECT_EQ(env.file("StageInfo_1.dat"), Bytes()
                                                .word(1)
@@ -237,6 +239,7 @@ TEST(RecoverBytes, AFullWaveRecordWritesEveryFieldAndReadsBackToTheSameBytes) {
     // Saved again from what was read (the read buffs as the live list): the same bytes, keys kept.
     back.SetBuffSkillData(back.GetBuffSkillData());
     ASSERT_TRUE(back.SaveData());
+    kvBattleRecoverMgr::sharedInstance()->finishSaves(); // the files land on the flush worker
     EXPECT_EQ(folderFiles(env, 1), before);
 
     // Keys come from the seeded generator: the bytes are the golden ones on every run.

@@ -40,6 +40,7 @@ void addSaved(int n) {
         r->turns = 10 + i;
         ASSERT_TRUE(mgr()->SaveStageInfo(i));
     }
+    ASSERT_EQ(mgr()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
 }
 
 SAreaInfo stageRecord(int waves) {
@@ -72,7 +73,13 @@ TEST(RecoverMgr, GetSaveAndRemoveKeepTheSavedCountAsTheirSequencesSay) {
     } steps[] = {
         {"save of the first record leaves the entry", [] { EXPECT_TRUE(mgr()->SaveStageInfo(0)); }, -9},
         {"save of a middle record leaves the entry", [] { EXPECT_TRUE(mgr()->SaveStageInfo(1)); }, -9},
-        {"save of the last sets the count first", [] { EXPECT_TRUE(mgr()->SaveStageInfo(2)); }, 3},
+        {"save of the last stores the count once its files are on the disk",
+         [] {
+             EXPECT_TRUE(mgr()->SaveStageInfo(2));
+             EXPECT_EQ(savedCount(), -9); // queued, not yet durable
+             EXPECT_EQ(mgr()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
+         },
+         3},
         {"save past the end fails", [] { EXPECT_FALSE(mgr()->SaveStageInfo(3)); }, 3},
         {"load of a saved record",
          [] {
@@ -98,6 +105,32 @@ TEST(RecoverMgr, GetSaveAndRemoveKeepTheSavedCountAsTheirSequencesSay) {
     }
     EXPECT_FALSE(env.exists("StageInfo_0.dat")); // removed with its record
     EXPECT_TRUE(env.exists("StageInfo_2.dat"));
+}
+
+TEST(RecoverMgr, AFailedSaveNeverStoresItsCountAndItsRetryDoes) {
+    RecoverEnv env;
+    auto* r = mgr()->AddStageInfo();
+    // Without its buff list the party record cannot be written: nothing is stored, now or later.
+    EXPECT_FALSE(mgr()->SaveStageInfo(0));
+    EXPECT_EQ(mgr()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
+    EXPECT_EQ(savedCount(), -9);
+    fs::remove(env.folder() + "StageInfo_0.dat"); // written before the party record failed
+    r->SetBuffSkillData(&noBuffs);
+    r->AddCardInfo();
+    // A folder where the wave's stage file goes: its rename fails on the flush worker.
+    fs::create_directories(env.folder() + "StageInfo_0.dat/inside");
+    ASSERT_TRUE(mgr()->SaveStageInfo(0)); // queued
+    EXPECT_EQ(mgr()->finishSaves(), kvBattleRecoverMgr::SaveState::Failed);
+    EXPECT_EQ(savedCount(), -9);
+    EXPECT_FALSE(mgr()->isSavePending());
+    EXPECT_EQ(mgr()->pollSaves(), kvBattleRecoverMgr::SaveState::Done); // reported once
+
+    fs::remove_all(env.folder() + "StageInfo_0.dat");
+    ASSERT_TRUE(mgr()->SaveStageInfo(0));
+    EXPECT_EQ(mgr()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
+    EXPECT_EQ(savedCount(), 1);
+    EXPECT_TRUE(env.exists("StageInfo_0.dat"));
+    EXPECT_TRUE(env.exists("UserInfo_0.dat"));
 }
 
 TEST(RecoverMgr, FullLoadBringsBackSavedWavesAndAPartialOneStartsWithout) {

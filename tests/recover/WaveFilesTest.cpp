@@ -82,6 +82,8 @@ protected:
         BattlePlayer player(hands, [](const std::string&) {});
         player.setStopState(8);
         player.play(400);
+        // What a frame queued is on the disk a few frames later; here at once.
+        kvBattleRecoverMgr::sharedInstance()->finishSaves();
         return hexFiles(sandbox.cache() + "RECOVER/");
     }
 
@@ -108,6 +110,7 @@ TEST_F(WaveFiles, TheFoughtWavesRecordIsTheGoldenFilesAndLoadsBack) {
     EXPECT_GT(back->maxDamage, 0u);
     back->SetBuffSkillData(back->GetBuffSkillData());
     ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(0));
+    ASSERT_EQ(kvBattleRecoverMgr::sharedInstance()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
     EXPECT_EQ(hexFiles(sandbox.cache() + "RECOVER/"), files);
 
     const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/recover/golden/wave_1102_files.txt";

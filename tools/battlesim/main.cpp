@@ -4,6 +4,7 @@
 #include "FixtureBattle.h"
 #include "battle/kvBattleFSM.h"
 #include "battle/kvBattleLayer.h"
+#include "battle/kvBattleRecoverMgr.h"
 #include "battle/kvBattleScene.h"
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGame.h"
@@ -188,6 +189,8 @@ BattleRun playBattle(const BattleSetup& setup, const std::function<void(const st
             if (!b || b->getWaveIndex() != quitWave - 1 || !b->isWavePlaced() || b->getStageTurns() < 1 ||
                 kvBattleFSM::sharedInstance()->currentState() != kvBattleFSM::kSkillTurn)
                 return false;
+            // Killed once the wave's records are on the disk (earlier, the wave before comes back).
+            kvBattleRecoverMgr::sharedInstance()->finishSaves();
             printSaved(b);
             std::fflush(stdout);
             std::_Exit(3); // no clean-up runs: what is on disk is what a killed process leaves

@@ -45,7 +45,7 @@ bool FlushQueue::wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     flushAsked_ = true;
     wake_.notify_one();
-    idle_.wait(lock, [this] { return queue_.empty() && started_.empty() && busy_ == 0; });
+    idle_.wait(lock, [this] { return idle() && commitsDone_ >= commitsAsked_; });
     flushAsked_ = false;
     return !failed_;
 }
@@ -70,11 +70,53 @@ bool FlushQueue::failed() const {
     return failed_;
 }
 
+std::uint64_t FlushQueue::commit() {
+    std::uint64_t asked = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        asked = ++commitsAsked_;
+    }
+    wake_.notify_one();
+    return asked;
+}
+
+FlushQueue::Commit FlushQueue::commitState(std::uint64_t commit) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (commit > commitsDone_)
+        return Commit::Pending;
+    for (const auto& [first, last] : failedCommits_)
+        if (commit >= first && commit <= last)
+            return Commit::Failed;
+    return Commit::Durable;
+}
+
+// Called idle: every file queued before the commits asked so far is renamed (or failed).
+void FlushQueue::completeCommits(std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t asked = commitsAsked_;
+    std::set<std::string> folders;
+    folders.swap(folders_);
+    ++busy_;
+    lock.unlock();
+    bool ok = true;
+    for (const std::string& folder : folders)
+        ok = flushFolder(folder) && ok;
+    lock.lock();
+    --busy_;
+    if (!ok)
+        failed_ = true;
+    if (!ok || commitFailed_)
+        failedCommits_.emplace_back(commitsDone_ + 1, asked);
+    commitFailed_ = false;
+    commitsDone_ = asked;
+}
+
 void FlushQueue::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock,
-                   [this] { return stopping_ || !queue_.empty() || (flushAsked_ && !started_.empty()); });
+        wake_.wait(lock, [this] {
+            return stopping_ || !queue_.empty() || (flushAsked_ && !started_.empty()) ||
+                   commitsAsked_ > commitsDone_;
+        });
         const std::size_t room = kMaxOpenFiles - std::min(started_.size(), kMaxOpenFiles);
         if (!queue_.empty() && room > 0) {
             const auto end = queue_.begin() + static_cast<std::ptrdiff_t>(std::min(room, queue_.size()));
@@ -93,7 +135,7 @@ void FlushQueue::run() {
             busy_ -= static_cast<int>(fresh.size());
             for (Entry& entry : fresh) {
                 if (entry.fd < 0) {
-                    failed_ = true;
+                    failed_ = commitFailed_ = true;
                     continue;
                 }
                 startedBytes_ += entry.size;
@@ -102,9 +144,12 @@ void FlushQueue::run() {
         }
         // Each file waiting for its flush holds a descriptor: many small files end a batch too.
         const bool full = startedBytes_ >= batchBytes_ || started_.size() >= kMaxOpenFiles;
-        if (!started_.empty() && (flushAsked_ || full) && (queue_.empty() || full))
+        const bool asked = flushAsked_ || commitsAsked_ > commitsDone_;
+        if (!started_.empty() && (asked || full) && (queue_.empty() || full))
             flushBatch(lock);
-        if (queue_.empty() && started_.empty() && busy_ == 0) {
+        if (idle() && commitsAsked_ > commitsDone_)
+            completeCommits(lock);
+        if (idle()) {
             idle_.notify_all();
             if (stopping_)
                 return;
@@ -134,7 +179,7 @@ void FlushQueue::flushBatch(std::unique_lock<std::mutex>& lock) {
         if (done[i])
             folders_.insert(FileUtils::folderOf(batch[i].target));
         else
-            failed_ = true;
+            failed_ = commitFailed_ = true;
     }
 }
 

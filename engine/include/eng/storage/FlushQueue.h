@@ -2,11 +2,13 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -28,13 +30,22 @@ public:
 
     // Queues the bytes for target (an absolute path).
     void add(std::string target, std::string bytes);
-    // Flushes and renames every queued file; false when one failed since the last finish.
+    // Flushes and renames every queued file, and completes the commits asked; false when one failed
+    // since the last finish.
     bool wait();
     // wait(), then flushes the folders of the renamed files; false when anything failed since the last
     // finish. Only after a true answer are the renamed files durable.
     bool finish();
     // A queued file has failed since the last finish (nothing of it left, its target kept).
     bool failed() const;
+
+    // Asks the worker to flush and rename everything queued so far and then flush the folders
+    // that received a file, without waiting for it; the answer names this commit (1, 2, ...).
+    std::uint64_t commit();
+    enum class Commit { Pending, Durable, Failed };
+    // Durable once every file queued before the commit is renamed and its folder flushed; Failed
+    // when one of them (or a file queued just after) could not be.
+    Commit commitState(std::uint64_t commit) const;
 
 private:
     struct Entry {
@@ -46,6 +57,8 @@ private:
     };
     void run();
     void flushBatch(std::unique_lock<std::mutex>& lock);
+    bool idle() const { return queue_.empty() && started_.empty() && busy_ == 0; }
+    void completeCommits(std::unique_lock<std::mutex>& lock);
 
     const std::size_t batchBytes_;
     mutable std::mutex mutex_;
@@ -59,6 +72,10 @@ private:
     bool flushAsked_ = false;
     bool failed_ = false;
     bool stopping_ = false;
+    std::uint64_t commitsAsked_ = 0;
+    std::uint64_t commitsDone_ = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> failedCommits_; // first and last of each failed run
+    bool commitFailed_ = false; // a file failed since the last completed commit
     std::thread worker_;
 };
 
