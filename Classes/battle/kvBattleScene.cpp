@@ -58,6 +58,9 @@ kvBattleScene::~kvBattleScene() {
         kvBattleRecoverMgr::sharedInstance()->ClearData();
         clearSAreaInfoFromFile();
         clearHelpInfoFromFile();
+    } else {
+        // No frame polls the kept records' flush any more: the count that names them is stored now.
+        kvBattleRecoverMgr::sharedInstance()->finishSaves();
     }
     kvUserStatus::Instance()->continueCount() = 0;
 }

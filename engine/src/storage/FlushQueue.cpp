@@ -99,7 +99,7 @@ void FlushQueue::completeCommits(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     bool ok = true;
     for (const std::string& folder : folders)
-        ok = flushFolder(folder) && ok;
+        ok = FileUtils::syncFolder(folder) && ok;
     lock.lock();
     --busy_;
     if (!ok)
