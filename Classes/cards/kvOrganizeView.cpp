@@ -16,6 +16,7 @@
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
@@ -168,7 +169,12 @@ bool kvOrganizeView::removeDeckHandle(int handle) {
     if (it == deck.end())
         return true;
     if (it == deck.begin()) {
-        s_ShowPopup(label("LAB_POPUP_LEADER").c_str(), nullptr, nullptr, nullptr, nullptr);
+        // Only the contents are set: the title stays as the layout has it.
+        kvPopUpMgr* popups = kvPopUpMgr::instance();
+        popups->cleanupPopup();
+        popups->showPopUp(POPUP_CONTENTS_OK);
+        if (kvCommonPopupLayer* popup = popups->getCurrentPopup())
+            popup->setText(POPUP_LABEL_CONTENTS, label("LAB_POPUP_LEADER"));
         return false;
     }
     *it = 0;

@@ -54,10 +54,19 @@ TEST(Organize, PlacingRules) {
     OrganizeScreen o;
     ASSERT_NE(o.view, nullptr);
     EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
+    // The text popup's layout with a title of its own, which the leader popup leaves as it is.
+    std::string layout =
+        GameDataSandbox::readFile(std::string(ORV_SOURCE_DIR) + "/Resources/data/POPUP_CONTENTS_OK.ccbi");
+    const std::string untitled = "\"member\": \"TXT_TITLE_POPUP\",\n    \"text\": \"\"";
+    ASSERT_NE(layout.find(untitled), std::string::npos);
+    layout.replace(layout.find(untitled), untitled.size(),
+                   "\"member\": \"TXT_TITLE_POPUP\",\n    \"text\": \"Layout title\"");
+    GameDataSandbox::writeFile(o.s.env.box.writable() + "POPUP_CONTENTS_OK.ccbi", layout);
     // The leader dropped anywhere, itself included, is refused with a popup.
     for (int position : {0, 2}) {
         o.drop(101, position);
         EXPECT_EQ(o.s.popupContents(), "The leader cannot be removed.");
+        EXPECT_EQ(o.s.popupTitle(), "Layout title");
         EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
         kvPopUpMgr::instance()->cleanupPopup();
     }

@@ -36,6 +36,11 @@ public:
     // A queued file has failed since the last finish (nothing of it left, its target kept).
     bool failed() const;
 
+    // The call that flushes one written file before it is renamed over its target (fsync by
+    // default); set before the first add. A replacement sees every flush and its moment.
+    using FileFlush = int (*)(int fd);
+    void setFileFlush(FileFlush flush) { flushFile_ = flush; }
+
 private:
     struct Entry {
         std::string target;
@@ -48,6 +53,7 @@ private:
     void flushBatch(std::unique_lock<std::mutex>& lock);
 
     const std::size_t batchBytes_;
+    FileFlush flushFile_ = nullptr; // fsync when not set
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
