@@ -347,6 +347,14 @@ TEST(LoginAnswer, MalformedListsEmptyTheirModelsAndTheLoginGoesOn) {
     EXPECT_TRUE(events->areaEvents().empty());
     EXPECT_FALSE(user->processSummonEvent(parse("3")));
     EXPECT_TRUE(events->summonEvents().empty());
+    EXPECT_FALSE(user->processSpecialAreaEvent(parse(R"("x")")));
+    EXPECT_TRUE(events->specialAreaEvents().empty());
+    // A list, empty or with a non-object element, is an answer read.
+    EXPECT_TRUE(user->processAreaEvent(parse("[]")));
+    EXPECT_TRUE(user->processSpecialAreaEvent(parse(R"([{"AreaID": "5"}])")));
+    EXPECT_EQ(events->specialAreaEvents().size(), 1u);
+    EXPECT_TRUE(user->processSummonEvent(parse(R"([1, {"Notice_Main": "On"}])")));
+    EXPECT_EQ(events->summonEvents().size(), 1u);
 
     // Invite tiers: an object of tier objects is read; a list without tier objects adds none.
     kvRewardMgr* rewards = kvRewardMgr::Instance();

@@ -168,6 +168,7 @@ TEST_F(UpdateFlow, ShortStatusAndIntegerPercent) {
         f.serve("version.json", std::string(R"({"aos_version": ")") + row.version + "\"}");
         f.serveList(std::string("update/") + row.version + "/", files);
         std::vector<std::string> percents;
+        bool namesShown = false;
         kvPopUpMgr::instance()->cleanupPopup();
         kvUpdateScene* scene = f.openDataUpdate();
         ASSERT_NE(scene, nullptr);
@@ -179,10 +180,19 @@ TEST_F(UpdateFlow, ShortStatusAndIntegerPercent) {
             std::string p = text(UPDATE_TEXT_PERCENT);
             if (percents.empty() || percents.back() != p)
                 percents.push_back(p);
+            namesShown = namesShown || text(UPDATE_TEXT_STATUS).rfind("file_", 0) == 0;
             return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_TITLE;
         }));
         EXPECT_NE(std::find(percents.begin(), percents.end(), row.first), percents.end());
         EXPECT_EQ(percents.back(), row.last);
+        EXPECT_TRUE(namesShown) << "the status line names the file just stored";
+        // The gauge shows the same sum times 100, not rounded to a whole percent.
+        if (row.count == 12) {
+            EXPECT_LT(layer->getGaugePercent(), 100.0f);
+            EXPECT_GT(layer->getGaugePercent(), 99.9f);
+        } else {
+            EXPECT_FLOAT_EQ(layer->getGaugePercent(), 100.0f);
+        }
         EXPECT_EQ(text(UPDATE_TEXT_STATUS), "Update Complete");
     }
     layer->setText(UPDATE_TEXT_STATUS, "file_11_long_name.png");
