@@ -5,6 +5,7 @@
 #include "cards/kvSmallCardFrame.h"
 #include "cards/kvUserCardUI.h"
 #include "data/kvCharStatus.h"
+#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -48,6 +49,40 @@ std::string characterWithMaxCost(const char* max) {
                R"({"ServerResult": "1", "ResponseData": ["2001", "0", "5", "1500", "0", "0", "0", "Dazo", "",
         "1", "1", "0", ")") +
            max + R"(", ["1", "2", "1", "0"], ["1", "1", "1", "0"], [["30", "1"]]]})";
+}
+
+struct CarouselState {
+    bool stateShown = false;
+    std::string state; // the first state text
+    std::string lower; // the cost label's line
+};
+
+// Turns the carousel until every asked card has been in front, reading each one's state there.
+std::map<int, CarouselState> carouselStates(OrganizeScreen& o, std::initializer_list<int> handles) {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    std::map<int, CarouselState> states;
+    const auto allSeen = [&] {
+        for (int h : handles)
+            if (!states.count(h))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 30 && !allSeen(); ++i) {
+        selector->rotateToIndex(i);
+        o.s.harness.advance(1.0);
+        o.view->refreshCards(true);
+        for (kvUserCardUI* item : selector->getCurrentItems()) {
+            kvSmallCardFrame* frame = item->getCardImageFrame();
+            if (item->getCardHandle() && frame)
+                states[item->getCardHandle()] = {
+                    frame->getStateGroup() && frame->getStateGroup()->isVisible(),
+                    frame->getStateLabel(1)->getString(), frame->getStateLabel(4)->getString()};
+        }
+    }
+    EXPECT_TRUE(allSeen());
+    for (int h : handles)
+        states.try_emplace(h);
+    return states;
 }
 
 TEST(Organize, PlacingRules) {
@@ -110,16 +145,22 @@ TEST(Organize, CostOverMarkAndCarouselStates) {
     o.drop(102, 1);
     EXPECT_FALSE(o.view->getCostOverMark()->isVisible()) << "hidden again at 36";
     // Not in the deck: label 7 when the card would break the limit (36 + 12 > 40, 36 + 2 fits).
-    o.view->refreshCards(true);
-    std::map<int, std::string> lower;
-    for (kvUserCardUI* item : kvCardSelectorLayer::getCurrentSelector()->getCurrentItems())
-        if (item->getCardHandle())
-            lower[item->getCardHandle()] = item->getCardImageFrame()->getStateLabel(4)->getString();
-    if (lower.count(108)) {
-        EXPECT_EQ(lower[108], "Cost over");
-    }
-    if (lower.count(109)) {
-        EXPECT_EQ(lower[109], "");
+    const std::map<int, CarouselState> states = carouselStates(o, {101, 108, 109});
+    EXPECT_EQ(states.at(108).lower, "Cost over");
+    EXPECT_FALSE(states.at(108).stateShown);
+    EXPECT_EQ(states.at(109).lower, "");
+    // A card of the deck shows the in-use state and no cost label.
+    EXPECT_TRUE(states.at(101).stateShown);
+    EXPECT_EQ(states.at(101).state, kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_STATE_USE"));
+    EXPECT_EQ(states.at(101).lower, "");
+}
+
+// The cost label's boundary: 36 + 12 equal to the maximum fits, one over does not.
+TEST(Organize, CostLabelAtTheLimit) {
+    for (const auto& [max, label] : {std::pair{"48", ""}, std::pair{"47", "Cost over"}}) {
+        SCOPED_TRACE(max);
+        OrganizeScreen o({{"/account/character.php", characterWithMaxCost(max)}});
+        EXPECT_EQ(carouselStates(o, {108}).at(108).lower, label);
     }
 }
 
