@@ -226,6 +226,62 @@ TEST(Organize, CostLimitOnClosing) {
     }
 }
 
+// Deck 1 itself over the limit (36 over 35) is shown again from another deck.
+TEST(Organize, TheFirstDeckOverTheLimitStopsTheClosing) {
+    OrganizeScreen o({{"/account/character.php", characterWithMaxCost("35")}});
+    o.view->pressedNextDeckBtn(nullptr);
+    o.view->pressedCloseBtn(nullptr);
+    o.s.harness.advance(0.5);
+    EXPECT_EQ(o.s.popupContents(), "This deck costs more than the limit.");
+    EXPECT_EQ(o.view->getCurrentDeckIndex(), 0);
+    EXPECT_EQ(o.s.scene(), SCENE_ORGANIZE);
+}
+
+// A new leader dropped on position 0: its value under the icon, its leader skill; the place it
+// left shows nothing.
+TEST(Organize, IconsCaptionsAndLeaderSkillFollowADrop) {
+    OrganizeScreen o;
+    EXPECT_EQ(o.text("TXT_LSKILL_NAME_SCO"), "Fire Pact");
+    EXPECT_EQ(o.text("TXT_LSKILL_DESC_SCO"), "Fire cards deal 1.5x damage.");
+    EXPECT_EQ(o.text("TXT_CICON4_SORT_SCO"), "160");
+    o.drop(104, 0);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{104, 102, 103, 0, 105}));
+    EXPECT_EQ(o.text("TXT_LSKILL_NAME_SCO"), "Dark Pact");
+    EXPECT_EQ(o.text("TXT_LSKILL_DESC_SCO"), "Dark cards gain 20% HP.");
+    EXPECT_EQ(o.text("TXT_CICON1_SORT_SCO"), "160");
+    EXPECT_EQ(o.text("LAB_CICON1_SORT_SCO"), "Attack");
+    EXPECT_EQ(o.text("TXT_CICON4_SORT_SCO"), "");
+    EXPECT_EQ(o.text("LAB_CICON4_SORT_SCO"), "");
+}
+
+// The recommendation refuses a full deck of one attribute; a maximum of 2 lets only one card of
+// cost 2 in (109, 110 and 111 score the same: the lowest handle), the other places stay empty.
+TEST(Organize, RecommendationRefusesOneAttributeAndFillsOnlyWhatFits) {
+    {
+        OrganizeScreen o;
+        const Deck water = {103, 108, 115, 119, 114}; // all of attribute 3
+        for (int position = 0; position < 5; ++position)
+            o.view->setDeckHandle(position, water[position], 0);
+        o.view->processRecommandDeck(0);
+        EXPECT_EQ(o.s.popupTitle(), "No recommendation");
+        EXPECT_EQ(o.s.popupContents(), "No better deck can be built.");
+        EXPECT_EQ(o.view->currentDeck(), water);
+        EXPECT_TRUE(o.view->getAutoButton()->isEnabled());
+        o.s.closePopup();
+        o.view->setDeckHandle(4, 113, 0); // one of attribute 2
+        o.view->processRecommandDeck(0);
+        EXPECT_FALSE(s_IsPopup());
+        EXPECT_NE(o.view->currentDeck(), (Deck{103, 108, 115, 119, 113}));
+    }
+    OrganizeScreen o({{"/account/character.php", characterWithMaxCost("2")}});
+    o.view->processRecommandDeck(0);
+    EXPECT_FALSE(s_IsPopup());
+    EXPECT_EQ(o.view->currentDeck(), (Deck{109, 0, 0, 0, 0}));
+    EXPECT_EQ(o.text("TXT_TOTALCOST_SCO"), "2/2");
+    EXPECT_EQ(o.view->getAutoCaption()->getString(), "Reset");
+    EXPECT_TRUE(o.view->getAutoButton()->isEnabled());
+}
+
 TEST(Organize, DeckSwitchAloneIsSavedWithAllSixDecks) {
     OrganizeScreen o;
     o.view->pressedNextDeckBtn(nullptr);
