@@ -234,6 +234,7 @@ TEST(Organize, TheFirstDeckOverTheLimitStopsTheClosing) {
     o.s.harness.advance(0.5);
     EXPECT_EQ(o.s.popupContents(), "This deck costs more than the limit.");
     EXPECT_EQ(o.view->getCurrentDeckIndex(), 0);
+    EXPECT_EQ(o.text("TXT_TOTALCOST_SCO"), "36/35"); // the deck shown is the one over
     EXPECT_EQ(o.s.scene(), SCENE_ORGANIZE);
 }
 
@@ -272,6 +273,14 @@ TEST(Organize, RecommendationRefusesOneAttributeAndFillsOnlyWhatFits) {
         o.view->processRecommandDeck(0);
         EXPECT_FALSE(s_IsPopup());
         EXPECT_NE(o.view->currentDeck(), (Deck{103, 108, 115, 119, 113}));
+    }
+    {
+        // A maximum of 1: the only cards that cheap are of types 7 and 8, so nothing is chosen.
+        OrganizeScreen o({{"/account/character.php", characterWithMaxCost("1")}});
+        o.view->processRecommandDeck(0);
+        EXPECT_EQ(o.s.popupContents(), "No better deck can be built.");
+        EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
+        o.s.closePopup();
     }
     OrganizeScreen o({{"/account/character.php", characterWithMaxCost("2")}});
     o.view->processRecommandDeck(0);
