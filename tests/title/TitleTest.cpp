@@ -214,6 +214,7 @@ struct LookupRow {
     const char* uniqueId;
     int migration;
     int authorizes;
+    const char* result = "1"; // the lookup's ServerResult
 };
 
 class TitleLookup : public Title, public ::testing::WithParamInterface<LookupRow> {};
@@ -224,7 +225,7 @@ TEST_P(TitleLookup, TheTransferLookupTakesPrecedence) {
     env.startGameServer(GameServerProcess::fixturesWithAnswers(
         env.box.root() + "fixtures",
         {{"/account/accountid_by_kakaoid.php",
-          std::string(R"({"ServerResult":"1","ResponseData":)") + row.answer + "}"}}));
+          std::string(R"({"ServerResult":")") + row.result + R"(","ResponseData":)" + row.answer + "}"}}));
     settings->setStringForKey("UniqueID", "source-user");
     settings->setStringForKey("CharID", "source-char");
     settings->setIntegerForKey("MigrationSuccess", 1);
@@ -253,7 +254,8 @@ TEST_P(TitleLookup, TheTransferLookupTakesPrecedence) {
 INSTANTIATE_TEST_SUITE_P(Answers, TitleLookup,
                          ::testing::Values(LookupRow{R"(["1001","2001"])", "1001", 0, 1},
                                            LookupRow{R"(["",""])", "source-user", 0, 0},
-                                           LookupRow{R"([])", "source-user", 0, 0}));
+                                           LookupRow{R"([])", "source-user", 0, 0},
+                                           LookupRow{R"(["1001","2001"])", "source-user", 0, 0, "2"}));
 
 TEST_F(Title, AFailedProductListRetriesOrLeavesTheTitleUsable) {
     env.startGameServer();
