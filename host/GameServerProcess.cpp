@@ -112,6 +112,8 @@ GameServerProcess::GameServerProcess(const GameServerConfig& config) {
         args.insert(args.end(), {"--max-skew", std::to_string(config.maxClockSkewSeconds)});
     if (config.purchaseAnswerDelayMs > 0)
         args.insert(args.end(), {"--purchase-answer-delay-ms", std::to_string(config.purchaseAnswerDelayMs)});
+    if (!config.serviceTime.empty())
+        args.insert(args.end(), {"--service-time", config.serviceTime});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -19,6 +19,7 @@ struct GameServerConfig {
     std::string logFile;           // the request log goes here instead of stderr, when set
     bool quiet = false;            // no request log at all (for benchmarks)
     int purchaseAnswerDelayMs = 0; // the purchase route answers this long after its decision
+    std::string serviceTime; // "YYYY-MM-DD HH:MM:SS": the game's stamps stand still there (empty: real time)
 };
 
 class GameServerProcess {

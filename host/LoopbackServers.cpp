@@ -53,6 +53,7 @@ GameServerConfig loopbackServerConfig(const TestCaFiles& ca, const std::string& 
     config.logFile = logFile;
     config.lifetimeSeconds = 60;
     config.maxClockSkewSeconds = 1L << 40;
+    config.serviceTime = kHostClockStart;
     return config;
 }
 

@@ -16,9 +16,12 @@ bool readJsonFile(const std::string& path, Json::Value& out);
 bool writePrivateFile(const std::string& path, const std::string& text);
 // The test CA in dir, its private keys for the owner alone; throws as createTestCa does.
 TestCaFiles createPrivateTestCa(const std::string& dir);
+// The local moment the phone's virtual clock starts at.
+inline constexpr const char* kHostClockStart = "2014-03-01 09:00:00";
 // The game server on the CA's certificate, signing with the key, answering from the fixtures and
 // logging its requests to logFile; it stops itself after a minute. The phone runs on the virtual
-// clock while the server keeps its own: no skew check.
+// clock while the server keeps its own: no skew check, and the game's stamps (stamina, stage start)
+// stand at the phone's start, never ahead of the phone's time.
 GameServerConfig loopbackServerConfig(const TestCaFiles& ca, const std::string& signingKey,
                                       const std::string& fixturesDir, const std::string& logFile);
 // Writes the deployment, naming serverBase, to file (for the owner alone) and loads it as the

@@ -9,6 +9,7 @@
 #include "HomeRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "LoopbackServers.h"
 #include "LostBattleRoad.h"
 #include "MailRoad.h"
 #include "NewDeviceRoad.h"
@@ -364,7 +365,7 @@ int main(int argc, char** argv) {
         ++i;
     }
 
-    eng::Clock::useVirtual(eng::Clock::parseLocal("2014-03-01 09:00:00"));
+    eng::Clock::useVirtual(eng::Clock::parseLocal(kHostClockStart));
     eng::Log::addSink([](const eng::Log::Record& r) { std::puts(eng::Log::format(r).c_str()); });
     static HeardBackend heard;
     eng::AudioEngine::setBackend(&heard);

@@ -16,6 +16,7 @@
 #include "data/kvStaticCardDB.h"
 #include "data/kvUserCardMgr.h"
 #include "data/kvUserStatus.h"
+#include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScreenHelpers.h"
@@ -166,7 +167,12 @@ bool kvOrganizeView::removeDeckHandle(int handle) {
     if (it == deck.end())
         return true;
     if (it == deck.begin()) {
-        s_ShowPopup(label("LAB_POPUP_LEADER").c_str(), nullptr, nullptr, nullptr, nullptr);
+        // Only the contents are set: the title stays as the layout has it.
+        kvPopUpMgr* popups = kvPopUpMgr::instance();
+        popups->cleanupPopup();
+        popups->showPopUp(POPUP_CONTENTS_OK);
+        if (kvCommonPopupLayer* popup = popups->getCurrentPopup())
+            popup->setText(POPUP_LABEL_CONTENTS, label("LAB_POPUP_LEADER"));
         return false;
     }
     *it = 0;
@@ -559,15 +565,21 @@ eng::TextLabel* kvOrganizeView::getText(const char* member) const {
         const char* name;
         eng::TextLabel* label;
     } texts[] = {
-        {"TXT_TOTALHP_SCO", m_totalHp},          {"TXT_TOTALHEAL_SCO", m_totalHeal},
-        {"TXT_TOTALCOST_SCO", m_totalCost},      {"TXT_LSKILL_NAME_SCO", m_skillName},
-        {"TXT_LSKILL_DESC_SCO", m_skillDesc},    {"TXT_TYPEAP1_SCO", m_attack[0]},
-        {"TXT_TYPEAP2_SCO", m_attack[1]},        {"TXT_TYPEAP3_SCO", m_attack[2]},
-        {"TXT_TYPEAP4_SCO", m_attack[3]},        {"TXT_TYPEAP5_SCO", m_attack[4]},
-        {"TXT_CICON1_SORT_SCO", m_sortValue[0]}, {"LAB_CICON1_SORT_SCO", m_sortName[0]},
+        {"TXT_TOTALHP_SCO", m_totalHp},       {"TXT_TOTALHEAL_SCO", m_totalHeal},
+        {"TXT_TOTALCOST_SCO", m_totalCost},   {"TXT_LSKILL_NAME_SCO", m_skillName},
+        {"TXT_LSKILL_DESC_SCO", m_skillDesc}, {"TXT_TYPEAP1_SCO", m_attack[0]},
+        {"TXT_TYPEAP2_SCO", m_attack[1]},     {"TXT_TYPEAP3_SCO", m_attack[2]},
+        {"TXT_TYPEAP4_SCO", m_attack[3]},     {"TXT_TYPEAP5_SCO", m_attack[4]},
     };
     for (const auto& t : texts)
         if (std::string(member) == t.name)
             return t.label;
+    for (int i = 0; i < kDeckSize; ++i) {
+        const std::string n = std::to_string(i + 1);
+        if (member == "TXT_CICON" + n + "_SORT_SCO")
+            return m_sortValue[static_cast<std::size_t>(i)];
+        if (member == "LAB_CICON" + n + "_SORT_SCO")
+            return m_sortName[static_cast<std::size_t>(i)];
+    }
     return nullptr;
 }

@@ -35,7 +35,13 @@ public:
     SecureType& operator+=(T v) { return *this = wrap(static_cast<U>(get()) + static_cast<U>(v)); }
     SecureType& operator-=(T v) { return *this = wrap(static_cast<U>(get()) - static_cast<U>(v)); }
     SecureType& operator*=(T v) { return *this = wrap(static_cast<U>(get()) * static_cast<U>(v)); }
-    SecureType& operator/=(T v) { return *this = static_cast<T>(get() / v); }
+    // The one quotient that overflows, the lowest value divided by -1, wraps to itself.
+    SecureType& operator/=(T v) {
+        if constexpr (std::is_signed_v<T>)
+            if (v == T(-1))
+                return *this = wrap(U{0} - static_cast<U>(get()));
+        return *this = static_cast<T>(get() / v);
+    }
     SecureType& operator++() { return *this += T{1}; }
     SecureType& operator--() { return *this -= T{1}; }
     T operator++(int) {

@@ -17,6 +17,19 @@ std::vector<int> VersionFields(const std::string& text) {
     return fields;
 }
 
+bool VersionTextReadable(const std::string& text) {
+    const boost::char_separator<char> dots(".");
+    const boost::tokenizer<boost::char_separator<char>> pieces(text, dots);
+    for (const auto& piece : pieces) {
+        try {
+            boost::lexical_cast<int>(piece);
+        } catch (const boost::bad_lexical_cast&) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool VersionCheck(std::string local, std::string remote) {
     const std::vector<int> l = VersionFields(local);
     const std::vector<int> r = VersionFields(remote);

@@ -14,6 +14,7 @@
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvSoundMgr.h"
+#include "social/kvUserHelperMgr.h"
 
 #include "eng/net/HttpClient.h"
 #include "eng/net/HttpRequest.h"
@@ -514,10 +515,11 @@ void kvUpdateLayer::downloadFile(eng::HttpClient*, eng::HttpResponse* response) 
             return;
         }
     }
-    const int percent = fileIndex_ * 100 / fileCount_;
-    setText(UPDATE_TEXT_PERCENT, std::to_string(percent) + "%");
+    // The fraction is a running single-precision sum, so twelve steps of 1/12 end just below 1.
+    const float percent = progress_ * 100.0f;
+    setText(UPDATE_TEXT_PERCENT, std::to_string(static_cast<int>(percent)) + "%");
     setText(UPDATE_TEXT_STATUS, name);
-    showGauge(static_cast<float>(percent));
+    showGauge(percent);
     if (fileIndex_ >= fileCount_) {
         fileIndex_ = -1;
         scheduleOnce(eng_schedule_selector(kvUpdateLayer::updateComplete), 0.01f);
@@ -602,8 +604,13 @@ void kvUpdateLayer::TryToGotoBattle() {
 }
 
 void kvUpdateLayer::gotoBattle(float) {
-    if (battleStep_ == 1)
+    if (battleStep_ == 1) {
+        // The borrowed helper's use is recorded before the stage starts, as on every road to a battle.
+        kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
+        if (GAME_USER_INFO* helper = helpers ? helpers->getHelper() : nullptr)
+            helpers->notifyUseHelper(helper->uniqueId);
         battleStep_ = 2;
+    }
     if (battleStep_ != 2)
         return;
     kvPlayerStateLink::startBattle(kvPlayerStateLink::currentStage());

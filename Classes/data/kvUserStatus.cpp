@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -83,16 +84,14 @@ bool isNullOrArray(const Json::Value& v) {
     return v.isNull() || v.isArray();
 }
 
-// Null, or an array of objects.
-bool isRecordList(const Json::Value& v) {
-    if (v.isNull())
-        return true;
-    if (!v.isArray())
-        return false;
-    for (const Json::Value& e : v)
-        if (!e.isObject())
-            return false;
-    return true;
+// The object elements of a list (array or object), in order; other elements are skipped.
+std::vector<Json::Value> records(const Json::Value& list) {
+    std::vector<Json::Value> out;
+    if (list.isArray() || list.isObject())
+        for (const Json::Value& e : list)
+            if (e.isObject())
+                out.push_back(e);
+    return out;
 }
 
 template <typename F> void ignoringFailures(F request) {
@@ -146,11 +145,14 @@ void kvUserStatus::getUserInfo(USER_INFO& out) {
     const int stamina = m_stamina;
     const int max = m_maxStamina;
     const std::time_t now = eng::Clock::wallSeconds();
-    // No regeneration without a positive period, nor while the device clock is behind the stamp.
-    if (stamina < max && period > 0 && now >= m_staminaTime) {
+    // No regeneration without a positive period. A stamp ahead of the device clock gives an elapsed
+    // time that is huge when taken unsigned, so stamina fills (the sum saturates rather than wrap).
+    if (stamina < max && period > 0) {
         const auto elapsed = static_cast<std::uint64_t>(now - m_staminaTime);
         const auto t = static_cast<std::uint64_t>(period);
-        const std::uint64_t g = static_cast<std::uint64_t>(static_cast<std::int64_t>(stamina)) + elapsed / t;
+        const auto base = static_cast<std::uint64_t>(static_cast<std::int64_t>(stamina));
+        const std::uint64_t steps = elapsed / t;
+        const std::uint64_t g = steps > UINT64_MAX - base ? UINT64_MAX : base + steps;
         const int next =
             g >= static_cast<std::uint64_t>(static_cast<std::int64_t>(max)) ? max : static_cast<int>(g);
         const std::int64_t gained = static_cast<std::int64_t>(next) - stamina;
@@ -288,28 +290,21 @@ bool kvUserStatus::processAccount(const Json::Value& a) {
 }
 
 bool kvUserStatus::processNotice(const Json::Value& v) {
-    if (!isNullOrArray(v))
-        return false;
     kvNoticeMgr::Instance()->Clear();
-    if (!v.isNull())
-        kvNoticeMgr::Instance()->ParseFromJson(v);
-    return true;
+    return v.isNull() || kvNoticeMgr::Instance()->ParseFromJson(v);
 }
 
 bool kvUserStatus::processBanner(const Json::Value& v) {
-    if (!isNullOrArray(v))
-        return false;
-    if (!v.isNull())
-        kvBannerMgr::Instance()->ParseFromJson(v);
-    return true;
+    // The parser empties the list first, also for a value that is not a list.
+    return v.isNull() || kvBannerMgr::Instance()->ParseFromJson(v);
 }
 
 bool kvUserStatus::processAreaEvent(const Json::Value& v) {
-    if (!isRecordList(v))
-        return false;
     kvEventMgr* events = kvEventMgr::Instance();
     events->clearAreaEvent();
-    for (const Json::Value& e : v)
+    if (!isNullOrArray(v))
+        return false;
+    for (const Json::Value& e : records(v))
         events->addAreaEvent(kvJsonText::toInt(e["StartDay"]), kvJsonText::toInt(e["EndDay"]),
                              kvJsonText::toInt(e["StartHour"]), kvJsonText::toInt(e["EndHour"]),
                              kvJsonText::toInt(e["Type"]), kvJsonText::toInt(e["AreaID"]));
@@ -317,11 +312,11 @@ bool kvUserStatus::processAreaEvent(const Json::Value& v) {
 }
 
 bool kvUserStatus::processSpecialAreaEvent(const Json::Value& v) {
-    if (!isRecordList(v))
-        return false;
     kvEventMgr* events = kvEventMgr::Instance();
     events->clearSPAreaEvent();
-    for (const Json::Value& e : v)
+    if (!isNullOrArray(v))
+        return false;
+    for (const Json::Value& e : records(v))
         events->addSpecialAreaEvent(kvJsonText::toInt(e["StartDay"]), kvJsonText::toInt(e["EndDay"]),
                                     kvJsonText::toInt(e["StartHour"]), kvJsonText::toInt(e["EndHour"]),
                                     kvJsonText::toInt(e["Target"]), kvJsonText::toInt(e["AreaID"]));
@@ -329,11 +324,11 @@ bool kvUserStatus::processSpecialAreaEvent(const Json::Value& v) {
 }
 
 bool kvUserStatus::processSummonEvent(const Json::Value& v) {
-    if (!isRecordList(v))
-        return false;
     kvEventMgr* events = kvEventMgr::Instance();
     events->clearSummonEvent();
-    for (const Json::Value& e : v) {
+    if (!isNullOrArray(v))
+        return false;
+    for (const Json::Value& e : records(v)) {
         const bool flag = kvJsonText::toText(e["PSummonCSV"]).find("_0_") == std::string::npos;
         events->addSummonEvent(kvJsonText::toInt(e["StartDay"]), kvJsonText::toInt(e["EndDay"]),
                                kvJsonText::toInt(e["StartHour"]), kvJsonText::toInt(e["EndHour"]),
@@ -378,9 +373,10 @@ bool kvUserStatus::processInviteRewardList(const Json::Value& v) {
 }
 
 bool kvUserStatus::processInviteEventRewardList(const Json::Value& v) {
-    if (!isRecordList(v))
+    // The tiers come as an array or as an object of tier objects.
+    if (!v.isNull() && !v.isArray() && !v.isObject())
         return false;
-    for (const Json::Value& e : v)
+    for (const Json::Value& e : records(v))
         kvRewardMgr::Instance()->addEventReward(kvJsonText::toInt(e["idx"]), kvJsonText::toInt(e["person"]),
                                                 kvJsonText::toInt(e["type"]), kvJsonText::toText(e["value"]));
     return true;
@@ -413,12 +409,11 @@ bool kvUserStatus::applyFullLogin(const Json::Value& data) {
     const Json::Value& account = member(data, "Account");
     if (!account.isArray())
         return false;
-    // Every value is checked before anything is stored.
-    for (const char* key : {"Notice", "Banner", "VozItem", "AttendReward", "KakaoInviteReward"})
+    // These values are checked before anything is stored. The notice, banner, event and
+    // invite-event lists are not: a malformed one empties its model (or adds nothing) and the
+    // login goes on.
+    for (const char* key : {"VozItem", "AttendReward", "KakaoInviteReward"})
         if (!isNullOrArray(member(data, key)))
-            return false;
-    for (const char* key : {"AreaEvent", "SpecialAreaEvent", "SummonEvent", "KakaoInviteEventReward"})
-        if (!isRecordList(member(data, key)))
             return false;
     int invited = 0;
     int inviteValue = 0;

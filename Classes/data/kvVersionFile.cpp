@@ -1,5 +1,7 @@
 #include "data/kvVersionFile.h"
 
+#include "data/kvNetworkMgr.h"
+
 #include "eng/base/JsonParse.h"
 #include "eng/net/HttpClient.h"
 
@@ -10,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-size_t collectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 bool isHttps(const std::string& url) {
     return url.rfind("https://", 0) == 0;
@@ -32,7 +29,8 @@ std::string kvVersionFile::getHTTPData(const std::string& url) {
     std::string body;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    // Capped like the game server's answers: a larger body ends the transfer with a write error.
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, kvNetworkMgr::WriteCallback);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);

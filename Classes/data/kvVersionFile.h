@@ -10,7 +10,7 @@ public:
     static constexpr int kAttempts = 3;
 
     // One blocking GET: the body of a 200 answer over verified https (10 s connect and total
-    // time-outs), else "".
+    // time-outs) of at most kvNetworkMgr::kMaxAnswerBytes, else "".
     static std::string getHTTPData(const std::string& url);
     // Up to kAttempts GETs in a row; the first non-empty body, else "".
     static std::string fetch(const std::string& url);

@@ -6,6 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+RemoveEntryCall& removeDirectoryEntryCall() {
+    static RemoveEntryCall call = ::unlinkat;
+    return call;
+}
+
 namespace {
 
 // Empties the directory open at fd, then closes it.
@@ -33,10 +38,10 @@ int removeEntries(int fd) {
             const int child = ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             result = child < 0 ? -1 : removeEntries(child);
             if (result == 0) {
-                result = ::unlinkat(fd, entry->d_name, AT_REMOVEDIR);
+                result = removeDirectoryEntryCall()(fd, entry->d_name, AT_REMOVEDIR);
             }
         } else {
-            result = ::unlinkat(fd, entry->d_name, 0);
+            result = removeDirectoryEntryCall()(fd, entry->d_name, 0);
         }
     }
     ::closedir(dir);

@@ -93,12 +93,8 @@ std::string ConvertMoneyFormat(const std::string& price) {
     const size_t dot = price.rfind('.');
     const std::string integerPart = dot == std::string::npos ? price : price.substr(0, dot);
     const std::string fraction = dot == std::string::npos ? std::string() : price.substr(dot);
-    std::string digits;
-    try {
-        digits = std::to_string(boost::lexical_cast<int>(integerPart));
-    } catch (const boost::bad_lexical_cast&) {
-        return price;
-    }
+    // Not a 32-bit decimal number: the reader's boost::bad_lexical_cast reaches the caller.
+    const std::string digits = std::to_string(boost::lexical_cast<int>(integerPart));
     // Grouping the number as written back drops leading zeros and keeps a sign in front.
     std::string out;
     int taken = 0;

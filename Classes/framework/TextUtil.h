@@ -14,7 +14,7 @@ void replaceAll(std::string& text, const std::string& searched, const std::strin
 // U+FFFD; at most capacity units are written and every input byte is consumed.
 int utf2uni(const unsigned char* utf8, std::size_t length, unsigned char* out, std::size_t capacity);
 // Thousands separators in the integer part ("1234567" gives "1,234,567", "" gives "0"); a text whose
-// integer part is not a 32-bit decimal number is answered unchanged.
+// integer part is not a 32-bit decimal number throws boost::bad_lexical_cast (a std::bad_cast).
 std::string ConvertMoneyFormat(const std::string& price);
 // A database text with one number in it (a label or error text the content server may replace):
 // the text's one conversion takes the number; a text that does not take exactly one argument is

@@ -3,6 +3,7 @@
 #include <eng/time/Clock.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -56,5 +57,12 @@ const char* kvDateTime::c_str() const {
 }
 
 int operator-(const kvDateTime& a, const kvDateTime& b) {
-    return static_cast<int>(std::difftime(a.m_time, b.m_time));
+    // Times are 32-bit on the device; wider ones (parsed from any date text) may differ by more
+    // than an int holds, so the difference is clamped rather than narrowed out of range.
+    const double seconds = std::difftime(a.m_time, b.m_time);
+    if (seconds >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (seconds <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(seconds);
 }

@@ -23,7 +23,7 @@ public:
     const char* c_str() const;
     operator const char*() const { return c_str(); } // NOLINT(google-explicit-constructor)
 
-    // Seconds from b to a.
+    // Seconds from b to a, truncated and clamped to the int range.
     friend int operator-(const kvDateTime& a, const kvDateTime& b);
 
 private:

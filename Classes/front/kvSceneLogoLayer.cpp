@@ -118,7 +118,8 @@ bool kvSceneLogoLayer::network_checkVersion() {
         }
         std::string server;
         std::string errors;
-        if (!kvVersionFile::readServerVersion(body, server, errors)) {
+        // A version with a part that is no number decides nothing ("2.x.1" is not "2.1").
+        if (!kvVersionFile::readServerVersion(body, server, errors) || !VersionTextReadable(server)) {
             trace("version file: unreadable");
             return false;
         }

@@ -140,9 +140,12 @@ void kvTitleLayer::touchCallback(eng::Ref*) {
     tessel::Payment* payment = tessel::Payment::getInstance();
     const eng::RefPtr<kvTitleLayer> hold(this);
     try {
-        // After a transfer the lookup runs until it has stored real ids (it clears the key then).
+        // After a transfer one touch runs the account lookup; the key is cleared whatever it
+        // answered, so a refused or empty lookup leaves the ordinary sign-in to the next touch.
         if (store->getIntegerForKey("MigrationSuccess", 0) == 1) {
             checkRegister();
+            store->setIntegerForKey("MigrationSuccess", 0);
+            store->flush();
             return;
         }
         if (titleState == 1 && hasAccount() && !nickname.empty() && checkRegister())

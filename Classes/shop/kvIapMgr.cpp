@@ -27,6 +27,7 @@
 #include <exception>
 #include <limits>
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 
@@ -232,7 +233,11 @@ bool kvIapMgr::parseIapItem(const Json::Value& element) {
     std::string value;
     if (!textOf(element, "aos_value", value))
         return false;
-    item->price_text = label("LAB_CASH_VALUE") + label("LAB_CASH_UNIT_KR") + ConvertMoneyFormat(value);
+    try {
+        item->price_text = label("LAB_CASH_VALUE") + label("LAB_CASH_UNIT_KR") + ConvertMoneyFormat(value);
+    } catch (const std::bad_cast&) {
+        return false; // a price that is no number makes the element bad
+    }
     item->price = static_cast<float>(std::strtod(value.c_str(), nullptr));
     if (!textOf(element, "aos_code", item->aos_code) || !textOf(element, "aos_zelt_id", item->aos_zelt_id))
         return false;

@@ -717,6 +717,11 @@ void kvMoveAreaLayer::showFreeDiskSpaceAlertPopup(float) {
 }
 
 void kvMoveAreaLayer::retryStart() {
+    // Runs once the alert has closed: a relogin popup opened from its button would close with it.
+    scheduleOnce(eng_schedule_selector(kvMoveAreaLayer::retryStartStep), kStepDelay);
+}
+
+void kvMoveAreaLayer::retryStartStep(float) {
     processStartBattle();
 }
 

@@ -123,6 +123,7 @@ public:
 
 private:
     void retryStart();
+    void retryStartStep(float dt);
     void failedStart();
 
     void showTab(int tab);

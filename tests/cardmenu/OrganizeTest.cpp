@@ -6,6 +6,7 @@
 #include "cards/kvSmallCardFrame.h"
 #include "cards/kvUserCardUI.h"
 #include "data/kvCharStatus.h"
+#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserCardMgr.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -51,14 +52,57 @@ std::string characterWithMaxCost(const char* max) {
            max + R"(", ["1", "2", "1", "0"], ["1", "1", "1", "0"], [["30", "1"]]]})";
 }
 
+struct CarouselState {
+    bool stateShown = false;
+    std::string state; // the first state text
+    std::string lower; // the cost label's line
+};
+
+// Turns the carousel until every asked card has been in front, reading each one's state there.
+std::map<int, CarouselState> carouselStates(OrganizeScreen& o, std::initializer_list<int> handles) {
+    kvCardSelectorLayer* selector = kvCardSelectorLayer::getCurrentSelector();
+    std::map<int, CarouselState> states;
+    const auto allSeen = [&] {
+        for (int h : handles)
+            if (!states.count(h))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 30 && !allSeen(); ++i) {
+        selector->rotateToIndex(i);
+        o.s.harness.advance(1.0);
+        o.view->refreshCards(true);
+        for (kvUserCardUI* item : selector->getCurrentItems()) {
+            kvSmallCardFrame* frame = item->getCardImageFrame();
+            if (item->getCardHandle() && frame)
+                states[item->getCardHandle()] = {
+                    frame->getStateGroup() && frame->getStateGroup()->isVisible(),
+                    frame->getStateLabel(1)->getString(), frame->getStateLabel(4)->getString()};
+        }
+    }
+    EXPECT_TRUE(allSeen());
+    for (int h : handles)
+        states.try_emplace(h);
+    return states;
+}
+
 TEST(Organize, PlacingRules) {
     OrganizeScreen o;
     ASSERT_NE(o.view, nullptr);
     EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
+    // The text popup's layout with a title of its own, which the leader popup leaves as it is.
+    std::string layout =
+        GameDataSandbox::readFile(std::string(ORV_SOURCE_DIR) + "/Resources/data/POPUP_CONTENTS_OK.ccbi");
+    const std::string untitled = "\"member\": \"TXT_TITLE_POPUP\",\n    \"text\": \"\"";
+    ASSERT_NE(layout.find(untitled), std::string::npos);
+    layout.replace(layout.find(untitled), untitled.size(),
+                   "\"member\": \"TXT_TITLE_POPUP\",\n    \"text\": \"Layout title\"");
+    GameDataSandbox::writeFile(o.s.env.box.writable() + "POPUP_CONTENTS_OK.ccbi", layout);
     // The leader dropped anywhere, itself included, is refused with a popup.
     for (int position : {0, 2}) {
         o.drop(101, position);
         EXPECT_EQ(o.s.popupContents(), "The leader cannot be removed.");
+        EXPECT_EQ(o.s.popupTitle(), "Layout title");
         EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
         kvPopUpMgr::instance()->cleanupPopup();
     }
@@ -114,16 +158,22 @@ TEST(Organize, CostOverMarkAndCarouselStates) {
     o.drop(102, 1);
     EXPECT_FALSE(o.view->getCostOverMark()->isVisible()) << "hidden again at 36";
     // Not in the deck: label 7 when the card would break the limit (36 + 12 > 40, 36 + 2 fits).
-    o.view->refreshCards(true);
-    std::map<int, std::string> lower;
-    for (kvUserCardUI* item : kvCardSelectorLayer::getCurrentSelector()->getCurrentItems())
-        if (item->getCardHandle())
-            lower[item->getCardHandle()] = item->getCardImageFrame()->getStateLabel(4)->getString();
-    if (lower.count(108)) {
-        EXPECT_EQ(lower[108], "Cost over");
-    }
-    if (lower.count(109)) {
-        EXPECT_EQ(lower[109], "");
+    const std::map<int, CarouselState> states = carouselStates(o, {101, 108, 109});
+    EXPECT_EQ(states.at(108).lower, "Cost over");
+    EXPECT_FALSE(states.at(108).stateShown);
+    EXPECT_EQ(states.at(109).lower, "");
+    // A card of the deck shows the in-use state and no cost label.
+    EXPECT_TRUE(states.at(101).stateShown);
+    EXPECT_EQ(states.at(101).state, kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_STATE_USE"));
+    EXPECT_EQ(states.at(101).lower, "");
+}
+
+// The cost label's boundary: 36 + 12 equal to the maximum fits, one over does not.
+TEST(Organize, CostLabelAtTheLimit) {
+    for (const auto& [max, label] : {std::pair{"48", ""}, std::pair{"47", "Cost over"}}) {
+        SCOPED_TRACE(max);
+        OrganizeScreen o({{"/account/character.php", characterWithMaxCost(max)}});
+        EXPECT_EQ(carouselStates(o, {108}).at(108).lower, label);
     }
 }
 
@@ -187,6 +237,71 @@ TEST(Organize, CostLimitOnClosing) {
             EXPECT_EQ(kvCharStatus::Instance()->GetDeckCard(1, 2), 108);
         }
     }
+}
+
+// Deck 1 itself over the limit (36 over 35) is shown again from another deck.
+TEST(Organize, TheFirstDeckOverTheLimitStopsTheClosing) {
+    OrganizeScreen o({{"/account/character.php", characterWithMaxCost("35")}});
+    o.view->pressedNextDeckBtn(nullptr);
+    o.view->pressedCloseBtn(nullptr);
+    o.s.harness.advance(0.5);
+    EXPECT_EQ(o.s.popupContents(), "This deck costs more than the limit.");
+    EXPECT_EQ(o.view->getCurrentDeckIndex(), 0);
+    EXPECT_EQ(o.text("TXT_TOTALCOST_SCO"), "36/35"); // the deck shown is the one over
+    EXPECT_EQ(o.s.scene(), SCENE_ORGANIZE);
+}
+
+// A new leader dropped on position 0: its value under the icon, its leader skill; the place it
+// left shows nothing.
+TEST(Organize, IconsCaptionsAndLeaderSkillFollowADrop) {
+    OrganizeScreen o;
+    EXPECT_EQ(o.text("TXT_LSKILL_NAME_SCO"), "Fire Pact");
+    EXPECT_EQ(o.text("TXT_LSKILL_DESC_SCO"), "Fire cards deal 1.5x damage.");
+    EXPECT_EQ(o.text("TXT_CICON4_SORT_SCO"), "160");
+    o.drop(104, 0);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{104, 102, 103, 0, 105}));
+    EXPECT_EQ(o.text("TXT_LSKILL_NAME_SCO"), "Dark Pact");
+    EXPECT_EQ(o.text("TXT_LSKILL_DESC_SCO"), "Dark cards gain 20% HP.");
+    EXPECT_EQ(o.text("TXT_CICON1_SORT_SCO"), "160");
+    EXPECT_EQ(o.text("LAB_CICON1_SORT_SCO"), "Attack");
+    EXPECT_EQ(o.text("TXT_CICON4_SORT_SCO"), "");
+    EXPECT_EQ(o.text("LAB_CICON4_SORT_SCO"), "");
+}
+
+// The recommendation refuses a full deck of one attribute; a maximum of 2 lets only one card of
+// cost 2 in (109, 110 and 111 score the same: the lowest handle), the other places stay empty.
+TEST(Organize, RecommendationRefusesOneAttributeAndFillsOnlyWhatFits) {
+    {
+        OrganizeScreen o;
+        const Deck water = {103, 108, 115, 119, 114}; // all of attribute 3
+        for (int position = 0; position < 5; ++position)
+            o.view->setDeckHandle(position, water[position], 0);
+        o.view->processRecommandDeck(0);
+        EXPECT_EQ(o.s.popupTitle(), "No recommendation");
+        EXPECT_EQ(o.s.popupContents(), "No better deck can be built.");
+        EXPECT_EQ(o.view->currentDeck(), water);
+        EXPECT_TRUE(o.view->getAutoButton()->isEnabled());
+        o.s.closePopup();
+        o.view->setDeckHandle(4, 113, 0); // one of attribute 2
+        o.view->processRecommandDeck(0);
+        EXPECT_FALSE(s_IsPopup());
+        EXPECT_NE(o.view->currentDeck(), (Deck{103, 108, 115, 119, 113}));
+    }
+    {
+        // A maximum of 1: the only cards that cheap are of types 7 and 8, so nothing is chosen.
+        OrganizeScreen o({{"/account/character.php", characterWithMaxCost("1")}});
+        o.view->processRecommandDeck(0);
+        EXPECT_EQ(o.s.popupContents(), "No better deck can be built.");
+        EXPECT_EQ(o.view->currentDeck(), (Deck{101, 102, 103, 104, 105}));
+        o.s.closePopup();
+    }
+    OrganizeScreen o({{"/account/character.php", characterWithMaxCost("2")}});
+    o.view->processRecommandDeck(0);
+    EXPECT_FALSE(s_IsPopup());
+    EXPECT_EQ(o.view->currentDeck(), (Deck{109, 0, 0, 0, 0}));
+    EXPECT_EQ(o.text("TXT_TOTALCOST_SCO"), "2/2");
+    EXPECT_EQ(o.view->getAutoCaption()->getString(), "Reset");
+    EXPECT_TRUE(o.view->getAutoButton()->isEnabled());
 }
 
 TEST(Organize, DeckSwitchAloneIsSavedWithAllSixDecks) {

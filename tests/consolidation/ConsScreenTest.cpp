@@ -100,6 +100,22 @@ TEST(ConsScreen, Placing) {
     EXPECT_FALSE(c.shown("TXT_CICON1_LEVEL_SCC"));
 }
 
+// The forecast is the ceiling of the float sum: with the normal factor 1.015625 (65/64, exact in
+// binary) Brook Imp level 3 gives 30.46875 and Spark Stone level 1 gives 50.78125.
+TEST(ConsScreen, ForecastRoundsTheSumUp) {
+    CardMenuEnv s;
+    s.env.box.alterDatabase("UPDATE CONFIG SET value = '1.015625' WHERE name = 'CONS_TYPE_EXP_NORMAL'");
+    s.login();
+    s.goTo(SCENE_CONS);
+    kvConsView* view = s.harness.findFirst<kvConsView>();
+    ASSERT_NE(view, nullptr);
+    view->didSelectionDecided(nullptr, 119, 1);
+    view->didSelectionDecided(nullptr, 111, 2);
+    EXPECT_EQ(view->members().textOf("TXT_GETEXP_SCC"), "31"); // 30.46875
+    view->didSelectionDecided(nullptr, 113, 3);
+    EXPECT_EQ(view->members().textOf("TXT_GETEXP_SCC"), "82"); // 81.25
+}
+
 TEST(ConsScreen, ForecastCostAndButton) {
     ConsScreen c;
     c.drop(119, 1);

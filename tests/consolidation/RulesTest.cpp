@@ -121,7 +121,15 @@ TEST(ConsRules, CandidatesAndMargin) {
     EXPECT_FALSE(ConsMaterialRules::isCandidate(99)) << "not owned";
 
     for (const auto& [need, margin] : std::vector<std::pair<float, float>>{
-             {3000.0f, 300.0f}, {8000.0f, 500.0f}, {1234.0f, 123.0f}, {5000.0f, 500.0f}, {-55.0f, -5.0f}})
+             {3000.0f, 300.0f},
+             {8000.0f, 500.0f},
+             {1234.0f, 123.0f},
+             {5000.0f, 500.0f},
+             {-55.0f, -5.0f},
+             // Needs that are not whole: 123.45, 499.99 and 500.01 (over the cap)
+             {1234.5f, 123.0f},
+             {4999.9f, 499.0f},
+             {5000.1f, 500.0f}})
         EXPECT_EQ(ConsMaterialRules::margin(need), margin) << need;
 }
 
@@ -149,6 +157,16 @@ TEST(ConsRules, Recommendation) {
          {{1, 3, 39, 0}, {2, 73, 0}, {3, 73, -2}, {4, 73, 1}},
          {},
          {4, 2, 3, 0, 0}},
+        {"a sum of exactly the need and its margin is taken",
+         // Brook Imp gains 10 a level: 80 (80), then 30 (110 = 100 + 10, though 10 / 30 > 0.25)
+         {{1, 3, 39, targetExp}, {2, 73, 8}, {3, 73, 3}},
+         {},
+         {2, 3, 0, 0, 0}},
+        {"an overshoot of exactly a quarter of the gain is taken",
+         // Sun Sprite gains 8 a level: 64 (64), then 48 (112 over 110, but 12 / 48 = 0.25)
+         {{1, 3, 39, targetExp}, {2, 2, 8}, {3, 2, 6}},
+         {},
+         {2, 3, 0, 0, 0}},
         {"at most five",
          {{1, 3, 39, 0}, {2, 73, 1}, {3, 73, 1}, {4, 73, 1}, {5, 73, 1}, {6, 73, 1}, {7, 73, 1}},
          {},

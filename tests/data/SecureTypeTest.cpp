@@ -92,6 +92,9 @@ TEST(SecureTypeTest, ArithmeticWrapsAtThe32BitEdges) {
         {"increment the top", kMax, [](SecureInt& s) { ++s; }, kMin},
         {"decrement the bottom", kMin, [](SecureInt& s) { s--; }, kMax},
         {"plain add", 1000, [](SecureInt& s) { s += 250; }, 1250},
+        {"divide the bottom by minus one", kMin, [](SecureInt& s) { s /= -1; }, kMin},
+        {"divide by minus one", 7, [](SecureInt& s) { s /= -1; }, -7},
+        {"divide truncating toward zero", -7, [](SecureInt& s) { s /= 2; }, -3},
     };
     for (const auto& c : cases) {
         SecureInt value(c.start);

@@ -11,6 +11,13 @@ TEST(VersionCheckTest, FieldsSkipEmptyAndNonNumericPieces) {
     EXPECT_TRUE(VersionFields("").empty());
 }
 
+TEST(VersionCheckTest, ReadableOnlyWhenEveryPieceIsANumber) {
+    for (const char* text : {"2.6.0", "2..6", ".2.6.", "", "0", "-1.+3", "2147483647"})
+        EXPECT_TRUE(VersionTextReadable(text)) << text;
+    for (const char* text : {"2.x.1", "2.6.x1", "2. 6", "2.6.99999999999", "2.6,1", "v2"})
+        EXPECT_FALSE(VersionTextReadable(text)) << text;
+}
+
 TEST(VersionCheckTest, DataVersionComparesFieldCountThenValues) {
     struct Case {
         const char* local;

@@ -2,11 +2,17 @@
 #include "eng/storage/FileUtils.h"
 #include "support/Sandbox.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -67,6 +73,48 @@ TEST(FlushQueue, TargetsAreReplacedOnlyOnceFlushed) {
     for (int i = 0; i < 2000 && Sandbox::readFile(b) != "batch"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(Sandbox::readFile(b), "batch");
+}
+
+// The names the flushed files had at their flush: the temporary's until the rename, the target's after.
+std::mutex g_flushedMutex;
+std::vector<std::string> g_flushed;
+
+int recordingFlush(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::error_code error;
+    const std::string name = fs::read_symlink(link, error).string();
+    {
+        std::lock_guard<std::mutex> lock(g_flushedMutex);
+        g_flushed.push_back(name);
+    }
+    return ::fsync(fd);
+}
+
+TEST(FlushQueue, EveryFileIsFlushedBeforeItsRename) {
+    Sandbox box;
+    box.installFileUtils();
+    eng::FileUtils* fu = eng::FileUtils::getInstance();
+    const std::vector<std::string> targets = {box.cache() + "a.png", box.cache() + "b.png",
+                                              box.cache() + "c.png"};
+    Sandbox::writeFile(targets[0], "old a");
+    g_flushed.clear();
+    {
+        eng::FlushQueue queue;
+        queue.setFileFlush(recordingFlush);
+        for (const std::string& target : targets)
+            ASSERT_TRUE(fu->writeFileAtomically(target, "new " + target, &queue));
+        ASSERT_TRUE(queue.finish());
+    }
+    std::lock_guard<std::mutex> lock(g_flushedMutex);
+    ASSERT_EQ(g_flushed.size(), targets.size());
+    for (const std::string& name : g_flushed) {
+        EXPECT_EQ(name.rfind(box.cache(), 0), 0u) << name;
+        EXPECT_EQ(std::find(targets.begin(), targets.end(), name), targets.end())
+            << "renamed before its flush";
+    }
+    for (const std::string& target : targets)
+        EXPECT_EQ(Sandbox::readFile(target), "new " + target);
 }
 
 TEST(FlushQueue, AFailedInstallIsReportedAndKeepsTheTarget) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -37,6 +38,13 @@ TEST(DateTimeTest, ParsesAndFormatsLocalTime) {
     EXPECT_EQ(dayStart.getTM()->tm_mday, 2);
     EXPECT_EQ(dayStart - t, 68093);
     EXPECT_EQ(t - dayStart, -68093);
+    // Differences beyond the int range (a year-9999 date text) are clamped, not narrowed.
+    const kvDateTime far(std::string("9999-12-31 00:00:00"));
+    ASSERT_NE(far.getTime(), 0);
+    EXPECT_EQ(far - t, std::numeric_limits<int>::max());
+    EXPECT_EQ(t - far, std::numeric_limits<int>::min());
+    EXPECT_EQ(kvDateTime(std::time_t{2147483647}) - kvDateTime(std::time_t{0}), 2147483647);
+    EXPECT_EQ(kvDateTime(std::time_t{0}) - kvDateTime(std::time_t{2147483648LL}), -2147483647 - 1);
 
     for (const char* bad : {"", "garbage", "2014/03/01 09:05:07", "2014-03-01"}) {
         EXPECT_EQ(kvDateTime(std::string(bad)).getTime(), 0) << bad;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,15 +42,33 @@ TEST(RemoveDirectoryTest, RemovesATreeButNeverFollowsLinks) {
     EXPECT_EQ(remove_directory(box.root() + "missing"), -1);
 }
 
-TEST(RemoveDirectoryTest, StopsAtTheFirstFailure) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
+// A removal that fails (made to fail through the entry call, since permissions do not bind root):
+// the failing call's result comes back and what went before it stays gone.
+int refuseNamed(int dirfd, const char* name, int flags) {
+    if (std::strcmp(name, "stuck") == 0) {
+        errno = EACCES;
+        return -7;
     }
+    return ::unlinkat(dirfd, name, flags);
+}
+
+TEST(RemoveDirectoryTest, StopsAtTheFirstFailure) {
     Sandbox box;
+    removeDirectoryEntryCall() = refuseNamed;
+    // A file that cannot be removed: the folders above it stay.
     const std::string dir = box.root() + "locked/";
-    Sandbox::writeFile(dir + "inner/file.txt", "x");
-    ::chmod((dir + "inner").c_str(), 0500); // its entries cannot be unlinked
-    EXPECT_NE(remove_directory(dir), 0);
-    EXPECT_TRUE(fs::exists(dir + "inner/file.txt"));
-    ::chmod((dir + "inner").c_str(), 0700);
+    Sandbox::writeFile(dir + "inner/stuck", "x");
+    EXPECT_EQ(remove_directory(dir), -7);
+    EXPECT_TRUE(fs::exists(dir + "inner/stuck"));
+    // A folder that cannot be removed: its contents went before it was tried.
+    const std::string other = box.root() + "other/";
+    Sandbox::writeFile(other + "stuck/a.png", "a");
+    Sandbox::writeFile(other + "stuck/deep/b.png", "b");
+    EXPECT_EQ(remove_directory(other), -7);
+    EXPECT_TRUE(fs::exists(other + "stuck"));
+    EXPECT_TRUE(fs::is_empty(other + "stuck"));
+    removeDirectoryEntryCall() = ::unlinkat;
+    EXPECT_EQ(remove_directory(dir), 0);
+    EXPECT_EQ(remove_directory(other), 0);
+    EXPECT_FALSE(fs::exists(box.root() + "locked"));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include <vector>
 
 TEST(TextHelpersTest, AttributeColours) {
@@ -101,13 +103,11 @@ TEST(TextHelpersTest, MoneyFormat) {
         {"0", "0"},
         {"-1234", "-1,234"},
         {"2147483647", "2,147,483,647"},
-        // Not a 32-bit decimal number: answered unchanged rather than failing.
-        {"12a", "12a"},
-        {"99999999999", "99999999999"},
-        {".5", ".5"},
-        {"$100", "$100"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ConvertMoneyFormat(c.in), c.out) << c.in;
     }
+    // An integer part that is not a 32-bit decimal number fails, and the failure reaches the caller.
+    for (const char* bad : {"12a", "99999999999", "2147483648", ".5", "$100", " 100"})
+        EXPECT_THROW(ConvertMoneyFormat(bad), std::bad_cast) << bad;
 }

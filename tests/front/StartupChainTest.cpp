@@ -316,7 +316,7 @@ struct VersionRow {
     const char* served; // the version file's body
     const char* client; // the host's version name
     const char* demanded;
-    int gotoUpdate; // -1: the client gate stops first
+    int gotoUpdate; // -1: the client gate stops first; -2: the version file is unreadable
 };
 
 class StartupVersions : public StartupChain {};
@@ -329,7 +329,11 @@ TEST_F(StartupVersions, RulesThroughTheChain) {
         {"2.10.0", R"({"aos_version": "2.9.9"})", "2.6.0", "2.6.0", 0},
         {nullptr, R"({"other": "3.0.0"})", "2.6.0", "2.6.0", 0},
         {nullptr, R"({"aos_version": 3})", "2.6.0", "2.6.0", 0},
-        {nullptr, R"({"aos_version": "2.6.x1"})", "2.6.0", "2.6.0", 0},
+        // A part that is no number fails the step: the retry popup, nothing stored.
+        {nullptr, R"({"aos_version": "2.6.x1"})", "2.6.0", "2.6.0", -2},
+        {nullptr, R"({"aos_version": "2.x.1"})", "2.6.0", "2.6.0", -2},
+        {nullptr, R"({"aos_version": "2.6.99999999999"})", "2.6.0", "2.6.0", -2},
+        {nullptr, R"({"aos_version": "2..7"})", "2.6.0", "2.6.0", 0},
         {nullptr, R"({"aos_version": "2.6.1"})", "1.3.9", "1.4.0", -1},
         {nullptr, R"({"aos_version": "2.6.1"})", "1.3.0", "2.2.0", 1},
         {nullptr, R"({"aos_version": "2.6.1"})", "2", "2.1", -1},
@@ -350,7 +354,12 @@ TEST_F(StartupVersions, RulesThroughTheChain) {
             settings->setStringForKey("version", "2.6.0");
         settings->setIntegerForKey("gotoUpdate", 7);
         ASSERT_NE(runLogo(), nullptr);
-        if (row.gotoUpdate < 0) {
+        if (row.gotoUpdate == -2) {
+            EXPECT_EQ(kvSceneChangeMgr::instance()->getCurrentSceneType(), SCENE_LOGO);
+            EXPECT_EQ(popupText(true), label("LAB_NETWORK_FAIL_TITLE"));
+            EXPECT_EQ(popupText(false), label("LAB_ERROR_TO_REQUEST"));
+            EXPECT_EQ(settings->getIntegerForKey("gotoUpdate"), 7);
+        } else if (row.gotoUpdate < 0) {
             EXPECT_NE(dynamic_cast<kvClientUpdatePopupLayer*>(kvPopUpMgr::instance()->getCurrentPopup()),
                       nullptr);
             EXPECT_EQ(settings->getIntegerForKey("gotoUpdate"), 7);

@@ -163,6 +163,7 @@ TEST(HomeChain, RetryRepeatsTheCheckAndTheEventEndStopsTheVisit) {
     h.enterHome();
     ASSERT_TRUE(h.waitForPopup());
     EXPECT_EQ(h.popupTitle(), "Event over");
+    EXPECT_FALSE(isProgressShown());
     h.tapYes();
     // Nothing more this visit.
     h.harness.advance(1.0);
@@ -250,8 +251,14 @@ TEST(HomeChain, FullCardBoxAndMailboxFailures) {
     h.login();
     kvUserStatus* user = kvUserStatus::Instance();
     user->homeFlags = kAllBits;
-    // More cards than slots: popup 5, and the mailbox is read right after.
-    user->setCardSlot(3);
+    // The 19 owned cards fill 19 slots without popup 5.
+    user->setCardSlot(19);
+    h.enterHome();
+    h.harness.advance(0.2);
+    EXPECT_EQ(dynamic_cast<kvCardFullPopupLayer*>(h.popup()), nullptr);
+    kvPopUpMgr::instance()->cleanupPopup();
+    // More cards than slots (19 in 18): popup 5, and the mailbox is read right after.
+    user->setCardSlot(18);
     h.enterHome();
     ASSERT_TRUE(h.waitForPopup(0.2));
     EXPECT_NE(dynamic_cast<kvCardFullPopupLayer*>(h.popup()), nullptr);

@@ -9,6 +9,7 @@
 #include "data/kvUserStatus.h"
 #include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
+#include "framework/kvGaugeSprite.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvMenuBarLayer.h"
@@ -16,6 +17,7 @@
 
 #include "eng/layout/AnimationManager.h"
 #include "eng/node/MenuItem.h"
+#include "eng/node/ProgressBar.h"
 #include "eng/storage/Settings.h"
 
 #include <gtest/gtest.h>
@@ -209,11 +211,7 @@ TEST(TutorialMenuBar, ButtonsMoveTheStepAndTheShopOnlyInTheSummonTutorial) {
         t.bar->pressedShopButton(nullptr);
         t.h.harness.advance(0.3);
         EXPECT_EQ(t.h.scene(), SCENE_TEAM_MENU);
-        // Gold changes do not reach the bar's text; the card button leaves 0 at 0.
-        const std::string gold = t.bar->textOf("TXT_HAVEGOLD_GCT");
-        kvUserStatus::Instance()->AddGold(77);
-        t.h.harness.advance(1.0);
-        EXPECT_EQ(t.bar->textOf("TXT_HAVEGOLD_GCT"), gold);
+        // The card button leaves 0 at 0.
         t.h.goTo(SCENE_ITEM_SHOP);
         t.addTutorialBar()->pressedCardButton(nullptr);
         EXPECT_EQ(t.step(), 0);
@@ -233,6 +231,36 @@ TEST(TutorialMenuBar, ButtonsMoveTheStepAndTheShopOnlyInTheSummonTutorial) {
         t.h.harness.advance(0.3);
         EXPECT_EQ(t.h.scene(), SCENE_ITEM_SHOP);
     }
+}
+
+// The bar's build: the fixture hero Dazo at level 5 with 1500 experience (level 4 ends at 130, level
+// 5 at 210 in the fixture's table), Voz 100; gold and stamina set before the bar is built. Later,
+// stamina and Voz follow every second, gold never.
+TEST(TutorialMenuBar, BuildsItsTextsOnceAndRefreshesStaminaAndVozOnly) {
+    TutorialBar t(1, 0);
+    kvUserStatus* user = kvUserStatus::Instance();
+    user->gold() = 4321;
+    user->SetStamina(12);
+    kvTutoMenuBarLayer* bar = t.addTutorialBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->textOf("TXT_CHA_NAME_GCT"), "Dazo");
+    EXPECT_EQ(bar->textOf("TXT_CHA_LEVEL_GCT"), "5");
+    EXPECT_EQ(bar->textOf("TXT_EXP_INFO_GCT"), "1370/80");
+    EXPECT_EQ(bar->getGuageExp()->getBar()->getPercentage(), 100.0f); // 1370 of 80, capped
+    EXPECT_EQ(bar->textOf("TXT_STAMINA_INFO_GCT"), "12/25");
+    EXPECT_EQ(bar->getGaugeStamina()->getBar()->getPercentage(), 48.0f);
+    EXPECT_EQ(bar->textOf("TXT_STAMINA_REMAIN_GCT"), "");
+    EXPECT_EQ(bar->textOf("TXT_HAVEGOLD_GCT"), "4321");
+    EXPECT_EQ(bar->textOf("TXT_HAVERUA_GCT"), "100");
+
+    user->AddGold(77);
+    user->AddVoz(10);
+    user->SetStamina(13);
+    t.h.harness.advance(1.0);
+    EXPECT_EQ(bar->textOf("TXT_HAVEGOLD_GCT"), "4321");
+    EXPECT_EQ(bar->textOf("TXT_HAVERUA_GCT"), "110");
+    EXPECT_EQ(bar->textOf("TXT_STAMINA_INFO_GCT"), "13/25");
+    EXPECT_EQ(bar->getGaugeStamina()->getBar()->getPercentage(), 52.0f);
 }
 
 // The Voz count is a shop button on both bars; on the tutorial bar the shop still opens only in

@@ -143,9 +143,9 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: tap Next: list page 2: Previous, Row 10, Row 11,",
              "widgets: tap on the first row: pressed 0",
              "widgets: list on the new screen opens at offset -250",
-             "[ 228.567] widgets: progress overlay shown, waiting for the choice",
-             "[ 228.667] sound: 228.667 p209 playEffect sounds/SE_OK.wav", // after the new device's road
-             "[ 228.667] widgets: sort callback: id 4, popup closed",
+             "[ 229.067] widgets: progress overlay shown, waiting for the choice",
+             "[ 229.167] sound: 229.167 p212 playEffect sounds/SE_OK.wav", // after the new device's road
+             "[ 229.167] widgets: sort callback: id 4, popup closed",
              "widgets: after the choice: popup closed, progress overlay hidden",
              "widgets: damage number shows 1234",
              "widgets: damage number aligned centre: left edge at x -78, last digit at x 13",
@@ -179,7 +179,7 @@ TEST(HostTrace, ServerRoadShowsTheFixtureAccount) {
         "server: wave 3: monster 6 (HP 90)",
         "server: after paying the stage: Tester, stamina 20/25, gold 5000",
         "server: stage 1104 cleared",
-        "server: back home: Tester, stamina 20/25, gold 5200",
+        "server: back home: Tester, stamina 21/25, gold 5200",
         "server: game server stopped\n",
         "host: done",
     };

@@ -15,14 +15,14 @@ TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
     ASSERT_EQ(status, 0) << first;
     const std::vector<std::string> lines = channelLines(first, "shop");
     const std::vector<std::string> expected = {
-        "shop open on tab 0; Voz 165, stamina 20/25, card slots 50",
+        "shop open on tab 0; Voz 165, stamina 21/25, card slots 50",
         "  row \"Voz 60 Voz (first purchase)\", Price JPY 120, mark GROUP_TYPE3, note \"Only for your "
         "first "
         "purchase\" (type 2)",
         "popup \"Voz bought\": \"The Voz was added to your account.\"",
-        "after OK: Voz 225, stamina 20/25, card slots 50",
+        "after OK: Voz 225, stamina 21/25, card slots 50",
         "popup \"Purchase cancelled\": \"The purchase was cancelled.\"",
-        "rows 4 (before 4); Voz 225, stamina 20/25, card slots 50",
+        "rows 4 (before 4); Voz 225, stamina 21/25, card slots 50",
         "sent /account/restore_stamina.php \"AccountID=1001&CharacterID=2001\"",
         "Voz 220, stamina 25/25, card slots 50; refill button disabled",
         // At full stamina the refill button stays off: the player sees the refill's popup only.

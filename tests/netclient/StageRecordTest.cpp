@@ -179,6 +179,11 @@ TEST(NetClientStage, AnswersThatDoNotFitAreRefusedWhole) {
     Json::Value shortAnswer = good;
     shortAnswer.resize(22);
     Json::Value sixMonsters = with(1, "6");
+    // Counts that fit only once narrowed to 16 bits, in answers laid out for the narrowed count.
+    Json::Value waves65537 = answerOf(1, 1);
+    waves65537[0] = "65537";
+    Json::Value monsters65541 = answerOf(1, 5);
+    monsters65541[1] = "65541";
     Json::Value twelveValues = good;
     twelveValues[10][0].resize(12);
     const struct {
@@ -189,13 +194,13 @@ TEST(NetClientStage, AnswersThatDoNotFitAreRefusedWhole) {
         {"no waves", with(0, "0")},
         {"eleven waves", with(0, "11")},
         {"eleven waves as a number", with(0, 11)},
-        {"65537 waves, 1 in 16 bits", with(0, "65537")},
+        {"65537 waves, 1 in 16 bits", waves65537},
         {"a wave count of an array", with(0, parse("[3]"))},
         {"six monsters", sixMonsters},
         {"six monsters, all six given", answerOf(1, 6)},
         {"eleven waves, all given", answerOf(11, 1)},
         {"six monsters as a number", with(1, 6)},
-        {"65541 monsters, 5 in 16 bits", with(1, "65541")},
+        {"65541 monsters, 5 in 16 bits", monsters65541},
         {"a monster count past 32 bits", with(1, 1e12)},
         {"negative monsters", with(2, "-1")},
         {"an item missing", shortAnswer},

@@ -264,12 +264,7 @@ TEST(LoginAnswer, MalformedFullLoginStoresNothing) {
     } cases[] = {
         {"Account", R"("1001")"},
         {"Account", "null"},
-        {"Notice", R"({"ID": "1"})"},
-        {"AreaEvent", R"(["x"])"},
-        {"SpecialAreaEvent", R"([[1, 2]])"},
-        {"SummonEvent", R"("none")"},
         {"UsedList", R"(["1002"])"},
-        {"KakaoInviteEventReward", "[7]"},
         {"KakaoInviteReward", R"({"a": 1})"},
         {"KakaoInviteReward", "[3e10, 50]"},
         {"KakaoInviteReward", "[3, -1e300]"},
@@ -291,4 +286,93 @@ TEST(LoginAnswer, MalformedFullLoginStoresNothing) {
     }
     EXPECT_FALSE(user->applyFullLogin(parse(R"(["Account"])")));
     EXPECT_FALSE(user->applyFullLogin(Json::Value()));
+}
+
+// A malformed list empties its model and the login goes on: nothing of the previous login's list
+// stays. Elements that are not objects are skipped; the invite tiers may come as an object.
+TEST(LoginAnswer, MalformedListsEmptyTheirModelsAndTheLoginGoesOn) {
+    PlayerEnv env;
+    kvUserStatus* user = kvUserStatus::Instance();
+    kvEventMgr* events = kvEventMgr::Instance();
+    const auto full = [&] {
+        ASSERT_TRUE(user->applyFullLogin(fullLogin()));
+        ASSERT_EQ(kvNoticeMgr::Instance()->size(), 1u);
+        ASSERT_EQ(kvBannerMgr::Instance()->items().size(), 1u);
+        ASSERT_EQ(events->areaEvents().size(), 1u);
+        ASSERT_EQ(events->specialAreaEvents().size(), 1u);
+        ASSERT_FALSE(events->summonEvents().empty());
+    };
+    const struct {
+        const char* key;
+        const char* value;
+        size_t notices, banners, areas, specials;
+    } cases[] = {
+        {"Notice", R"({"ID": "1"})", 0, 1, 1, 1},
+        {"Notice", R"("none")", 0, 1, 1, 1},
+        {"Banner", R"({"BannerUrl": "x"})", 1, 0, 1, 1},
+        {"Banner", "7", 1, 0, 1, 1},
+        {"AreaEvent", R"("none")", 1, 1, 0, 1},
+        {"AreaEvent", R"(["x", {"AreaID": "9", "Type": "3"}])", 1, 1, 1, 1},
+        {"SpecialAreaEvent", R"({"AreaID": "101"})", 1, 1, 1, 0},
+        {"SpecialAreaEvent", R"([[1, 2]])", 1, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        full();
+        Json::Value data = fullLogin();
+        data["Account"][3] = "1";
+        data[c.key] = parse(c.value);
+        EXPECT_TRUE(user->applyFullLogin(data));
+        USER_INFO info;
+        user->getUserInfo(info);
+        EXPECT_EQ(info.gold, 1);
+        EXPECT_EQ(kvNoticeMgr::Instance()->size(), c.notices);
+        EXPECT_EQ(kvBannerMgr::Instance()->items().size(), c.banners);
+        EXPECT_EQ(events->areaEvents().size(), c.areas);
+        EXPECT_EQ(events->specialAreaEvents().size(), c.specials);
+    }
+    // The one object of the mixed area list is the record kept.
+    full();
+    Json::Value data = fullLogin();
+    data["AreaEvent"] = parse(R"(["x", 5, {"AreaID": "9", "Type": "3"}])");
+    data["SummonEvent"] = parse(R"("none")");
+    ASSERT_TRUE(user->applyFullLogin(data));
+    ASSERT_EQ(events->areaEvents().size(), 1u);
+    EXPECT_EQ(events->areaEvents()[0].areaId, 9);
+    EXPECT_EQ(events->areaEvents()[0].type, 3);
+    EXPECT_TRUE(events->summonEvents().empty());
+    // The schedule answer's router empties the list on its own too.
+    full();
+    EXPECT_FALSE(user->processAreaEvent(parse(R"({"AreaID": "9"})")));
+    EXPECT_TRUE(events->areaEvents().empty());
+    EXPECT_FALSE(user->processSummonEvent(parse("3")));
+    EXPECT_TRUE(events->summonEvents().empty());
+    EXPECT_FALSE(user->processSpecialAreaEvent(parse(R"("x")")));
+    EXPECT_TRUE(events->specialAreaEvents().empty());
+    // A list, empty or with a non-object element, is an answer read.
+    EXPECT_TRUE(user->processAreaEvent(parse("[]")));
+    EXPECT_TRUE(user->processSpecialAreaEvent(parse(R"([{"AreaID": "5"}])")));
+    EXPECT_EQ(events->specialAreaEvents().size(), 1u);
+    EXPECT_TRUE(user->processSummonEvent(parse(R"([1, {"Notice_Main": "On"}])")));
+    EXPECT_EQ(events->summonEvents().size(), 1u);
+
+    // Invite tiers: an object of tier objects is read; a list without tier objects adds none.
+    kvRewardMgr* rewards = kvRewardMgr::Instance();
+    data = fullLogin();
+    data["KakaoInviteEventReward"] = parse(R"({"a": {"idx": "4", "person": "9", "type": "2", "value": "70"},
+                                               "b": "x"})");
+    ASSERT_TRUE(user->applyFullLogin(data));
+    ASSERT_EQ(rewards->eventRewardCount(), 4u);
+    const std::vector<EVENT_REWARD> tiers = rewards->getEventReward();
+    ASSERT_EQ(tiers.size(), 4u);
+    EXPECT_EQ(tiers[3].person, 9);
+    EXPECT_EQ(tiers[3].type, 2);
+    EXPECT_EQ(tiers[3].value, "70");
+    EXPECT_EQ(tiers[3].image, "REWARD_TYPE_2.png");
+    data["KakaoInviteEventReward"] = parse("[7]");
+    ASSERT_TRUE(user->applyFullLogin(data));
+    EXPECT_EQ(rewards->eventRewardCount(), 4u);
+    data["KakaoInviteEventReward"] = parse(R"("tiers")");
+    EXPECT_TRUE(user->applyFullLogin(data));
+    EXPECT_EQ(rewards->eventRewardCount(), 4u);
 }

@@ -77,9 +77,13 @@ TEST(PlayerState, StaminaRegeneratesByWholePeriods) {
         long wantShift;
         int wantSeconds;
     } cases[] = {
-        {"three periods", 3, 10, 300, 1000, 6, 900, 100},    {"capped", 3, 10, 300, 3000, 10, 2100, 900},
-        {"under one period", 3, 10, 300, 299, 3, 0, 299},    {"already full", 10, 10, 300, 5000, 10, 0, 77},
-        {"device clock behind", 3, 10, 300, -500, 3, 0, 77}, {"no period", 3, 10, 0, 1000, 3, 0, 77},
+        {"three periods", 3, 10, 300, 1000, 6, 900, 100},
+        {"capped", 3, 10, 300, 3000, 10, 2100, 900},
+        {"under one period", 3, 10, 300, 299, 3, 0, 299},
+        {"already full", 10, 10, 300, 5000, 10, 0, 77},
+        {"device clock behind", 3, 10, 300, -500, 10, 2100, -2600},
+        {"one second behind, one-second period", 3, 10, 1, -1, 10, 7, -8},
+        {"no period", 3, 10, 0, 1000, 3, 0, 77},
         {"negative period", 3, 10, -300, 1000, 3, 0, 77},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "data/SAreaInfoFile.h"
 #include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
+#include "data/kvPlayerStateLink.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
@@ -102,6 +103,32 @@ TEST_F(BattleStart, RetryOfTheStorageAlertStartsAgain) {
     q.harness.advance(0.5);
     EXPECT_TRUE(requested());
     EXPECT_EQ(q.scene(), SCENE_STORY_UPDATE);
+}
+
+// A game day that changed stops the start with the relogin popup before anything is sent, also
+// when the storage alert's retry starts again.
+TEST_F(BattleStart, ANewGameDayShowsTheReloginPopupAndSendsNothing) {
+    q.enterMap();
+    bool dayChanged = true;
+    kvPlayerStateLink::gameDayChanged = [&dayChanged] { return dayChanged; };
+    start(1102);
+    EXPECT_FALSE(requested());
+    EXPECT_EQ(q.popupTitle(), "A new day");
+    EXPECT_EQ(savedStage(), 0);
+    kvPopUpMgr::instance()->cleanupPopup();
+
+    dayChanged = false;
+    q.env.activity.freeBytes = 0;
+    q.layer()->setTouchEnabled(true);
+    start(1102);
+    ASSERT_EQ(q.popupTitle(), "Battle not saved");
+    dayChanged = true;
+    q.env.activity.freeBytes = std::int64_t{1} << 33;
+    q.harness.tapNode(kvPopUpMgr::instance()->getCurrentPopup()->getYesButton());
+    q.harness.advance(0.5);
+    EXPECT_FALSE(requested());
+    EXPECT_EQ(q.popupTitle(), "A new day");
+    kvPlayerStateLink::reset();
 }
 
 TEST_F(BattleStart, BodyCarriesTheChosenHelperAndDeckSix) {

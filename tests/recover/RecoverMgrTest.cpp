@@ -182,18 +182,24 @@ TEST(RecoverMgr, StageFileLoadsOnlyWhenWholeValidAndOursElseEverythingGoes) {
     unsigned char raw[SAreaInfo::kSize];
     good.toBytes(raw);
     const std::string bytes(reinterpret_cast<const char*>(raw), sizeof raw);
+    const auto waves = [&bytes](int n) {
+        return bytes.substr(0, 10) + Bytes().word(n).str().substr(0, 2) + bytes.substr(12);
+    };
     const struct {
         const char* name;
         std::string file; // "" = no file
         const char* key;
         bool loads;
+        int waveCount = 2; // of the loaded record
     } cases[] = {
         {"whole and ours", bytes, "1798333200", true},
         {"missing", "", "1798333200", false},
         {"2223 bytes", bytes.substr(0, 2223), "1798333200", false},
         {"2225 bytes", bytes + "x", "1798333200", false},
-        {"eleven waves", bytes.substr(0, 10) + Bytes().word(11).str().substr(0, 2) + bytes.substr(12),
-         "1798333200", false},
+        {"one wave", waves(1), "1798333200", true, 1},
+        {"ten waves", waves(10), "1798333200", true, 10},
+        {"no waves", waves(0), "1798333200", false},
+        {"eleven waves", waves(11), "1798333200", false},
         {"another battle's key", bytes, "1798333201", false},
     };
     for (const auto& c : cases) {
@@ -209,7 +215,7 @@ TEST(RecoverMgr, StageFileLoadsOnlyWhenWholeValidAndOursElseEverythingGoes) {
         SAreaInfo out = stageRecord(1);
         EXPECT_EQ(loadSAreaInfoFromFile(1102, out), c.loads);
         EXPECT_EQ(savedStage(), 0); // loaded, the stage is running; refused, the next start asks the server
-        EXPECT_EQ(out.waveCount, c.loads ? 2 : 1);
+        EXPECT_EQ(out.waveCount, c.loads ? c.waveCount : 1);
         EXPECT_EQ(env.exists("StageInfo_0.dat"), c.loads);
         EXPECT_EQ(env.exists("SAreaInfo_1102.dat"), c.loads);
         if (!c.loads) {

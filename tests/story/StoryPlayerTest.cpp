@@ -3,7 +3,13 @@
 // with the tutorial story and tested there.
 #include "support/NewDeviceEnv.h"
 
+#include "HostActivity.h"
+
 #include "data/kvCharStatus.h"
+#include "data/kvException.h"
+#include "data/kvNetworkSender.h"
+#include "data/kvPlayerStateLink.h"
+#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvStoryStepper.h"
@@ -17,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +101,49 @@ TEST_F(StoryPlayer, EachEndLeadsWhereTheStoryWasOpenedFrom) {
         EXPECT_EQ(state->storyPhase, 1);
         EXPECT_EQ(state->storyScene, -1);
         EXPECT_EQ(NewDeviceEnv::timeScale(), 1.0f);
+    }
+}
+
+// The battle start of a story before its stage: the stage it asks for, and when it fails the popup
+// whose text tells a request that did not complete from a refused one; yes asks again, no goes to
+// the map.
+TEST_F(StoryPlayer, AFailedBattleStartAsksAgainOrGoesToTheMap) {
+    s.veteranAccount();
+    struct Case {
+        const char* what;
+        int failure; // 0: answers false after a completed request; else the exception thrown
+        const char* text;
+        bool yes;
+    } cases[] = {
+        {"transport failure", kvException_NETWORK_FAIL, "LAB_ERROR_TO_REQUEST", true},
+        {"unreadable answer", kvException_UNREADABLE_ANSWER, "LAB_NETWORK_RELOGIN_DESC", false},
+        {"refused", 0, "LAB_NETWORK_RELOGIN_DESC", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> asked;
+        kvPlayerStateLink::startBattle = [&](int stage) -> bool {
+            asked.push_back(stage);
+            if (asked.size() > 1)
+                return true;
+            if (c.failure)
+                throw static_cast<kvException>(c.failure);
+            kvNetworkSender::Instance()->SendStartBattle("1001", "2001", static_cast<short>(stage));
+            return false;
+        };
+        open(1103, 1);
+        waitStep(1);
+        endNow();
+        EXPECT_EQ(asked, std::vector<int>{1103});
+        EXPECT_FALSE(host::HostActivity::instance().progressShown);
+        EXPECT_EQ(ScreenEnv::popupTitle(),
+                  kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_NETWORK_FAIL_TITLE"));
+        EXPECT_EQ(ScreenEnv::popupContents(), kvSqlite3Mgr::sharedInstance()->getUILabelTable(c.text));
+        s.answerPopup(c.yes);
+        s.harness.advance(0.5);
+        EXPECT_EQ(NewDeviceEnv::scene(), c.yes ? SCENE_BATTLE : SCENE_MOVE_AREA);
+        EXPECT_EQ(asked.size(), c.yes ? 2u : 1u);
+        kvPlayerStateLink::reset();
     }
 }
 

@@ -214,6 +214,7 @@ struct LookupRow {
     const char* uniqueId;
     int migration;
     int authorizes;
+    const char* result = "1"; // the lookup's ServerResult
 };
 
 class TitleLookup : public Title, public ::testing::WithParamInterface<LookupRow> {};
@@ -224,7 +225,7 @@ TEST_P(TitleLookup, TheTransferLookupTakesPrecedence) {
     env.startGameServer(GameServerProcess::fixturesWithAnswers(
         env.box.root() + "fixtures",
         {{"/account/accountid_by_kakaoid.php",
-          std::string(R"({"ServerResult":"1","ResponseData":)") + row.answer + "}"}}));
+          std::string(R"({"ServerResult":")") + row.result + R"(","ResponseData":)" + row.answer + "}"}}));
     settings->setStringForKey("UniqueID", "source-user");
     settings->setStringForKey("CharID", "source-char");
     settings->setIntegerForKey("MigrationSuccess", 1);
@@ -237,16 +238,24 @@ TEST_P(TitleLookup, TheTransferLookupTakesPrecedence) {
     EXPECT_EQ(settings->getIntegerForKey("MigrationSuccess", -1), row.migration);
     EXPECT_EQ(authorizeCalls(), row.authorizes);
     EXPECT_EQ(requestsTo("/account/accountid_by_kakaoid.php"), 1);
-    if (row.migration == 0) {
+    if (row.authorizes == 1) {
         EXPECT_EQ(settings->getStringForKey("CharID", ""), "2001");
         EXPECT_EQ(title->getTitleState(), 7);
         ASSERT_TRUE(harness.runUntil([this] { return requestsTo("/account/login.php") == 1; }, 5));
+        return;
     }
+    // Nothing found: the next touch takes the ordinary sign-in, not the lookup again.
+    title->touchCallback();
+    harness.advance(0.05);
+    EXPECT_EQ(requestsTo("/account/accountid_by_kakaoid.php"), 1);
+    EXPECT_EQ(authorizeCalls(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TitleLookup,
                          ::testing::Values(LookupRow{R"(["1001","2001"])", "1001", 0, 1},
-                                           LookupRow{R"(["",""])", "source-user", 1, 0}));
+                                           LookupRow{R"(["",""])", "source-user", 0, 0},
+                                           LookupRow{R"([])", "source-user", 0, 0},
+                                           LookupRow{R"(["1001","2001"])", "source-user", 0, 0, "2"}));
 
 TEST_F(Title, AFailedProductListRetriesOrLeavesTheTitleUsable) {
     env.startGameServer();

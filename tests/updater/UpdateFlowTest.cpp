@@ -3,6 +3,7 @@
 #include "UpdaterFixture.h"
 
 #include "framework/kvGaugeSprite.h"
+#include "social/kvUserHelperMgr.h"
 
 #include "eng/node/ProgressBar.h"
 #include "eng/storage/Plist.h"
@@ -150,26 +151,50 @@ TEST_F(UpdateFlow, LocalCopiesDecideWhatIsFetched) {
 }
 
 TEST_F(UpdateFlow, ShortStatusAndIntegerPercent) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (int i = 0; i < 12; ++i)
-        files.emplace_back("file_" + std::to_string(i) + "_long_name.png", std::string(10 + i, 'x'));
-    f.serve("version.json", R"({"aos_version": "2.7.0"})");
-    f.serveList("update/2.7.0/", files);
-    std::vector<std::string> percents;
-    kvUpdateScene* scene = f.openDataUpdate();
-    layer = scene->getUpdateLayer();
-    ASSERT_TRUE(f.waitPopup());
-    f.tapPopupYes();
-    ASSERT_TRUE(f.waitFor([&] {
-        std::string p = text(UPDATE_TEXT_PERCENT);
-        if (percents.empty() || percents.back() != p)
-            percents.push_back(p);
-        return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_TITLE;
-    }));
-    // Twelve files end at 100%, not 99%.
-    EXPECT_EQ(percents.back(), "100%");
-    EXPECT_NE(std::find(percents.begin(), percents.end(), "8%"), percents.end());
-    EXPECT_EQ(text(UPDATE_TEXT_STATUS), "Update Complete");
+    // The percent is the running single-precision sum of 1/n steps times 100, truncated: twelve
+    // steps of 1/12 stay below 1 and end at 99%, ten steps of 1/10 reach 100%.
+    const struct {
+        const char* version;
+        int count;
+        const char* first;
+        const char* last;
+    } rows[] = {{"2.7.0", 12, "8%", "99%"}, {"2.8.0", 10, "10%", "100%"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.count);
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int i = 0; i < row.count; ++i)
+            files.emplace_back("file_" + std::to_string(i) + "_long_name.png",
+                               row.version + std::string(10 + i, 'x'));
+        f.serve("version.json", std::string(R"({"aos_version": ")") + row.version + "\"}");
+        f.serveList(std::string("update/") + row.version + "/", files);
+        std::vector<std::string> percents;
+        bool namesShown = false;
+        kvPopUpMgr::instance()->cleanupPopup();
+        kvUpdateScene* scene = f.openDataUpdate();
+        ASSERT_NE(scene, nullptr);
+        layer = scene->getUpdateLayer();
+        ASSERT_TRUE(f.waitScene(SCENE_UPDATE));
+        ASSERT_TRUE(f.waitPopup());
+        f.tapPopupYes();
+        ASSERT_TRUE(f.waitFor([&] {
+            std::string p = text(UPDATE_TEXT_PERCENT);
+            if (percents.empty() || percents.back() != p)
+                percents.push_back(p);
+            namesShown = namesShown || text(UPDATE_TEXT_STATUS).rfind("file_", 0) == 0;
+            return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_TITLE;
+        }));
+        EXPECT_NE(std::find(percents.begin(), percents.end(), row.first), percents.end());
+        EXPECT_EQ(percents.back(), row.last);
+        EXPECT_TRUE(namesShown) << "the status line names the file just stored";
+        // The gauge shows the same sum times 100, not rounded to a whole percent.
+        if (row.count == 12) {
+            EXPECT_LT(layer->getGaugePercent(), 100.0f);
+            EXPECT_GT(layer->getGaugePercent(), 99.9f);
+        } else {
+            EXPECT_FLOAT_EQ(layer->getGaugePercent(), 100.0f);
+        }
+        EXPECT_EQ(text(UPDATE_TEXT_STATUS), "Update Complete");
+    }
     layer->setText(UPDATE_TEXT_STATUS, "file_11_long_name.png");
     EXPECT_EQ(text(UPDATE_TEXT_STATUS), "file_11_long_na..");
     layer->setText(UPDATE_TEXT_STATUS, "exactly16bytes.x");
@@ -192,9 +217,14 @@ TEST_F(UpdateFlow, StoryUpdateGoesToTheStoryOrTheBattle) {
         {1102, true, false, true, SCENE_TUTORIAL_BATTLE, true},
     };
     f.serveList("story/7/", {{"STORY_7.ccbi", "story layout"}, {"VOICE_7.mp3", "voice"}});
+    kvUserHelperMgr* helpers = kvUserHelperMgr::Instance();
+    GAME_USER_INFO helper;
+    helper.uniqueId = "helper-7";
+    helpers->setHelper(&helper, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage * 100 + c.isNew * 10 + c.clearedBefore);
         std::filesystem::remove_all(f.cache() + "story/");
+        helpers->resetUsedHelper();
         int started = 0;
         kvPlayerStateLink::currentStage = [&c] { return c.stage; };
         kvPlayerStateLink::stageIsNew = [&c] { return c.isNew; };
@@ -213,6 +243,8 @@ TEST_F(UpdateFlow, StoryUpdateGoesToTheStoryOrTheBattle) {
         EXPECT_EQ(std::filesystem::exists(f.cache() + "story/STORY_7.ccbi"), c.fetches);
         EXPECT_EQ(Sandbox::readFile(f.cache() + "story/VOICE_7.mp3"), c.fetches ? "voice" : "");
         EXPECT_EQ(started, c.expectScene == SCENE_DRAMA ? 0 : 1);
+        // A battle started here records the chosen helper's use; the story player records its own.
+        EXPECT_EQ(helpers->usedHelpers().count("helper-7"), c.expectScene == SCENE_DRAMA ? 0u : 1u);
         if (c.expectScene == SCENE_DRAMA) {
             // The story player of this case would route on (stage 0 has no story) into the next.
             kvSceneChangeMgr::instance()->changeScene(SCENE_ETC, nullptr, false, 0.0f, true);
@@ -223,6 +255,7 @@ TEST_F(UpdateFlow, StoryUpdateGoesToTheStoryOrTheBattle) {
         }
         EXPECT_EQ(eng::Settings::getInstance()->getStringForKey("version", "unset"), "unset");
     }
+    helpers->setHelper(nullptr, false);
 }
 
 TEST_F(UpdateFlow, ReviewedStoryNeverEndsInABattle) {

@@ -91,6 +91,12 @@ TEST_F(BlockingGet, OnlyVerifiedHttpsAndStatus200) {
         "");
     // A 404 page is no version file.
     EXPECT_EQ(kvVersionFile::getHTTPData(f.server->base() + "missing.json"), "");
+    // Bodies are read up to the game server's answer cap and not one byte further.
+    const std::string atCap(kvNetworkMgr::kMaxAnswerBytes, 'v');
+    f.serve("cap.json", atCap);
+    f.serve("over.json", atCap + "v");
+    EXPECT_EQ(kvVersionFile::getHTTPData(f.server->base() + "cap.json").size(), atCap.size());
+    EXPECT_EQ(kvVersionFile::getHTTPData(f.server->base() + "over.json"), "");
     // A server that the trusted authority did not sign.
     eng::HttpClient::getInstance()->setCaFile(f.ca.otherCaCert);
     EXPECT_EQ(kvVersionFile::getHTTPData(https), "");

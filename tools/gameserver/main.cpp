@@ -2,13 +2,16 @@
 //   gameserver --cert FILE --key FILE --fixtures DIR --signing-key-fd FD
 //              [--port N] [--lifetime SECONDS] [--cdn-address URL] [--ts-type TYPE]
 //              [--public-host HOST] [--max-skew SECONDS] [--purchase-answer-delay-ms MS]
-//              [--no-stdin] [--quiet]
+//              [--service-time "YYYY-MM-DD HH:MM:SS"] [--no-stdin] [--quiet]
 // The signing key is read (one line) from the inherited descriptor FD, which is closed before the
 // server listens: a secret never stands on a command line, where every process can read it.
 // Prints the bound port on stdout, logs one line per request on stderr, and stops on SIGTERM,
 // SIGINT, the end of standard input (unless --no-stdin) or after the lifetime. With a purchase answer
 // delay, a receipt's answer leaves that long after the decision was recorded: a client can be stopped
-// between the two, as a crash would.
+// between the two, as a crash would. With a service time, the game's own stamps (stamina, stage
+// start, pass ends) stand still at that local moment, so a client on a virtual clock that starts
+// there never sees a stamp ahead of its own time; request signatures are still checked on the real
+// clock.
 #include "GameFixtures.h"
 #include "GameServerRouter.h"
 #include "GameService.h"
@@ -32,7 +35,7 @@ int usage(const std::string& why) {
     std::cerr << "gameserver: " << why << "\n"
               << "usage: gameserver --cert FILE --key FILE --fixtures DIR --signing-key-fd FD [--port N] "
                  "[--lifetime S] [--cdn-address URL] [--ts-type T] [--public-host H] [--max-skew S] "
-                 "[--purchase-answer-delay-ms MS] [--no-stdin] [--quiet]\n";
+                 "[--purchase-answer-delay-ms MS] [--service-time T] [--no-stdin] [--quiet]\n";
     return 2;
 }
 
@@ -88,9 +91,18 @@ int main(int argc, char** argv) {
             return usage("unknown or incomplete option " + a);
         }
     }
-    static const char* known[] = {
-        "cert",    "key",         "fixtures", "signing-key-fd",          "port", "lifetime", "cdn-address",
-        "ts-type", "public-host", "max-skew", "purchase-answer-delay-ms"};
+    static const char* known[] = {"cert",
+                                  "key",
+                                  "fixtures",
+                                  "signing-key-fd",
+                                  "port",
+                                  "lifetime",
+                                  "cdn-address",
+                                  "ts-type",
+                                  "public-host",
+                                  "max-skew",
+                                  "purchase-answer-delay-ms",
+                                  "service-time"};
     for (const auto& [name, value] : opt) {
         bool ok = false;
         for (const char* k : known)
@@ -121,6 +133,15 @@ int main(int argc, char** argv) {
     if (opt.count("purchase-answer-delay-ms") &&
         !toInt(opt["purchase-answer-delay-ms"], 0, 60000, purchaseDelayMs))
         return usage("bad --purchase-answer-delay-ms");
+    std::time_t serviceTime = 0;
+    if (opt.count("service-time")) {
+        std::tm tm{};
+        const char* end = strptime(opt["service-time"].c_str(), "%Y-%m-%d %H:%M:%S", &tm);
+        tm.tm_isdst = -1;
+        serviceTime = end && *end == '\0' ? std::mktime(&tm) : -1;
+        if (serviceTime <= 0)
+            return usage("bad --service-time");
+    }
 
     try {
         gamesrv::GameFixtures fixtures = gamesrv::GameFixtures::load(opt["fixtures"]);
@@ -161,7 +182,8 @@ int main(int argc, char** argv) {
             settings.cdnAddress += '/';
         settings.tsType = opt.count("ts-type") ? opt["ts-type"] : "";
         auto now = [] { return std::time(nullptr); };
-        service = std::make_unique<gamesrv::GameService>(std::move(fixtures), settings, now);
+        auto serviceNow = [serviceTime] { return serviceTime > 0 ? serviceTime : std::time(nullptr); };
+        service = std::make_unique<gamesrv::GameService>(std::move(fixtures), settings, serviceNow);
         router = std::make_unique<gamesrv::GameServerRouter>(routing, *service, now);
         if (!quiet) {
             auto log = [](const std::string& line) { std::cerr << "gameserver: " << line << std::endl; };

@@ -165,8 +165,9 @@ void FlushQueue::flushBatch(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     // The first flush commits most of the batch; the later ones find little left to do.
     std::vector<char> done;
+    const FileFlush flush = flushFile_ ? flushFile_ : ::fsync;
     for (const Entry& entry : batch) {
-        bool ok = ::fsync(entry.fd) == 0;
+        bool ok = flush(entry.fd) == 0;
         ok = ::close(entry.fd) == 0 && ok;
         ok = ok && ::rename(entry.temporary.c_str(), entry.target.c_str()) == 0;
         if (!ok)

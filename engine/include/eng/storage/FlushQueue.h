@@ -47,6 +47,11 @@ public:
     // when one of them (or a file queued just after) could not be.
     Commit commitState(std::uint64_t commit) const;
 
+    // The call that flushes one written file before it is renamed over its target (fsync by
+    // default); set before the first add. A replacement sees every flush and its moment.
+    using FileFlush = int (*)(int fd);
+    void setFileFlush(FileFlush flush) { flushFile_ = flush; }
+
 private:
     struct Entry {
         std::string target;
@@ -61,6 +66,7 @@ private:
     void completeCommits(std::unique_lock<std::mutex>& lock);
 
     const std::size_t batchBytes_;
+    FileFlush flushFile_ = nullptr; // fsync when not set
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
