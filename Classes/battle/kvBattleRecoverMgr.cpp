@@ -31,9 +31,15 @@ void kvBattleRecoverMgr::setSavedCount(int n) {
     settings->flush();
 }
 
-RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::AddStageInfo() {
-    records_.push_back(std::make_unique<RECOVER_BATTLE::kvStageInfo>(count()));
+RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::AddStageInfo(int wave) {
+    records_.push_back(std::make_unique<RECOVER_BATTLE::kvStageInfo>(wave < 0 ? count() : wave));
     return records_.back().get();
+}
+
+RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::numbered(int i) const {
+    auto it =
+        std::find_if(records_.begin(), records_.end(), [i](const auto& r) { return r->getNumber() == i; });
+    return it == records_.end() ? nullptr : it->get();
 }
 
 RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::GetStageInfo(int i) const {
@@ -54,11 +60,11 @@ void kvBattleRecoverMgr::LogSingleDamage(unsigned long damage, int attribute) {
 }
 
 bool kvBattleRecoverMgr::SaveStageInfo(int i) {
-    RECOVER_BATTLE::kvStageInfo* record = i >= 0 ? GetStageInfo(i) : nullptr;
+    RECOVER_BATTLE::kvStageInfo* record = i >= 0 ? numbered(i) : nullptr;
     if (!record)
         return false;
-    if (i == count() - 1)
-        setSavedCount(count());
+    if (record == records_.back().get())
+        setSavedCount(i + 1);
     return record->SaveData();
 }
 
@@ -68,15 +74,14 @@ bool kvBattleRecoverMgr::LoadStageInfo(int i) {
 }
 
 void kvBattleRecoverMgr::RemoveStageInfo(int i) {
-    if (i < 0 || i >= count())
-        return;
     auto it =
         std::find_if(records_.begin(), records_.end(), [i](const auto& r) { return r->getNumber() == i; });
-    if (it == records_.end())
+    if (i < 0 || it == records_.end())
         return;
+    const bool last = it + 1 == records_.end();
     (*it)->ClearFile();
     records_.erase(it);
-    if (count() == i)
+    if (last)
         setSavedCount(i);
 }
 

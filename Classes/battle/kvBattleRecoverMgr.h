@@ -15,16 +15,19 @@ public:
     static void EnableCreateInstance() {}
     static void DeleteInstance();
 
-    // A record numbered by the current count.
-    RECOVER_BATTLE::kvStageInfo* AddStageInfo();
+    // A record numbered by its wave (the current count without one), so that a record dropped
+    // before it leaves no other wave under its number.
+    RECOVER_BATTLE::kvStageInfo* AddStageInfo(int wave = -1);
     // A negative i is the last record; null when there is none at i.
     RECOVER_BATTLE::kvStageInfo* GetStageInfo(int i) const;
     // The last record keeps the battle's largest single hit (a tie keeps the earlier one).
     void LogSingleDamage(unsigned long damage, int attribute);
-    // Saving the last record first sets "SaveBattleStageInfo" to the count.
+    // The files of the record numbered i; saving the last record first sets "SaveBattleStageInfo"
+    // to i + 1 (the count, while no record was dropped).
     bool SaveStageInfo(int i);
     bool LoadStageInfo(int i);
-    // Deletes record i's files; when the count after is i, "SaveBattleStageInfo" becomes i.
+    // Deletes the files of the record numbered i; when it was the last, "SaveBattleStageInfo"
+    // becomes i.
     void RemoveStageInfo(int i);
     // Loads the "SaveBattleStageInfo" saved records. On a failure the records and every wave file
     // go and "SaveBattleStageInfo" becomes 0, so the battle starts as without saved waves.
@@ -42,6 +45,7 @@ private:
     kvBattleRecoverMgr() = default;
     void setSavedCount(int n);
     void dropWaveFiles(int savedCount);
+    RECOVER_BATTLE::kvStageInfo* numbered(int i) const;
 
     std::vector<std::unique_ptr<RECOVER_BATTLE::kvStageInfo>> records_;
 };
