@@ -1348,15 +1348,9 @@ void kvBattleLayer::RecoverMonsterInfo() {
             m->AddExtraStat(*debuff);
         entry->ClearData();
     }
-    // The saved gold already holds the gold of the monsters that fell before the save: marking
-    // them dead again must not pay it twice.
-    const unsigned long gold = goldGained_;
+    // The saved gold is the wave's start (only the wave's full saves write it): the monsters that
+    // fell before the kill pay their gold again as they are marked dead.
     mobs->deadCheck();
-    if (goldGained_ != gold) {
-        goldGained_ = gold;
-        if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
-            hud->setGold(static_cast<int>(goldGained_));
-    }
 }
 
 void kvBattleLayer::FlurryAddTurn() {

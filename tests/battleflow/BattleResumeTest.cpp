@@ -219,9 +219,9 @@ TEST_F(BattleResume, SavedValuesOutsideTheirRangeLeaveTheNewBattlesOwn) {
     }
 }
 
-// A monster that fell before the kill has paid its gold into the saved total: it comes back dead,
-// and the total is not paid again.
-TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadWithoutPayingTwice) {
+// The saved gold is the wave's start: a monster that fell before the kill comes back dead and pays
+// its gold (15, stage 1104's first monster of wave 2) once more on top.
+TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadAndPaysItsGoldOnTheWavesStart) {
     playIntoSecondWave();
     ASSERT_EQ(battle()->getWaveIndex(), 1) << trace.str();
     RECOVER_BATTLE::kvStageInfo* record = battle()->getStageRecord();
@@ -244,7 +244,7 @@ TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadWithoutPayingTwice)
     ASSERT_NE(battle(), nullptr);
     ASSERT_FALSE(kvMonsterMgr::sharedInstance()->monsters().empty());
     EXPECT_TRUE(kvMonsterMgr::sharedInstance()->monsters()[0]->getIsDead());
-    EXPECT_EQ(battle()->goldGained(), static_cast<unsigned long>(savedGold));
+    EXPECT_EQ(battle()->goldGained(), static_cast<unsigned long>(savedGold) + 15);
 }
 
 // The resume folder replaced by a plain file: no record can be written.

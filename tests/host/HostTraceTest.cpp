@@ -143,9 +143,9 @@ TEST(HostTrace, WidgetsDemoShowsEachWidget) {
              "widgets: tap Next: list page 2: Previous, Row 10, Row 11,",
              "widgets: tap on the first row: pressed 0",
              "widgets: list on the new screen opens at offset -250",
-             "[ 227.417] widgets: progress overlay shown, waiting for the choice",
-             "[ 227.517] sound: 227.517 p209 playEffect sounds/SE_OK.wav", // after the new device's road
-             "[ 227.517] widgets: sort callback: id 4, popup closed",
+             "[ 227.917] widgets: progress overlay shown, waiting for the choice",
+             "[ 228.017] sound: 228.017 p211 playEffect sounds/SE_OK.wav", // after the new device's road
+             "[ 228.017] widgets: sort callback: id 4, popup closed",
              "widgets: after the choice: popup closed, progress overlay hidden",
              "widgets: damage number shows 1234",
              "widgets: damage number aligned centre: left edge at x -78, last digit at x 13",

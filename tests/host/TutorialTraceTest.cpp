@@ -94,7 +94,7 @@ TEST(TutorialTrace, EachLaterStageHasItsOwnAreaBattleAndCardScreenAndTheSummonEn
         "tutorial: the battle of stage 9411 started",
         "tutorial: the next battle: cleared",
         "tutorial: result screen: \"Gathering\", first clear yes, rank 1",
-        "tutorial: helper panel: Helper B, friend points +5, friend request offered; tap no",
+        "tutorial: helper panel: Helper C, friend points +5, friend request offered; tap no",
         "tutorial: after the refresh: tutorial number -1, TutorialStep 0",
         // Consolidation.
         "tutorial: menu bar timeline 3_FIRST",
