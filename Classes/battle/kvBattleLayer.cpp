@@ -1078,11 +1078,12 @@ void kvBattleLayer::AddStageInfo() {
                                       card->getActiveSkillCount().get());
     }
     SaveStageInfo(true);
-    if (!finished)
+    // At load the first wave's files wait for its first turn.
+    if (stageRecord_->getNumber() == 0)
         return;
     // The finished wave's last turn (its hits, combo and rest HP) goes to its files, then the new
     // record's, which a resume now starts at.
-    if (!mgr->SaveStageInfo(finished->getNumber())) {
+    if (finished && !mgr->SaveStageInfo(finished->getNumber())) {
         unschedule(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater));
         scheduleOnce(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater), 0.5f);
     }

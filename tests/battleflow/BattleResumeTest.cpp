@@ -65,6 +65,15 @@ BUFF_SKILL_DATA* reduceBuff(int skill, int turns) {
 
 class BattleResume : public BattleFlowFixture {
 protected:
+    // The eight logged values of the first wave's record, as the end-of-battle report sends them.
+    static std::vector<std::string> reportOfWaveOne() {
+        std::vector<std::string> values;
+        const RECOVER_BATTLE::kvStageInfo* first = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(0);
+        for (int k = 0; first && k < RECOVER_BATTLE::kvStageInfo::LOG_STAGE_COUNT; ++k)
+            values.push_back(
+                first->GetStageInfoString(static_cast<RECOVER_BATTLE::kvStageInfo::LOG_STAGE_INFO>(k)));
+        return values;
+    }
     // Plays stage 1104 into its second wave until the record of a later skill turn is written.
     BattlePlayer::Summary playIntoSecondWave() {
         startStage("1104");
@@ -102,8 +111,7 @@ TEST_F(BattleResume, AKilledBattleComesBackAtItsWaveWithItsBoardPartyAndMonsters
     BattlePlayer whole = player();
     whole.setStopState(kvBattleFSM::kAllClear);
     ASSERT_EQ(whole.play(600).outcome, BattlePlayer::Outcome::Cleared) << trace.str();
-    const std::string wholeHp =
-        kvBattleRecoverMgr::sharedInstance()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_HP);
+    const std::vector<std::string> wholeReport = reportOfWaveOne();
     leaveBattle();
     trace.str("");
 
@@ -145,15 +153,14 @@ TEST_F(BattleResume, AKilledBattleComesBackAtItsWaveWithItsBoardPartyAndMonsters
     EXPECT_EQ(battle()->maxCombo(), combo);
     EXPECT_FALSE(battle()->isRestoringMonsters());
 
-    // It goes on to the same end; the first wave's report entry is the unbroken battle's.
+    // It goes on to the same end; the report of the wave fought before the kill is the unbroken
+    // battle's in all eight values.
     BattlePlayer rest = player();
     rest.setStopState(kvBattleFSM::kAllClear);
     const BattlePlayer::Summary s = rest.play(600);
     EXPECT_EQ(s.outcome, BattlePlayer::Outcome::Cleared) << trace.str();
     EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->count(), 3);
-    const std::string hpList =
-        kvBattleRecoverMgr::sharedInstance()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_HP);
-    EXPECT_EQ(hpList.substr(0, hpList.find(',')), wholeHp.substr(0, wholeHp.find(','))) << hpList << wholeHp;
+    EXPECT_EQ(reportOfWaveOne(), wholeReport);
 }
 
 // The record's saved kinds outside 1 to 5 keep the new deal's blocks; a card now in a slot that is
@@ -291,6 +298,7 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
             EXPECT_EQ(battle()->getStageRecord(), nullptr);
             EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->count(), 0);
             EXPECT_FALSE(fs::exists(GameFiles::cachePath() + "RECOVER/StageInfo_0.dat"));
+            EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 0);
         }
         h.advance(1.0);
         EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
@@ -299,6 +307,33 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         p.setStopState(kvBattleFSM::kClear);
         p.play(120);
         EXPECT_NE(trace.str().find("wave 1 cleared"), std::string::npos) << trace.str();
+        // The next wave's record carries its own number, whatever was dropped before it.
+        ASSERT_NE(battle()->getStageRecord(), nullptr);
+        EXPECT_EQ(battle()->getStageRecord()->getNumber(), 1);
+        EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 2);
+        EXPECT_TRUE(fs::exists(GameFiles::cachePath() + "RECOVER/StageInfo_1.dat"));
+        if (!retry) {
+            // Killed now, the battle cannot come back at wave 2 without wave 1's record: it starts
+            // afresh, never at wave 1 with the second wave's monsters and gold.
+            Leftovers left;
+            left.keep(sandbox.root());
+            leaveBattle();
+            left.putBack();
+            kvBattleRecoverMgr::sharedInstance()->ClearData();
+            // The blocked folder took the stage file with it: the stage start's again.
+            SAreaInfo stage = FlowStageRows::fixtureStage("1104");
+            stage.setReceiptTime(1798333200);
+            ASSERT_TRUE(saveSAreaInfoToFile(stage.SAreaIndex, stage));
+            trace.str("");
+            restartSavedBattle();
+            ASSERT_TRUE(h.runUntil([this] { return battle() && battle()->isWavePlaced(); }, 10.0));
+            EXPECT_EQ(battle()->getWaveIndex(), 0);
+            EXPECT_EQ(battle()->goldGained(), 0u);
+            EXPECT_FALSE(battle()->isRestoringMonsters());
+            EXPECT_EQ(kvMonsterMgr::sharedInstance()->monsters().size(), 2u);
+            for (const MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters())
+                EXPECT_EQ(m->getCurrentHp(), m->getGaugeLayer()->getMaximumHP()) << "a fresh wave 1";
+        }
         leaveBattle();
         trace.str("");
     }
