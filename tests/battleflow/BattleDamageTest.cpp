@@ -30,8 +30,17 @@ protected:
         SkillFixture::SetUp();
         sql("INSERT INTO Skill_Leader_DataTable (idx, Name, SkillDesc, Skill_Type_1, target_1, attribute_1, "
             "cardtype_1) VALUES (901, 'Thorns', 'Strikes back.', 'counteratt50_x1.0', 'mon', 'All', '');");
+        if (withHelper) {
+            party.hasHelper = true;
+            party.friendly = true;
+            party.helperCard.cardIndex = 1;
+            party.helperCard.uniqueId = "7";
+            party.helperCard.attack = 100;
+            party.helperCard.hp = 100;
+            party.helperCard.heal = 10;
+        }
         buildParty();
-        for (int slot = 0; slot < 5; ++slot)
+        for (int slot = 0; slot < (withHelper ? 6 : 5); ++slot)
             card(slot)->setLeaderSkillIndex(0);
         // The roll of every counter-attack hits.
         BoardRandom::shared().setLineDraws([] { return 0L; });
@@ -62,6 +71,12 @@ protected:
     }
 
     RECOVER_BATTLE::kvStageInfo* record = nullptr;
+    bool withHelper = false;
+};
+
+class BattleDamageWithHelper : public BattleDamage {
+protected:
+    BattleDamageWithHelper() { withHelper = true; }
 };
 
 TEST_F(BattleDamage, AMonsterHitThroughCutsWillOfLifeAndCounterAttack) {
@@ -108,6 +123,8 @@ TEST_F(BattleDamage, AMonsterHitThroughCutsWillOfLifeAndCounterAttack) {
          0,
          0},
         {"a cut without turns left", 1000, 300, 1, 0, {{0.5f, 64, 0}}, 1.0f, false, 700, 300, 0},
+        {"a cut on its last turn", 1000, 300, 1, 0, {{0.5f, 64, 1}}, 1.0f, false, 850, 150, 0},
+        {"an attack of 1", 1000, 1, 1, 0, {}, 1.0f, false, 999, 1, 0},
         {"a cut of another attribute", 1000, 300, 1, 0, {{0.5f, 1 << 3, 2}}, 1.0f, false, 700, 300, 0},
         {"a red-only cut of a red hit", 1000, 300, 1, 0, {{0.5f, 1 << 1, 2}}, 1.0f, false, 850, 150, 0},
         {"the counter-attack of a hit below the HP",
@@ -155,19 +172,41 @@ TEST_F(BattleDamage, AMonsterHitThroughCutsWillOfLifeAndCounterAttack) {
         EXPECT_EQ(battle->getPartyHp(), c.hpAfter);
         EXPECT_EQ(record->GetRestHp(), static_cast<long>(c.hpAfter)) << "the wave record's rest HP";
         EXPECT_EQ(gauge->damageNumber()->getValue(), c.shown) << "the damage shown";
+        EXPECT_EQ(gauge->GetCurrentHp(), c.hpAfter) << "the HP shown";
         h.advance(1.0);
         EXPECT_NEAR(hpBar(), static_cast<float>(c.hpAfter) / 10.0f, 0.01f) << "the HP bar";
         EXPECT_EQ(mobs[0]->getCurrentHp(), 5000u - c.counter) << "the counter-attack";
     }
 }
 
+// The bar runs from where it stands (full shows as 99) to the new HP in 0.1 s.
+TEST_F(BattleDamage, TheHpBarRunsFromWhereItStands) {
+    auto mobs = wave({{.attr = 1, .hp = 5000, .attack = 300}});
+    h.advance(0.5);
+    ASSERT_NEAR(hpBar(), 100.0f, 0.01f);
+    battle->ApplyDamage(mobs[0]);
+    h.advance(0.05);
+    EXPECT_NEAR(hpBar(), 84.5f, 3.0f) << "half way from 99 to 70";
+    h.advance(0.1);
+    EXPECT_NEAR(hpBar(), 70.0f, 0.01f);
+}
+
 TEST_F(BattleDamage, HealsNeverPassTheMaximumAndShowWhatTheyGive) {
     for (int slot = 0; slot < 5; ++slot)
         ASSERT_EQ(card(slot)->GetTotalHealValue(), 10) << "the fixture party heals 10 a card";
-    auto* mend = new BUFF_HEAL();
-    mend->setAmount(60);
-    mend->setTurns(2);
-    battle->AddBuffSkillData(mend);
+    // Two heals over time: 59 and 1.
+    for (int amount : {59, 1}) {
+        auto* mend = new BUFF_HEAL();
+        mend->setAmount(amount);
+        mend->setTurns(2);
+        battle->AddBuffSkillData(mend);
+    }
+    // Neither a damage cut nor a heal without turns left heals.
+    battle->AddBuffSkillData(cut(0.5f, 64));
+    auto* spent = new BUFF_HEAL();
+    spent->setAmount(1000);
+    spent->setTurns(0);
+    battle->AddBuffSkillData(spent);
     struct Case {
         const char* name;
         std::function<float(kvBattleLayer*)> heal; // its answer
@@ -180,9 +219,13 @@ TEST_F(BattleDamage, HealsNeverPassTheMaximumAndShowWhatTheyGive) {
         {"stage end", [](kvBattleLayer* b) { return (b->StageEndAutoHeal(), 0.0f); }, 500, 0.0f, 550, 50, 55},
         {"stage end near the maximum", [](kvBattleLayer* b) { return (b->StageEndAutoHeal(), 0.0f); }, 980,
          0.0f, 1000, 20, 100},
+        {"stage end at the maximum", [](kvBattleLayer* b) { return (b->StageEndAutoHeal(), 0.0f); }, 1000,
+         0.0f, 1000, 0, 100},
         {"heal-over-time buff", [](kvBattleLayer* b) { return b->ApplyBuff(0.0f); }, 500, 0.5f, 560, 60, 56},
         {"heal-over-time buff near the maximum", [](kvBattleLayer* b) { return b->ApplyBuff(0.0f); }, 990,
          0.5f, 1000, 10, 100},
+        {"heal-over-time buff at the maximum", [](kvBattleLayer* b) { return b->ApplyBuff(0.0f); }, 1000,
+         0.5f, 1000, 0, 100},
         // The leader's heal: half the party's 50.
         {"leader heal",
          [this](kvBattleLayer* b) {
@@ -196,6 +239,12 @@ TEST_F(BattleDamage, HealsNeverPassTheMaximumAndShowWhatTheyGive) {
              return b->ApplyCardHeal();
          },
          990, 1.0f, 1000, 10, 100},
+        {"leader heal at the maximum",
+         [this](kvBattleLayer* b) {
+             card(0)->setLeaderSkillIndex(kPartyHeal);
+             return b->ApplyCardHeal();
+         },
+         1000, 1.0f, 1000, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,6 +258,7 @@ TEST_F(BattleDamage, HealsNeverPassTheMaximumAndShowWhatTheyGive) {
         EXPECT_EQ(battle->getStageHealed() - healedBefore, static_cast<int>(c.hpAfter - c.hp));
         EXPECT_EQ(record->GetRestHp(), static_cast<long>(c.hpAfter));
         EXPECT_EQ(gauge->healNumber()->getValue(), c.shown) << "the heal shown";
+        EXPECT_EQ(gauge->GetCurrentHp(), c.hpAfter) << "the HP shown";
         EXPECT_NEAR(hpBar(), c.bar, 0.01f) << "the HP bar";
     }
     // Switched off, the stage end heals nothing.
@@ -216,6 +266,40 @@ TEST_F(BattleDamage, HealsNeverPassTheMaximumAndShowWhatTheyGive) {
     battle->setPartyHp(500);
     battle->StageEndAutoHeal();
     EXPECT_EQ(battle->getPartyHp(), 500u);
+}
+
+// The leader-skill turn's times: the helper's additional attack waits 0.5 s after the leader's when
+// that fired; the helper's counter-attack 0.4 s after the leader's when that fired.
+TEST_F(BattleDamageWithHelper, TheHelperActsAfterTheLeaderOnlyWhenTheLeadersSkillFired) {
+    ASSERT_EQ(mgr()->getCards().size(), 6u);
+    auto mobs = wave({{.attr = 1, .hp = 5000, .attack = 300}});
+    EXPECT_FLOAT_EQ(battle->ApplyAdditionalAttack(0.0f), 0.2f) << "no additional attack";
+    card(0)->setLeaderSkillIndex(kRedBlueCut);
+    EXPECT_FLOAT_EQ(battle->ApplyAdditionalAttack(0.0f), 0.2f) << "a leader skill without one";
+    card(0)->setLeaderSkillIndex(kPartyHeal);
+    EXPECT_FLOAT_EQ(battle->ApplyAdditionalAttack(0.0f), 0.7f) << "the leader's fired";
+    EXPECT_LT(mobs[0]->getCurrentHp(), 5000u);
+    h.advance(1.0);
+
+    const struct {
+        const char* name;
+        int leader;
+        unsigned long atHalf, atOne; // HP lost 0.55 s and 1 s after the hit
+    } cases[] = {
+        {"the helper's alone strikes after the damage effect", kRedBlueCut, 100, 100},
+        {"the helper's waits 0.4 s after the leader's", kCounterSkill, 100, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        card(0)->setLeaderSkillIndex(c.leader);
+        card(5)->setLeaderSkillIndex(kCounterSkill);
+        const unsigned long before = mobs[0]->getCurrentHp();
+        battle->ApplyCounterAttack(100, mobs[0]);
+        h.advance(0.55);
+        EXPECT_EQ(before - mobs[0]->getCurrentHp(), c.atHalf);
+        h.advance(0.45);
+        EXPECT_EQ(before - mobs[0]->getCurrentHp(), c.atOne);
+    }
 }
 
 // The combo and chain counters raise the current wave's record only; the next wave's record starts
@@ -233,12 +317,29 @@ TEST_F(BattleDamage, EachWaveRecordKeepsItsOwnHighestComboAndChain) {
     EXPECT_EQ(record->GetMaxChain(), 2);
     EXPECT_EQ(record->GetChainAttribute(), 4);
 
-    // The next wave: the battle manager counts the wave fought from 1.
+    // The next wave: the battle manager counts the wave fought from 1. Its record starts from the
+    // party HP, gold, runes, cards and board of the moment.
+    battle->setPartyHp(640);
+    battle->applyGoldValue(30);
+    battle->applyLuaValue(2);
+    card(0)->setActiveSkillCount(4);
     kvBattleMgr::sharedInstance()->nextStage();
     battle->AddStageInfo();
     RECOVER_BATTLE::kvStageInfo* second = battle->getStageRecord();
     ASSERT_NE(second, record);
     EXPECT_EQ(second->getNumber(), 1);
+    EXPECT_EQ(second->GetRestHp(), 640);
+    EXPECT_EQ(second->gold.get(), 30);
+    EXPECT_EQ(second->runes.get(), 2);
+    EXPECT_EQ(second->GetCardIndex(0), 1) << "the fixture cards' static index";
+    EXPECT_EQ(second->GetCardActiveSkillTurn(0), 4);
+    const auto kinds = game->rules().kinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ((*second->GetBlockState())[i].get(), kinds[i]) << i;
+    // A skill turn's save takes the cards' turns.
+    card(0)->setActiveSkillCount(3);
+    battle->SaveStageInfo(false);
+    EXPECT_EQ(second->GetCardActiveSkillTurn(0), 3);
     EXPECT_EQ(second->GetMaxCombo(), -1);
     battle->ShowComboCount(1, eng::Point(100, 100));
     EXPECT_EQ(second->GetMaxCombo(), 1);
