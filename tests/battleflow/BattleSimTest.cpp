@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +59,21 @@ SimRun battlesim(const std::string& options, const std::string& folder = "") {
     return run;
 }
 
+// The soak of the fixture stages in turn (no stage given).
+SimRun soakRun(const std::string& options) {
+    const std::string command =
+        std::string(ORV_BINARY_DIR) + "/tools/battlesim/battlesim " + options + " 2>&1";
+    SimRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        run.out.append(buf, n);
+    run.status = ::pclose(pipe);
+    return run;
+}
+
 std::string lineWith(const std::string& text, const std::string& start) {
     const std::size_t at = text.find(start);
     return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
@@ -82,9 +98,22 @@ std::vector<std::string> reportList(const std::string& line, const std::string& 
 // Every fixture stage in turn: each won battle's report gives per wave the highest combo its own
 // trace shows for that wave's turns, -1 for a wave without one.
 TEST(BattleSim, EachReportedWaveHasTheHighestComboOfItsOwnTurns) {
-    const SimRun run = battlesim("--soak 1-26 --trace --replay 0");
-    ASSERT_EQ(run.status, 0) << run.out;
-    std::istringstream in(run.out);
+    // One battle per fixture stage (the soak takes them in turn by seed), in six processes at once.
+    const char* const ranges[] = {"1-1", "2-2", "3-6", "7-13", "14-20", "21-26"};
+    std::vector<SimRun> runs(std::size(ranges));
+    std::vector<std::thread> players;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        players.emplace_back([&runs, &ranges, i] {
+            runs[i] = soakRun(std::string("--soak ") + ranges[i] + " --trace --replay 0");
+        });
+    for (std::thread& t : players)
+        t.join();
+    std::string all;
+    for (const SimRun& run : runs) {
+        ASSERT_EQ(run.status, 0) << run.out;
+        all += run.out;
+    }
+    std::istringstream in(all);
     std::vector<int> waves{-1};
     int reports = 0;
     for (std::string line; std::getline(in, line);) {
@@ -104,7 +133,7 @@ TEST(BattleSim, EachReportedWaveHasTheHighestComboOfItsOwnTurns) {
             EXPECT_EQ(reportList(line, "HP").size(), expected.size()) << line;
         }
     }
-    EXPECT_GE(reports, 20) << run.out;
+    EXPECT_GE(reports, 20) << all;
 }
 
 // Without a saved battle a resume says so and fails; it never asks a server.
