@@ -3,6 +3,7 @@
 #include "LoopbackServers.h"
 
 #include "data/SAreaInfoFile.h"
+#include "data/kvCharStatus.h"
 #include "data/kvStageInfoFromNetwork.h"
 #include "data/kvUserStatus.h"
 
@@ -69,6 +70,13 @@ bool FixtureBattle::stage(const std::string& stagesFile, const std::string& id, 
         }
     }
     return true;
+}
+
+void FixtureBattle::heroPastTutorial() {
+    SCENARIO_AREA_INFO progress;
+    progress.areaOrder = 2;
+    progress.sareaOrder = 1;
+    kvUserStatus::Instance()->GetCurrentChar()->setScenarioAreaInfo(progress);
 }
 
 bool FixtureBattle::start(const SAreaInfo& stage) {

@@ -23,4 +23,7 @@ public:
     // Saves the record as the stage start does and loads it into the stage manager; sets the
     // player state's current stage.
     static bool start(const SAreaInfo& stage);
+    // The current hero as an ordinary player's: past the tutorial (whose battles cannot be lost),
+    // in the first chapter.
+    static void heroPastTutorial();
 };

@@ -71,9 +71,9 @@ struct NormalRow {
     int from, to;
 };
 // Event 2 ("next") of the normal states; 12 leads to the empty slot 13, so it is never left.
-const NormalRow kNext[] = {{0, 1},   {1, 4},   {3, 28},  {4, 6},   {5, 21},  {6, 21},  {7, 4},
-                           {8, 27},  {9, 19},  {10, 34}, {12, 13}, {16, 4},  {17, 30}, {18, 9},
-                           {19, 30}, {20, 17}, {21, 32}, {22, 33}, {24, 25}, {25, 26}, {35, 14}};
+const NormalRow kNextRows[] = {{0, 1},   {1, 4},   {3, 28},  {4, 6},   {5, 21},  {6, 21},  {7, 4},
+                               {8, 27},  {9, 19},  {10, 34}, {12, 13}, {16, 4},  {17, 30}, {18, 9},
+                               {19, 30}, {20, 17}, {21, 32}, {22, 33}, {24, 25}, {25, 26}, {35, 14}};
 
 struct DecisionRow {
     int from, yes, no;
@@ -134,8 +134,8 @@ void kvBattleFSM::build() {
     fsm_->registrationFSM(kInit, this, nullptr, nullptr, nullptr);
     for (const StateRow& row : kStates)
         fsm_->registrationFSM(row.id, row.name, this, row.enter, nullptr, nullptr);
-    for (const NormalRow& row : kNext)
-        fsm_->setNormalState(row.from, 2, row.to);
+    for (const NormalRow& row : kNextRows)
+        fsm_->setNormalState(row.from, kNext, row.to);
     for (const DecisionRow& row : kDecisions) {
         fsm_->setDecisionState(row.from, row.yes, row.no);
         if (row.test)
@@ -157,20 +157,20 @@ void kvBattleFSM::runFSM() {
     if (!running_)
         fsm_->automaticUpdateState();
     running_ = true;
-    fsm_->changeTransition(2, 0.0f);
+    fsm_->changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::stopFSM() {
     fsm_->stopAutoUpdate();
 }
 
-void kvBattleFSM::changeTransition(int event) {
+void kvBattleFSM::changeTransition(FSMTransition event) {
     transitions_.push_back(event);
     if (running_)
         fsm_->changeTransition(event);
 }
 
-void kvBattleFSM::changeTransition(int event, float delay) {
+void kvBattleFSM::changeTransition(FSMTransition event, float delay) {
     if (!battleLayer_)
         return;
     battleLayer_->runAction(
@@ -225,7 +225,7 @@ void kvBattleFSM::FSMEntryBattleState_Start() {
         delay = battleLayer_->boardInitialize();
         kvFiveRocks::instance()->Send5Rocks_Start(battleLayer_);
     }
-    changeTransition(2, delay);
+    changeTransition(kNext, delay);
 }
 
 void kvBattleFSM::FSMEntryBattleState_SkillTurn() {
@@ -251,7 +251,7 @@ void kvBattleFSM::FSMEntryBattleState_PuzzleTurn() {
         battleLayer_->boardReset();
     kvBattleCardMgr::sharedInstance()->setActive(false);
     kvMonsterMgr::sharedInstance()->monsterZeroTurnCheck();
-    changeTransition(2);
+    changeTransition(kNext);
 }
 
 void kvBattleFSM::FSMEntryBattleSubState_PuzzleStart() {
@@ -259,7 +259,7 @@ void kvBattleFSM::FSMEntryBattleSubState_PuzzleStart() {
     kvPuzzleGame::sharedInstance()->timerEntry();
     if (battleLayer_)
         battleLayer_->timeTurn();
-    changeTransition(2, 0.0f);
+    changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::FSMEntryBattleSubState_PuzzleEnd() {
@@ -268,7 +268,7 @@ void kvBattleFSM::FSMEntryBattleSubState_PuzzleEnd() {
         battleLayer_->puzzleBoardAppear(true);
         battleLayer_->checkBoardEnter();
     }
-    changeTransition(2, 0.0f);
+    changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::FSMEntryBattleSubState_CardUp() {
@@ -287,20 +287,20 @@ void kvBattleFSM::FSMEntryBattleSubState_CardUp() {
 
 void kvBattleFSM::FSMEntryBattleState_Card() {
     entered(kCard);
-    changeTransition(2, 0.15f);
+    changeTransition(kNext, 0.15f);
 }
 
 void kvBattleFSM::FSMEntryBattleSubState_CardTarget() {
     entered(kCardTarget);
     kvBattleMgr::sharedInstance()->battleCardLoading();
-    changeTransition(2, 0.0f);
+    changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::FSMEntryBattleSubState_MonsterAiming() {
     entered(kMonsterAiming);
     kvBattleMgr* volleys = kvBattleMgr::sharedInstance();
     volleys->ready();
-    changeTransition(2, volleys->aiming(nullptr));
+    changeTransition(kNext, volleys->aiming(nullptr));
 }
 
 void kvBattleFSM::FSMEntryBattleSubState_CardAttack() {
@@ -318,7 +318,7 @@ void kvBattleFSM::FSMEntryBattleState_LeaderSkillTurn() {
         tb = battleLayer_->ApplyBuff(t2);
     }
     kvMonsterMgr::sharedInstance()->ApplyDebuff(ta);
-    changeTransition(2, t2 + tb);
+    changeTransition(kNext, t2 + tb);
 }
 
 void kvBattleFSM::FSMEntryBattleCheckState_WipeOutMonster() {
@@ -330,7 +330,7 @@ void kvBattleFSM::FSMEntryBattleState_Monster() {
     entered(kMonster);
     kvMonsterMgr::sharedInstance()->monsterTurnDown();
     kvBattleMgr::sharedInstance()->cardTurnEnd();
-    changeTransition(2, 0.0f);
+    changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::FSMEntryBattleCheckState_ActiveMonster() {
@@ -341,7 +341,7 @@ void kvBattleFSM::FSMEntryBattleCheckState_ActiveMonster() {
 
 void kvBattleFSM::FSMEntryBattleSubState_MonsterFWRD() {
     entered(kMonsterFWRD);
-    changeTransition(2, 0.0f);
+    changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::FSMEntryBattleSubState_AttackToPlayer() {
@@ -351,7 +351,7 @@ void kvBattleFSM::FSMEntryBattleSubState_AttackToPlayer() {
 
 void kvBattleFSM::FSMEntryBattleCheckState_PlayerDead() {
     entered(kPlayerDead);
-    changeTransition(2, 0.0f);
+    changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::FSMEntryBattleState_GameContinueCheck() {
@@ -372,7 +372,7 @@ void kvBattleFSM::FSMEntryBattleState_GameContinue() {
         kvFiveRocks::instance()->Send5Rocks_Continue(battleLayer_);
         battleLayer_->lockBoard(true);
     }
-    changeTransition(2, 0.0f);
+    changeTransition(kNext, 0.0f);
 }
 
 void kvBattleFSM::FSMEntryBattleState_GameOver() {
@@ -394,7 +394,7 @@ void kvBattleFSM::FSMEntryBattleState_Clear() {
         battleLayer_->AddStageInfo();
         battleLayer_->checkReward(1.0f, false);
     } else {
-        changeTransition(2, 1.0f);
+        changeTransition(kNext, 1.0f);
     }
 }
 

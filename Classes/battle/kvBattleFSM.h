@@ -10,8 +10,8 @@ class kvBattleLayer;
 class kvFSM;
 
 // The battle's turn loop: 35 states on the generic machine, their entry actions and the seven
-// decisions taken on its 0.5 s tick. The board and the battle units fire its events (0 yes, 1 no,
-// 2 next), now or after a delay, and reach the battle layer through it.
+// decisions taken on its 0.5 s tick. The board and the battle units fire its events (yes, no,
+// next), now or after a delay, and reach the battle layer through it.
 class kvBattleFSM : public eng::Ref, public kvFSMProtocol {
 public:
     enum BATTLESTATUS_TYPE {
@@ -52,6 +52,12 @@ public:
         kPlayerDead = 35,
     };
     static constexpr int kStateSlots = 50;
+    // The machine's events: a decision's first and second target, and the next state.
+    enum FSMTransition {
+        kYes = 0,
+        kNo = 1,
+        kNext = 2,
+    };
 
     static kvBattleFSM* sharedInstance();
     static void EnableCreateInstance();
@@ -69,10 +75,10 @@ public:
     void runFSM();
     void stopFSM();
     // Until the machine runs, events are only recorded (the board may be played on its own).
-    void changeTransition(int event);
+    void changeTransition(FSMTransition event);
     // A wait-then-fire action on the battle layer: even a delay of 0 fires one frame later; nothing
     // without a battle layer.
-    void changeTransition(int event, float delay);
+    void changeTransition(FSMTransition event, float delay);
     void gotoFSM(int state);
     void changeState() { gotoFSM(kCheckRemainTarget); }
     void reset();

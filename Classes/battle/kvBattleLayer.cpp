@@ -60,6 +60,7 @@
 #include "units/kvMonsterLayer.h"
 #include "units/kvMonsterMgr.h"
 #include "world/kvMoveAreaLayer.h"
+#include "world/kvSmallAreaLayer.h"
 
 #include "eng/action/ActionInstant.h"
 #include "eng/action/ActionInterval.h"
@@ -361,6 +362,9 @@ void kvBattleLayer::ShowComboCount(int n, const eng::Point& p) {
     }
     comboBonusNumber_ = lastCombo_ = n;
     maxCombo_ = std::max(maxCombo_, n);
+    // Each wave's record keeps its own highest combo, the clearing turn's included.
+    if (stageRecord_ && n > stageRecord_->GetMaxCombo())
+        stageRecord_->SetMaxCombo(n);
 }
 
 void kvBattleLayer::RemoveComboLayer() {
@@ -384,6 +388,10 @@ void kvBattleLayer::ShowChainCount(int attribute, int chain, const eng::Point& p
     if (chain > maxChain_)
         maxChainAttribute_ = attribute;
     maxChain_ = std::max(maxChain_, chain);
+    if (stageRecord_ && chain > stageRecord_->GetMaxChain()) {
+        stageRecord_->SetMaxChain(chain);
+        stageRecord_->SetChainAttribute(attribute);
+    }
 }
 
 void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
@@ -408,7 +416,7 @@ void kvBattleLayer::completedAnimationSequenceNamed(const char* name) {
     } else if (LayoutBinding::sameName(name, "ANI_STAGENUM_IN")) {
         bannerEnded();
     } else if (LayoutBinding::sameName(name, "AttackTurn1_Attack")) {
-        kvBattleFSM::sharedInstance()->changeTransition(2, 0.0f);
+        kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kNext, 0.0f);
     } else if (LayoutBinding::sameName(name, "AttackTurn2_Attack")) {
         if (attackOverlay_)
             attackOverlay_->setVisible(false);
@@ -515,7 +523,15 @@ void kvBattleLayer::ApplyDamage(MonsterInfomation* monster) {
 
 void kvBattleLayer::getoutHP(unsigned long damage) {
     const unsigned long hp = getPartyHp();
-    partyHp_ = static_cast<int>(damage < hp ? hp - damage : 0);
+    if (damage < hp) {
+        partyHp_ = static_cast<int>(hp - damage);
+    } else if (kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar(); hero && hero->isTutorial()) {
+        // The tutorial's battle cannot be lost: the last point of HP stays.
+        partyHp_ = 1;
+        damage = hp > 0 ? hp - 1 : 0;
+    } else {
+        partyHp_ = 0;
+    }
     if (timeHpGauge_) {
         const unsigned long maxHp = getPartyMaxHp();
         const float pct =
@@ -526,6 +542,8 @@ void kvBattleLayer::getoutHP(unsigned long damage) {
         timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
         timeHpGauge_->SetDamage(damage);
     }
+    if (stageRecord_)
+        stageRecord_->SetRestHp(static_cast<long>(getPartyHp()));
 }
 
 void kvBattleLayer::earthquake() {
@@ -866,14 +884,7 @@ void kvBattleLayer::setStage(int wave) {
                 gauge->runAction(eng::Sequence::create(
                     {eng::DelayTime::create(t), eng::CallFunc::create([gauge] { gauge->Appear(); })}));
             }
-            const int attType = ConfigNumber::toInt(tableCell("BattleData_Monster", m, "AttType"));
-            const std::string effect = tableCell("Resource_damage_effect_type", attType, "ccbi");
-            if (!effect.empty())
-                if (kvCCBLayer* hit = loadOverlay(effect.c_str(), "kvCCBLayer",
-                                                  getBattleChildNode(kDamageEffectLayer), false)) {
-                    view->setDamageEffectLayer(hit);
-                    beatenEffects_.push_back(hit);
-                }
+            loadDamageEffect(monster, m);
             view->setAttackEffectParent(getBattleChildNode(!isFront                 ? kAttackEffectLayerB
                                                            : (pos == 1 || pos == 9) ? kAttackEffectLayerM
                                                                                     : kAttackEffectLayer));
@@ -893,6 +904,23 @@ void kvBattleLayer::setStage(int wave) {
     // The board opens only once the wave stands (a swap before it could "clear" an empty wave).
     if (kvBattleFSM::sharedInstance()->currentState() == kvBattleFSM::kSkillTurn && puzzleField_)
         puzzleField_->unlockBoard();
+}
+
+// The one damage-effect layer of a monster, by its row's attack type; none when the type has no
+// layout (its hits then land at once).
+kvCCBLayer* kvBattleLayer::loadDamageEffect(MonsterInfomation* monster, int monsterRow) {
+    kvMonsterLayer* view = monster ? monster->getMonsterLayer() : nullptr;
+    if (!view)
+        return nullptr;
+    const int attType = ConfigNumber::toInt(tableCell("BattleData_Monster", monsterRow, "AttType"));
+    const std::string file = tableCell("Resource_damage_effect_type", attType, "ccbi");
+    kvCCBLayer* hit =
+        file.empty() ? nullptr
+                     : loadOverlay(file.c_str(), "kvCCBLayer", getBattleChildNode(kDamageEffectLayer), false);
+    view->setDamageEffectLayer(hit);
+    if (hit)
+        beatenEffects_.push_back(hit);
+    return hit;
 }
 
 void kvBattleLayer::setBackground(int map) {
@@ -970,7 +998,7 @@ void kvBattleLayer::checkBoardExit() {
         attackOverlay_->setVisible(true);
         attackOverlay_->runAnimation("AttackTurn1_Attack");
     } else {
-        kvBattleFSM::sharedInstance()->changeTransition(2, 0.0f);
+        kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kNext, 0.0f);
     }
     attackOverlayBusy_ = true;
     ShowTimebar(false);
@@ -1004,18 +1032,18 @@ void kvBattleLayer::lockBoard(bool lock) {
     }
 }
 
+// The configuration value only switches the heal on; the amount is the party's own heal.
 void kvBattleLayer::StageEndAutoHeal() {
-    const int percent = ConfigNumber::readInt("STAGE_COMPLETE_COMPEN_HEAL");
-    if (percent <= 0)
+    kvBattleCardMgr* party = kvBattleCardMgr::existingInstance();
+    if (ConfigNumber::readInt("STAGE_COMPLETE_COMPEN_HEAL") == 0 || !party || party->getCards().empty())
         return;
-    const long long maxHp = partyMaxHp_.get();
-    const long long heal = maxHp * percent / 100;
-    const long long before = partyHp_.get();
-    const long long after = std::min(maxHp, before + heal);
-    partyHp_ = static_cast<int>(after);
-    stageHealed_ += static_cast<int>(after - before);
-    if (timeHpGauge_)
-        timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
+    unsigned long sum = 0;
+    for (const kvBattleCard* card : party->getCards())
+        sum += static_cast<unsigned long>(std::max(0, card->GetTotalHealValue()));
+    if (sum == 0)
+        return;
+    const unsigned long missing = getPartyMaxHp() > getPartyHp() ? getPartyMaxHp() - getPartyHp() : 0;
+    SetHpGaugeHeal(std::min(sum, missing), 0.0f, 0.1f);
 }
 
 void kvBattleLayer::sendClearCohort() {
@@ -1031,32 +1059,51 @@ void kvBattleLayer::sendClearCohort() {
     }
 }
 
-// The wave record of the resume files: a new one at each wave start, written in full there and at
-// each skill turn, so that a battle killed mid-stage resumes at its wave.
+// The wave records of the resume files: one per wave, numbered by its wave, written at each wave
+// start and skill turn, and the finished wave's once more when the next one's is made, so that a
+// battle killed mid-stage resumes at its wave and reports the waves before it whole.
 void kvBattleLayer::AddStageInfo() {
-    stageRecord_ = kvBattleRecoverMgr::sharedInstance()->AddStageInfo();
-    if (!stageRecord_)
-        return;
+    kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
+    RECOVER_BATTLE::kvStageInfo* finished = stageRecord_;
+    // The battle manager counts the wave being fought from 1: the next wave's index.
+    stageRecord_ = mgr->AddStageInfo(kvBattleMgr::sharedInstance()->getWaveCounter());
+    stageRecord_->SetRestHp(static_cast<long>(getPartyHp()));
+    stageRecord_->gold = static_cast<int>(goldGained_);
+    stageRecord_->runes = static_cast<int>(runeGained_);
     stageRecord_->SetBuffSkillData(&GetBuffSkillData());
-    for (int slot = 0; slot < 6; ++slot)
+    kvBattleCardMgr* party = kvBattleCardMgr::existingInstance();
+    for (int slot = 0; slot < 6; ++slot) {
         stageRecord_->AddCardInfo();
+        const kvBattleCard* card = party ? party->getCard(slot) : nullptr;
+        if (card && card->getAttribute() != 0)
+            stageRecord_->SetCardInfo(slot, card->getStaticInfo().dataIndex,
+                                      card->getActiveSkillCount().get());
+    }
+    SaveStageInfo(true);
+    // At load the first wave's files wait for its first turn.
+    if (stageRecord_->getNumber() == 0)
+        return;
+    // The finished wave's last turn (its hits, combo and rest HP) goes to its files, then the new
+    // record's, which a resume now starts at.
+    if (finished && !mgr->SaveStageInfo(finished->getNumber())) {
+        unschedule(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater));
+        scheduleOnce(eng_schedule_selector(kvBattleLayer::showPopupOfWriteFailureLater), 0.5f);
+    }
+    TryToSaveRecoverFile();
 }
 
-void kvBattleLayer::SaveStageInfo(bool) {
+void kvBattleLayer::SaveStageInfo(bool full) {
     RECOVER_BATTLE::kvStageInfo* record = stageRecord_;
     if (!record)
         return;
-    record->turns = stageTurns_;
-    record->continues = continuesUsed_;
-    record->SetRestHp(static_cast<long>(getPartyHp()));
-    record->SetMaxCombo(maxCombo());
-    record->SetMaxChain(maxChain());
-    record->SetChainAttribute(maxChainAttribute());
-    record->gold = static_cast<int>(goldGained_);
-    record->runes = static_cast<int>(runeGained_);
     UpdateCardActiveSkillTurnInfoForRecover(-1);
     UpdateMonsterInfo();
     UpdateBlockState();
+    record->turns = stageTurns_;
+    if (full) {
+        record->gold = static_cast<int>(goldGained_);
+        record->runes = static_cast<int>(runeGained_);
+    }
 }
 
 void kvBattleLayer::UpdateCardActiveSkillTurnInfoForRecover(int slot) {
@@ -1231,10 +1278,15 @@ void kvBattleLayer::RecoverBattleStage() {
     // The wave's counters go on from the saved ones, so the report keeps the turns fought before.
     stageTurns_ = std::max(0, record->turns.get());
     continuesUsed_ = std::max(0, record->continues.get());
-    maxCombo_ = std::max(maxCombo_, record->GetMaxCombo());
-    if (record->GetMaxChain() > maxChain_) {
-        maxChain_ = record->GetMaxChain();
-        maxChainAttribute_ = record->GetChainAttribute();
+    // The battle's highest combo and chain are the highest of its waves so far.
+    kvBattleRecoverMgr* mgr = kvBattleRecoverMgr::sharedInstance();
+    for (int i = 0; i < mgr->count(); ++i) {
+        const RECOVER_BATTLE::kvStageInfo* wave = mgr->GetStageInfo(i);
+        maxCombo_ = std::max(maxCombo_, wave->GetMaxCombo());
+        if (wave->GetMaxChain() > maxChain_) {
+            maxChain_ = wave->GetMaxChain();
+            maxChainAttribute_ = wave->GetChainAttribute();
+        }
     }
     if (RECOVER_BATTLE::kvUserInfo* user = record->userInfo())
         for (BUFF_SKILL_DATA* buff : user->TakeBuffSkillData()) {
@@ -1314,15 +1366,9 @@ void kvBattleLayer::RecoverMonsterInfo() {
             m->AddExtraStat(*debuff);
         entry->ClearData();
     }
-    // The saved gold already holds the gold of the monsters that fell before the save: marking
-    // them dead again must not pay it twice.
-    const unsigned long gold = goldGained_;
+    // The saved gold is the wave's start (only the wave's full saves write it): the monsters that
+    // fell before the kill pay their gold again as they are marked dead.
     mobs->deadCheck();
-    if (goldGained_ != gold) {
-        goldGained_ = gold;
-        if (auto* hud = dynamic_cast<kvBattleGUILayer*>(hud_))
-            hud->setGold(static_cast<int>(goldGained_));
-    }
 }
 
 void kvBattleLayer::FlurryAddTurn() {
@@ -1371,7 +1417,7 @@ void kvBattleLayer::getRewardAnimation() {
 void kvBattleLayer::nextStage() {
     if (mapLayerCCB_ && mapLayerCCB_->getAnimationManager())
         mapLayerCCB_->runAnimation("move");
-    kvBattleFSM::sharedInstance()->changeTransition(2);
+    kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kNext);
 }
 
 void kvBattleLayer::clearBattleEnter() {
@@ -1394,7 +1440,7 @@ void kvBattleLayer::showResult() {
     const int stage = kvUserStatus::Instance()->currentSArea;
     if (areas->GetSAreaDataByIdx(info, stage)) {
         areas->setBAreaIdx(ConfigNumber::toInt(tableCell("QuestData_SAreaData", stage, "Area")));
-        firstClear_ = !clearedBefore();
+        firstClear_ = !kvSmallAreaLayer::isClearedArea(info.sareaOrder - 1);
     }
     setMenuEnabled(false);
     SendToGetNetworkResultDelay();
@@ -1447,16 +1493,6 @@ void kvBattleLayer::SendToGetNetworkResult() {
 
 bool kvBattleLayer::reportBattleEnd() {
     return kvBattleResult::Instance()->update();
-}
-
-// The hero's scenario progress is past the stage: it was cleared before this battle.
-bool kvBattleLayer::clearedBefore() const {
-    kvCharStatus* hero = kvUserStatus::Instance()->GetCurrentChar();
-    if (!hero)
-        return false;
-    SCENARIO_AREA_INFO progress;
-    hero->getScenarioAreaInfo(progress);
-    return kvUserStatus::Instance()->currentSArea < 10 * progress.areaOrder.get() + progress.sareaOrder.get();
 }
 
 void kvBattleLayer::showNetworkFailure(int value, void (kvBattleLayer::*retry)(),
@@ -1607,7 +1643,10 @@ void kvBattleLayer::gameVozBuyComplete() {
         timeHpGauge_->ProgressFromToHpGauge(0.0f, 0.1f, -1.0f, 100.0f);
         timeHpGauge_->SetCurrentHp(getPartyHp(), 0.0f);
     }
-    SaveStageInfo(false);
+    if (stageRecord_) {
+        stageRecord_->SetRestHp(static_cast<long>(getPartyHp()));
+        stageRecord_->continues = continuesUsed_;
+    }
     kvBattleFSM::sharedInstance()->gotoFSM(kvBattleFSM::kGameContinue);
 }
 

@@ -48,6 +48,8 @@ public:
     void stageChange();
     void setStage(int wave);
     void setBackground(int map);
+    // Wave set-up: the monster's damage-effect layer in "DAMAGE_EFFECT_LAYER" (null without one).
+    kvCCBLayer* loadDamageEffect(MonsterInfomation* monster, int monsterRow);
     int getWaveIndex() const { return waveIndex_; }
     bool isWavePlaced() const { return wavePlaced_; }
     eng::Node* getAttackOverlay() const { return attackOverlay_; }
@@ -281,7 +283,6 @@ private:
     void onFailureGiveUp();
     void bannerEnded();
     bool reportBattleEnd();
-    bool clearedBefore() const;
     void setMenuEnabled(bool enabled);
     // Resume: the saved waves loaded at set-up (0 without), the record they leave current.
     int loadSavedWaves();

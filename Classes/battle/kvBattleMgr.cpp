@@ -203,7 +203,7 @@ void kvBattleMgr::releaseGun(float) {
         revolvers_.erase(revolvers_.begin());
     }
     kvMonsterMgr::sharedInstance()->deadCheck();
-    kvBattleFSM::sharedInstance()->changeTransition(2);
+    kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kNext);
 }
 
 bool kvBattleMgr::checkRemainingRevolver() {

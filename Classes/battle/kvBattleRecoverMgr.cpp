@@ -55,9 +55,15 @@ void kvBattleRecoverMgr::setSavedCount(int n) {
     settings->flush();
 }
 
-RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::AddStageInfo() {
-    records_.push_back(std::make_unique<RECOVER_BATTLE::kvStageInfo>(count()));
+RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::AddStageInfo(int wave) {
+    records_.push_back(std::make_unique<RECOVER_BATTLE::kvStageInfo>(wave < 0 ? count() : wave));
     return records_.back().get();
+}
+
+RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::numbered(int i) const {
+    auto it =
+        std::find_if(records_.begin(), records_.end(), [i](const auto& r) { return r->getNumber() == i; });
+    return it == records_.end() ? nullptr : it->get();
 }
 
 RECOVER_BATTLE::kvStageInfo* kvBattleRecoverMgr::GetStageInfo(int i) const {
@@ -80,14 +86,14 @@ void kvBattleRecoverMgr::LogSingleDamage(unsigned long damage, int attribute) {
 // The frame only queues the bytes: the count that names the record is stored once they are on the
 // disk, so a battle killed at any moment resumes from a wave whose files are all there.
 bool kvBattleRecoverMgr::SaveStageInfo(int i) {
-    RECOVER_BATTLE::kvStageInfo* record = i >= 0 ? GetStageInfo(i) : nullptr;
+    RECOVER_BATTLE::kvStageInfo* record = i >= 0 ? numbered(i) : nullptr;
     if (!record)
         return false;
     if (!record->SaveData())
         return false;
     const std::uint64_t commit = flushes().commit();
-    if (i == count() - 1)
-        pendingCounts_.emplace_back(commit, count());
+    if (record == records_.back().get())
+        pendingCounts_.emplace_back(commit, i + 1);
     return true;
 }
 
@@ -132,16 +138,15 @@ bool kvBattleRecoverMgr::LoadStageInfo(int i) {
 }
 
 void kvBattleRecoverMgr::RemoveStageInfo(int i) {
-    if (i < 0 || i >= count())
-        return;
     settleSaves();
     auto it =
         std::find_if(records_.begin(), records_.end(), [i](const auto& r) { return r->getNumber() == i; });
-    if (it == records_.end())
+    if (i < 0 || it == records_.end())
         return;
+    const bool last = it + 1 == records_.end();
     (*it)->ClearFile();
     records_.erase(it);
-    if (count() == i)
+    if (last)
         setSavedCount(i);
 }
 

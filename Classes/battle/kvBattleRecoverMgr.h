@@ -21,15 +21,17 @@ public:
     static void EnableCreateInstance() {}
     static void DeleteInstance();
 
-    // A record numbered by the current count.
-    RECOVER_BATTLE::kvStageInfo* AddStageInfo();
+    // A record numbered by its wave (the current count without one), so that a record dropped
+    // before it leaves no other wave under its number.
+    RECOVER_BATTLE::kvStageInfo* AddStageInfo(int wave = -1);
     // A negative i is the last record; null when there is none at i.
     RECOVER_BATTLE::kvStageInfo* GetStageInfo(int i) const;
     // The last record keeps the battle's largest single hit (a tie keeps the earlier one).
     void LogSingleDamage(unsigned long damage, int attribute);
-    // Queues record i's files for the flush worker; when i is the last record, "SaveBattleStageInfo"
-    // becomes the count once they are durable (pollSaves), never before. False when there is no
-    // record i or its bytes could not be queued.
+    // Queues the files of the record numbered i for the flush worker; when it is the last record,
+    // "SaveBattleStageInfo" becomes i + 1 (the count, while no record was dropped) once they are
+    // durable (pollSaves), never before. False when there is no such record or its bytes could not
+    // be queued.
     bool SaveStageInfo(int i);
     enum class SaveState { Done, Pending, Failed };
     // Stores the counts of the saves that have become durable since the last call; Failed when one
@@ -42,8 +44,8 @@ public:
     // The worker the resume files are written, flushed and renamed on.
     eng::FlushQueue& flushes();
     bool LoadStageInfo(int i);
-    // Deletes record i's files (after the queued saves, which would bring them back); when the count
-    // after is i, "SaveBattleStageInfo" becomes i.
+    // Deletes the files of the record numbered i (after the queued saves, which would bring them
+    // back); when it was the last, "SaveBattleStageInfo" becomes i.
     void RemoveStageInfo(int i);
     // Loads the "SaveBattleStageInfo" saved records. On a failure the records and every wave file
     // go and "SaveBattleStageInfo" becomes 0, so the battle starts as without saved waves.
@@ -65,6 +67,7 @@ private:
     // Before files are read or removed: the queued saves land first, and none is stored after.
     void settleSaves();
     static void forgetFlushesInChild();
+    RECOVER_BATTLE::kvStageInfo* numbered(int i) const;
 
     std::vector<std::unique_ptr<RECOVER_BATTLE::kvStageInfo>> records_;
     std::unique_ptr<eng::FlushQueue> flushes_;

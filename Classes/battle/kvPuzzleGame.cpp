@@ -186,7 +186,7 @@ bool kvPuzzleGame::changeBlockPosition(kvBlock* a, kvBlock* b) {
     if (awaitingFirstSwap_) {
         if (turnStartMatch_)
             alignBoard();
-        kvBattleFSM::sharedInstance()->changeTransition(2);
+        kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kNext);
         awaitingFirstSwap_ = false;
     }
     return true;
@@ -468,7 +468,7 @@ void kvPuzzleGame::timeAlert(float) {
 void kvPuzzleGame::timeOut(float) {
     if (timeBar_)
         timeBar_->stopAllActions();
-    kvBattleFSM::sharedInstance()->changeTransition(0);
+    kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kYes);
     if (boardLayer_)
         boardLayer_->setTouchEnabled(false);
     awaitingFirstSwap_ = true;

@@ -163,7 +163,7 @@ void MonsterInfomation::ApplyAttackDamage() {
     if (!battle)
         return;
     // The battle state machine moves on once the last hit has had its delay.
-    kvBattleFSM::sharedInstance()->changeTransition(2, delay);
+    kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kNext, delay);
 }
 
 void MonsterInfomation::SetDead() {

@@ -58,6 +58,14 @@ bool matchesMask(int mask, const MonsterInfomation* m) {
     return (mask & 64) || (a > 0 && a < 31 && (mask & (1 << a)));
 }
 
+// Where a skill's shot and hit on a monster are placed: the monster's attack-effect node that the
+// wave set-up gives it (by its row), or its own front effect node without one.
+eng::Node* effectNodeOf(kvMonsterLayer* view) {
+    if (!view)
+        return nullptr;
+    return view->getAttackEffectParent() ? view->getAttackEffectParent() : view->getFXFront();
+}
+
 float clampScale(float s) {
     return std::clamp(s, 1.0f, 1.5f);
 }
@@ -413,7 +421,7 @@ void kvActiveSkillMgr::startSkill(int skillIndex) {
                 placeOnOwner(layer);
             } else if (kind == kvActiveSkillLayer::kShot || kind == kvActiveSkillLayer::kHitMonsters) {
                 kvMonsterLayer* view = target->getMonsterLayer();
-                eng::Node* fx = view ? view->getFXFront() : nullptr;
+                eng::Node* fx = effectNodeOf(view);
                 if (fx && layer->getParent() != fx) {
                     eng::RefPtr<kvActiveSkillLayer> held(layer);
                     layer->removeFromParent();
@@ -431,7 +439,7 @@ void kvActiveSkillMgr::startSkill(int skillIndex) {
             } else if (kind == kvActiveSkillLayer::kHitMonsters) {
                 for (MonsterInfomation* m : matching) {
                     kvMonsterLayer* view = m->getMonsterLayer();
-                    eng::Node* fx = view ? view->getFXFront() : nullptr;
+                    eng::Node* fx = effectNodeOf(view);
                     auto* copy = addLayerFromCCBIReader<kvActiveSkillLayer>(
                         layer->getFileName(), fx, "kvActiveSkillLayer", false, nullptr, true, nullptr);
                     if (!copy)

@@ -122,19 +122,12 @@ MonsterInfomation* kvMonsterMgr::addMonster(eng::Node* parent, int stage, int sl
     if (!yOffset || !aimX || !aimY || !effectScale || !gaugeY)
         return nullptr;
     const std::string gaugeFile = cell("Resource_monster_type", attribute, boss ? "boss" : "monster");
-    const int attackType = std::atoi(cell(kMonsterTable, row, "AttType").c_str());
-    const std::string effectFile = cell("Resource_damage_effect_type", attackType, "ccbi");
     eng::Node* gaugeParent = parent;
     if (boss)
         gaugeParent =
             battleLayer_ ? battleLayer_->getBattleChildNode(kvBattleLayer::kSkillActiveLayer2) : nullptr;
-    eng::Node* effectParent = nullptr;
-    if (battleLayer_) {
-        effectParent = battleLayer_->getBattleChildNode(kvBattleLayer::kDamageEffectLayer);
-        if (!effectParent)
-            effectParent = battleLayer_;
-    }
-    if (gaugeFile.empty() || effectFile.empty() || !gaugeParent || !effectParent)
+    // The damage-effect layer is the wave set-up's (the battle layer's), not made here.
+    if (gaugeFile.empty() || !gaugeParent)
         return nullptr;
 
     const float y = scale * *yOffset;
@@ -160,13 +153,6 @@ MonsterInfomation* kvMonsterMgr::addMonster(eng::Node* parent, int stage, int sl
         view->removeFromParent();
         return nullptr;
     }
-    auto* effect =
-        addLayerFromCCBIReader<kvCCBLayer>(effectFile, effectParent, "", false, nullptr, true, nullptr);
-    if (!effect) {
-        view->removeFromParent();
-        gauge->removeFromParent();
-        return nullptr;
-    }
 
     MonsterInfomation* monster = MonsterInfomation::create();
     monster->retain();
@@ -175,7 +161,6 @@ MonsterInfomation* kvMonsterMgr::addMonster(eng::Node* parent, int stage, int sl
     monster->setGaugeLayer(gauge);
     view->setTouchEnabled(true);
     view->setBoss(boss);
-    view->setDamageEffectLayer(effect);
     monster->setAttackValue(attack);
     monster->setDefenseValue(defense);
     monster->setAttribute(attribute);
@@ -344,7 +329,7 @@ void kvMonsterMgr::attackAll() {
 }
 
 void kvMonsterMgr::attackEnd() {
-    kvBattleFSM::sharedInstance()->changeTransition(2);
+    kvBattleFSM::sharedInstance()->changeTransition(kvBattleFSM::kNext);
 }
 
 void kvMonsterMgr::ApplyDebuff(float delay) {

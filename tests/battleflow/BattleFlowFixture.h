@@ -34,6 +34,8 @@ protected:
         h.fitDesignBox();
         kvSceneChangeMgr::instance()->startFirstScene();
         h.step();
+        // A party that can fall: the tutorial's battles keep its last point of HP.
+        FixtureBattle::heroPastTutorial();
     }
     void TearDown() override {
         kvPuzzleFieldLayer::setDefaultPartySource(nullptr);

@@ -39,6 +39,27 @@ TEST_F(BattleFlowFixture, FirstWaveIsFoughtThroughTheTurnRoadAndTheNextBannerSho
     EXPECT_EQ(start, road) << text;
 }
 
+// Each wave set-up makes one damage-effect layer per monster and drops the last wave's.
+TEST_F(BattleFlowFixture, EachMonsterOfAWaveHasOneDamageEffectLayer) {
+    startStage("1104");
+    for (int wave : {0, 1}) {
+        SCOPED_TRACE(wave);
+        BattlePlayer p = player();
+        p.setStopWhen([this, wave] {
+            return battle() && battle()->getWaveIndex() == wave && battle()->isWavePlaced();
+        });
+        p.play(120);
+        ASSERT_EQ(battle()->getWaveIndex(), wave) << trace.str();
+        const std::vector<MonsterInfomation*>& mobs = kvMonsterMgr::sharedInstance()->monsters();
+        ASSERT_EQ(mobs.size(), 2u) << "stage 1104's first two waves have two monsters";
+        eng::Node* effects = battle()->getBattleChildNode(kvBattleLayer::kDamageEffectLayer);
+        ASSERT_NE(effects, nullptr);
+        EXPECT_EQ(effects->getChildrenCount(), 2u);
+        for (const MonsterInfomation* m : mobs)
+            EXPECT_EQ(m->getMonsterLayer()->getDamageEffectLayer()->getParent(), effects);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -63,17 +63,23 @@ TEST_F(BattleMachine, StatesTheirNamesAndTheEventsThatLeaveThem) {
 }
 
 TEST_F(BattleMachine, DecisionsAreTakenOnTheTickOnlyAndTheZoneClearIsFinal) {
-    fsm->getFSM()->automaticUpdateState();
-    h.step();
+    // Running, so that events reach the machine: from 0 the battle starts (state 1).
+    fsm->runFSM();
+    h.step(2);
+    ASSERT_EQ(fsm->currentState(), kvBattleFSM::kStart);
     // No monster's counter is at 0: the monster turn goes straight back to the skill turn.
     fsm->gotoFSM(kvBattleFSM::kCheckActiveMonster);
     h.advance(0.45);
     EXPECT_EQ(fsm->currentState(), kvBattleFSM::kCheckActiveMonster);
     h.advance(0.1);
     EXPECT_EQ(fsm->currentState(), kvBattleFSM::kSkillTurn);
-    // After the zone clear the machine never moves again.
+    // "Next" moves a normal state on at once; after the zone clear the machine never moves again.
+    fsm->gotoFSM(kvBattleFSM::kPlayerDead);
+    fsm->changeTransition(kvBattleFSM::kNext);
+    EXPECT_EQ(fsm->currentState(), kvBattleFSM::kGameContinueCheck);
     fsm->gotoFSM(kvBattleFSM::kAllClear);
-    fsm->changeTransition(2);
+    for (kvBattleFSM::FSMTransition event : {kvBattleFSM::kNext, kvBattleFSM::kYes, kvBattleFSM::kNo})
+        fsm->changeTransition(event);
     h.advance(1.0);
     EXPECT_EQ(fsm->currentState(), kvBattleFSM::kAllClear);
 }

@@ -16,10 +16,12 @@
 #include "eng/base/Log.h"
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
+#include "eng/storage/FlushQueue.h"
 #include "eng/storage/Settings.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -65,6 +67,15 @@ BUFF_SKILL_DATA* reduceBuff(int skill, int turns) {
 
 class BattleResume : public BattleFlowFixture {
 protected:
+    // The eight logged values of the first wave's record, as the end-of-battle report sends them.
+    static std::vector<std::string> reportOfWaveOne() {
+        std::vector<std::string> values;
+        const RECOVER_BATTLE::kvStageInfo* first = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(0);
+        for (int k = 0; first && k < RECOVER_BATTLE::kvStageInfo::LOG_STAGE_COUNT; ++k)
+            values.push_back(
+                first->GetStageInfoString(static_cast<RECOVER_BATTLE::kvStageInfo::LOG_STAGE_INFO>(k)));
+        return values;
+    }
     // Plays stage 1104 into its second wave until the record of a later skill turn is written.
     BattlePlayer::Summary playIntoSecondWave() {
         startStage("1104");
@@ -105,8 +116,7 @@ TEST_F(BattleResume, AKilledBattleComesBackAtItsWaveWithItsBoardPartyAndMonsters
     BattlePlayer whole = player();
     whole.setStopState(kvBattleFSM::kAllClear);
     ASSERT_EQ(whole.play(600).outcome, BattlePlayer::Outcome::Cleared) << trace.str();
-    const std::string wholeHp =
-        kvBattleRecoverMgr::sharedInstance()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_HP);
+    const std::vector<std::string> wholeReport = reportOfWaveOne();
     leaveBattle();
     trace.str("");
 
@@ -148,15 +158,14 @@ TEST_F(BattleResume, AKilledBattleComesBackAtItsWaveWithItsBoardPartyAndMonsters
     EXPECT_EQ(battle()->maxCombo(), combo);
     EXPECT_FALSE(battle()->isRestoringMonsters());
 
-    // It goes on to the same end; the first wave's report entry is the unbroken battle's.
+    // It goes on to the same end; the report of the wave fought before the kill is the unbroken
+    // battle's in all eight values.
     BattlePlayer rest = player();
     rest.setStopState(kvBattleFSM::kAllClear);
     const BattlePlayer::Summary s = rest.play(600);
     EXPECT_EQ(s.outcome, BattlePlayer::Outcome::Cleared) << trace.str();
     EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->count(), 3);
-    const std::string hpList =
-        kvBattleRecoverMgr::sharedInstance()->GetStageInfoString(RECOVER_BATTLE::kvStageInfo::LOG_STAGE_HP);
-    EXPECT_EQ(hpList.substr(0, hpList.find(',')), wholeHp.substr(0, wholeHp.find(','))) << hpList << wholeHp;
+    EXPECT_EQ(reportOfWaveOne(), wholeReport);
 }
 
 // The record's saved kinds outside 1 to 5 keep the new deal's blocks; a card now in a slot that is
@@ -223,9 +232,9 @@ TEST_F(BattleResume, SavedValuesOutsideTheirRangeLeaveTheNewBattlesOwn) {
     }
 }
 
-// A monster that fell before the kill has paid its gold into the saved total: it comes back dead,
-// and the total is not paid again.
-TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadWithoutPayingTwice) {
+// The saved gold is the wave's start: a monster that fell before the kill comes back dead and pays
+// its gold (15, stage 1104's first monster of wave 2) once more on top.
+TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadAndPaysItsGoldOnTheWavesStart) {
     playIntoSecondWave();
     ASSERT_EQ(battle()->getWaveIndex(), 1) << trace.str();
     RECOVER_BATTLE::kvStageInfo* record = battle()->getStageRecord();
@@ -249,7 +258,7 @@ TEST_F(BattleResume, AMonsterFallenBeforeTheKillComesBackDeadWithoutPayingTwice)
     ASSERT_NE(battle(), nullptr);
     ASSERT_FALSE(kvMonsterMgr::sharedInstance()->monsters().empty());
     EXPECT_TRUE(kvMonsterMgr::sharedInstance()->monsters()[0]->getIsDead());
-    EXPECT_EQ(battle()->goldGained(), static_cast<unsigned long>(savedGold));
+    EXPECT_EQ(battle()->goldGained(), static_cast<unsigned long>(savedGold) + 15);
 }
 
 // The resume folder replaced by a plain file: no record can be written.
@@ -265,6 +274,9 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         if (r.channel == "popup")
             popups.push_back(r.text);
     });
+    // Gone however the test ends: the fixture's tear-down logs after a failed assertion.
+    const std::unique_ptr<const int, void (*)(const int*)> unhook(
+        &sink, [](const int* id) { eng::Log::removeSink(*id); });
     for (const bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "retry" : "play on");
         popups.clear();
@@ -272,7 +284,8 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         blockRecordFolder();
         // The skill turn's write fails, then the wave's (it stands): one question asks.
         ASSERT_TRUE(h.runUntil([this] { return battle() && battle()->isWavePlaced(); }, 10.0));
-        // The flush worker finds the failures while the battle plays on.
+        // The flush worker finds the failures while the battle plays on (all of them by now).
+        kvBattleRecoverMgr::sharedInstance()->flushes().wait();
         ASSERT_TRUE(h.runUntil([] { return kvPopUpMgr::instance()->getCurrentPopup() != nullptr; }, 5.0));
         h.advance(1.0);
         kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
@@ -285,6 +298,9 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         ASSERT_NE(popup->getYesLabel(), nullptr);
         EXPECT_EQ(popup->getYesLabel()->getString(), "Retry");
         EXPECT_EQ(popup->getNoLabel()->getString(), "Play without saving");
+        // The writes still on their way fail too before the folder comes back, as they would on a
+        // phone whose player reads the question first.
+        kvBattleRecoverMgr::sharedInstance()->flushes().wait();
         fs::remove(GameFiles::cachePath() + "RECOVER");
         if (retry) {
             popup->pressedConfirmBtn(nullptr);
@@ -300,6 +316,7 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
             EXPECT_EQ(battle()->getStageRecord(), nullptr);
             EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->count(), 0);
             EXPECT_FALSE(fs::exists(GameFiles::cachePath() + "RECOVER/StageInfo_0.dat"));
+            EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 0);
         }
         h.advance(1.0);
         EXPECT_FALSE(kvPopUpMgr::instance()->isPopup());
@@ -308,10 +325,37 @@ TEST_F(BattleResume, AFailedRecordWriteAsksToRetryOrToPlayOnWithoutTheRecord) {
         p.setStopState(kvBattleFSM::kClear);
         p.play(120);
         EXPECT_NE(trace.str().find("wave 1 cleared"), std::string::npos) << trace.str();
+        // The next wave's record carries its own number, whatever was dropped before it.
+        ASSERT_NE(battle()->getStageRecord(), nullptr);
+        EXPECT_EQ(battle()->getStageRecord()->getNumber(), 1);
+        EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
+        EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 2);
+        EXPECT_TRUE(fs::exists(GameFiles::cachePath() + "RECOVER/StageInfo_1.dat"));
+        if (!retry) {
+            // Killed now, the battle cannot come back at wave 2 without wave 1's record: it starts
+            // afresh, never at wave 1 with the second wave's monsters and gold.
+            Leftovers left;
+            left.keep(sandbox.root());
+            leaveBattle();
+            left.putBack();
+            kvBattleRecoverMgr::sharedInstance()->ClearData();
+            // The blocked folder took the stage file with it: the stage start's again.
+            SAreaInfo stage = FlowStageRows::fixtureStage("1104");
+            stage.setReceiptTime(1798333200);
+            ASSERT_TRUE(saveSAreaInfoToFile(stage.SAreaIndex, stage));
+            trace.str("");
+            restartSavedBattle();
+            ASSERT_TRUE(h.runUntil([this] { return battle() && battle()->isWavePlaced(); }, 10.0));
+            EXPECT_EQ(battle()->getWaveIndex(), 0);
+            EXPECT_EQ(battle()->goldGained(), 0u);
+            EXPECT_FALSE(battle()->isRestoringMonsters());
+            EXPECT_EQ(kvMonsterMgr::sharedInstance()->monsters().size(), 2u);
+            for (const MonsterInfomation* m : kvMonsterMgr::sharedInstance()->monsters())
+                EXPECT_EQ(m->getCurrentHp(), m->getGaugeLayer()->getMaximumHP()) << "a fresh wave 1";
+        }
         leaveBattle();
         trace.str("");
     }
-    eng::Log::removeSink(sink);
 }
 
 } // namespace

@@ -97,6 +97,8 @@ protected:
         kvLeaderSkillMgr::EnableCreateInstance();
         kvPuzzleGame::EnableCreateInstance();
         kvBlock::initializeMovingBlockCount();
+        // A hero in the tutorial would keep the party's last point of HP on every lethal hit.
+        FixtureBattle::heroPastTutorial();
 
         // A screen scene, so that popups have a place.
         auto* screen = new kvCCBIScene();

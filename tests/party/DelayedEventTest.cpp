@@ -7,13 +7,13 @@ namespace {
 TEST_F(PartyBattleFixture, DelayedEventsFireOnTheBattleLayerAfterTheirWait) {
     kvBattleFSM* fsm = kvBattleFSM::sharedInstance();
     const std::size_t before = fsm->transitions().size();
-    fsm->changeTransition(2, 0.0f);
+    fsm->changeTransition(kvBattleFSM::kNext, 0.0f);
     EXPECT_EQ(fsm->transitions().size(), before); // not inside the caller
     h.step(2);
     ASSERT_EQ(fsm->transitions().size(), before + 1);
     EXPECT_EQ(fsm->transitions().back(), 2);
-    fsm->changeTransition(0, 0.4f);
-    fsm->changeTransition(1, -1.0f); // a negative wait is none
+    fsm->changeTransition(kvBattleFSM::kYes, 0.4f);
+    fsm->changeTransition(kvBattleFSM::kNo, -1.0f); // a negative wait is none
     h.step(2);
     ASSERT_EQ(fsm->transitions().size(), before + 2);
     EXPECT_EQ(fsm->transitions().back(), 1);
@@ -24,7 +24,7 @@ TEST_F(PartyBattleFixture, DelayedEventsFireOnTheBattleLayerAfterTheirWait) {
     EXPECT_EQ(fsm->transitions().back(), 0);
     // Without a battle layer nothing is queued.
     fsm->setBattleLayer(nullptr);
-    fsm->changeTransition(2, 0.0f);
+    fsm->changeTransition(kvBattleFSM::kNext, 0.0f);
     h.advance(0.1);
     EXPECT_EQ(fsm->transitions().size(), before + 3);
 }

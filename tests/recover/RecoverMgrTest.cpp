@@ -89,14 +89,20 @@ TEST(RecoverMgr, GetSaveAndRemoveKeepTheSavedCountAsTheirSequencesSay) {
          },
          3},
         {"remove of the first leaves the entry", [] { mgr()->RemoveStageInfo(0); }, 3},
-        {"remove of a number at the count does nothing",
+        // Records are found by their number, not their place: 2 is now the second and last.
+        {"remove of the last record sets its number",
          [] {
              mgr()->RemoveStageInfo(2);
-             EXPECT_EQ(mgr()->count(), 2);
+             EXPECT_EQ(mgr()->count(), 1);
          },
-         3},
-        {"remove of a record at the new end sets it", [] { mgr()->RemoveStageInfo(1); }, 1},
-        {"remove past the end does nothing", [] { mgr()->RemoveStageInfo(5); }, 1},
+         2},
+        {"remove of a number no record holds does nothing", [] { mgr()->RemoveStageInfo(5); }, 2},
+        {"save of a record by its number, past the count",
+         [] {
+             EXPECT_FALSE(mgr()->SaveStageInfo(0));
+             EXPECT_TRUE(mgr()->SaveStageInfo(1));
+         },
+         2},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
@@ -104,7 +110,23 @@ TEST(RecoverMgr, GetSaveAndRemoveKeepTheSavedCountAsTheirSequencesSay) {
         EXPECT_EQ(savedCount(), s.count);
     }
     EXPECT_FALSE(env.exists("StageInfo_0.dat")); // removed with its record
+    EXPECT_TRUE(env.exists("StageInfo_1.dat"));
+    EXPECT_FALSE(env.exists("StageInfo_2.dat"));
+}
+
+// A wave's record keeps its wave's number whatever was dropped before it.
+TEST(RecoverMgr, ARecordAddedForAWaveCarriesItsNumberAndSavesTheCountAboveIt) {
+    RecoverEnv env;
+    RECOVER_BATTLE::kvStageInfo* third = mgr()->AddStageInfo(2);
+    third->SetBuffSkillData(&noBuffs);
+    EXPECT_EQ(third->getNumber(), 2);
+    EXPECT_EQ(mgr()->AddStageInfo()->getNumber(), 1) << "without a wave: the count";
+    mgr()->RemoveStageInfo(1);
+    ASSERT_TRUE(mgr()->SaveStageInfo(2));
+    ASSERT_EQ(mgr()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
+    EXPECT_EQ(savedCount(), 3);
     EXPECT_TRUE(env.exists("StageInfo_2.dat"));
+    EXPECT_FALSE(env.exists("StageInfo_0.dat"));
 }
 
 TEST(RecoverMgr, AFailedSaveNeverStoresItsCountAndItsRetryDoes) {

@@ -97,19 +97,24 @@ TEST_F(WaveFiles, TheFoughtWavesRecordIsTheGoldenFilesAndLoadsBack) {
     // one every process sees alike.
     fightOnce();
     const std::string files = fightOnce();
-    EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 1);
+    // The cleared wave's record is written once more at its end, then the next wave's.
+    EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 2);
 
-    // Loaded back into a fresh manager and saved again: the same record, byte for byte.
+    // Loaded back into a fresh manager and saved again: the same records, byte for byte.
     kvBattleRecoverMgr::DeleteInstance();
     ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->LoadFullStageInfo());
-    RECOVER_BATTLE::kvStageInfo* back = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(-1);
-    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(kvBattleRecoverMgr::sharedInstance()->count(), 2);
+    RECOVER_BATTLE::kvStageInfo* back = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(0);
     EXPECT_GT(back->turns.get(), 0);
     EXPECT_EQ(back->GetMonsterDataSize(), 2);
     EXPECT_EQ(back->GetMonsterData(0)->hp, 0u);
     EXPECT_GT(back->maxDamage, 0u);
-    back->SetBuffSkillData(back->GetBuffSkillData());
-    ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(0));
+    EXPECT_EQ(kvBattleRecoverMgr::sharedInstance()->GetStageInfo(1)->GetMonsterDataSize(), 0);
+    for (int i : {0, 1}) {
+        RECOVER_BATTLE::kvStageInfo* r = kvBattleRecoverMgr::sharedInstance()->GetStageInfo(i);
+        r->SetBuffSkillData(r->GetBuffSkillData());
+        ASSERT_TRUE(kvBattleRecoverMgr::sharedInstance()->SaveStageInfo(i));
+    }
     ASSERT_EQ(kvBattleRecoverMgr::sharedInstance()->finishSaves(), kvBattleRecoverMgr::SaveState::Done);
     EXPECT_EQ(hexFiles(sandbox.cache() + "RECOVER/"), files);
 

@@ -55,6 +55,7 @@ protected:
         kvBattleFSM::EnableCreateInstance();
         kvMonsterMgr::EnableCreateInstance();
         kvLoaderRegistry::registerAll();
+        FixtureBattle::heroPastTutorial();
 
         scene = eng::Scene::create();
         battle = kvBattleLayer::create();
@@ -178,8 +179,8 @@ protected:
         return node;
     }
 
-    // Every slot of wave w with its monster row, side by side, with the markers and gold effects the
-    // wave set-up adds.
+    // Every slot of wave w with its monster row, side by side, with the markers, gold effects and
+    // damage effect the wave set-up adds.
     std::vector<MonsterInfomation*> addWave(int w = 0, bool boss = false) {
         std::vector<MonsterInfomation*> out;
         kvStageInfoFromNetwork* info = kvStageInfoFromNetwork::Instance();
@@ -189,8 +190,10 @@ protected:
                 continue;
             MonsterInfomation* monster = kvMonsterMgr::sharedInstance()->addMonster(
                 waveNode(120.0f + 200.0f * static_cast<float>(s)), w, s, m, 1.0f, boss);
-            if (monster)
+            if (monster) {
                 monster->getMonsterLayer()->initFX(monster->getAimCenter());
+                battle->loadDamageEffect(monster, m);
+            }
             out.push_back(monster);
         }
         return out;

@@ -361,13 +361,15 @@ TEST_F(MonsterWave, RowsThatCannotMakeAWholeMonsterAddNothing) {
         const char* name;
         int row, attr;
         bool added;
+        const char* body = "images/MO_381_BODY.png"; // the layout's sprite when added
     } cases[] = {
         {"non-numeric y_offset", 901, 1, false},
         {"missing aim_y", 902, 1, false},
         {"trailing text in effect_scale", 903, 1, false},
         {"empty gauge_y", 904, 1, false},
-        {"no damage-effect row", 905, 1, false},
-        {"damage-effect layout missing", 907, 1, false},
+        // The damage effect is the wave set-up's: a monster without one still enters its wave.
+        {"no damage-effect row", 905, 1, true, "images/MO_001_BODY.png"},
+        {"damage-effect layout missing", 907, 1, true, "images/MO_001_BODY.png"},
         {"no gauge row for the attribute", 1, 6, false},
         {"gauge layout missing", 1, 7, false},
         {"missing monster layout falls back", 906, 1, true},
@@ -383,7 +385,7 @@ TEST_F(MonsterWave, RowsThatCannotMakeAWholeMonsterAddNothing) {
         if (!c.added)
             EXPECT_EQ(node->getChildrenCount(), 0u) << c.name << ": nothing is left on the wave node";
         else
-            EXPECT_EQ(layoutOf(m), "images/MO_381_BODY.png") << c.name;
+            EXPECT_EQ(layoutOf(m), c.body) << c.name;
         // Whatever was refused, the wave's tests and the monster turn carry on.
         EXPECT_EQ(mgr->checkAliveMonster(), c.added) << c.name;
         mgr->attackAll();

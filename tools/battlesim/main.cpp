@@ -8,6 +8,7 @@
 #include "battle/kvBattleScene.h"
 #include "battle/kvPuzzleFieldLayer.h"
 #include "battle/kvPuzzleGame.h"
+#include "data/kvException.h"
 #include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "framework/kvScenes.h"
@@ -112,7 +113,10 @@ BattleRun playBattle(const BattleSetup& setup, const std::function<void(const st
     std::string writable = sandbox.writable();
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!setup.dataDir.empty()) {
-        const std::string root = setup.dataDir.back() == '/' ? setup.dataDir : setup.dataDir + "/";
+        // The game's paths are taken as they stand: a relative folder is made absolute first.
+        std::error_code ignored;
+        const std::string dir = std::filesystem::absolute(setup.dataDir, ignored).string();
+        const std::string root = dir.back() == '/' ? dir : dir + "/";
         writable = root + "writable/";
         std::filesystem::create_directories(writable);
         std::filesystem::create_directories(root + "cache/");
@@ -132,11 +136,19 @@ BattleRun playBattle(const BattleSetup& setup, const std::function<void(const st
     h.fitDesignBox();
     kvSceneChangeMgr::instance()->startFirstScene();
     h.step();
+    FixtureBattle::heroPastTutorial();
 
     if (setup.resume) {
-        // The title's restart road: the saved stage record, then the battle scene.
-        if (!kvUserStatus::Instance()->setCurrentSAreaInfo("", "", 0) ||
-            kvUserStatus::Instance()->currentSArea == 0) {
+        // The title's restart road: the saved stage record, then the battle scene. Without one the
+        // stage set-up would ask the server, which does not run here.
+        bool saved = eng::Settings::getInstance()->getIntegerForKey("SaveBattleStage", 0) != 0;
+        try {
+            saved = saved && kvUserStatus::Instance()->setCurrentSAreaInfo("", "", 0) &&
+                    kvUserStatus::Instance()->currentSArea != 0;
+        } catch (kvException) {
+            saved = false;
+        }
+        if (!saved) {
             std::fputs("battlesim: no saved battle to resume\n", stderr);
             kvPuzzleFieldLayer::setDefaultPartySource(nullptr);
             run.status = 2;
