@@ -2,6 +2,10 @@
 // the effect kinds it sets; then the damage a slot deals when applied to a monster.
 #include "SkillFixture.h"
 
+#include "battle/kvBattleRecoverMgr.h"
+#include "battle/kvSkillDebuffIconLayer.h"
+#include "battle/kvStageInfo.h"
+#include "eng/layout/AnimationManager.h"
 #include "units/BUFF_ATTACK_UP.h"
 #include "units/BUFF_HEAL.h"
 #include "units/BUFF_INCREASE_PUZZLE_TIME.h"
@@ -11,6 +15,7 @@
 #include "units/kvActiveSkillLayer.h"
 #include "units/kvActiveSkillMgr.h"
 #include "units/kvMonsterGaugeLayer.h"
+#include "units/kvMonsterLayer.h"
 
 #include <array>
 #include <set>
@@ -406,17 +411,49 @@ TEST_F(KeywordTable, PartyEffectsBecomeHealsAndBuffs) {
     EXPECT_EQ(mend->getAmount(), 100);
 
     // Attack buffs go to the cards of the mask's attributes or of the card-type mask.
-    card(2)->getStaticInfo().cardType = 3;
-    auto* up = dynamic_cast<BUFF_ATTACK_UP*>(only(partySlot({"CardAttup_x2", "B", "CardTypeValue3"}), 32768));
+    for (int slot = 0; slot < 5; ++slot)
+        card(slot)->getStaticInfo().cardType = slot == 2 ? 1 : slot == 3 ? 2 : 0;
+    auto* up =
+        dynamic_cast<BUFF_ATTACK_UP*>(only(partySlot({"CardAttup_x2", "R", "B", "CardTypeValue1"}), 32768));
     ASSERT_NE(up, nullptr);
     EXPECT_FLOAT_EQ(up->getRate(), 2.0f) << "2400 ÷ 1200";
-    EXPECT_EQ(up->getCardTypeMask(), 8);
-    EXPECT_EQ(card(0)->GetTotalAttackValue(), 1200) << "the red caster is neither blue nor of type 3";
+    EXPECT_EQ(up->getAttributeMask(), 34);
+    EXPECT_EQ(up->getCardTypeMask(), 2);
+    EXPECT_EQ(card(0)->GetTotalAttackValue(), 2400) << "red";
     EXPECT_EQ(card(1)->GetTotalAttackValue(), 120);
-    EXPECT_EQ(card(2)->GetTotalAttackValue(), 280) << "type 3";
+    EXPECT_EQ(card(2)->GetTotalAttackValue(), 280) << "type 1";
+    EXPECT_EQ(card(3)->GetTotalAttackValue(), 160) << "type 2";
     EXPECT_EQ(card(4)->GetTotalAttackValue(), 360) << "blue";
     battle->RemoveAllBuffSkillData();
     EXPECT_EQ(card(4)->GetTotalAttackValue(), 180);
+
+    // A layer whose card has gone: rate 1.0, no card changes.
+    kvActiveSkillLayer* orphan = filled({"CardAttup_x2", "R"});
+    orphan->setOwner(nullptr);
+    orphan->setPropertyToCard(0);
+    ASSERT_EQ(battle->GetBuffSkillData().size(), 1u);
+    EXPECT_FLOAT_EQ(dynamic_cast<BUFF_ATTACK_UP*>(battle->GetBuffSkillData()[0])->getRate(), 1.0f);
+    EXPECT_EQ(card(0)->GetTotalAttackValue(), 1200);
+}
+
+// A board slot changes the blocks of each attribute of its mask, or every block when the mask
+// holds all of them; the values are idle again afterwards.
+TEST_F(KeywordTable, BoardEffectsChangeTheBlocksOfTheMask) {
+    setBoard({"3535353", "5353535", "3535353", "5353535", "3535353"});
+    ASSERT_EQ(game->GetBlockCount(8), 18);
+    kvActiveSkillLayer* l = filled({"BlockChange_S", "G", "B"});
+    l->setPropertyToCustom(0);
+    EXPECT_EQ(game->GetBlockCount(4), 35) << "green and blue turned silver";
+    EXPECT_EQ(l->getPropertyFlags(0), 0u);
+    EXPECT_EQ(l->getBlockChangeTarget(), 0);
+    EXPECT_EQ(l->modifier(0).attributeMask, 0u);
+    // A caster of attribute 6 (all) names every block through "card".
+    setBoard({"3525152", "5152535", "3525152", "5152535", "3525152"});
+    card(0)->setAttribute(6);
+    kvActiveSkillLayer* all = filled({"BlockChange_P", "card"});
+    all->setPropertyToCustom(0);
+    EXPECT_EQ(game->GetBlockCount(16), 35);
+    card(0)->setAttribute(1);
 }
 
 // A monster slot lays its debuffs: damage over time in the caster's colour and not multiplied by
@@ -435,16 +472,52 @@ TEST_F(KeywordTable, MonsterEffectsLayDebuffsAndAKillClearsTheAim) {
     EXPECT_EQ(dot->attribute, 1);
     EXPECT_EQ(dot->turns.get(), 3);
     EXPECT_EQ(dot->skillIdx.get(), 130);
-    // The hit: 1000 for each of the 7 red blocks at factor 1.0, less 600.
+    // The hit: 1000 for each of the 7 red blocks at factor 1.0, less 600; it is the wave's largest.
     EXPECT_EQ(mobs[0]->getCurrentHp(), 8000u - 6400u);
+    EXPECT_STREQ(mobs[0]->getGaugeLayer()->getAnimationManager()->getRunningSequenceName(),
+                 "ANI_MONSTER_DAMAGE");
+    EXPECT_STREQ(mobs[0]->getMonsterLayer()->getAnimationManager()->getRunningSequenceName(), "BEATEN");
+
+    // Defense reduction and turn delay records carry the skill; the delay shows on the gauge.
+    activeSkill(431, "one", "TurnDelay_2", "", "", "", "", "3", "BATTLE_SKILL_HIT.ccbi",
+                "BT_MBUFF_FRAME.png");
+    kvActiveSkillLayer* slow = filled({"TurnDelay_2", "DefenseReduce_x0.5"});
+    slow->setSkillIdx(431);
+    slow->runPropertyFunctions(0);
+    slow->applyMonsterProperty(0, mobs[0]);
+    EXPECT_EQ(mobs[0]->getTurn(), 4);
+    const MONSTER_INFO::EXTRA_STAT* delay = mobs[0]->HaveSkillUnit(SKILL_UNIT_TURN_DELAY);
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(delay->turnChange.get(), 2);
+    EXPECT_EQ(delay->turns.get(), 4);
+    EXPECT_EQ(delay->attack.get(), 0);
+    EXPECT_EQ(delay->defense.get(), 0);
+    EXPECT_EQ(delay->skillIdx.get(), 431);
+    const MONSTER_INFO::EXTRA_STAT* armour = mobs[0]->HaveSkillUnit(SKILL_UNIT_REDUCE_DEFENSE);
+    ASSERT_NE(armour, nullptr);
+    EXPECT_EQ(armour->defense.get(), -300);
+    EXPECT_EQ(armour->turns.get(), 4) << "the delay's new counter became the duration";
+    EXPECT_EQ(armour->skillIdx.get(), 431);
+    ASSERT_EQ(mobs[0]->getGaugeLayer()->debuffIcons().count(431), 1u);
+    EXPECT_EQ(mobs[0]->getGaugeLayer()->debuffIcons().at(431)->getShownTurns(), 4u);
 
     volleys()->SetAimTargeting(mobs[0]);
-    kvActiveSkillLayer* end = filled({"damage_35000"});
+    RECOVER_BATTLE::kvStageInfo* record = kvBattleRecoverMgr::sharedInstance()->AddStageInfo();
+    record->maxDamage = 5000;
+    record->maxDamageAttribute = 4;
+    kvActiveSkillLayer* small = filled({"damage_1000", "B"});
+    small->runPropertyFunctions(0);
+    small->applyMonsterProperty(0, mobs[0]);
+    EXPECT_EQ(record->maxDamage, 5000u) << "1000 less the reduced defense 300 is no record";
+    kvActiveSkillLayer* end = filled({"damage_35000", "B"});
     end->runPropertyFunctions(0);
     end->applyMonsterProperty(0, mobs[0]);
     EXPECT_EQ(mobs[0]->getCurrentHp(), 0u);
     EXPECT_EQ(mobs[0]->getPredictedHp(), 0u);
     EXPECT_EQ(volleys()->GetAimTarget(), nullptr);
+    EXPECT_EQ(record->maxDamage, 34700u) << "35000 less the reduced defense 300";
+    EXPECT_EQ(record->maxDamageAttribute, 5);
+    kvBattleRecoverMgr::sharedInstance()->ClearData();
 }
 
 } // namespace
