@@ -58,6 +58,9 @@ TEST_F(RestrictionTable, EachIdBlocksOnlyOnItsOwnCondition) {
     activeSkill(422, "one", "damage_x1", "", "6");
     activeSkill(423, "mon_P", "damage_x1", "", "11");
     activeSkill(424, "all", "damage_x1", "", "11");
+    activeSkill(425, "mon_R", "damage_x1", "G", "");
+    activeSkill(426, "mon_R", "damage_x1", "G", "1");
+    activeSkill(427, "block", "BlockChange_R", "B", "7");
     buildParty();
     battle->setPartyMaxHp(1000);
     battle->setPartyHp(999);
@@ -107,6 +110,9 @@ TEST_F(RestrictionTable, EachIdBlocksOnlyOnItsOwnCondition) {
         {"10: another buff held", 410, [&] { buff(SKILL_UNIT_HEAL_OVER_TIME); }, 1},
         {"12: a heal-over-time buff held", 412, [&] { buff(SKILL_UNIT_HEAL_OVER_TIME); }, 12},
         {"12: another buff held", 412, [&] { buff(SKILL_UNIT_CARD_ATTACK_UP); }, 1},
+        {"no restriction", 425, [&] { battle->setPartyHp(1000); }, 1},
+        {"restriction \"1\" is none", 426, [&] { battle->setPartyHp(1000); }, 1},
+        {"7: a blue block", 427, [] {}, 1},
         {"7: no green block", 407, [] {}, 7},
         {"7: a green block", 407,
          [&] {
@@ -127,6 +133,27 @@ TEST_F(RestrictionTable, EachIdBlocksOnlyOnItsOwnCondition) {
         r.setUp();
         EXPECT_EQ(skills->CanUseThisSkill(r.skill), r.expected) << r.what;
     }
+}
+
+// The monster mask of a skill's two target words.
+TEST_F(RestrictionTable, TargetWordsGiveTheMonsterMask) {
+    const struct {
+        const char* first;
+        const char* second;
+        int mask;
+    } rows[] = {
+        {"mon_R", "", 2},  {"mon_S", "", 4},       {"mon_G", "", 8},     {"mon_P", "", 16},
+        {"mon_B", "", 32}, {"mon_G", "mon_P", 24}, {"all", "mon_R", 64}, {"one", "user", 0},
+        {"block", "", 0},  {"", "mon_S", 4},
+    };
+    int idx = 440;
+    for (const auto& r : rows)
+        activeSkill(idx++, r.first, "damage_x1", "", "", r.second);
+    buildParty();
+    idx = 440;
+    for (const auto& r : rows)
+        EXPECT_EQ(card(0)->getActiveSkillMgr()->GetTargetAttribute(idx++), r.mask)
+            << r.first << " " << r.second;
 }
 
 } // namespace
