@@ -77,6 +77,7 @@ TEST_F(LeaderUnitTable, CardUnitsGiveTheirBonusToMatchingCardsOnly) {
         {"atthpup_x1.2", "P", "", 3, HP, 480},
         {"atthpup_x1.2", "P", "", 0, HP, 100},
         {"atthpup_+50", "R&G", "", 2, HP, 350},
+        {"atthpup_x0.5", "R", "", 0, HP, 100}, // a cut of the HP is no bonus
         {"atthealup_x1.5", "G", "", 2, Heal, 15},
         {"atthealup_x1.5", "G", "", 0, Heal, 10},
         {"atthealup_x2.5", "B", "", 4, Heal, 25},
