@@ -10,9 +10,13 @@
 #include "units/COUNTER_ATTACK.h"
 #include "units/LEADER_SKILL_ATTRIBUTE.h"
 #include "units/REDUCE_DAMAGE.h"
+#include "units/kvBattleCardLayer.h"
 #include "units/kvLeaderSkillMgr.h"
 #include "units/kvLeaderSkillUnit.h"
 #include "units/kvLeaderSkillUnitAdditionalAttack.h"
+#include "units/kvMonsterLayer.h"
+
+#include "eng/layout/AnimationManager.h"
 
 #include <vector>
 
@@ -41,6 +45,12 @@ protected:
         kvLeaderSkillUnit* u = kvLeaderSkillMgr::sharedInstance()->GetLeaderSkillUnit(type);
         EXPECT_NE(u, nullptr) << type;
         return u;
+    }
+    static std::string running(kvCCBLayer* layer) {
+        const char* name = layer && layer->getAnimationManager()
+                               ? layer->getAnimationManager()->getRunningSequenceName()
+                               : nullptr;
+        return name ? name : "";
     }
     // The cards of the slots, each given a number for this turn.
     eng::Array* charged(const std::vector<std::pair<int, int>>& slotNumbers) {
@@ -192,6 +202,7 @@ TEST_F(LeaderUnitTable, ComboAndContainedAttributeUnitsRaiseTheTurnsNumbers) {
         {"bc4attup_x2", 0, {{4, 40}, {1, 30}, {2, 20}, {3, 10}}, true},
         {"bc4attup_x2", 0, {{0, 40}, {1, 30}, {2, 20}, {3, 10}}, false},
         {"gc3attup_x2", 0, {{2, 40}, {1, 30}, {3, 10}}, true},
+        {"rc3attup_x2", 0, {{0, 1}, {1, 30}, {2, 20}}, true}, // a red number of 1 is above 0
     };
     for (const auto& r : rows) {
         for (kvBattleCard* c : mgr()->getCards())
@@ -201,9 +212,12 @@ TEST_F(LeaderUnitTable, ComboAndContainedAttributeUnitsRaiseTheTurnsNumbers) {
                                ? static_cast<eng::Ref*>(COMBO_ATTACK_UP::create(r.combo, cards))
                                : static_cast<eng::Ref*>(CONTAIN_ATTRIBUTE_CARD_ATTACK_UP::create(cards));
         use(unit(r.type), card(0), "", "", arrayOf({record}));
-        for (const auto& [slot, number] : r.cards)
+        for (const auto& [slot, number] : r.cards) {
             EXPECT_EQ(card(slot)->getNumber().get(), r.raised ? 2 * number : number)
                 << r.type << " combo " << r.combo << " slot " << slot;
+            EXPECT_EQ(running(card(slot)->getCardLayer()) == "ANI_CARD_ATTACK", r.raised)
+                << r.type << " combo " << r.combo << " slot " << slot << ": the attack pose";
+        }
     }
     // A red card without a number this turn is not in the record: red is missing.
     for (kvBattleCard* c : mgr()->getCards())
@@ -224,9 +238,17 @@ TEST_F(LeaderUnitTable, UnitAttacksDealOverTheDefenseAndSkipAFallenMonster) {
                                                        MonsterInfomation* m,
                                                        unsigned long d) { hits.emplace_back(m, d); });
     // Owner attack 100 × 0.5 = 50: 30 over defense 20, 1 against 50 and against 200.
+    for (MonsterInfomation* each : mobs) {
+        each->getMonsterLayer()->initFX(each->getAimCenter());
+        each->setPredictedHp(5);
+    }
     ADDITIONAL_ATTACK* extra = ADDITIONAL_ATTACK::create(arrayOf({mobs[0], mobs[1], mobs[2]}));
     use(unit("addiatt_x0.5"), card(0), "", "", arrayOf({extra}));
     EXPECT_TRUE(extra->done);
+    EXPECT_EQ(running(card(0)->getCardLayer()), "ANI_SKILL_ATTACK");
+    EXPECT_EQ(running(mobs[0]->getGaugeLayer()), "ANI_MONSTER_DAMAGE");
+    EXPECT_EQ(running(mobs[0]->getMonsterLayer()), "BEATEN");
+    EXPECT_EQ(mobs[0]->getPredictedHp(), 970u) << "the predicted HP follows the hit";
     EXPECT_EQ(mobs[0]->getCurrentHp(), 970u);
     EXPECT_EQ(mobs[1]->getCurrentHp(), 999u);
     EXPECT_EQ(mobs[2]->getCurrentHp(), 999u);
@@ -283,6 +305,36 @@ TEST_F(LeaderUnitTable, UnitAttacksDealOverTheDefenseAndSkipAFallenMonster) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].first, mobs[0]);
     EXPECT_EQ(hits[0].second, 30u);
+
+    // A unit attack that finishes the tapped monster clears the aim and its marker, and the dead
+    // check marks it dead.
+    mobs[0]->getGaugeLayer()->getoutDamage(mobs[0]->getCurrentHp() - 10);
+    volleys()->SetAimTargeting(mobs[0]);
+    mobs[0]->SetAimTargetVisible(true);
+    const kvCCBLayer* marker = mobs[0]->getMonsterLayer()->getAimMarker();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->isVisible());
+    use(unit("addiatt_x0.5"), card(0), "", "", arrayOf({ADDITIONAL_ATTACK::create(arrayOf({mobs[0]}))}));
+    EXPECT_EQ(mobs[0]->getCurrentHp(), 0u);
+    EXPECT_EQ(volleys()->GetAimTarget(), nullptr);
+    EXPECT_FALSE(marker->isVisible());
+    EXPECT_TRUE(mobs[0]->getIsDead());
+    EXPECT_FALSE(mobs[2]->getIsDead());
+}
+
+TEST_F(LeaderUnitTable, EachTypeTextMakesItsKind) {
+    const struct {
+        const char* type;
+        int kind;
+    } rows[] = {
+        {"attattup_x1", 0},     {"atthpup_x1", 1},          {"atthealup_x1", 2},
+        {"dmgreduce_x1", 3},    {"aheal_byCard_x1", 4},     {"aheal_byParty_x1", 4},
+        {"counteratt25_x1", 6}, {"addiatt_x1", 7},          {"perse_byHPRatio_x1", 8},
+        {"TTbonus_+1", 9},      {"ExplTimeReduceA_x1", 10}, {"comboattup3_x1", 11},
+        {"rc3attup_x1", 12},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(unit(r.type)->getKind(), r.kind) << r.type;
 }
 
 } // namespace
