@@ -156,6 +156,37 @@ TEST_F(TargetOrder, TheDefenseInAVolleysPlanningChangesTheNextCardsPick) {
     EXPECT_EQ(m[0]->getPredictedHp(), 0u);
 }
 
+TEST_F(TargetOrder, VolleyPlanningCountsTheDefenseInTheOrderAndTheFloor) {
+    // U 80 HP with defense 40 and V 100 HP without, both in 1 turn: the 150 card takes U, the one
+    // with more HP + defense (K1), and plans 110.
+    const auto m = wave({mob(80, 1, 40), mob(100, 1, 0)});
+    ASSERT_EQ(m.size(), 2u);
+    routines(0, 0, 0, 0);
+    auto plan = [&](int number, MonsterInfomation* aim, int n) {
+        for (MonsterInfomation* each : m)
+            each->setPredictedHp(each->getCurrentHp());
+        volleys()->SetAimTargeting(aim);
+        charge(0, number);
+        return mgr()->getActiveCardGroup(n);
+    };
+    auto groups = plan(150, nullptr, 2);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], std::vector<kvBattleCard*>{card(0)});
+    EXPECT_TRUE(groups[1].empty());
+    EXPECT_DOUBLE_EQ(card(0)->getPreCalcuDamage(), 110.0);
+    // A number equal to the tapped monster's defense plans 0, which becomes 1.
+    groups = plan(40, m[0], 2);
+    EXPECT_EQ(groups[0], std::vector<kvBattleCard*>{card(0)});
+    EXPECT_DOUBLE_EQ(card(0)->getPreCalcuDamage(), 1.0);
+    EXPECT_EQ(m[0]->getPredictedHp(), 79u);
+    // Fewer groups than living monsters: a card aimed at the second is in none.
+    groups = plan(40, m[1], 1);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_TRUE(groups[0].empty());
+    EXPECT_EQ(m[1]->getPredictedHp(), 60u);
+    volleys()->SetAimTargeting(nullptr);
+}
+
 TEST_F(TargetOrder, SkillTargetPreviewMarks) {
     // Red M1 80 HP in 1 turn, red M2 60 HP in 1 turn with defense 40, silver M3, blue M4.
     activeSkill(301, "mon_S", "damage_x1", "");
