@@ -162,11 +162,13 @@ TEST_F(TargetOrder, VolleyPlanningCountsTheDefenseInTheOrderAndTheFloor) {
     const auto m = wave({mob(80, 1, 40), mob(100, 1, 0)});
     ASSERT_EQ(m.size(), 2u);
     routines(0, 0, 0, 0);
-    auto plan = [&](int number, MonsterInfomation* aim, int n) {
+    auto plan = [&](int number, MonsterInfomation* aim, int n, int slot = 0) {
         for (MonsterInfomation* each : m)
             each->setPredictedHp(each->getCurrentHp());
+        for (kvBattleCard* each : mgr()->getCards())
+            each->releaseNumber(BATTLE_CARD_REST);
         volleys()->SetAimTargeting(aim);
-        charge(0, number);
+        charge(slot, number);
         return mgr()->getActiveCardGroup(n);
     };
     auto groups = plan(150, nullptr, 2);
@@ -179,6 +181,11 @@ TEST_F(TargetOrder, VolleyPlanningCountsTheDefenseInTheOrderAndTheFloor) {
     EXPECT_EQ(groups[0], std::vector<kvBattleCard*>{card(0)});
     EXPECT_DOUBLE_EQ(card(0)->getPreCalcuDamage(), 1.0);
     EXPECT_EQ(m[0]->getPredictedHp(), 79u);
+    // Silver on red at 0.5: 81 × 0.5 − 40 = 0.5 is above 0 and stays 0.5.
+    groups = plan(81, m[0], 2, 1);
+    EXPECT_EQ(groups[0], std::vector<kvBattleCard*>{card(1)});
+    EXPECT_DOUBLE_EQ(card(1)->getPreCalcuDamage(), 0.5);
+    EXPECT_EQ(m[0]->getPredictedHp(), 79u) << "80 − 0.5, cut";
     // Fewer groups than living monsters: a card aimed at the second is in none.
     groups = plan(40, m[1], 1);
     ASSERT_EQ(groups.size(), 1u);

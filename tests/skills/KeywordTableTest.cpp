@@ -439,11 +439,15 @@ TEST_F(KeywordTable, PartyEffectsBecomeHealsAndBuffs) {
 // A board slot changes the blocks of each attribute of its mask, or every block when the mask
 // holds all of them; the values are idle again afterwards.
 TEST_F(KeywordTable, BoardEffectsChangeTheBlocksOfTheMask) {
-    setBoard({"3535353", "5353535", "3535353", "5353535", "3535353"});
-    ASSERT_EQ(game->GetBlockCount(8), 18);
+    setBoard({"1353531", "5315353", "3531535", "5353135", "1535351"});
+    ASSERT_EQ(game->GetBlockCount(2), 7);
     kvActiveSkillLayer* l = filled({"BlockChange_S", "G", "B"});
     l->setPropertyToCustom(0);
-    EXPECT_EQ(game->GetBlockCount(4), 35) << "green and blue turned silver";
+    EXPECT_EQ(game->GetBlockCount(4), 28) << "green and blue turned silver";
+    EXPECT_EQ(game->GetBlockCount(2), 7) << "red is not in the mask";
+    kvActiveSkillLayer* red = filled({"BlockChange_S", "R"});
+    red->setPropertyToCustom(0);
+    EXPECT_EQ(game->GetBlockCount(4), 35);
     EXPECT_EQ(l->getPropertyFlags(0), 0u);
     EXPECT_EQ(l->getBlockChangeTarget(), 0);
     EXPECT_EQ(l->modifier(0).attributeMask, 0u);
@@ -470,6 +474,9 @@ TEST_F(KeywordTable, MonsterEffectsLayDebuffsAndAKillClearsTheAim) {
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->dotDamage, 1000u) << "the value, not 7 blocks of it";
     EXPECT_EQ(dot->attribute, 1);
+    EXPECT_EQ(dot->attack.get(), 0);
+    EXPECT_EQ(dot->defense.get(), 0);
+    EXPECT_EQ(dot->turnChange.get(), 0);
     EXPECT_EQ(dot->turns.get(), 3);
     EXPECT_EQ(dot->skillIdx.get(), 130);
     // The hit: 1000 for each of the 7 red blocks at factor 1.0, less 600; it is the wave's largest.

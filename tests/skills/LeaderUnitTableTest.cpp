@@ -3,6 +3,8 @@
 #include "SkillFixture.h"
 
 #include "battle/BoardRandom.h"
+#include "battle/kvBattleRecoverMgr.h"
+#include "battle/kvStageInfo.h"
 #include "units/ADDITIONAL_ATTACK.h"
 #include "units/AUTO_HEAL.h"
 #include "units/COMBO_ATTACK_UP.h"
@@ -31,6 +33,7 @@ protected:
     void TearDown() override {
         kvLeaderSkillUnitAdditionalAttack::setObserver(nullptr);
         BoardRandom::shared().setLineDraws(nullptr);
+        kvBattleRecoverMgr::sharedInstance()->ClearData();
         SkillFixture::TearDown();
     }
     // A unit as one skill use sets it: owner, then mask and card type, then the targets.
@@ -242,9 +245,13 @@ TEST_F(LeaderUnitTable, UnitAttacksDealOverTheDefenseAndSkipAFallenMonster) {
         each->getMonsterLayer()->initFX(each->getAimCenter());
         each->setPredictedHp(5);
     }
+    RECOVER_BATTLE::kvStageInfo* record = kvBattleRecoverMgr::sharedInstance()->AddStageInfo();
+    record->maxDamage = 20;
     ADDITIONAL_ATTACK* extra = ADDITIONAL_ATTACK::create(arrayOf({mobs[0], mobs[1], mobs[2]}));
     use(unit("addiatt_x0.5"), card(0), "", "", arrayOf({extra}));
     EXPECT_TRUE(extra->done);
+    EXPECT_EQ(record->maxDamage, 30u) << "the wave's largest hit";
+    EXPECT_EQ(record->maxDamageAttribute, 1);
     EXPECT_EQ(running(card(0)->getCardLayer()), "ANI_SKILL_ATTACK");
     EXPECT_EQ(running(mobs[0]->getGaugeLayer()), "ANI_MONSTER_DAMAGE");
     EXPECT_EQ(running(mobs[0]->getMonsterLayer()), "BEATEN");

@@ -61,6 +61,7 @@ TEST_F(RestrictionTable, EachIdBlocksOnlyOnItsOwnCondition) {
     activeSkill(425, "mon_R", "damage_x1", "G", "");
     activeSkill(426, "mon_R", "damage_x1", "G", "1");
     activeSkill(427, "block", "BlockChange_R", "B", "7");
+    activeSkill(428, "block", "BlockChange_S", "R", "7");
     buildParty();
     battle->setPartyMaxHp(1000);
     battle->setPartyHp(999);
@@ -113,6 +114,12 @@ TEST_F(RestrictionTable, EachIdBlocksOnlyOnItsOwnCondition) {
         {"no restriction", 425, [&] { battle->setPartyHp(1000); }, 1},
         {"restriction \"1\" is none", 426, [&] { battle->setPartyHp(1000); }, 1},
         {"7: a blue block", 427, [] {}, 1},
+        {"7: no red block", 428, [] {}, 7},
+        {"7: a red block", 428,
+         [&] {
+             setBoard({"1525252", "5252525", "2525252", "5252525", "2525252"});
+         },
+         1},
         {"7: no green block", 407, [] {}, 7},
         {"7: a green block", 407,
          [&] {
