@@ -7,7 +7,6 @@
 #include "units/SKILL_UNIT_TYPE.h"
 #include "units/kvActiveSkillLayer.h"
 #include "units/kvActiveSkillMgr.h"
-#include "units/kvLeaderSkillUnit.h"
 #include "units/kvMonsterLayer.h"
 
 #include "eng/base/Integer.h"
@@ -106,10 +105,9 @@ TEST_F(ActiveSkill, KeywordsOnTheWorkingValues) {
     layer->setMonsterProperty(0, mobs[0]);
     layer->runPropertyFunctions(0);
     EXPECT_EQ(layer->values().value, 3600u);
-    // Attribute factor 1.0 for red on red in the fixture's formulas.
-    const float f = BattleFormulaUtil::sharedInstance()->CalcuCardTypeFactor(1, 1);
+    // Red on red: factor 1.0; 3600 − 500.
     layer->applyMonsterProperty(0, mobs[0]);
-    EXPECT_EQ(mobs[0]->getCurrentHp(), 10000u - static_cast<unsigned long>(f * 3600.0f - 500.0f));
+    EXPECT_EQ(mobs[0]->getCurrentHp(), 6900u);
 
     kvActiveSkillLayer* bare = carrier({"damage_x3", "no_defense"});
     bare->setMonsterProperty(0, mobs[1]);
@@ -167,29 +165,32 @@ TEST_F(ActiveSkill, KeywordsOnTheWorkingValues) {
 
 TEST_F(ActiveSkill, DamageDebuffsAndTurnsOnMonsters) {
     buildParty();
-    auto mobs = wave({{.attr = 1, .attackTurn = 1, .hp = 10000, .defense = 600}});
+    // The red caster against a blue monster: the disadvantage factor 0.5 of the game data.
+    auto mobs = wave({{.attr = 5, .attackTurn = 1, .hp = 10000, .defense = 600}});
     kvMonsterGaugeLayer* gauge = mobs[0]->getGaugeLayer();
-    // 1000 at factor 0.5 against 600: 1; an x − D of 0.5 is not raised.
+    // 1000 × 0.5 = 500 against 600: the floor of 1.
     kvActiveSkillLayer* weak = carrier({"damage_1000"});
     weak->setMonsterProperty(0, mobs[0]);
     weak->runPropertyFunctions(0);
-    weak->values().value = 1000;
-    const unsigned long before = mobs[0]->getCurrentHp();
+    ASSERT_EQ(weak->values().value, 1000u);
     weak->applyMonsterProperty(0, mobs[0]);
-    const float f = BattleFormulaUtil::sharedInstance()->CalcuCardTypeFactor(1, 1);
-    const double x = static_cast<double>(f * 1000.0f);
-    EXPECT_EQ(before - mobs[0]->getCurrentHp(), x <= 600.0 ? 1u : static_cast<unsigned long>(x - 600.0));
+    EXPECT_EQ(mobs[0]->getCurrentHp(), 9999u);
 
+    // 1201 × 0.5 − 600 = 0.5: not raised to 1, the gauge takes 0.
     kvActiveSkillLayer* half = carrier({"damage_x1"});
+    card(0)->setAttack(1201);
     half->setMonsterProperty(0, mobs[0]);
     half->runPropertyFunctions(0);
-    half->values().value = 601;
-    half->values().monsterDefense = 600;
-    const unsigned long hp = mobs[0]->getCurrentHp();
-    // 601 × f − 600: only f = 1 gives exactly 1 here; 0.5 of a point would give 0 (not raised).
+    ASSERT_EQ(half->values().value, 1201u);
     half->applyMonsterProperty(0, mobs[0]);
-    EXPECT_EQ(hp - mobs[0]->getCurrentHp(),
-              kvLeaderSkillUnit::toAmount(f * 601.0f <= 600.0f ? 1.0 : f * 601.0f - 600.0));
+    EXPECT_EQ(mobs[0]->getCurrentHp(), 9999u);
+    // 1204 × 0.5 − 600 = 2.
+    card(0)->setAttack(1204);
+    half->setMonsterProperty(0, mobs[0]);
+    half->runPropertyFunctions(0);
+    half->applyMonsterProperty(0, mobs[0]);
+    EXPECT_EQ(mobs[0]->getCurrentHp(), 9997u);
+    card(0)->setAttack(100);
 
     kvActiveSkillLayer* delay = carrier({"TurnDelay_2"});
     delay->setSkillIdx(31);
@@ -247,7 +248,9 @@ TEST_F(ActiveSkill, PartyHealsBuffsAndTheBoard) {
     bloom->applyCardProperty(0);
     EXPECT_EQ(battle->getPartyHp(), 1000u);
 
-    // An attack buff of 1.5 on the red cards; a second use replaces the first.
+    // An attack buff of 1.5 on the red cards; a second use replaces the first. Its rate is taken
+    // before the first buff gives its bonus back: 2250 ÷ 1500 on the second use, not 2250 ÷ 1000,
+    // so the card stays at 1.5 times its attack instead of 2.25 times.
     card(0)->setAttack(1000);
     for (int use = 0; use < 2; ++use) {
         kvActiveSkillLayer* cry = carrier({"CardAttup_x1.5", "R"});
@@ -255,7 +258,9 @@ TEST_F(ActiveSkill, PartyHealsBuffsAndTheBoard) {
         cry->setDuration(3);
         cry->setCardProperty(0);
         cry->runPropertyFunctions(0);
+        EXPECT_EQ(cry->values().value, use == 0 ? 1500u : 2250u) << "use " << use;
         cry->applyCardProperty(0);
+        EXPECT_EQ(card(0)->GetTotalAttackValue(), 1500) << "use " << use;
     }
     ASSERT_EQ(battle->GetBuffSkillData().size(), 1u);
     auto* up = dynamic_cast<BUFF_ATTACK_UP*>(battle->GetBuffSkillData()[0]);
@@ -291,6 +296,23 @@ TEST_F(ActiveSkill, PartyHealsBuffsAndTheBoard) {
     kindle->applyCustomProperty(0);
     EXPECT_EQ(game->GetBlockCount(8), 0);
     EXPECT_EQ(game->GetBlockCount(2), 18);
+}
+
+// A damage cut laid by a skill cuts the monster's hit on the party in the battle layer.
+TEST_F(ActiveSkill, ADamageCutReachesTheMonstersHitOnTheParty) {
+    buildParty();
+    card(0)->setLeaderSkillIndex(0);
+    battle->setPartyMaxHp(5000);
+    battle->setPartyHp(5000);
+    auto mobs = wave({{.attr = 1, .attack = 1001}, {.attr = 4, .attack = 1001}});
+    kvActiveSkillLayer* ward = carrier({"dmgreduceA_x0.5", "R", "B"});
+    ward->setDuration(2);
+    ward->setPropertyToCard(0);
+    ASSERT_TRUE(battle->HaveThisSkillBuffType(SKILL_UNIT_REDUCE_DAMAGE));
+    battle->ApplyDamage(mobs[0]);
+    EXPECT_EQ(battle->getPartyHp(), 4500u) << "half of the red 1001, cut toward zero";
+    battle->ApplyDamage(mobs[1]);
+    EXPECT_EQ(battle->getPartyHp(), 3499u) << "purple is not in the mask";
 }
 
 // A whole use: tap, popup, start; placement and delays on the virtual clock; bad rows.
