@@ -219,7 +219,7 @@ const Road kRoads[] = {
      "Voz purchases: the product list, a receipt credited once, a refused receipt retried",
      [](Play&) { return PurchaseRoad().play(); }},
     {"shop", Where::Online, true, {"purchase"},
-     "the item shop and the battle shop popup",
+     "the item shop, and a lost battle whose continue opens the battle shop",
      [](Play& p) { return ShopRoad(p.input).play(); }},
     {"cards", Where::Online, true, {},
      "the card menu: deck organisation with the recommended deck, the sale, the card book",
