@@ -9,6 +9,7 @@
 #include "HomeRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "HostTouch.h"
 #include "LostBattleRoad.h"
 #include "MailRoad.h"
 #include "NewDeviceRoad.h"
@@ -152,8 +153,7 @@ bool widgets(Play& play) {
         eng::MenuItem* yes = popup->getYesButton();
         eng::Log::emit("host",
                        std::string("tap YES (enabled: ") + (yes && yes->isEnabled() ? "yes" : "no") + ")");
-        if (yes)
-            play.input.tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+        HostTouch(play.input).tap(yes, "the popup's YES");
     }
     eng::Log::emit("host", std::string("popup open: ") + (s_IsPopup() ? "yes" : "no"));
     frames(0.1);
