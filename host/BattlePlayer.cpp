@@ -427,24 +427,26 @@ void BattlePlayer::answerPopups() {
 }
 
 void BattlePlayer::answerVozCheck(kvCommonPopupLayer* popup) {
-    if (!continueAccepted_ || shopDone_)
+    if (!continueAccepted_ || shopDone_ || !vozAnswer_)
         return;
     if (!vozAsked_) {
-        // The question comes half a second after the yes, in a popup of its own.
-        if (!popup || dynamic_cast<kvBattleGameOverLayer*>(popup))
+        // The question comes half a second after the yes, in a popup of its own (a failed continue
+        // request asks in a popup too: that one is the caller's).
+        const auto text = [](const eng::TextLabel* label) { return label ? label->getString() : ""; };
+        if (!popup || text(popup->getTitleLabel()) !=
+                          kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_TITLE_NEEDRUA"))
             return;
-        eng::MenuItem* button = vozAnswer_ ? popup->getYesButton() : popup->getNoButton();
+        eng::MenuItem* button = *vozAnswer_ ? popup->getYesButton() : popup->getNoButton();
         if (!tappable(button))
             return;
         vozAsked_ = true;
-        const auto text = [](const eng::TextLabel* label) { return label ? label->getString() : ""; };
         trace_("popup: \"" + text(popup->getTitleLabel()) + "\": \"" + text(popup->getContentsLabel()) +
                "\"");
-        trace_(std::string("answer: ") + (vozAnswer_ ? "to the shop" : "give up"));
+        trace_(std::string("answer: ") + (*vozAnswer_ ? "to the shop" : "give up"));
         hands_.tap(HostTouch::centre(button));
         return;
     }
-    if (!vozAnswer_)
+    if (!*vozAnswer_)
         return;
     kvBattleShopPopupLayer* shop = findShop(eng::Director::instance()->getRunningScene());
     if (!shop || !tappable(shop->getCloseButton()))

@@ -3,6 +3,7 @@
 #include "eng/base/Geometry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
     // Continue answers, in order, when the party falls (true: continue); none left: give up.
     void setContinueAnswers(std::vector<bool> answers) { continueAnswers_ = std::move(answers); }
     // The answer to the question for more Voz that a continue paid with too little asks (true: to the
-    // battle shop); without one, no.
+    // battle shop); without one the question is left to the caller.
     void setVozCheckAnswer(bool toShop) { vozAnswer_ = toShop; }
     // What the player does in the battle shop that answer opens (buys and hands back); without it
     // the shop is closed by its close button.
@@ -115,7 +116,7 @@ private:
     Summary summary_;
     bool popupAnswered_ = false;
     bool continueAccepted_ = false; // yes on the paid continue of this question
-    bool vozAnswer_ = false;
+    std::optional<bool> vozAnswer_;
     bool vozAsked_ = false;
     bool shopDone_ = false;
     bool backFromShop_ = false;

@@ -114,10 +114,15 @@ eng::MenuItem* shopButton(eng::SEL_MenuHandler selector) {
     return HostTouch::findWired(shop(), selector);
 }
 
-void enter(bool withArgument) {
-    kvSceneChangeMgr::instance()->changeScene(
-        SCENE_ITEM_SHOP, withArgument ? eng::Bool::create(true) : nullptr, true, 0.2f, false);
+// The shop opened with an argument, as the card-box-full popup's extension opens it.
+void enterOnCardSlotTab() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_ITEM_SHOP, eng::Bool::create(true), true, 0.2f, false);
     HostInput::frames(0.7);
+}
+
+bool waitScene(int scene, const std::string& what) {
+    return HostTouch::waitFor(
+        what, [scene] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == scene; }, 2.0);
 }
 
 } // namespace
@@ -142,7 +147,10 @@ bool ShopRoad::play() {
 }
 
 bool ShopRoad::vozTab() {
-    enter(false);
+    say("tap the menu bar's shop button");
+    if (!finger_.tap("BTN_SHOP_GCB") || !waitScene(SCENE_ITEM_SHOP, "the shop"))
+        return false;
+    HostInput::frames(0.7);
     kvItemShopLayer* layer = shop();
     if (!layer) {
         say("no shop screen");
@@ -251,9 +259,12 @@ bool ShopRoad::history() {
     if (!closeWebView())
         return false;
 
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    say("tap the menu bar's home button");
+    if (!finger_.tap("BTN_HOME_GCB") || !waitScene(SCENE_HOME, "the home screen"))
+        return false;
     HostInput::frames(0.5);
-    enter(true);
+    say("set-up: the shop opened on the card-slot tab, as the card-box-full popup's extension opens it");
+    enterOnCardSlotTab();
     say("entered with an argument: tab " + std::to_string(kvItemShopLayer::getTabType()));
     return pages && kvItemShopLayer::getTabType() == ITEM_TAB_CARDSLOT;
 }
@@ -310,16 +321,11 @@ bool ShopRoad::battleShop() {
     HostInput::frames(1.0); // "GAMEOVER_GUIDE"
     say("tap the defeat overlay's quest map button");
     if (!overlay || !finger_.tap(overlay->getButton(3), "the defeat overlay's quest map button") ||
-        !HostTouch::waitFor(
-            "the quest map",
-            [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_MOVE_AREA; }, 2.0))
+        !waitScene(SCENE_MOVE_AREA, "the quest map"))
         return false;
     HostInput::frames(0.5);
     say("tap the menu bar's home button");
-    return finger_.tap("BTN_HOME_GCB") &&
-           HostTouch::waitFor(
-               "the home screen",
-               [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_HOME; }, 2.0);
+    return finger_.tap("BTN_HOME_GCB") && waitScene(SCENE_HOME, "the home screen");
 }
 
 bool ShopRoad::buyInBattle(kvBattleShopPopupLayer* popup) {
