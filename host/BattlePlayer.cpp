@@ -21,6 +21,7 @@
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
+#include "shop/kvBattleShopPopupLayer.h"
 #include "units/BUFF_SKILL_DATA.h"
 #include "units/LEADER_SKILL_ATTRIBUTE.h"
 #include "units/MonsterInfomation.h"
@@ -57,6 +58,17 @@ std::string join(const std::vector<std::string>& parts) {
     for (const std::string& p : parts)
         out += (out.empty() ? "" : ", ") + p;
     return out;
+}
+
+kvBattleShopPopupLayer* findShop(eng::Node* node) {
+    if (!node)
+        return nullptr;
+    if (auto* shop = dynamic_cast<kvBattleShopPopupLayer*>(node))
+        return shop;
+    for (eng::Node* child : node->getChildren())
+        if (kvBattleShopPopupLayer* shop = findShop(child))
+            return shop;
+    return nullptr;
 }
 } // namespace
 
@@ -315,8 +327,12 @@ void BattlePlayer::onState(int state) {
         break;
     }
     case kvBattleFSM::kGameContinueCheck:
-        trace_("the party has fallen: continue?");
+        trace_(backFromShop_ ? "back from the shop: continue?" : "the party has fallen: continue?");
         popupAnswered_ = false;
+        continueAccepted_ = false;
+        vozAsked_ = false;
+        shopDone_ = false;
+        backFromShop_ = false;
         break;
     case kvBattleFSM::kGameContinue:
         ++summary_.continues;
@@ -374,9 +390,13 @@ bool BattlePlayer::trySwap() {
 void BattlePlayer::answerPopups() {
     kvPopUpMgr* popups = kvPopUpMgr::instance();
     kvCommonPopupLayer* popup = popups->getCurrentPopup();
-    if (!popup || popupAnswered_)
-        return;
     if (kvBattleFSM::sharedInstance()->currentState() != kvBattleFSM::kGameContinueCheck)
+        return;
+    if (popupAnswered_) {
+        answerVozCheck(popup);
+        return;
+    }
+    if (!popup)
         return;
     const bool yes = !continueAnswers_.empty() && continueAnswers_.front();
     auto* offer = dynamic_cast<kvBattleGameOverLayer*>(popup);
@@ -399,10 +419,46 @@ void BattlePlayer::answerPopups() {
         trace_("popup 11: " + text(offer->getTitleText()) + ", " + text(offer->getPriceText()) + ", held " +
                text(offer->getVozText()));
         trace_(std::string("answer: ") + (yes ? "continue" : "stop"));
+        continueAccepted_ = yes;
     } else {
         trace_(std::string("answer: ") + (yes ? "continue" : "give up"));
     }
     hands_.tap(HostTouch::centre(button));
+}
+
+void BattlePlayer::answerVozCheck(kvCommonPopupLayer* popup) {
+    if (!continueAccepted_ || shopDone_ || !vozAnswer_)
+        return;
+    if (!vozAsked_) {
+        // The question comes half a second after the yes, in a popup of its own (a failed continue
+        // request asks in a popup too: that one is the caller's).
+        const auto text = [](const eng::TextLabel* label) { return label ? label->getString() : ""; };
+        if (!popup || text(popup->getTitleLabel()) !=
+                          kvSqlite3Mgr::sharedInstance()->getUILabelTable("LAB_TITLE_NEEDRUA"))
+            return;
+        eng::MenuItem* button = *vozAnswer_ ? popup->getYesButton() : popup->getNoButton();
+        if (!tappable(button))
+            return;
+        vozAsked_ = true;
+        trace_("popup: \"" + text(popup->getTitleLabel()) + "\": \"" + text(popup->getContentsLabel()) +
+               "\"");
+        trace_(std::string("answer: ") + (*vozAnswer_ ? "to the shop" : "give up"));
+        hands_.tap(HostTouch::centre(button));
+        return;
+    }
+    if (!*vozAnswer_)
+        return;
+    kvBattleShopPopupLayer* shop = findShop(eng::Director::instance()->getRunningScene());
+    if (!shop || !tappable(shop->getCloseButton()))
+        return;
+    shopDone_ = true;
+    backFromShop_ = true;
+    ++summary_.shopVisits;
+    trace_("the battle shop is open over the battle");
+    if (shopHand_)
+        shopHand_(shop);
+    else
+        hands_.tap(HostTouch::centre(shop->getCloseButton()));
 }
 
 bool BattlePlayer::tappable(const eng::MenuItem* button) {

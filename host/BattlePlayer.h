@@ -3,6 +3,7 @@
 #include "eng/base/Geometry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ class MenuItem;
 }
 class MonsterInfomation;
 class kvBattleLayer;
+class kvBattleShopPopupLayer;
+class kvCommonPopupLayer;
 
 // Plays the running battle scene as a player would: in the skill turn, once the wave stands and the
 // board is open, it taps the first card whose skill is ready, reads the use-skill popup and uses the
@@ -35,6 +38,7 @@ public:
         int waves = 0;       // waves cleared
         int turns = 0;       // swaps made
         int continues = 0;   // continues paid
+        int shopVisits = 0;  // battle shops opened from the continue question
         double seconds = 0;  // virtual seconds played
         int sceneAfter = -1; // the scene the battle handed over to
     };
@@ -45,6 +49,12 @@ public:
 
     // Continue answers, in order, when the party falls (true: continue); none left: give up.
     void setContinueAnswers(std::vector<bool> answers) { continueAnswers_ = std::move(answers); }
+    // The answer to the question for more Voz that a continue paid with too little asks (true: to the
+    // battle shop); without one the question is left to the caller.
+    void setVozCheckAnswer(bool toShop) { vozAnswer_ = toShop; }
+    // What the player does in the battle shop that answer opens (buys and hands back); without it
+    // the shop is closed by its close button.
+    void setShopHand(std::function<void(kvBattleShopPopupLayer*)> hand) { shopHand_ = std::move(hand); }
     // A script of drags instead of the first-run policy.
     void setScript(std::vector<Drag> drags) { script_ = std::move(drags); }
     // Stops as soon as the machine enters this state (for example 8, the first wave cleared).
@@ -82,6 +92,8 @@ private:
     void showLeaderSkills();
     void reportSkillEffect();
     void answerPopups();
+    // After a paid continue was accepted: the question for more Voz, then the battle shop.
+    void answerVozCheck(kvCommonPopupLayer* popup);
     static bool tappable(const eng::MenuItem* button);
     std::string monsterName(const MonsterInfomation* m) const;
     void showWave();
@@ -103,6 +115,12 @@ private:
     std::vector<const MonsterInfomation*> wave_;
     Summary summary_;
     bool popupAnswered_ = false;
+    bool continueAccepted_ = false; // yes on the paid continue of this question
+    std::optional<bool> vozAnswer_;
+    bool vozAsked_ = false;
+    bool shopDone_ = false;
+    bool backFromShop_ = false;
+    std::function<void(kvBattleShopPopupLayer*)> shopHand_;
     int stopState_ = -1;
     std::function<bool()> stopWhen_;
     const MonsterInfomation* volleyTarget_ = nullptr;

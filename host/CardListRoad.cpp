@@ -1,4 +1,5 @@
 #include "CardListRoad.h"
+#include "HostTouch.h"
 
 #include "HostInput.h"
 
@@ -152,7 +153,8 @@ void CardListRoad::play() {
         }
         say("orders offered: " + offered);
         say("choose " + popup->getLabel(5)->getString());
-        input_.tap(popup->getButton(5)->convertToWorldSpaceAR(eng::Point(0, 0)));
+        HostTouch(input_).tap(popup->getButton(5),
+                              "the drop-down's " + popup->getLabel(5)->getString() + " entry");
         HostInput::frames(0.3);
     }
     header();

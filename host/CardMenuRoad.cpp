@@ -61,8 +61,7 @@ std::string popupText() {
 void tapPopup(HostInput& input, bool yes) {
     kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
     eng::MenuItem* button = popup ? (yes ? popup->getYesButton() : popup->getNoButton()) : nullptr;
-    if (button)
-        input.tap(button->convertToWorldSpaceAR(eng::Point(0, 0)));
+    HostTouch(input).tap(button, yes ? "the popup's yes" : "the popup's no");
     HostInput::frames(0.3);
 }
 

@@ -48,8 +48,7 @@ std::string popupText() {
 
 void tapPopup(HostInput& input) {
     kvCommonPopupLayer* popup = kvPopUpMgr::instance()->getCurrentPopup();
-    if (eng::MenuItem* button = popup ? popup->getYesButton() : nullptr)
-        input.tap(button->convertToWorldSpaceAR(eng::Point(0, 0)));
+    HostTouch(input).tap(popup ? popup->getYesButton() : nullptr, "the popup's OK");
     HostInput::frames(0.3);
 }
 

@@ -110,8 +110,7 @@ std::string attendanceDays(kvAttendRewardLayer* card) {
 
 void tapOk(HostInput& input, kvCommonPopupLayer* popup) {
     say("tap OK");
-    if (eng::MenuItem* yes = popup->getYesButton())
-        input.tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+    HostTouch(input).tap(popup->getYesButton(), "the popup's OK");
     HostInput::frames(0.05);
 }
 
@@ -201,7 +200,8 @@ bool HomeRoad::play() {
         return false;
     }
     say("tap the bar's card button");
-    input_.tap(friendsBar->getButton("BTN_CARD_GCB")->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!HostTouch(input_).tap(friendsBar->getButton("BTN_CARD_GCB"), "BTN_CARD_GCB"))
+        return false;
     HostInput::frames(0.5);
     say("scene " + std::to_string(scenes->getCurrentSceneType()));
     kvMenuBarLayer* cardBar = bar();
@@ -215,7 +215,8 @@ bool HomeRoad::play() {
     HostInput::frames(1.0);
     say("a second later: " + barLine(cardBar));
     say("tap the bar's home button");
-    input_.tap(cardBar->getButton("BTN_HOME_GCB")->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!HostTouch(input_).tap(cardBar->getButton("BTN_HOME_GCB"), "BTN_HOME_GCB"))
+        return false;
     HostInput::frames(0.3);
     layer = home();
     if (!layer) {

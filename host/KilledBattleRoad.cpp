@@ -1,4 +1,5 @@
 #include "KilledBattleRoad.h"
+#include "HostTouch.h"
 
 #include "HostInput.h"
 #include "TitleRoad.h"
@@ -203,7 +204,8 @@ bool KilledBattleRoad::nextStart() {
         return false;
     }
     trace_("tap YES");
-    input_.tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!HostTouch(input_).tap(yes, "the resume question's yes"))
+        return false;
     if (!HostInput::framesUntil(
             [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == SCENE_BATTLE; }, 10.0)) {
         trace_("the saved battle did not start: scene " +

@@ -1,4 +1,5 @@
 #include "LostBattleRoad.h"
+#include "HostTouch.h"
 
 #include "BattlePlayer.h"
 #include "FixtureBattle.h"
@@ -111,7 +112,8 @@ bool LostBattleRoad::play() {
         return false;
     }
     say("tap the quest map button");
-    input_.tap(back->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!HostTouch(input_).tap(back, "the defeat overlay's quest map button"))
+        return false;
     if (!HostInput::framesUntil(
             [] { return kvSceneChangeMgr::instance()->getCurrentSceneType() != SCENE_BATTLE; }, 1.0)) {
         say("the battle screen stayed");

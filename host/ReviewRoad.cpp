@@ -69,11 +69,6 @@ template <class T> T* find() {
     return found;
 }
 
-eng::Point centre(const eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
-}
-
 // The content server of the replayed stories, with the game pointed at it while it runs.
 class StoryContent {
 public:
@@ -168,7 +163,8 @@ bool ReviewRoad::storyReview() {
         return true;
     }
     say("tap row " + replayed->getNumberLabel()->getString());
-    input_.tap(centre(replayed));
+    if (!HostTouch(input_).tap(replayed, "row " + replayed->getNumberLabel()->getString()))
+        return false;
     HostInput::frame();
     if (auto* update = dynamic_cast<kvUpdateScene*>(kvSceneChangeMgr::instance()->getLastScene()))
         say("story update scene: story " + std::to_string(update->storyNumber) + ", stage " +
@@ -236,7 +232,8 @@ bool ReviewRoad::tutorialReview() {
         return false;
     }
     say("tap row \"" + cards->getNameLabel()->getString() + "\"");
-    input_.tap(centre(cards));
+    if (!HostTouch(input_).tap(cards, "the consolidation row"))
+        return false;
     if (!waitScene(SCENE_TUTORIAL_CONS, 1)) {
         say("the consolidation pages did not open");
         return false;
@@ -251,7 +248,8 @@ bool ReviewRoad::tutorialReview() {
         HostInput::frames(page == 1 ? 0.8 : 1.0);
         say("page " + std::to_string(pages->getCurrentPage()) + " shown; NEXT " +
             (pages->getNextButton()->isEnabled() ? "enabled" : "disabled") + "; tap NEXT");
-        input_.tap(centre(pages->getNextButton()));
+        if (!HostTouch(input_).tap(pages->getNextButton(), "the pages' NEXT"))
+            return false;
         HostInput::frame();
     }
     if (!waitScene(SCENE_TUTORIAL_REVIEW, 1)) {

@@ -1,18 +1,23 @@
 #include "ShopRoad.h"
 
+#include "BattlePlayer.h"
 #include "HostInput.h"
 #include "HostTessel.h"
 #include "HostTouch.h"
 
+#include "battle/kvBattleGameOverLinkLayer.h"
+#include "battle/kvBattleLayer.h"
+#include "data/CHAR_INFO.h"
 #include "data/USER_INFO.h"
+#include "data/kvCharStatus.h"
 #include "data/kvNetworkSender.h"
+#include "data/kvSqlite3Mgr.h"
 #include "data/kvUserStatus.h"
 #include "eng/base/Bool.h"
 #include "eng/base/Log.h"
 #include "eng/director/Director.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/TextLabel.h"
-#include "framework/addLayerFromCCBIReader.h"
 #include "framework/kvCommonPopupLayer.h"
 #include "framework/kvPopUpMgr.h"
 #include "framework/kvSceneChangeMgr.h"
@@ -109,20 +114,16 @@ eng::MenuItem* shopButton(eng::SEL_MenuHandler selector) {
     return HostTouch::findWired(shop(), selector);
 }
 
-void enter(bool withArgument) {
-    kvSceneChangeMgr::instance()->changeScene(
-        SCENE_ITEM_SHOP, withArgument ? eng::Bool::create(true) : nullptr, true, 0.2f, false);
+// The shop opened with an argument, as the card-box-full popup's extension opens it.
+void enterOnCardSlotTab() {
+    kvSceneChangeMgr::instance()->changeScene(SCENE_ITEM_SHOP, eng::Bool::create(true), true, 0.2f, false);
     HostInput::frames(0.7);
 }
 
-class Recorder : public eng::Ref {
-public:
-    void done() {
-        ++calls;
-        say("battle: complete delegate (" + std::to_string(calls) + ")");
-    }
-    int calls = 0;
-};
+bool waitScene(int scene, const std::string& what) {
+    return HostTouch::waitFor(
+        what, [scene] { return kvSceneChangeMgr::instance()->getCurrentSceneType() == scene; }, 2.0);
+}
 
 } // namespace
 
@@ -133,14 +134,19 @@ bool ShopRoad::play() {
         say("login refused");
         return false;
     }
-    const bool ok = vozTab() && stamina() && cardSlot() && history() && battlePopup();
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
-    HostInput::frames(0.5);
+    const bool ok = vozTab() && stamina() && cardSlot() && history() && battleShop();
+    if (kvSceneChangeMgr::instance()->getCurrentSceneType() != SCENE_HOME) {
+        kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+        HostInput::frames(0.5);
+    }
     return ok;
 }
 
 bool ShopRoad::vozTab() {
-    enter(false);
+    say("tap the menu bar's shop button");
+    if (!finger_.tap("BTN_SHOP_GCB") || !waitScene(SCENE_ITEM_SHOP, "the shop"))
+        return false;
+    HostInput::frames(0.7);
     kvItemShopLayer* layer = shop();
     if (!layer) {
         say("no shop screen");
@@ -249,9 +255,12 @@ bool ShopRoad::history() {
     if (!closeWebView())
         return false;
 
-    kvSceneChangeMgr::instance()->changeScene(SCENE_HOME, nullptr, true, 0.2f, false);
+    say("tap the menu bar's home button");
+    if (!finger_.tap("BTN_HOME_GCB") || !waitScene(SCENE_HOME, "the home screen"))
+        return false;
     HostInput::frames(0.5);
-    enter(true);
+    say("set-up: the shop opened on the card-slot tab, as the card-box-full popup's extension opens it");
+    enterOnCardSlotTab();
     say("entered with an argument: tab " + std::to_string(kvItemShopLayer::getTabType()));
     return pages && kvItemShopLayer::getTabType() == ITEM_TAB_CARDSLOT;
 }
@@ -265,30 +274,73 @@ bool ShopRoad::closeWebView() {
     return true;
 }
 
-bool ShopRoad::battlePopup() {
-    eng::RefPtr<Recorder> battle(new Recorder());
-    battle->release();
-    auto* popup = addLayerFromCCBIReader<kvBattleShopPopupLayer>(
-        "POPUP_BATTLE_SHOP.ccbi", shop(), "POPUP_BATTLE_SHOP_LAYER", true, nullptr, true, nullptr);
-    if (!popup) {
-        say("no battle shop popup");
+bool ShopRoad::battleShop() {
+    // The battle is started as the login road starts its stage: the stand-in server's stage 1105,
+    // whose monster outlasts any party. The Voz is lowered below the continue's price, so that the
+    // continue asks for more.
+    say("set-up: stage " + std::to_string(kLosingStage) + " started by the server, the battle screen opened");
+    const USER_INFO u = user();
+    CHAR_INFO hero;
+    if (kvCharStatus* current = kvUserStatus::Instance()->GetCurrentChar())
+        current->getCharInfo(hero);
+    if (!kvUserStatus::Instance()->setCurrentSAreaInfo(u.accountId, hero.charId, kLosingStage)) {
+        say("stage start refused");
         return false;
     }
-    popup->setCompleteDelegate(battle.get(), eng_callfunc_selector(Recorder::done));
-    say("battle shop popup");
+    kvUserStatus::Instance()->voz() = 2;
+    say("Voz set to 2, below the continue's price of " +
+        kvSqlite3Mgr::sharedInstance()->getConfigTable("CONTINUE_NEED_VOZ"));
+
+    BattlePlayer::seedBoard(kLosingStage, 11, 2);
+    BattlePlayer::Hands hands{[] { HostInput::frame(); },
+                              [this](const eng::Point& from, const eng::Point& to) {
+                                  const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
+                                  input_.drag(from, {half, to});
+                              },
+                              [this](const eng::Point& p) { input_.tap(p); }};
+    BattlePlayer player(hands, [](const std::string& line) { say("battle: " + line); });
+    // Continue, to the shop; continue again with the Voz bought; then stop at the second fall.
+    player.setContinueAnswers({true, true, false});
+    player.setVozCheckAnswer(true);
+    bool bought = false;
+    player.setShopHand([this, &bought](kvBattleShopPopupLayer* popup) { bought = buyInBattle(popup); });
+    kvSceneChangeMgr::instance()->changeScene(SCENE_BATTLE, nullptr, true, 0.2f, false);
+    const BattlePlayer::Summary s = player.play(600);
+    say(std::string("battle ") + BattlePlayer::outcomeName(s.outcome) + " after " +
+        std::to_string(s.continues) + " continue(s) and " + std::to_string(s.shopVisits) +
+        " shop visit(s); " + counters());
+    if (!bought || s.outcome != BattlePlayer::Outcome::GameOver || s.continues != 1 || s.shopVisits != 1)
+        return false;
+
+    kvBattleLayer* battle = BattlePlayer::runningBattle();
+    auto* overlay = battle ? dynamic_cast<kvBattleGameOverLinkLayer*>(battle->getGameOverOverlay()) : nullptr;
+    HostInput::frames(1.0); // "GAMEOVER_GUIDE"
+    say("tap the defeat overlay's quest map button");
+    if (!overlay || !finger_.tap(overlay->getButton(3), "the defeat overlay's quest map button") ||
+        !waitScene(SCENE_MOVE_AREA, "the quest map"))
+        return false;
+    HostInput::frames(0.5);
+    say("tap the menu bar's home button");
+    return finger_.tap("BTN_HOME_GCB") && waitScene(SCENE_HOME, "the home screen");
+}
+
+bool ShopRoad::buyInBattle(kvBattleShopPopupLayer* popup) {
+    eng::RefPtr<kvBattleShopPopupLayer> keep(popup); // the hand-back removes it
+    say("battle shop popup; " + counters());
     showRows(popup->getList());
-    kvVozBtn* row = rows(popup->getList()).back();
+    const std::vector<kvVozBtn*> offered = rows(popup->getList());
+    if (offered.empty()) {
+        say("the battle shop offers nothing");
+        return false;
+    }
+    kvVozBtn* row = offered.back();
     say("buy \"" + row->getNameLabel()->getString() + "\"");
     if (!finger_.tap(buyButton(row), "the battle shop row's buy button") || !answerPopup(input_))
         return false;
-    say("list rebuilt: " + std::to_string(popup->getList()->getRows().size()) + " rows; delegate calls " +
-        std::to_string(battle->calls));
-    HostInput::frames(0.2);
-    say("close");
-    if (!finger_.tap(popup->getCloseButton(), "the battle shop's close button"))
+    // The OK hands back to the continue question a tenth of a second later.
+    if (!HostTouch::waitFor(
+            "the battle shop to close", [popup] { return popup->getParent() == nullptr; }, 1.0))
         return false;
-    HostInput::frame();
-    say("close button " + enabled(popup->getCloseButton()) + "; " + counters());
-    popup->removeFromParent();
-    return battle->calls == 2;
+    say("the battle shop closed; " + counters());
+    return true;
 }

@@ -1,4 +1,5 @@
 #include "TitleRoad.h"
+#include "HostTouch.h"
 
 #include "HostInput.h"
 
@@ -54,8 +55,8 @@ bool TitleRoad::play() {
         settings->getStringForKey("version", "2.6.0") + ", start button " +
         (title->buttonsEnabled() ? "enabled" : "disabled"));
     say("tap the start button");
-    if (eng::MenuItem* start = title->getStartButton())
-        input_.tap(start->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!HostTouch(input_).tap(title->getStartButton(), "the start button"))
+        return false;
     HostInput::frame();
     say("start button " + std::string(title->buttonsEnabled() ? "enabled" : "disabled"));
     int lastState = title->getTitleState();

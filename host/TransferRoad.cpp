@@ -323,7 +323,8 @@ bool TransferRoad::importOnTitle() {
         return false;
     say("popup 28: id keyboard open: " + yesNo(eng::Keyboard::instance().getOpenBox() == input->getIdBox()));
     eng::Keyboard::instance().type(code);
-    input_.tap(input->getPasswordBox()->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!HostTouch(input_).tap(input->getPasswordBox(), "popup 28's password box"))
+        return false;
     say("the id typed; password box tapped: keyboard open: " +
         yesNo(eng::Keyboard::instance().getOpenBox() == input->getPasswordBox()));
     eng::Keyboard::instance().type(kPassword);
@@ -347,8 +348,8 @@ bool TransferRoad::importOnTitle() {
         return false;
     HostInput::frames(0.3);
     say("tap the start button");
-    if (eng::MenuItem* start = title->getStartButton())
-        input_.tap(start->convertToWorldSpaceAR(eng::Point(0, 0)));
+    if (!HostTouch(input_).tap(title->getStartButton(), "the start button"))
+        return false;
     bool home = false;
     for (int frame = 0; frame < 60 * 10 && !home; ++frame) {
         HostInput::frame();

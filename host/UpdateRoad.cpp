@@ -1,4 +1,5 @@
 #include "UpdateRoad.h"
+#include "HostTouch.h"
 
 #include "HostInput.h"
 #include "StoryFiles.h"
@@ -137,7 +138,8 @@ bool UpdateRoad::play() {
         agreed = true;
         answered = popup;
         say("tap OK: the update starts");
-        input_.tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+        if (!HostTouch(input_).tap(yes, "the update popup's OK"))
+            return false;
     }
     if (!title) {
         say("the update did not end on the title (scene " + std::to_string(scenes->getCurrentSceneType()) +

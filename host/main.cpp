@@ -9,6 +9,7 @@
 #include "HomeRoad.h"
 #include "HostInput.h"
 #include "HostPlatform.h"
+#include "HostTouch.h"
 #include "LoopbackServers.h"
 #include "LostBattleRoad.h"
 #include "MailRoad.h"
@@ -153,8 +154,7 @@ bool widgets(Play& play) {
         eng::MenuItem* yes = popup->getYesButton();
         eng::Log::emit("host",
                        std::string("tap YES (enabled: ") + (yes && yes->isEnabled() ? "yes" : "no") + ")");
-        if (yes)
-            play.input.tap(yes->convertToWorldSpaceAR(eng::Point(0, 0)));
+        HostTouch(play.input).tap(yes, "the popup's YES");
     }
     eng::Log::emit("host", std::string("popup open: ") + (s_IsPopup() ? "yes" : "no"));
     frames(0.1);
@@ -220,7 +220,7 @@ const Road kRoads[] = {
      "Voz purchases: the product list, a receipt credited once, a refused receipt set aside",
      [](Play&) { return PurchaseRoad().play(); }},
     {"shop", Where::Online, true, {"purchase"},
-     "the item shop and the battle shop popup",
+     "the item shop, and a lost battle whose continue opens the battle shop",
      [](Play& p) { return ShopRoad(p.input).play(); }},
     {"cards", Where::Online, true, {},
      "the card menu: deck organisation with the recommended deck, the sale, the card book",

@@ -112,7 +112,7 @@ TEST(BattleRoadTrace, ALostBattleRefusesTheContinueAndGoesBackToTheQuestMap) {
         "SaveBattleStage 1105",
         "popup: open 11 POPUP_GAMEOVER.ccbi",
         "battle: the party has fallen: continue?",
-        "battle: popup 11: \"Your party has fallen\", \"Continue for 5 Voz?\", held \"255 Voz\"",
+        "battle: popup 11: \"Your party has fallen\", \"Continue for 5 Voz?\", held \"250 Voz\"",
         "battle: answer: stop",
         "playBackgroundMusic sounds/BGM_LOST.mp3 once",
         "battle: game over",

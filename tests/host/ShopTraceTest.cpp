@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
+TEST(ShopTrace, TheShopsTabsHistoryAndTheBattleShopOfALostBattlePlayTheSameEveryRun) {
     int status = 0;
     const std::string first = hostPlay(1, status);
     ASSERT_EQ(status, 0) << first;
@@ -34,13 +34,32 @@ TEST(ShopTrace, TheShopsTabsHistoryAndBattlePopupPlayTheSameEveryRun) {
         "history: 3 page(s), link mode 5, web-view popup open",
         "terms: link mode 4, web-view popup open",
         "entered with an argument: tab 2",
+        // A lost battle's paid continue with too little Voz asks for more and opens the battle shop;
+        // the purchase there hands back to the continue question, now with enough Voz.
+        "Voz set to 2, below the continue's price of 5",
+        "battle: popup 11: \"Your party has fallen\", \"Continue for 5 Voz?\", held \"2 Voz\"",
+        "battle: answer: continue",
+        "battle: popup: \"Not enough Voz\": \"You need more Voz to continue. Open the shop?\"",
+        "battle: answer: to the shop",
+        "battle: the battle shop is open over the battle",
+        "battle shop popup; Voz 2, stamina 20/25, card slots 55",
         "  row \"VIP Pass\", Price JPY 980, mark GROUP_TYPE4, note \"30 days of daily Voz\" (type 4)",
-        "battle: complete delegate (1)",
-        "list rebuilt: 4 rows; delegate calls 1",
-        "battle: complete delegate (2)",
+        "buy \"Voz 50 Voz + 5 Voz\"",
+        "the battle shop closed; Voz 57, stamina 20/25, card slots 55",
+        "battle: back from the shop: continue?",
+        "battle: popup 11: \"Your party has fallen\", \"Continue for 5 Voz?\", held \"57 Voz\"",
+        "battle: continue paid: party HP 1620/1620",
+        "battle: answer: stop",
+        "battle lost after 1 continue(s) and 1 shop visit(s); Voz 260, stamina 20/25, card slots 55",
+        "tap the menu bar's home button",
     };
-    for (const std::string& line : expected)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    auto at = lines.begin();
+    for (const std::string& line : expected) {
+        const auto found = std::find(at, lines.end(), line);
+        EXPECT_NE(found, lines.end()) << "not found in order: " << line;
+        if (found != lines.end())
+            at = found;
+    }
     // No history address in the trace.
     for (const char* secret : {"gem_use_list", "List="})
         EXPECT_EQ(first.find(secret), std::string::npos) << secret;

@@ -15,9 +15,9 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
     const char* expected[] = {
         "summon: tap the menu bar's summon button",
         // The menu bar's button reads the summon events again: the server's answer is the one shown.
-        "summon: summon menu: premium badge 53, friend-point badge 1, event \"Winter summon\" with its mark "
+        "summon: summon menu: premium badge 52, friend-point badge 1, event \"Winter summon\" with its mark "
         "shown",
-        "summon: premium summon: cards 19/55, price 5 Voz, held 265 Voz, \"Now: 53 possible\", "
+        "summon: premium summon: cards 19/55, price 5 Voz, held 260 Voz, \"Now: 52 possible\", "
         "banner "
         "PG_Banner_01.png",
         "summon: 5.5 s on: banner PG_Banner_02.png",
@@ -28,8 +28,8 @@ TEST(SummonTrace, WalksBothSummonsTheSameOnEveryRun) {
         "summon: video playing, director paused",
         "summon: video ended, director running",
         "summon: refresh: /card/carddeck_multi.php last, scene 33",
-        "summon: premium summon again: cards 20/60, held 260 Voz",
-        "summon: summon menu: premium badge 52, friend-point badge 1",
+        "summon: premium summon again: cards 20/60, held 255 Voz",
+        "summon: summon menu: premium badge 51, friend-point badge 1",
         "summon: friend-point summon: cards 20/60, price 200 points, held 310 points, \"Now: 1 "
         "possible\"",
         "summon: request /card/collabopoint_summon.php; points now 110, rune rune_1.png, timeline "
