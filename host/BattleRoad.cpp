@@ -78,12 +78,7 @@ bool BattleRoad::interrupt() {
 
 bool BattleRoad::play() {
     BattlePlayer::seedBoard(options_.seed, 11, 2);
-    BattlePlayer::Hands hands{[] { HostInput::frame(); },
-                              [this](const eng::Point& from, const eng::Point& to) {
-                                  const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
-                                  input_.drag(from, {half, to});
-                              },
-                              [this](const eng::Point& p) { input_.tap(p); }};
+    const BattlePlayer::Hands hands = input_.battleHands();
     std::vector<BattlePlayer::Drag> drags;
     if (options_.policy != "first-run" && !BattlePlayer::readDrags(options_.policy, drags)) {
         say("the drag file could not be read: " + options_.policy);

@@ -80,3 +80,12 @@ void HostInput::drag(const eng::Point& from, std::initializer_list<eng::Point> s
     up(id, last);
     frame();
 }
+
+BattlePlayer::Hands HostInput::battleHands() {
+    return {[] { HostInput::frame(); },
+            [this](const eng::Point& from, const eng::Point& to) {
+                const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
+                drag(from, {half, to});
+            },
+            [this](const eng::Point& p) { tap(p); }};
+}

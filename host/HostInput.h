@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BattlePlayer.h"
+
 #include "eng/base/Geometry.h"
 
 #include <functional>
@@ -24,6 +26,8 @@ public:
     void tap(const eng::Point& design);
     // Down at the start, then one move per step (each a frame), then the release and a frame.
     void drag(const eng::Point& from, std::initializer_list<eng::Point> steps);
+    // A battle player's hands on these: frames, a swap dragged through its midpoint, taps.
+    BattlePlayer::Hands battleHands();
 
 private:
     enum class Phase { Down, Move, Up, Cancel };

@@ -67,12 +67,7 @@ bool LostBattleRoad::play() {
     const std::size_t reported = host::HostAnalyticsSdk::instance().events().size();
 
     BattlePlayer::seedBoard(1105, 11, 2);
-    BattlePlayer::Hands hands{[] { HostInput::frame(); },
-                              [this](const eng::Point& from, const eng::Point& to) {
-                                  const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
-                                  input_.drag(from, {half, to});
-                              },
-                              [this](const eng::Point& p) { input_.tap(p); }};
+    const BattlePlayer::Hands hands = input_.battleHands();
     BattlePlayer player(hands, [](const std::string& line) { eng::Log::emit("battle", line); });
     player.setContinueAnswers({false});
     kvSceneChangeMgr::instance()->changeScene(SCENE_BATTLE, nullptr, true, 0.2f, false);

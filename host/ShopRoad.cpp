@@ -292,12 +292,7 @@ bool ShopRoad::battleShop() {
         kvSqlite3Mgr::sharedInstance()->getConfigTable("CONTINUE_NEED_VOZ"));
 
     BattlePlayer::seedBoard(kLosingStage, 11, 2);
-    BattlePlayer::Hands hands{[] { HostInput::frame(); },
-                              [this](const eng::Point& from, const eng::Point& to) {
-                                  const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
-                                  input_.drag(from, {half, to});
-                              },
-                              [this](const eng::Point& p) { input_.tap(p); }};
+    const BattlePlayer::Hands hands = input_.battleHands();
     BattlePlayer player(hands, [](const std::string& line) { say("battle: " + line); });
     // Continue, to the shop; continue again with the Voz bought; then stop at the second fall.
     player.setContinueAnswers({true, true, false});

@@ -89,12 +89,7 @@ bool StoryRoad::publish(const std::string& docRoot, const std::string& packageDa
 bool StoryRoad::battle() {
     // The stage's battle, played to its result.
     BattlePlayer::seedBoard(kStage, 11, 2);
-    BattlePlayer::Hands hands{[] { HostInput::frame(); },
-                              [this](const eng::Point& from, const eng::Point& to) {
-                                  const eng::Point half((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f);
-                                  input_.drag(from, {half, to});
-                              },
-                              [this](const eng::Point& p) { input_.tap(p); }};
+    const BattlePlayer::Hands hands = input_.battleHands();
     BattlePlayer player(hands, [](const std::string& line) { say("battle: " + line); });
     const BattlePlayer::Summary s = player.play(600);
     char line[160];
