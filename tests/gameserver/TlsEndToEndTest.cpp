@@ -156,3 +156,35 @@ TEST(GameServerTls, RefusesToStartWithoutItsSettings) {
     noFixtures.fixturesDir = sandbox.root() + "nothing";
     EXPECT_THROW(GameServerProcess{noFixtures}, std::runtime_error);
 }
+
+// A client on a virtual clock that starts at the service time never sees the game's stamps ahead of
+// it: the stage start stamps stamina there, whatever the real date.
+TEST(GameServerTls, AServiceTimeHoldsTheGamesStampsWhileSignaturesUseTheRealClock) {
+    Sandbox sandbox;
+    TestCaFiles ca = createTestCa(sandbox.root());
+    GameServerConfig config;
+    config.certFile = ca.serverCert;
+    config.keyFile = ca.serverKey;
+    config.signingKey = kKey;
+    config.logFile = sandbox.root() + "server.log";
+    config.serviceTime = "2014-03-01 09:00:00";
+    GameServerProcess server(config);
+
+    CurlHandle curl;
+    const std::string ac = "AccountID=1001&CharacterID=2001";
+    Reply start = post(curl.h, server.gameBase() + "/stage/stage_new.php",
+                       ac + "&SArea=1102&SelectHelperID=0&UseDeckNo=1", kKey, ca.caCert);
+    ASSERT_EQ(start.code, CURLE_OK);
+    ASSERT_EQ(start.json["ServerResult"].asString(), "1");
+    const Json::Value& d = start.json["ResponseData"];
+    ASSERT_TRUE(d.isArray() && d.size() > 0);
+    EXPECT_EQ(d[d.size() - 1].asString(), "2014-03-01 09:00:00");
+    Reply login = post(curl.h, server.gameBase() + "/account/login.php", ac + "&ClientOS=2&DeviceModel=x",
+                       kKey, ca.caCert);
+    ASSERT_EQ(login.json["ServerResult"].asString(), "1");
+    EXPECT_EQ(login.json["ResponseData"]["Account"][19].asString(), "2014-03-01 09:00:00");
+
+    GameServerConfig bad = config;
+    bad.serviceTime = "2014-03-01 9 o'clock";
+    EXPECT_THROW(GameServerProcess{bad}, std::runtime_error);
+}
