@@ -1,5 +1,11 @@
 #pragma once
 
+// The definition is split by concern: kvBattleLayer.cpp (construction, layout binding, counters,
+// the turn operations, the HUD), kvBattleLayerWaves.cpp (stage set-up and waves),
+// kvBattleLayerParty.cpp (party HP, damage, heals, gains, buffs and leader skills),
+// kvBattleLayerEnd.cpp (clear, defeat, continue and the hand-over to the result) and
+// kvBattleLayerRecords.cpp (the resume records and resuming from them).
+
 #include "data/SecureType.h"
 #include "eng/base/Geometry.h"
 #include "framework/kvCCBLayer.h"
@@ -29,6 +35,7 @@ class kvComboLayer;
 class kvPuzzleFieldLayer;
 class kvPuzzleTimeHpGaugeLayer;
 class kvBoardLayer;
+class kvStageInfoFromNetwork;
 
 // The battle screen's main layer and the stage of the battle's state machine: it binds the
 // battlefield nodes of its layout, builds the board, party and overlays, places each wave's monsters,
@@ -275,6 +282,10 @@ private:
     // Applies the card's leader skill, when it has one, to a record alone in an array.
     static bool applyLeaderSkill(kvBattleCard* card, eng::Ref* record);
     static kvBattleCard* helperCard();
+    // Look-ups the layer's files share.
+    static kvStageInfoFromNetwork* stageRecord();
+    static std::string label(const char* key);
+    static std::string tableCell(const char* table, int row, const char* column);
     kvCCBLayer* loadOverlay(const char* file, const char* root, eng::Node* parent, bool visible);
     void after(float delay, void (kvBattleLayer::*step)());
     void enterTimelines(kvCCBLayer* layer);
