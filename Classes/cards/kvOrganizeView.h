@@ -78,6 +78,7 @@ public:
     eng::StrokeLabel* getAutoCaption() const { return m_autoCaption; }
     eng::StrokeLabel* getFilterCaption() const { return m_optionCaption; }
     eng::Sprite* getIcon(int position) const { return m_icon[position]; }
+    eng::BitmapLabel* getLevelLabel(int position) const { return m_level[position]; }
 
 protected:
     int slotIconCard(int slot) const override;

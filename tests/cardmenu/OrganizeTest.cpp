@@ -13,11 +13,13 @@
 
 #include "eng/input/Touch.h"
 #include "eng/input/TouchSet.h"
+#include "eng/node/BitmapLabel.h"
 #include "eng/node/MenuItem.h"
 #include "eng/node/Sprite.h"
 #include "eng/node/StrokeLabel.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/Settings.h"
+#include "eng/texture/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,11 @@ std::map<int, CarouselState> carouselStates(OrganizeScreen& o, std::initializer_
     for (int h : handles)
         states.try_emplace(h);
     return states;
+}
+
+std::string iconImage(const OrganizeScreen& o, int position) {
+    eng::Sprite* icon = o.view->getIcon(position);
+    return icon && icon->getTexture() ? icon->getTexture()->getKey() : "none";
 }
 
 TEST(Organize, PlacingRules) {
@@ -266,6 +273,18 @@ TEST(Organize, IconsCaptionsAndLeaderSkillFollowADrop) {
     EXPECT_EQ(o.text("LAB_CICON1_SORT_SCO"), "Attack");
     EXPECT_EQ(o.text("TXT_CICON4_SORT_SCO"), "");
     EXPECT_EQ(o.text("LAB_CICON4_SORT_SCO"), "");
+    // Each place shows its card's icon and level: 103 (kind 3, level 3 of 40) moved from the third
+    // place to the emptied fourth, the third left with the empty image and no level.
+    EXPECT_EQ(iconImage(o, 2), "icon_0003.png");
+    EXPECT_EQ(o.view->getLevelLabel(0)->getString(), "Lv.3"); // 104 took 101's place (level 5)
+    o.drop(103, 3);
+    EXPECT_EQ(o.view->currentDeck(), (Deck{104, 102, 0, 103, 105}));
+    EXPECT_EQ(iconImage(o, 3), "icon_0003.png");
+    EXPECT_EQ(o.view->getLevelLabel(3)->getString(), "Lv.3");
+    EXPECT_TRUE(o.view->getLevelLabel(3)->isVisible());
+    EXPECT_EQ(iconImage(o, 2), "NO_SELECT_CARD.png");
+    EXPECT_EQ(o.view->getLevelLabel(2)->getString(), "");
+    EXPECT_FALSE(o.view->getLevelLabel(2)->isVisible());
 }
 
 // The recommendation refuses a full deck of one attribute; a maximum of 2 lets only one card of

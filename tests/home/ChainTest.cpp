@@ -144,6 +144,7 @@ TEST(HomeChain, ResumeCheckRows) {
             ASSERT_TRUE(h.waitForPopup(0.5));
             EXPECT_EQ(h.popupTitle(), r.title);
             EXPECT_EQ(h.popupContents(), r.contents);
+            EXPECT_FALSE(isProgressShown());
         } else {
             // No popup, no request: on to the banners.
             EXPECT_NE(kvNetworkSender::Instance()->getPath(), "/battle/continue_count.php");
@@ -188,6 +189,7 @@ TEST(HomeChain, ResumeNeedsElevenMebibytesAndCancelDeletesTheFiles) {
     h.tapYes();
     ASSERT_TRUE(h.waitForPopup());
     EXPECT_EQ(h.popupTitle(), "Battle not saved");
+    EXPECT_FALSE(isProgressShown());
     EXPECT_EQ(h.popup()->getYesLabel()->getString(), "Retry");
     EXPECT_EQ(h.popup()->getNoLabel()->getString(), "Play without saving");
     h.tapYes();
@@ -244,6 +246,28 @@ TEST(HomeChain, NoticeAndAttendanceOncePerGameDay) {
         EXPECT_EQ(settings()->getStringForKey("LAST_ATTEND_REWARD_VIEW_TIME").substr(0, 13), "2014-03-01 09");
         kvPopUpMgr::instance()->cleanupPopup();
     }
+}
+
+// A record file that does not read: the key is dropped, the overlay hidden and touch back on, and
+// the home screen stays as it is.
+TEST(HomeChain, AnUnreadableRecordEndsTheResumeOnTheHomeScreen) {
+    HomeEnv h;
+    h.login();
+    saveBattle(true);
+    h.enterHome();
+    ASSERT_TRUE(h.waitForPopup());
+    EXPECT_EQ(h.popupTitle(), "Unfinished battle");
+    h.env.activity.freeBytes = kvHomeLayer::kMinFreeStorage;
+    h.tapYes();
+    EXPECT_TRUE(isProgressShown());
+    EXPECT_FALSE(h.home()->isTouchEnabled());
+    h.harness.advance(0.15);
+    EXPECT_FALSE(isProgressShown());
+    EXPECT_TRUE(h.home()->isTouchEnabled());
+    EXPECT_EQ(settings()->getIntegerForKey("SaveBattleStage", -1), 0);
+    h.harness.advance(1.0);
+    EXPECT_EQ(h.scene(), SCENE_HOME);
+    EXPECT_FALSE(s_IsPopup());
 }
 
 TEST(HomeChain, FullCardBoxAndMailboxFailures) {

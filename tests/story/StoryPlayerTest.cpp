@@ -13,6 +13,7 @@
 #include "data/kvUserStatus.h"
 #include "framework/kvSceneChangeMgr.h"
 #include "front/kvStoryStepper.h"
+#include "front/kvTutorialBattleScene.h"
 #include "world/kvDramaSceneLayer.h"
 #include "world/kvMoveAreaLayer.h"
 
@@ -212,6 +213,32 @@ TEST_F(StoryPlayer, DuringTheTutorialTheEndButtonIsHiddenAndSkipStillWorks) {
     s.harness.tap(kScreen);
     s.harness.advance(0.5);
     EXPECT_EQ(NewDeviceEnv::scene(), SCENE_TUTORIAL_BATTLE);
+}
+
+// A tutorial stage's story hands the tutorial battle its page set: the hero's tutorial picture
+// number plus one (tutorial steps -3 to 1 number the pictures 1 to 5).
+TEST_F(StoryPlayer, TheTutorialBattleOpensOnThePagesOfTheHerosStep) {
+    s.starterAccount();
+    const struct {
+        int tutorialStep;
+        int pages;
+    } rows[] = {{-3, 2}, {-1, 4}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.tutorialStep);
+        SCENARIO_AREA_INFO progress;
+        kvCharStatus::Instance()->getScenarioAreaInfo(progress);
+        progress.areaOrder = r.tutorialStep;
+        kvCharStatus::Instance()->setScenarioAreaInfo(progress);
+        open(1103, 1);
+        waitStep(1);
+        layer->pressedSkipBtn();
+        waitStep(2);
+        s.harness.tap(kScreen);
+        s.harness.advance(0.5);
+        auto* battle = dynamic_cast<kvTutorialBattleScene*>(s.harness.runningScene());
+        ASSERT_NE(battle, nullptr);
+        EXPECT_EQ(battle->getStep(), r.pages);
+    }
 }
 
 TEST_F(StoryPlayer, LeavingWhileTheStoryRunsFastPutsTheTimeScaleBack) {
