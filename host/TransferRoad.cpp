@@ -267,8 +267,10 @@ bool TransferRoad::ageCheck() {
         return false;
     say("popup 31: year keyboard open: " + yesNo(eng::Keyboard::instance().getOpenBox() == input->getBox(0)));
     const char* date[] = {"2000", "02", "30"};
+    const char* boxes[] = {"popup 31's year box", "popup 31's month box", "popup 31's day box"};
     for (int i = 0; i < 3; ++i) {
-        input->getBox(i)->openKeyboard();
+        if (!HostTouch(input_).tap(input->getBox(i), boxes[i]))
+            return false;
         eng::Keyboard::instance().type(date[i]);
         eng::Keyboard::instance().pressReturn();
     }
@@ -279,7 +281,8 @@ bool TransferRoad::ageCheck() {
     HostInput::frames(0.2);
     say("refused: day box cleared: " + yesNo(input->getBox(2)->getText().empty()) +
         ", registration sent: " + yesNo(tessel.answersDelivered() != before));
-    input->getBox(2)->openKeyboard();
+    if (!HostTouch(input_).tap(input->getBox(2), boxes[2]))
+        return false;
     eng::Keyboard::instance().type("28");
     eng::Keyboard::instance().pressReturn();
     say("a real day typed; press OK");
