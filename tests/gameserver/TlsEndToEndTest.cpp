@@ -63,17 +63,23 @@ struct CurlHandle {
     ~CurlHandle() { curl_easy_cleanup(h); }
 };
 
+// The server on the test CA's certificate, signing with the test key, logging into the sandbox.
+GameServerConfig serverConfig(Sandbox& sandbox, const TestCaFiles& ca) {
+    GameServerConfig config;
+    config.certFile = ca.serverCert;
+    config.keyFile = ca.serverKey;
+    config.signingKey = kKey;
+    config.logFile = sandbox.root() + "server.log";
+    return config;
+}
+
 } // namespace
 
 TEST(GameServerTls, ServesSignedRequestsOverLoopbackTls) {
     Sandbox sandbox;
     TestCaFiles ca = createTestCa(sandbox.root());
-    GameServerConfig config;
-    config.certFile = ca.serverCert;
-    config.keyFile = ca.serverKey;
-    config.signingKey = kKey;
+    GameServerConfig config = serverConfig(sandbox, ca);
     config.cdnAddress = "https://127.0.0.1:9/content";
-    config.logFile = sandbox.root() + "server.log";
     config.fixturesDir = GameServerProcess::fixturesWithAnswers(
         sandbox.root() + "fixtures",
         {{"/card/premiumsummon.php", R"({"ServerResult": "4", "ResponseData": ""})"}});
@@ -162,11 +168,7 @@ TEST(GameServerTls, RefusesToStartWithoutItsSettings) {
 TEST(GameServerTls, AServiceTimeHoldsTheGamesStampsWhileSignaturesUseTheRealClock) {
     Sandbox sandbox;
     TestCaFiles ca = createTestCa(sandbox.root());
-    GameServerConfig config;
-    config.certFile = ca.serverCert;
-    config.keyFile = ca.serverKey;
-    config.signingKey = kKey;
-    config.logFile = sandbox.root() + "server.log";
+    GameServerConfig config = serverConfig(sandbox, ca);
     config.serviceTime = "2014-03-01 09:00:00";
     GameServerProcess server(config);
 

@@ -13,15 +13,6 @@ namespace {
 
 using Mob = StageRows::Mob;
 
-Mob mob(unsigned hp, int turns, unsigned defense, int attribute = 1) {
-    Mob m;
-    m.attr = attribute;
-    m.attackTurn = turns;
-    m.hp = hp;
-    m.defense = defense;
-    return m;
-}
-
 class TargetOrder : public SkillFixture {
 protected:
     void SetUp() override {
@@ -62,7 +53,7 @@ protected:
 
 TEST_F(TargetOrder, KillableOrdersAndTheirTieBreaks) {
     // HP, turns, defense: A 100/2/60 (160 with defense), B 120/1/0, C 90/1/40 (130), D 125/3/0.
-    const auto m = wave({mob(100, 2, 60), mob(120, 1, 0), mob(90, 1, 40), mob(125, 3, 0)});
+    const auto m = wave({Mob::of(100, 2, 60), Mob::of(120, 1, 0), Mob::of(90, 1, 40), Mob::of(125, 3, 0)});
     ASSERT_EQ(m.size(), 4u);
     expectPicks(m, "ABCD",
                 {
@@ -82,7 +73,7 @@ TEST_F(TargetOrder, KillableOrdersAndTheirTieBreaks) {
 
 TEST_F(TargetOrder, TiesOnTheFirstKeyGoToTheTieBreak) {
     // E 100/2/30 and F 130/1/0 have the same HP + defense; G 100/3/0 and H 100/1/0 the same HP.
-    const auto m = wave({mob(100, 2, 30), mob(130, 1, 0), mob(100, 3, 0), mob(100, 1, 0)});
+    const auto m = wave({Mob::of(100, 2, 30), Mob::of(130, 1, 0), Mob::of(100, 3, 0), Mob::of(100, 1, 0)});
     ASSERT_EQ(m.size(), 4u);
     expectPicks(m, "EFGH",
                 {
@@ -98,7 +89,7 @@ TEST_F(TargetOrder, DamageOrdersAndTheDefenseInThem) {
     // P 150/2/0, Q 150/1/100, R 180/1/0; 100 finishes none, so every routine uses the damage rule.
     // Planned damage 100 − (HP + defense): P −50, Q −150, R −80; defense ignored: P −50, Q −50,
     // R −80; HP ignored: P 100, Q 0, R 100.
-    const auto m = wave({mob(150, 2, 0), mob(150, 1, 100), mob(180, 1, 0)});
+    const auto m = wave({Mob::of(150, 2, 0), Mob::of(150, 1, 100), Mob::of(180, 1, 0)});
     ASSERT_EQ(m.size(), 3u);
     expectPicks(m, "PQR",
                 {
@@ -126,7 +117,7 @@ TEST_F(TargetOrder, DamageOrdersAndTheDefenseInThem) {
 TEST_F(TargetOrder, TheDefenseInAVolleysPlanningChangesTheNextCardsPick) {
     // X 100 HP in 1 turn with defense 50, Y 100 HP in 2 turns. The 120 card takes X (fewest turns)
     // and plans 120 − 50 = 70, so X is left at 30; the 100 card then takes X again, planning 50.
-    const auto m = wave({mob(100, 1, 50), mob(100, 2, 0)});
+    const auto m = wave({Mob::of(100, 1, 50), Mob::of(100, 2, 0)});
     ASSERT_EQ(m.size(), 2u);
     routines(0, 0, 0, 0);
     for (MonsterInfomation* each : m)
@@ -159,7 +150,7 @@ TEST_F(TargetOrder, TheDefenseInAVolleysPlanningChangesTheNextCardsPick) {
 TEST_F(TargetOrder, VolleyPlanningCountsTheDefenseInTheOrderAndTheFloor) {
     // U 80 HP with defense 40 and V 100 HP without, both in 1 turn: the 150 card takes U, the one
     // with more HP + defense (K1), and plans 110.
-    const auto m = wave({mob(80, 1, 40), mob(100, 1, 0)});
+    const auto m = wave({Mob::of(80, 1, 40), Mob::of(100, 1, 0)});
     ASSERT_EQ(m.size(), 2u);
     routines(0, 0, 0, 0);
     auto plan = [&](int number, MonsterInfomation* aim, int n, int slot = 0) {
@@ -202,7 +193,8 @@ TEST_F(TargetOrder, SkillTargetPreviewMarks) {
     activeSkill(304, "one", "damage_x1", "card&no_defense");
     activeSkill(305, "one", "damage_x1", "B");
     activeSkill(306, "block", "BlockChange_R", "G");
-    const auto m = wave({mob(80, 1, 0), mob(60, 1, 40), mob(500, 2, 0, 2), mob(500, 2, 0, 5)});
+    const auto m =
+        wave({Mob::of(80, 1, 0), Mob::of(60, 1, 40), Mob::of(500, 2, 0, 2), Mob::of(500, 2, 0, 5)});
     ASSERT_EQ(m.size(), 4u);
     for (MonsterInfomation* each : m)
         each->getMonsterLayer()->initFX(each->getAimCenter());

@@ -14,15 +14,6 @@ namespace {
 
 using Mob = StageRows::Mob;
 
-Mob mob(unsigned hp, int turns, unsigned defense = 0) {
-    Mob m;
-    m.attr = 1;
-    m.attackTurn = turns;
-    m.hp = hp;
-    m.defense = defense;
-    return m;
-}
-
 class Targeting : public PartyBattleFixture {
 protected:
     void SetUp() override {
@@ -50,7 +41,7 @@ protected:
 
 TEST_F(Targeting, SearchTargetUnderEachRoutine) {
     // A: 140 HP, attacks in 2 turns; B: 120 HP in 1; C: 90 HP in 3; all of the cards' kind 1.
-    const auto m = wave({mob(140, 2), mob(120, 1), mob(90, 3)});
+    const auto m = wave({Mob::of(140, 2), Mob::of(120, 1), Mob::of(90, 3)});
     ASSERT_EQ(m.size(), 3u);
     struct Case {
         const char* what;
@@ -79,7 +70,7 @@ TEST_F(Targeting, SearchTargetUnderEachRoutine) {
 }
 
 TEST_F(Targeting, FullTiesKeepTheWavesOrder) {
-    const auto m = wave({mob(100, 2), mob(100, 2)});
+    const auto m = wave({Mob::of(100, 2), Mob::of(100, 2)});
     ASSERT_EQ(m.size(), 2u);
     for (int r1 : {0, 1})
         for (int r4 : {0, 1}) {
@@ -90,7 +81,7 @@ TEST_F(Targeting, FullTiesKeepTheWavesOrder) {
 }
 
 TEST_F(Targeting, PlannedDamageAfterDefenseAndAttribute) {
-    const auto m = wave({mob(100, 1, 30)});
+    const auto m = wave({Mob::of(100, 1, 30)});
     ASSERT_EQ(m.size(), 1u);
     // Kind 5 is strong against kind 1 (× 2), kind 2 weak (× 0.5); no kind counts 1.
     EXPECT_DOUBLE_EQ(mgr()->CalcuPreAttackDamage(50, m[0], 5, false, false), 100.0 - 130.0);
@@ -106,7 +97,7 @@ TEST_F(Targeting, PlannedDamageAfterDefenseAndAttribute) {
 }
 
 TEST_F(Targeting, VolleysPerMonsterWithTheTappedOneFirst) {
-    const auto m = wave({mob(140, 2), mob(120, 1), mob(90, 3)});
+    const auto m = wave({Mob::of(140, 2), Mob::of(120, 1), Mob::of(90, 3)});
     ASSERT_EQ(m.size(), 3u);
     // Kinds 1, 3 and 4 hit kind 1 at × 1.
     charge(0, 150);
@@ -139,7 +130,7 @@ TEST_F(Targeting, VolleysPerMonsterWithTheTappedOneFirst) {
 }
 
 TEST_F(Targeting, CardsLeftWithoutTargetJoinTheLastVolley) {
-    const auto m = wave({mob(120, 1)});
+    const auto m = wave({Mob::of(120, 1)});
     ASSERT_EQ(m.size(), 1u);
     charge(0, 150);
     charge(3, 100);
@@ -165,7 +156,7 @@ TEST_F(Targeting, ShotDelaysAndReleaseByVolleySize) {
         {3, {0.0f, 0.3f, 0.45f}, 0.75f},
         {4, {0.0f, 0.3f, 0.45f, 0.6f}, 0.9f},
     };
-    const auto m = wave({mob(100000, 3)});
+    const auto m = wave({Mob::of(100000, 3)});
     ASSERT_EQ(m.size(), 1u);
     for (const Case& c : cases) {
         for (kvBattleCard* each : mgr()->getCards())
@@ -192,7 +183,7 @@ TEST_F(Targeting, ShotDelaysAndReleaseByVolleySize) {
 }
 
 TEST_F(Targeting, HitsLandAtTheirDelays) {
-    const auto m = wave({mob(100000, 3)});
+    const auto m = wave({Mob::of(100000, 3)});
     ASSERT_EQ(m.size(), 1u);
     charge(0, 100);
     charge(2, 90);
@@ -219,7 +210,7 @@ TEST_F(Targeting, HitsLandAtTheirDelays) {
 
 TEST_F(Targeting, OnlyTheLastVolleyWaitsBeforeItsRelease) {
     // 100 finishes the first monster, 90 goes to the second.
-    const auto m = wave({mob(100, 1), mob(100000, 2)});
+    const auto m = wave({Mob::of(100, 1), Mob::of(100000, 2)});
     ASSERT_EQ(m.size(), 2u);
     charge(0, 100);
     charge(2, 90);
@@ -254,7 +245,7 @@ TEST_F(Targeting, OnlyTheLastVolleyWaitsBeforeItsRelease) {
 }
 
 TEST_F(Targeting, AShotTakesItsPlannedDamageAndFreesTheTappedMonster) {
-    const auto m = wave({mob(100, 1), mob(500, 2)});
+    const auto m = wave({Mob::of(100, 1), Mob::of(500, 2)});
     ASSERT_EQ(m.size(), 2u);
     volleys()->SetAimTargeting(m[0]);
     charge(0, 130);
@@ -285,9 +276,9 @@ TEST_F(Targeting, ShotDelayCarriesWithinABattleOnly) {
 
 TEST_F(Targeting, SkillTargetPreviewByTheSkillsTargetWords) {
     // Kinds 1 and 2; the second monster is tougher but has no defense.
-    Mob tough = mob(300, 2);
+    Mob tough = Mob::of(300, 2);
     tough.attr = 2;
-    const auto m = wave({mob(100, 1, 50), tough});
+    const auto m = wave({Mob::of(100, 1, 50), tough});
     ASSERT_EQ(m.size(), 2u);
     for (MonsterInfomation* each : m)
         each->getMonsterLayer()->initFX(each->getAimCenter());
@@ -326,7 +317,7 @@ TEST_F(Targeting, SkillTargetPreviewByTheSkillsTargetWords) {
 }
 
 TEST_F(Targeting, TapOnAMonsterTogglesTheAimTarget) {
-    const auto m = wave({mob(100, 1), mob(100, 2)});
+    const auto m = wave({Mob::of(100, 1), Mob::of(100, 2)});
     ASSERT_EQ(m.size(), 2u);
     for (MonsterInfomation* each : m)
         each->getMonsterLayer()->initFX(each->getAimCenter());

@@ -123,6 +123,15 @@ protected:
     struct Mob {
         int mobIdx = 1, attr = 1, attackTurn = 2, waitTurn = 0;
         unsigned hp = 1000, attack = 100, defense = 0, gold = 10;
+        // A monster of the given HP, turns to its attack, defense and attribute; the rest as above.
+        static Mob of(unsigned hp, int turns, unsigned defense = 0, int attribute = 1) {
+            Mob m;
+            m.attr = attribute;
+            m.attackTurn = turns;
+            m.hp = hp;
+            m.defense = defense;
+            return m;
+        }
     };
     // One wave of the given monsters, an optional drop (slot, kind, value) and rank.
     static SAreaInfo stageOf(const std::vector<Mob>& mobs, int dropSlot = 0, int dropKind = 0,
