@@ -25,15 +25,19 @@
 #include "eng/director/Director.h"
 #include "eng/node/TextLabel.h"
 #include "eng/storage/FileUtils.h"
+#include "eng/storage/FlushQueue.h"
 #include "eng/storage/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -189,7 +193,14 @@ TEST_F(BattleServer, ARetryAfterTheReportWasTakenNeverSendsItAgain) {
     ASSERT_TRUE(h.runUntil([this] { return scene() == SCENE_MOVE_AREA; }, 5.0));
 }
 
+// A slow disk: the resume records are still on their way when the battle scene goes.
+static int slowFlush(int fd) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    return ::fsync(fd);
+}
+
 TEST_F(BattleServer, AFailedOrMalformedReportKeepsTheStageFilesForAResume) {
+    kvBattleRecoverMgr::sharedInstance()->flushes().setFileFlush(&slowFlush);
     const struct {
         const char* answer;
         const char* contents; // of the failure popup
@@ -218,7 +229,8 @@ TEST_F(BattleServer, AFailedOrMalformedReportKeepsTheStageFilesForAResume) {
         ASSERT_TRUE(h.runUntil([&] { return scene() == c.sceneAfterNo; }, 5.0)) << scene();
         h.advance(0.5);
         EXPECT_TRUE(stageFilesKept(1104));
-        EXPECT_GT(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 0);
+        // Every wave's record is named once the scene has gone, however slow the disk.
+        EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("SaveBattleStageInfo"), 3);
         kvPopUpMgr::instance()->cleanupPopup();
         clearSAreaInfoFromFile();
         env.server.reset();
